@@ -1,0 +1,24 @@
+// Starting the converter and the other outside programs, and waiting.
+#pragma once
+#include <QString>
+#include <cstdint>
+
+// Starts CommandLine with the window style and waits for it to end.
+// Returns VbTrue when it was started and has ended; on an error shows the
+// "Unexpected Error: " message and returns VbFalse. Sets RunFailed.
+int16_t RunAndWait(QString CommandLine, int16_t WindowStyle);
+
+// The text in the OEM code page (unchanged here: both are UTF-8).
+QString AnsiToOem(const QString& Text);
+
+// Writes WorkDir/~sk_temp.bat: "@echo off", the listing line, "cls".
+void WriteListingBatch();
+
+// The listing command line and the per-image command line for image n.
+QString ListingCommandLine();
+QString PerImageCommandLine(int16_t n);
+
+// The two runs of an extraction and the visible retry.
+void RunListing();
+void RunPerImage(int16_t n);
+void VisibleRetry();

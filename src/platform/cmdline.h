@@ -1,0 +1,42 @@
+// Command lines the Windows way: splitting by the MSVC runtime rules and
+// finding the program of a command line as CreateProcess does.
+// Standard library only: the command interpreter links it too.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace sk::cmdline {
+
+// Splits the arguments of a command line by the MSVC runtime rules
+// (blanks separate, "..." groups, backslashes escape only before a quote,
+// "" inside quotes is one quote). The first item is split by the simpler
+// program-name rule: up to the next blank, or inside quotes.
+std::vector<std::string> SplitCommandLine(const std::string& line);
+
+// Splits text into arguments by the MSVC runtime rules alone (every item,
+// also the first, as an argument).
+std::vector<std::string> SplitArguments(const std::string& text);
+
+// Quotes one argument so that SplitCommandLine returns it unchanged.
+std::string QuoteArgument(const std::string& arg);
+
+// Finds a program as Windows does: as given (absolute or relative to the
+// current folder when it holds a separator), else in exeDir, the current
+// folder and every PATH entry. A name ending in ".exe" that is not found
+// is looked up once more without it. Returns the full path or "".
+std::string FindProgram(const std::string& name, const std::string& exeDir);
+
+// A command line resolved into the program to start and its arguments
+// (argv[0] is the program item as written, the rest as split).
+struct Resolved {
+    std::string program;            // full path of the file to run
+    std::vector<std::string> argv;  // argv[0] included
+};
+
+// Resolves the program of a command line: a quoted first item is taken as
+// it stands; an unquoted one is tried with ever longer prefixes ending at
+// a blank, as Windows does for "c:\program files\x.exe arg". Returns false
+// when no program is found.
+bool ResolveCommandLine(const std::string& line, const std::string& exeDir, Resolved& out);
+
+}  // namespace sk::cmdline

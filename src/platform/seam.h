@@ -1,0 +1,59 @@
+// The one seam through which everything passes that a person answers or
+// that reaches outside the process. The default implementation is the
+// real one; tests install their own to script answers and see the calls.
+#pragma once
+#include <QString>
+#include <QSize>
+#include <cstdint>
+
+struct OSVERSIONINFO;
+struct OPENFILENAME;
+class QWidget;
+
+class Seam {
+public:
+    virtual ~Seam();
+
+    // Message boxes (msgbox.h flags); returns vbOK, vbYes or vbNo.
+    virtual int MessageBox(const QString& prompt, unsigned buttons, const QString& title);
+
+    // File dialogs (filedialog.h); nonzero when a file was chosen.
+    virtual int32_t GetOpenFileNameA(OPENFILENAME* ofn);
+    virtual int32_t GetSaveFileNameA(OPENFILENAME* ofn);
+
+    // Process start (process.h); returns the process id or 0 with *errorNumber.
+    virtual int64_t StartProcess(const QString& commandLine, int16_t windowStyle,
+                                 int* errorNumber, bool console);
+
+    // The desktop's handling of a file or an address (shell.h).
+    virtual intptr_t ShellExecute(QWidget* owner, const QString& verb, const QString& file,
+                                  int showCmd);
+
+    // Settings store (settings.h).
+    virtual QString GetSetting(const QString& appName, const QString& section,
+                               const QString& key, const QString& defaultValue);
+    virtual void SaveSetting(const QString& appName, const QString& section,
+                             const QString& key, const QString& value);
+
+    // Raw environment variable ("" when unset).
+    virtual QString GetEnv(const QString& name);
+
+    // Version and directory queries (winapi.h).
+    virtual int32_t GetVersionExA(OSVERSIONINFO* info);
+    virtual uint32_t GetWindowsDirectoryA(char* buffer, uint32_t size);
+
+    // The folder of the running executable, as the platform reports it.
+    virtual QString ExecutableDir();
+    // The command line after the program name, as one text ("" for none).
+    virtual QString CommandLine();
+    // Takes the per-user single-instance lock; false when another
+    // instance holds it.
+    virtual bool AcquireInstanceLock();
+    // Size of the whole screen in twips.
+    virtual QSize ScreenSizeTwips();
+};
+
+// The seam in use (the real one until a test installs another).
+Seam& seam();
+// Installs a seam (nullptr restores the real one). Not owned.
+void setSeam(Seam* replacement);

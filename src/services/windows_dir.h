@@ -1,0 +1,5 @@
+#pragma once
+#include <QString>
+
+// The Windows directory in lower case without a trailing separator, or "".
+QString GetWindowsDir();

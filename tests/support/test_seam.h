@@ -1,0 +1,159 @@
+// A seam for tests: it answers message boxes and file dialogs from
+// scripts, records every call, and can stand in for programs that must
+// not really start (a text viewer, a registry editor). Everything not
+// scripted falls through to the real seam.
+#pragma once
+#include "platform/filedialog.h"
+#include "platform/msgbox.h"
+#include "platform/seam.h"
+#include "platform/winapi.h"
+
+#include <QSize>
+#include <QString>
+
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+class TestSeam : public Seam {
+public:
+    struct Message {
+        QString prompt;
+        unsigned buttons;
+        QString title;
+    };
+    struct Dialog {
+        bool save;
+        OPENFILENAME request;  // as the caller filled it
+    };
+    struct Start {
+        QString commandLine;
+        int16_t windowStyle;
+        bool console;
+    };
+    struct ShellCall {
+        QString verb;
+        QString file;
+        int showCmd;
+    };
+
+    // Message boxes: answers are taken in order; with none left the box
+    // is answered with its first button (OK, or Yes).
+    std::vector<Message> messages;
+    std::deque<int> answers;
+    std::function<void(const Message&)> onMessage;  // runs while the box is "open"
+
+    // File dialogs: each answer is the path chosen, "" for cancel; with
+    // none left the dialog is cancelled.
+    std::vector<Dialog> dialogs;
+    std::deque<QString> dialogAnswers;
+    std::function<void(const Dialog&)> onDialog;
+
+    // Process starts: every one is recorded. A start for which fakeStart
+    // returns true is not run and reports fakePid.
+    std::vector<Start> starts;
+    std::function<bool(const QString& commandLine)> fakeStart;
+    int64_t fakePid = 999999;
+
+    std::vector<ShellCall> shellCalls;
+
+    // Environment overrides ("" value = unset); others read the real one.
+    std::map<QString, std::optional<QString>> env;
+
+    std::optional<OSVERSIONINFO> version;  // what GetVersionExA reports
+    std::optional<QString> windowsDir;     // what GetWindowsDirectoryA reports
+    std::optional<QString> exeDir;         // the executable's folder
+    QString commandLine;                   // the command line after the program
+    bool instanceLockFree = true;
+    std::optional<QSize> screenTwips;
+
+    int MessageBox(const QString& prompt, unsigned buttons, const QString& title) override {
+        messages.push_back({prompt, buttons, title});
+        if (onMessage) onMessage(messages.back());
+        if (!answers.empty()) {
+            int a = answers.front();
+            answers.pop_front();
+            return a;
+        }
+        return (buttons & 0xF) == vbYesNo ? vbYes : vbOK;
+    }
+
+    int32_t GetOpenFileNameA(OPENFILENAME* ofn) override { return dialog(false, ofn); }
+    int32_t GetSaveFileNameA(OPENFILENAME* ofn) override { return dialog(true, ofn); }
+
+    int64_t StartProcess(const QString& line, int16_t style, int* errorNumber,
+                         bool console) override {
+        starts.push_back({line, style, console});
+        if (fakeStart && fakeStart(line)) {
+            if (errorNumber) *errorNumber = 0;
+            return fakePid;
+        }
+        return Seam::StartProcess(line, style, errorNumber, console);
+    }
+
+    intptr_t ShellExecute(QWidget*, const QString& verb, const QString& file,
+                          int showCmd) override {
+        shellCalls.push_back({verb, file, showCmd});
+        return 42;
+    }
+
+    QString GetEnv(const QString& name) override {
+        auto it = env.find(name);
+        if (it != env.end()) return it->second.value_or(QString());
+        return Seam::GetEnv(name);
+    }
+
+    int32_t GetVersionExA(OSVERSIONINFO* info) override {
+        if (!version) return Seam::GetVersionExA(info);
+        const uint32_t size = info->dwOSVersionInfoSize;
+        *info = *version;
+        info->dwOSVersionInfoSize = size;
+        return 1;
+    }
+
+    uint32_t GetWindowsDirectoryA(char* buffer, uint32_t size) override {
+        if (!windowsDir) return Seam::GetWindowsDirectoryA(buffer, size);
+        const QByteArray bytes = windowsDir->toUtf8();
+        if (static_cast<uint32_t>(bytes.size()) + 1 > size) return bytes.size() + 1;
+        std::memcpy(buffer, bytes.constData(), bytes.size() + 1);
+        return bytes.size();
+    }
+
+    QString ExecutableDir() override { return exeDir.value_or(QString(SK_BIN_DIR)); }
+    QString CommandLine() override { return commandLine; }
+    bool AcquireInstanceLock() override { return instanceLockFree; }
+    QSize ScreenSizeTwips() override {
+        return screenTwips ? *screenTwips : Seam::ScreenSizeTwips();
+    }
+
+    // Texts of every message box shown so far.
+    std::vector<QString> prompts() const {
+        std::vector<QString> out;
+        for (const auto& m : messages) out.push_back(m.prompt);
+        return out;
+    }
+
+private:
+    int32_t dialog(bool save, OPENFILENAME* ofn) {
+        dialogs.push_back({save, *ofn});
+        if (onDialog) onDialog(dialogs.back());
+        if (dialogAnswers.empty()) return 0;
+        QString answer = dialogAnswers.front();
+        dialogAnswers.pop_front();
+        if (answer.isEmpty()) return 0;
+        ofn->lpstrFile = answer + QChar(0);
+        return 1;
+    }
+};
+
+// Installs a seam for the life of the guard.
+class SeamGuard {
+public:
+    explicit SeamGuard(Seam* s) { setSeam(s); }
+    ~SeamGuard() { setSeam(nullptr); }
+    SeamGuard(const SeamGuard&) = delete;
+    SeamGuard& operator=(const SeamGuard&) = delete;
+};
