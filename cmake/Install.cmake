@@ -1,0 +1,20 @@
+# Installs the program folder (program, converter, interpreter, guide side
+# by side, as they must be), a launcher in bin/, a desktop entry and an icon.
+include(GNUInstallDirs)
+
+set(SKRIBBON_PROGRAM_SUBDIR "${CMAKE_INSTALL_LIBDIR}/skribbon")
+set(SKRIBBON_PROGRAM_DIR "${CMAKE_INSTALL_PREFIX}/${SKRIBBON_PROGRAM_SUBDIR}")
+
+foreach(target skribbon bugbmp skribbon-cmd)
+  if(TARGET ${target})
+    install(TARGETS ${target} RUNTIME DESTINATION ${SKRIBBON_PROGRAM_SUBDIR})
+  endif()
+endforeach()
+install(FILES ${CMAKE_SOURCE_DIR}/docs/skribbon.txt DESTINATION ${SKRIBBON_PROGRAM_SUBDIR})
+
+configure_file(${CMAKE_SOURCE_DIR}/packaging/skribbon.in ${CMAKE_BINARY_DIR}/packaging/skribbon @ONLY)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/skribbon DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/skribbon.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/skribbon.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

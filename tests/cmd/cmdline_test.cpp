@@ -1,0 +1,169 @@
+#include "platform/cmdline.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+using sk::cmdline::FindProgram;
+using sk::cmdline::QuoteArgument;
+using sk::cmdline::Resolved;
+using sk::cmdline::ResolveCommandLine;
+using sk::cmdline::SplitCommandLine;
+using Items = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+struct SplitCase {
+    const char* line;
+    Items expected;
+};
+
+class SplitTest : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitTest, FollowsTheRuntimeRules) {
+    EXPECT_EQ(SplitCommandLine(GetParam().line), GetParam().expected) << GetParam().line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitTest,
+    testing::Values(
+        SplitCase{R"(p a b c)", {"p", "a", "b", "c"}},
+        SplitCase{R"(p "a b" c)", {"p", "a b", "c"}},
+        // 2N+1 backslashes before a quote: N backslashes and a literal quote.
+        SplitCase{R"(p a\\\"b)", {"p", R"(a\"b)"}},
+        // 2N backslashes before a quote: N backslashes and the quote toggles.
+        SplitCase{R"(p a\\\\"b c" d)", {"p", R"(a\\b c)", "d"}},
+        SplitCase{R"(p "")", {"p", ""}},
+        SplitCase{R"(p "" "")", {"p", "", ""}},
+        SplitCase{R"(p "a""b")", {"p", R"(a"b)"}},
+        SplitCase{R"(p "a ""b"" c")", {"p", R"(a "b" c)"}},
+        SplitCase{R"(p """")", {"p", R"(")"}},
+        // Backslashes not before a quote are literal.
+        SplitCase{R"(p a\\b c:\dir\)", {"p", R"(a\\b)", R"(c:\dir\)"}},
+        SplitCase{R"(p "c:\dir\\")", {"p", R"(c:\dir\)"}},
+        SplitCase{R"(p "a\")", {"p", R"(a")"}},
+        SplitCase{R"(p a"b c"d)", {"p", "ab cd"}},
+        SplitCase{"p\ta\t\t b\t", {"p", "a", "b"}},
+        SplitCase{"  p  a", {"p", "a"}},
+        SplitCase{"", {}},
+        SplitCase{" \t ", {}},
+        // The program item: quotes group, backslashes never escape.
+        SplitCase{R"("/my dir/x" a)", {"/my dir/x", "a"}},
+        SplitCase{R"("dir\"x y)", {R"(dir\x)", "y"}},
+        SplitCase{R"(dir\\"a b" c)", {R"(dir\\a b)", "c"}},
+        SplitCase{"\"p\tq\"\tr", {"p\tq", "r"}}));
+
+TEST(QuoteArgument, RoundTripsThroughTheSplit) {
+    const Items args = {"plain", "", "a b", "tab\there", R"(a"b)", R"(")", R"(\")",
+                        R"(a\)", R"(a\\)", R"(\\server\share\)", R"(a\\"b)", "%PATH% & ;$'",
+                        "line\nbreak"};
+    std::string line = "prog";
+    for (const std::string& a : args) line += " " + QuoteArgument(a);
+    Items expected = {"prog"};
+    expected.insert(expected.end(), args.begin(), args.end());
+    EXPECT_EQ(SplitCommandLine(line), expected) << line;
+}
+
+TEST(QuoteArgument, LeavesSimpleArgumentsAlone) {
+    for (const char* a : {"plain", R"(c:\dir\)", "a&b;c", ">out"}) EXPECT_EQ(QuoteArgument(a), a);
+    EXPECT_EQ(QuoteArgument(""), R"("")");
+    EXPECT_EQ(QuoteArgument("a b"), R"("a b")");
+}
+
+class FindProgramTest : public testing::Test {
+protected:
+    void SetUp() override {
+        cmdtest::WriteFile(dir / "exe/tool", "#!/bin/sh\n", 0755);
+        cmdtest::WriteFile(dir / "cwd/tool", "#!/bin/sh\n", 0755);
+        cmdtest::WriteFile(dir / "cwd/own", "#!/bin/sh\n", 0755);
+        cmdtest::WriteFile(dir / "cwd/sub/deep", "#!/bin/sh\n", 0755);
+        cmdtest::WriteFile(dir / "path1/notexec", "data\n", 0644);
+        cmdtest::WriteFile(dir / "path2/notexec", "#!/bin/sh\n", 0755);
+        cmdtest::WriteFile(dir / "path2/onpath", "#!/bin/sh\n", 0755);
+        cmdtest::WriteFile(dir / "path2/both", "#!/bin/sh\n", 0755);
+        cmdtest::WriteFile(dir / "path2/both.exe", "#!/bin/sh\n", 0755);
+        fs::create_directories(dir / "path1/adir");
+        fs::current_path(dir / "cwd");
+    }
+
+    cmdtest::TempDir dir;
+    cmdtest::CurrentDirGuard cwdGuard;
+    cmdtest::EnvGuard pathGuard{"PATH", dir / "path1" + ":" + dir / "path2"};
+};
+
+TEST_F(FindProgramTest, SearchesExeFolderThenCurrentFolderThenPath) {
+    const std::string exe = dir / "exe";
+    EXPECT_EQ(FindProgram("tool", exe), dir / "exe/tool");  // before the current folder
+    EXPECT_EQ(FindProgram("tool", ""), dir / "cwd/tool");
+    EXPECT_EQ(FindProgram("own", exe), dir / "cwd/own");
+    EXPECT_EQ(FindProgram("onpath", exe), dir / "path2/onpath");
+    // A plain file on an earlier PATH entry is no program; the search goes on.
+    EXPECT_EQ(FindProgram("notexec", exe), dir / "path2/notexec");
+    EXPECT_EQ(FindProgram("missing", exe), "");
+}
+
+TEST_F(FindProgramTest, TakesAPathAsGiven) {
+    EXPECT_EQ(FindProgram(dir / "path2/onpath", ""), dir / "path2/onpath");
+    std::string relative = FindProgram("sub/deep", "");
+    ASSERT_FALSE(relative.empty());
+    EXPECT_TRUE(fs::equivalent(relative, dir / "cwd/sub/deep"));
+    // A path is not searched for elsewhere.
+    EXPECT_EQ(FindProgram("sub/tool", dir / "exe"), "");
+    EXPECT_EQ(FindProgram("./onpath", ""), "");
+    EXPECT_EQ(FindProgram(dir / "path1/notexec", ""), "");
+}
+
+TEST_F(FindProgramTest, DirectoryIsNoProgram) {
+    EXPECT_EQ(FindProgram("adir", ""), "");
+    EXPECT_EQ(FindProgram(dir / "path1/adir", ""), "");
+    EXPECT_EQ(FindProgram("", dir / "exe"), "");
+}
+
+TEST_F(FindProgramTest, ExeNameIsTriedOnceMoreWithoutIt) {
+    EXPECT_EQ(FindProgram("onpath.exe", ""), dir / "path2/onpath");
+    EXPECT_EQ(FindProgram("onpath.EXE", ""), dir / "path2/onpath");
+    EXPECT_EQ(FindProgram(dir / "exe/tool.exe", ""), dir / "exe/tool");
+    // A name that exists with ".exe" is taken as it is.
+    EXPECT_EQ(FindProgram("both.exe", ""), dir / "path2/both.exe");
+    // Only once: "x.exe.exe" does not become "x".
+    EXPECT_EQ(FindProgram("onpath.exe.exe", ""), "");
+    EXPECT_EQ(FindProgram(".exe", ""), "");
+}
+
+TEST(ResolveCommandLine, UnquotedProgramWithBlanksIsFoundByLongerPrefixes) {
+    cmdtest::TempDir dir;
+    const std::string program = dir / "my apps/x.exe";
+    cmdtest::WriteFile(program, "#!/bin/sh\n", 0755);
+    Resolved r;
+    ASSERT_TRUE(ResolveCommandLine(program + " a \"b c\"  d", "", r));
+    EXPECT_EQ(r.program, program);
+    EXPECT_EQ(r.argv, (Items{program, "a", "b c", "d"}));
+
+    // The shortest prefix that names a program wins, as on Windows.
+    cmdtest::WriteFile(dir / "my", "#!/bin/sh\n", 0755);
+    ASSERT_TRUE(ResolveCommandLine(program + " a", "", r));
+    EXPECT_EQ(r.program, dir / "my");
+    EXPECT_EQ(r.argv, (Items{dir / "my", "apps/x.exe", "a"}));
+
+    // Quoted, the program is exactly what the quotes hold.
+    ASSERT_TRUE(ResolveCommandLine("\"" + program + "\" \"a b\"", "", r));
+    EXPECT_EQ(r.program, program);
+    EXPECT_EQ(r.argv, (Items{program, "a b"}));
+}
+
+TEST(ResolveCommandLine, KeepsTheProgramItemAsWritten) {
+    cmdtest::TempDir dir;
+    cmdtest::WriteFile(dir / "bugbmp", "#!/bin/sh\n", 0755);
+    Resolved r;
+    ASSERT_TRUE(ResolveCommandLine("  bugbmp.exe /tmp/db.pdb 3", dir.path().string(), r));
+    EXPECT_EQ(r.program, dir / "bugbmp");
+    EXPECT_EQ(r.argv, (Items{"bugbmp.exe", "/tmp/db.pdb", "3"}));
+}
+
+TEST(ResolveCommandLine, FailsWithoutAProgram) {
+    cmdtest::TempDir dir;
+    Resolved r;
+    for (std::string line : {std::string(""), std::string("  \t"), dir / "nosuch a b",
+                             "\"" + dir / "nosuch" + "\" a", dir / "nosuch \"a b\"",
+                             dir.path().string() + " a"}) {
+        EXPECT_FALSE(ResolveCommandLine(line, dir.path().string(), r)) << line;
+    }
+}
