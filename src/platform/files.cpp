@@ -8,7 +8,6 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,7 +30,7 @@ bool Accepts(const QString& folder, const QString& name, int attributes) {
     return (attributes & (vbHidden | vbSystem)) || !IsHidden(name);
 }
 
-// The folder to search; "" means the current folder.
+// The folder of a path; "." when it names none.
 QString FolderOf(const QString& path) {
     const int slash = path.lastIndexOf(QLatin1Char('/'));
     if (slash < 0) return QStringLiteral(".");
@@ -95,20 +94,13 @@ bool FileCopy(const QString& source, const QString& target) {
     char buffer[64 * 1024];
     for (;;) {
         const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0) {
-            out.cancelWriting();
-            out.commit();
-            return false;
-        }
+        if (n < 0) return false;  // the unsaved file discards its temporary
         if (n == 0) break;
-        if (out.write(buffer, n) != n) {
-            out.cancelWriting();
-            out.commit();
-            return false;
-        }
+        if (out.write(buffer, n) != n) return false;
     }
     if (!out.commit()) return false;
-    QFile::setPermissions(target, src.permissions());
+    // The source's rights, but the copy stays ours to replace next time.
+    QFile::setPermissions(target, src.permissions() | QFileDevice::WriteOwner);
     return true;
 }
 

@@ -11,6 +11,7 @@ constexpr int16_t vbNormalFocus = 1;  // normal, activated window
 constexpr uint32_t SYNCHRONIZE = 0x00100000;
 constexpr uint32_t INFINITE = 0xFFFFFFFF;
 constexpr uint32_t WAIT_OBJECT_0 = 0;
+constexpr uint32_t WAIT_TIMEOUT = 0x00000102;
 constexpr uint32_t WAIT_FAILED = 0xFFFFFFFF;
 
 // Error numbers a start can end in (shown after "Unexpected Error: ").

@@ -8,11 +8,18 @@ namespace {
 // One element of a compiled pattern. Every element but Star stands for
 // exactly one character, which keeps the matcher linear per star.
 struct Token {
-    enum Kind { Literal, Any, Digit, List, Star } kind;
+    enum Kind { Literal, Any, Digit, List, Star } kind = Literal;
     char32_t ch = 0;                                   // Literal
     bool negated = false;                              // List
     std::vector<std::pair<char32_t, char32_t>> ranges; // List
 };
+
+Token Make(Token::Kind kind, char32_t ch = 0) {
+    Token t;
+    t.kind = kind;
+    t.ch = ch;
+    return t;
+}
 
 std::vector<Token> Compile(const std::u32string& p, bool full) {
     std::vector<Token> out;
@@ -20,18 +27,18 @@ std::vector<Token> Compile(const std::u32string& p, bool full) {
         const char32_t c = p[i];
         if (c == U'*') {
             // A run of stars is one star.
-            if (out.empty() || out.back().kind != Token::Star) out.push_back({Token::Star});
+            if (out.empty() || out.back().kind != Token::Star) out.push_back(Make(Token::Star));
         } else if (c == U'?') {
-            out.push_back({Token::Any});
+            out.push_back(Make(Token::Any));
         } else if (full && c == U'#') {
-            out.push_back({Token::Digit});
+            out.push_back(Make(Token::Digit));
         } else if (full && c == U'[') {
             const size_t close = p.find(U']', i + 1);
             if (close == std::u32string::npos) {  // no list: a plain bracket
-                out.push_back({Token::Literal, c});
+                out.push_back(Make(Token::Literal, c));
                 continue;
             }
-            Token t{Token::List};
+            Token t = Make(Token::List);
             size_t j = i + 1;
             if (j < close && p[j] == U'!') {
                 t.negated = true;
@@ -49,7 +56,7 @@ std::vector<Token> Compile(const std::u32string& p, bool full) {
             if (!t.negated && t.ranges.empty()) continue;
             out.push_back(std::move(t));
         } else {
-            out.push_back({Token::Literal, c});
+            out.push_back(Make(Token::Literal, c));
         }
     }
     return out;

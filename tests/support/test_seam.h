@@ -64,6 +64,7 @@ public:
     std::map<QString, std::optional<QString>> env;
 
     std::optional<OSVERSIONINFO> version;  // what GetVersionExA reports
+    std::optional<OSVERSIONINFO> versionRequest;  // the record as GetVersionExA received it
     std::optional<QString> windowsDir;     // what GetWindowsDirectoryA reports
     std::optional<QString> exeDir;         // the executable's folder
     QString commandLine;                   // the command line after the program
@@ -107,6 +108,7 @@ public:
     }
 
     int32_t GetVersionExA(OSVERSIONINFO* info) override {
+        versionRequest = *info;
         if (!version) return Seam::GetVersionExA(info);
         const uint32_t size = info->dwOSVersionInfoSize;
         *info = *version;

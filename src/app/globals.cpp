@@ -1,0 +1,21 @@
+#include "app/globals.h"
+
+#include "build_settings.h"
+
+QString CommandInterpreter;
+QString WorkDir;
+QString BugBmpExe;
+QString CurrentDatabase;
+QString TempDatabase;
+QString SelectedFile;
+int16_t RunFailed = VbFalse;
+int16_t FileNumber = 0;
+
+QString ContactEmail() { return QStringLiteral(SKRIBBON_CONTACT_EMAIL); }
+QString ContactName() { return QStringLiteral(SKRIBBON_CONTACT_NAME); }
+QString WebPage() { return QStringLiteral(SKRIBBON_WEB_PAGE); }
+
+QChar TriggerLetter() {
+    const QString letter = QStringLiteral(SKRIBBON_TRIGGER_LETTER);
+    return letter.isEmpty() ? QChar(u'S') : letter.front().toUpper();
+}

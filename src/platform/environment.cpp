@@ -1,0 +1,29 @@
+#include "platform/environment.h"
+
+#include "platform/seam.h"
+
+namespace {
+
+QString FirstSet(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        const QString value = seam().GetEnv(QString::fromLatin1(name));
+        if (!value.isEmpty()) return value;
+    }
+    return QString();
+}
+
+}  // namespace
+
+QString Environ(const QString& name) {
+    if (name.compare(QLatin1String("TEMP"), Qt::CaseInsensitive) == 0) {
+        const QString temp = FirstSet({"TEMP", "TMPDIR", "XDG_RUNTIME_DIR"});
+        return temp.isEmpty() ? QStringLiteral("/tmp") : temp;
+    }
+    if (name.compare(QLatin1String("COMSPEC"), Qt::CaseInsensitive) == 0) {
+        const QString comspec = FirstSet({"COMSPEC"});
+        if (!comspec.isEmpty()) return comspec;
+        const QString dir = seam().ExecutableDir();
+        return dir.isEmpty() ? QStringLiteral("skribbon-cmd") : dir + QStringLiteral("/skribbon-cmd");
+    }
+    return seam().GetEnv(name);
+}

@@ -1,0 +1,193 @@
+#include "platform/seam.h"
+
+#include "platform/cmdline.h"
+#include "platform/filedialog.h"
+#include "platform/msgbox.h"
+#include "platform/process.h"
+#include "platform/spawn.h"
+#include "platform/twips.h"
+#include "platform/winapi.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <unistd.h>
+
+Seam::~Seam() = default;
+
+int Seam::MessageBox(const QString& prompt, unsigned buttons, const QString& title) {
+    const bool yesNo = (buttons & 0xF) == vbYesNo;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        // No windows yet: the text still reaches the user, the first button answers.
+        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(prompt));
+        return yesNo ? vbYes : vbOK;
+    }
+
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (buttons & 0x70) {
+    case vbCritical: icon = QMessageBox::Critical; break;
+    case vbQuestion: icon = QMessageBox::Question; break;
+    case vbExclamation: icon = QMessageBox::Warning; break;
+    case vbInformation: icon = QMessageBox::Information; break;
+    default: break;
+    }
+    QString text = prompt;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+
+    QMessageBox box(icon, title, text, yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+                    QApplication::activeWindow());
+    // Paths and "<address>" are shown as written, never as markup.
+    box.setTextFormat(Qt::PlainText);
+    if (yesNo) {
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+    }
+    const int answer = box.exec();
+    if (!yesNo) return vbOK;
+    return answer == QMessageBox::Yes ? vbYes : vbNo;
+}
+
+int32_t Seam::GetOpenFileNameA(OPENFILENAME* ofn) { return QtGetOpenFileNameA(ofn); }
+int32_t Seam::GetSaveFileNameA(OPENFILENAME* ofn) { return QtGetSaveFileNameA(ofn); }
+
+int64_t Seam::StartProcess(const QString& commandLine, int16_t windowStyle, int* errorNumber,
+                           bool console) {
+    return StartProcessReal(commandLine, windowStyle, errorNumber, console);
+}
+
+intptr_t Seam::ShellExecute(QWidget* /*owner*/, const QString& verb, const QString& file,
+                            int /*showCmd*/) {
+    constexpr intptr_t kDone = 42;   // above 32: handed over
+    constexpr intptr_t kFailed = 2;  // the file was not found / not handled
+    if (file.isEmpty()) return kFailed;
+
+    const bool address = file.startsWith(QLatin1String("http:"), Qt::CaseInsensitive) ||
+                         file.startsWith(QLatin1String("https:"), Qt::CaseInsensitive) ||
+                         file.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
+    if (verb.compare(QLatin1String("Print"), Qt::CaseInsensitive) == 0 && !address) {
+        int error = 0;
+        const QString line = QStringLiteral("lp ") +
+                             QString::fromStdString(sk::cmdline::QuoteArgument(file.toStdString()));
+        return StartProcessReal(line, vbHide, &error, false) > 0 ? kDone : kFailed;
+    }
+    if (verb.isEmpty() || verb.compare(QLatin1String("View"), Qt::CaseInsensitive) == 0 ||
+        verb.compare(QLatin1String("Open"), Qt::CaseInsensitive) == 0) {
+        const QUrl url = address ? QUrl(file) : QUrl::fromLocalFile(file);
+        if (!address && !QFile::exists(file)) return kFailed;
+        return QDesktopServices::openUrl(url) ? kDone : kFailed;
+    }
+    return kFailed;
+}
+
+QString Seam::GetSetting(const QString& appName, const QString& section, const QString& key,
+                         const QString& defaultValue) {
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, appName, appName);
+    store.beginGroup(section);
+    return store.value(key, defaultValue).toString();
+}
+
+void Seam::SaveSetting(const QString& appName, const QString& section, const QString& key,
+                       const QString& value) {
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, appName, appName);
+    store.beginGroup(section);
+    store.setValue(key, value);
+    store.endGroup();
+    store.sync();
+}
+
+QString Seam::GetEnv(const QString& name) { return qEnvironmentVariable(name.toUtf8().constData()); }
+
+int32_t Seam::GetVersionExA(OSVERSIONINFO* info) {
+    if (!info || info->dwOSVersionInfoSize != sizeof(OSVERSIONINFO)) return 0;
+    // Linux is none of the Windows platforms: id 0, the rest as it was.
+    info->dwPlatformId = 0;
+    return 1;
+}
+
+uint32_t Seam::GetWindowsDirectoryA(char* buffer, uint32_t size) {
+    if (buffer && size > 0) buffer[0] = '\0';
+    return 0;
+}
+
+QString Seam::ExecutableDir() {
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+    return QString::fromStdString(sk::spawn::ExecutableDir());
+}
+
+QString Seam::CommandLine() {
+    QStringList args;
+    if (QCoreApplication::instance()) {
+        args = QCoreApplication::arguments();
+    } else {
+        QFile f(QStringLiteral("/proc/self/cmdline"));
+        if (f.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& a : f.readAll().split('\0')) args << QString::fromLocal8Bit(a);
+            if (!args.isEmpty() && args.back().isEmpty()) args.removeLast();
+        }
+    }
+    if (!args.isEmpty()) args.removeFirst();
+    return args.join(QLatin1Char(' '));
+}
+
+namespace {
+QLockFile* instanceLock = nullptr;
+
+void ReleaseInstanceLock() {
+    delete instanceLock;
+    instanceLock = nullptr;
+}
+}  // namespace
+
+bool Seam::AcquireInstanceLock() {
+    if (instanceLock) return true;
+
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString path =
+        folder.isEmpty() ? QDir::tempPath() + QStringLiteral("/skribbon-%1.lock").arg(::getuid())
+                         : folder + QStringLiteral("/skribbon.lock");
+    auto lock = std::make_unique<QLockFile>(path);
+    // Only a lock whose owner has died is stale, however old it is.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) return false;
+    instanceLock = lock.release();
+    // Held while the program runs; given back when the application object
+    // goes, while the runtime folder surely still exists.
+    if (QCoreApplication::instance())
+        qAddPostRoutine(ReleaseInstanceLock);
+    else
+        std::atexit(ReleaseInstanceLock);
+    return true;
+}
+
+QSize Seam::ScreenSizeTwips() {
+    QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                          ? QGuiApplication::primaryScreen()
+                          : nullptr;
+    const QSize pixels = screen ? screen->geometry().size() : QSize(1024, 768);
+    return QSize(PixelsToTwipsX(pixels.width()), PixelsToTwipsY(pixels.height()));
+}
+
+namespace {
+Seam& realSeam() {
+    static Seam real;
+    return real;
+}
+Seam* current = nullptr;
+}  // namespace
+
+Seam& seam() { return current ? *current : realSeam(); }
+
+void setSeam(Seam* replacement) { current = replacement; }

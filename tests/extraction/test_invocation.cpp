@@ -1,0 +1,245 @@
+#include "extraction/bugbmp_invocation.h"
+
+#include "app/globals.h"
+#include "fixtures/pdb_writer.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/workdir.h"
+#include "support/test_seam.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kQ = "\"";
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// A work directory, a converter and an interpreter in folders whose names
+// hold blanks and letters beyond ASCII, and a fixture database copy.
+class Invocation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmp.isValid());
+        const QString root = tmp.path();
+        ASSERT_TRUE(QDir().mkpath(root + "/T\u00EBmp dir"));
+        QString reason;
+        WorkDir = root + "/T\u00EBmp dir/~skribbon";
+        ASSERT_TRUE(EnsureWorkDir(WorkDir, &reason)) << reason.toStdString();
+        BugBmpExe = root + "/Prog \u00FC files/bugbmp.exe";
+        ASSERT_TRUE(ShellCopyFile(SK_BIN_DIR "/bugbmp.exe", BugBmpExe));
+        CommandInterpreter = root + "/cmd dir/skribbon-cmd";
+        ASSERT_TRUE(ShellCopyFile(SK_BIN_DIR "/skribbon-cmd", CommandInterpreter));
+        CurrentDatabase = root + "/orig/diddlebugdb.pdb";
+        TempDatabase = WorkDir + "/DiddleBugDB.pdb";
+        SelectedFile.clear();
+        RunFailed = VbFalse;
+        FileNumber = 0;
+        startDir = CurDir();
+    }
+    void TearDown() override {
+        ChDir(startDir);
+        CommandInterpreter.clear();
+        WorkDir.clear();
+        BugBmpExe.clear();
+        CurrentDatabase.clear();
+        TempDatabase.clear();
+        SelectedFile.clear();
+        RunFailed = VbFalse;
+    }
+    bool writeDatabase(const std::vector<uint8_t>& bytes) {
+        return fixtures::WriteFile(TempDatabase.toStdString(), bytes);
+    }
+    QString batchPath() const { return WorkDir + "/~sk_temp.bat"; }
+    QString reportPath() const { return WorkDir + "/~sk_temp.out"; }
+    QByteArray expectedBatch() const {
+        return "@echo off\r\n" +
+               (kQ + BugBmpExe + kQ + " " + kQ + TempDatabase + kQ + " >" + kQ + WorkDir +
+                "/~sk_temp.out" + kQ)
+                   .toUtf8() +
+               "\r\ncls\r\n";
+    }
+    QString expectedError(int number) const {
+        return "Unexpected Error: " + QString::number(number) + "\r\n\nPath to BugBMP: " +
+               BugBmpExe + "\r\nPath to dir \\~skribbon: " + WorkDir +
+               "\r\nPath to orig. database: " + CurrentDatabase +
+               "\r\nPath to temp. database: " + TempDatabase +
+               "\r\n\nIf you want to report this error to the author, send the whole text of "
+               "this message to <" +
+               ContactEmail() + ">.";
+    }
+
+    QTemporaryDir tmp;
+    QString startDir;
+};
+
+TEST_F(Invocation, BatchFileIsExactlyThreeLines) {
+    SelectedFile = "left over";
+    WriteListingBatch();
+    EXPECT_EQ(ReadAll(batchPath()), expectedBatch());
+    EXPECT_EQ(SelectedFile, "");
+    EXPECT_GE(FileNumber, 1);
+    // Written again it is replaced, not added to.
+    WriteListingBatch();
+    EXPECT_EQ(ReadAll(batchPath()), expectedBatch());
+}
+
+TEST_F(Invocation, ListingAndPerImageRunsWithTheRealConverter) {
+    struct Case {
+        const char* label;
+        std::vector<uint8_t> database;
+        const char* totalLine;
+        const std::vector<fixtures::Sketch>* sketches;
+        int width;
+    };
+    const auto bug = fixtures::PatternSketches(3);
+    const auto hr = fixtures::PatternSketches(2, 320);
+    const auto diddle = fixtures::PatternSketches(2);
+    const Case cases[] = {
+        {"DiddleBugDB", fixtures::MakeDiddleBugDB(bug),
+         "Database format: Compressed.  Total: 3 bitmap(s).", &bug, 160},
+        {"DiddleBugHRDB", fixtures::MakeDiddleBugDB(hr, true),
+         "Database format: Compressed.  Total: 2 bitmap(s).", &hr, 320},
+        {"DiddleDB", fixtures::MakeDiddleDB(diddle),
+         "Database format: Uncompressed.  Total: 2 bitmap(s).", &diddle, 160},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto& sketches = *c.sketches;
+        ASSERT_TRUE(writeDatabase(c.database));
+        QFile::remove(reportPath());
+        TestSeam s;
+        SeamGuard guard(&s);
+
+        WriteListingBatch();
+        RunListing();
+        EXPECT_EQ(RunFailed, VbFalse);
+        EXPECT_TRUE(s.messages.empty());
+        ASSERT_EQ(s.starts.size(), 1u);
+        EXPECT_EQ(s.starts[0].commandLine,
+                  CommandInterpreter + " /c " + kQ + WorkDir + "/~sk_temp.bat" + kQ);
+        EXPECT_EQ(s.starts[0].windowStyle, vbHide);
+        // The wait covered the converter: the report is complete on return.
+        const QByteArray report = ReadAll(reportPath());
+        const QStringList lines = QString::fromUtf8(report).remove('\r').split('\n');
+        EXPECT_TRUE(lines.contains(c.totalLine)) << report.constData();
+
+        // One image, with the work directory as the current folder.
+        ASSERT_TRUE(ChDir(WorkDir));
+        const int16_t n = static_cast<int16_t>(sketches.size());
+        RunPerImage(n);
+        EXPECT_EQ(RunFailed, VbFalse);
+        ASSERT_EQ(s.starts.size(), 2u);
+        EXPECT_EQ(s.starts[1].commandLine, PerImageCommandLine(n));
+        int width = 0, height = 0;
+        std::vector<uint8_t> pixels;
+        const QString image = WorkDir + "/" + QString::number(n) + ".bmp";
+        ASSERT_TRUE(fixtures::ReadBmp(image.toStdString(), width, height, pixels));
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.width);
+        EXPECT_TRUE(pixels == sketches.back().bitmap);
+        ASSERT_TRUE(Kill(WorkDir + "/*.bmp"));
+    }
+}
+
+TEST_F(Invocation, MissingProgramsGiveTheUnexpectedError) {
+    ASSERT_TRUE(writeDatabase(fixtures::MakeDiddleBugDB(fixtures::PatternSketches(1))));
+    ASSERT_TRUE(ChDir(WorkDir));
+    struct Case {
+        const char* label;
+        QString interpreter;
+        QString converter;
+        bool listing;
+    };
+    const Case cases[] = {
+        {"interpreter missing", tmp.path() + "/gone/skribbon-cmd", BugBmpExe, true},
+        {"converter missing", CommandInterpreter, tmp.path() + "/gone/bugbmp.exe", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        CommandInterpreter = c.interpreter;
+        BugBmpExe = c.converter;
+        TestSeam s;
+        SeamGuard guard(&s);
+        RunFailed = VbFalse;
+        if (c.listing) {
+            WriteListingBatch();
+            RunListing();
+        } else {
+            RunPerImage(1);
+        }
+        EXPECT_EQ(RunFailed, VbTrue);
+        ASSERT_EQ(s.messages.size(), 1u);
+        EXPECT_EQ(s.messages[0].prompt, expectedError(ErrFileNotFound));
+        EXPECT_EQ(s.messages[0].buttons, unsigned(vbCritical | vbOKOnly));
+        EXPECT_EQ(s.messages[0].title, "Skribbon");
+        EXPECT_FALSE(QFile::exists(WorkDir + "/1.bmp"));
+    }
+}
+
+TEST_F(Invocation, RunAndWaitResultAndItsFlag) {
+    TestSeam s;
+    SeamGuard guard(&s);
+    RunFailed = VbTrue;  // from an earlier failure
+    const QString stamp = WorkDir + "/done";
+    EXPECT_EQ(RunAndWait("sh -c \"sleep 0.2; echo > '" + stamp + "'\"", vbHide), VbTrue);
+    EXPECT_EQ(RunFailed, VbFalse);
+    EXPECT_TRUE(QFile::exists(stamp));  // returned only once it had ended
+
+    // Before start-up has set a path, the labels stand alone.
+    CommandInterpreter = WorkDir = BugBmpExe = CurrentDatabase = TempDatabase = QString();
+    EXPECT_EQ(RunAndWait("no-regedit-of-skribbon.exe \"/x/SkribbonButton.reg\"", vbNormalFocus),
+              VbFalse);
+    EXPECT_EQ(RunFailed, VbTrue);
+    ASSERT_EQ(s.messages.size(), 1u);
+    EXPECT_EQ(s.messages[0].prompt, expectedError(ErrFileNotFound));
+    EXPECT_TRUE(s.messages[0].prompt.contains("Path to BugBMP: \r\nPath to dir \\~skribbon: \r\n"));
+}
+
+TEST_F(Invocation, ListingWithMissingConverterIsNoRunError) {
+    // What is started is the interpreter, and that starts fine.
+    BugBmpExe = tmp.path() + "/gone/bugbmp.exe";
+    TestSeam s;
+    SeamGuard guard(&s);
+    WriteListingBatch();
+    RunListing();
+    EXPECT_EQ(RunFailed, VbFalse);
+    EXPECT_TRUE(s.messages.empty());
+    EXPECT_FALSE(ReadAll(reportPath()).contains("Total:"));
+}
+
+TEST_F(Invocation, VisibleRetryShowsWhyAndStartsTheBatchShown) {
+    TestSeam s;
+    SeamGuard guard(&s);
+    s.fakeStart = [](const QString&) { return true; };  // no terminal window in a test
+    WriteListingBatch();
+    VisibleRetry();
+
+    ASSERT_EQ(s.messages.size(), 1u);
+    EXPECT_EQ(s.messages[0].prompt,
+              "Skribbon could not get output from BugBMP using \"~sk_temp.bat\".\r\n"
+              "\"~sk_temp.bat\" will be executed visible now to show the output.\r\n\n"
+              "Path to BugBMP: " + BugBmpExe + "\r\nPath to dir \\~skribbon: " + WorkDir +
+                  "\r\nPath to orig. database: " + CurrentDatabase +
+                  "\r\nPath to temp. database: " + TempDatabase +
+                  "\r\n\nIf you want to report this error to the author, send the whole text "
+                  "of this message\r\nand anything you can get from the DOS-box.");
+    EXPECT_EQ(s.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+    EXPECT_EQ(s.messages[0].title, "Skribbon");
+    EXPECT_EQ(ReadAll(batchPath()), expectedBatch());  // still three lines
+    EXPECT_EQ(SelectedFile, "");
+    ASSERT_EQ(s.starts.size(), 1u);
+    EXPECT_EQ(s.starts[0].commandLine,
+              CommandInterpreter + " /c " + kQ + WorkDir + "/~sk_temp.bat" + kQ);
+    EXPECT_EQ(s.starts[0].windowStyle, vbNormalFocus);
+    EXPECT_TRUE(s.starts[0].console);
+}
+
+}  // namespace

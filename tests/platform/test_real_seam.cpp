@@ -1,0 +1,211 @@
+#include "platform/msgbox.h"
+#include "platform/seam.h"
+#include "platform/settings.h"
+#include "platform/shell.h"
+#include "platform/twips.h"
+
+#include "scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <csignal>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// What the box looked like while it was open.
+struct SeenBox {
+    bool shown = false;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title, text;
+    Qt::TextFormat format = Qt::AutoText;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+
+// Shows a real message box and presses `press` in it once it is open.
+int ShowAndPress(const QString& prompt, unsigned flags, QMessageBox::StandardButton press,
+                 SeenBox& seen) {
+    std::function<void()> poke;
+    poke = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(10, poke);
+            return;
+        }
+        seen.shown = true;
+        seen.icon = box->icon();
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.format = box->textFormat();
+        seen.buttons = box->standardButtons();
+        if (QAbstractButton* d = box->defaultButton())
+            seen.defaultButton = box->standardButton(d);
+        box->button(press)->click();
+    };
+    QTimer::singleShot(0, poke);
+    return MsgBox(prompt, flags, "Skribbon");
+}
+
+TEST(RealSeam, MessageBoxIconsButtonsAndLineBreaks) {
+    struct Case {
+        unsigned flags;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButton press;
+        int result;
+    };
+    const Case cases[] = {
+        {vbCritical | vbOKOnly, QMessageBox::Critical, QMessageBox::Ok, vbOK},
+        {vbExclamation, QMessageBox::Warning, QMessageBox::Ok, vbOK},
+        {vbInformation, QMessageBox::Information, QMessageBox::Ok, vbOK},
+        {vbOKOnly, QMessageBox::NoIcon, QMessageBox::Ok, vbOK},
+        {vbQuestion | vbYesNo, QMessageBox::Question, QMessageBox::Yes, vbYes},
+        {vbQuestion | vbYesNo | vbDefaultButton1, QMessageBox::Question, QMessageBox::No, vbNo},
+    };
+    const QString prompt = QString("Unexpected Error: 53") + CRLF + LF + "Path to BugBMP: " + CRLF +
+                           "send it to <skribbon@example.org>.";
+    for (const auto& c : cases) {
+        SeenBox seen;
+        EXPECT_EQ(ShowAndPress(prompt, c.flags, c.press, seen), c.result) << c.flags;
+        ASSERT_TRUE(seen.shown);
+        EXPECT_EQ(seen.icon, c.icon) << c.flags;
+        EXPECT_EQ(seen.title, "Skribbon");
+        EXPECT_EQ(seen.text,
+                  "Unexpected Error: 53\n\nPath to BugBMP: \nsend it to <skribbon@example.org>.");
+        EXPECT_EQ(seen.format, Qt::PlainText);  // "<address>" is no markup
+        if (c.flags & vbYesNo) {
+            EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+            EXPECT_EQ(seen.defaultButton, QMessageBox::Yes);
+        } else {
+            EXPECT_EQ(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        }
+    }
+}
+
+TEST(RealSeam, SettingsAreTextInTheUsersConfigFile) {
+    const QString path = QString::fromUtf8("/home/T\xC3\xABmp dir/bugbmp.exe");
+    EXPECT_EQ(GetSetting("Skribbon", "Settings", "BugBmpPath", "none"), "none");
+    SaveSetting("Skribbon", "Settings", "BugBmpPath", path);
+    SaveSetting("Skribbon", "Settings", "WindowWidth", "9600");
+    SaveSetting("Skribbon", "Settings", "_ExePath", "");
+    EXPECT_EQ(GetSetting("Skribbon", "Settings", "BugBmpPath", ""), path);
+    EXPECT_EQ(GetSetting("Skribbon", "Settings", "WindowWidth", ""), "9600");
+    EXPECT_EQ(GetSetting("Skribbon", "Settings", "_ExePath", "default"), "");
+    EXPECT_EQ(GetSetting("Skribbon", "Other", "WindowWidth", "d"), "d");  // sections apart
+
+    // Written through at once, where the desktop keeps per-user settings.
+    const QByteArray file =
+        scratch::Read(qEnvironmentVariable("XDG_CONFIG_HOME") + "/Skribbon/Skribbon.conf");
+    EXPECT_TRUE(file.contains("[Settings]")) << file.constData();
+    EXPECT_TRUE(file.contains("WindowWidth=9600")) << file.constData();
+}
+
+TEST(RealSeam, CommandLineAfterTheProgramName) {
+    // The test main hands the application no arguments of its own.
+    EXPECT_EQ(seam().CommandLine(), "");
+    EXPECT_EQ(seam().ExecutableDir(), QCoreApplication::applicationDirPath());
+}
+
+QString LockPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + "/skribbon.lock";
+}
+
+TEST(RealSeam, InstanceLockOfACrashedOwnerIsTakenOver) {
+    // A child takes the lock and dies without giving it back.
+    const QString path = LockPath();
+    ASSERT_FALSE(QFile::exists(path));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        QLockFile lock(path);
+        if (lock.tryLock(0)) ::kill(::getpid(), SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child could not take the lock";
+    ASSERT_TRUE(QFile::exists(path));
+
+    EXPECT_TRUE(seam().AcquireInstanceLock());
+}
+
+TEST(RealSeam, InstanceLockIsHeldForTheProcess) {
+    ASSERT_TRUE(seam().AcquireInstanceLock());
+    EXPECT_TRUE(seam().AcquireInstanceLock());  // asking again in the same process
+    QLockFile other(LockPath());
+    other.setStaleLockTime(0);
+    EXPECT_FALSE(other.tryLock(0));
+    EXPECT_EQ(other.error(), QLockFile::LockFailedError);
+}
+
+TEST(RealSeam, PrintHandsTheFileToLpHidden) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QByteArray oldPath = qgetenv("PATH");
+    QDir().mkpath(tmp.path() + "/bin");
+    const QString log = tmp.path() + "/lp.log";
+    ASSERT_TRUE(scratch::Script(tmp.path() + "/bin/lp", "printf '[%s]' \"$@\" > \"" +
+                                                           log.toUtf8() + ".part\"\nmv \"" +
+                                                           log.toUtf8() + ".part\" \"" +
+                                                           log.toUtf8() + "\"\n"));
+    const QString image = tmp.path() + "/T\u00EBmp dir/12345678.bmp";
+    QDir().mkpath(tmp.path() + "/T\u00EBmp dir");
+    ASSERT_TRUE(scratch::Write(image, "BM"));
+
+    qputenv("PATH", (tmp.path() + "/bin:").toUtf8() + oldPath);
+    EXPECT_EQ(ShellExecuteA(nullptr, "Print", image, "", "", SW_SHOWNORMAL), 42);
+    // lp runs on its own; give it its moment to write.
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(log) && clock.elapsed() < 30000) QThread::msleep(20);
+    EXPECT_EQ(QString::fromUtf8(scratch::Read(log)), "[" + image + "]");
+
+    qputenv("PATH", (tmp.path() + "/nothing").toUtf8());
+    EXPECT_EQ(ShellExecuteA(nullptr, "Print", image, "", "", SW_SHOWNORMAL), 2);
+    qputenv("PATH", oldPath);
+}
+
+TEST(RealSeam, ShellRefusesWhatItCannotHandOver) {
+    EXPECT_EQ(ShellExecuteA(nullptr, "View", "/no/such/file.bmp", "", "", SW_SHOWNORMAL), 2);
+    EXPECT_EQ(ShellExecuteA(nullptr, "Explore", "/tmp", "", "", SW_SHOWNORMAL), 2);
+    EXPECT_EQ(ShellExecuteA(nullptr, "Open", "", "", "", SW_SHOWNORMAL), 2);
+}
+
+TEST(Twips, FollowTheScreensLogicalDpi) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const double dpi = screen->logicalDotsPerInchX();
+    EXPECT_EQ(PixelsToTwipsX(96), qRound(96 * 1440 / dpi));
+    EXPECT_EQ(TwipsPerPixelX(), qRound(1440 / dpi));
+    EXPECT_EQ(TwipsPerPixelY(), qRound(1440 / screen->logicalDotsPerInchY()));
+    if (qRound(dpi) == 96) {
+        EXPECT_EQ(TwipsPerPixelX(), 15);
+        EXPECT_EQ(PixelsToTwipsY(640), 9600);
+        EXPECT_EQ(TwipsToPixelsX(1440), 96);
+        EXPECT_EQ(TwipsToPixelsY(22), 1);  // 1.47 pixels, rounded
+    }
+    for (int px : {0, 1, 7, 160, 1023}) {
+        EXPECT_EQ(TwipsToPixelsX(PixelsToTwipsX(px)), px);
+        EXPECT_EQ(TwipsToPixelsY(PixelsToTwipsY(px)), px);
+    }
+    const QSize screenTwips = seam().ScreenSizeTwips();
+    EXPECT_EQ(screenTwips.width(), PixelsToTwipsX(screen->geometry().width()));
+    EXPECT_EQ(screenTwips.height(), PixelsToTwipsY(screen->geometry().height()));
+}
+
+}  // namespace
