@@ -1,0 +1,141 @@
+#include "palm_database.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace bugbmp {
+namespace {
+
+const Format kFormats[] = {
+    {Kind::DiddleBug, "DiddleBugDB", 160, 160, true},
+    {Kind::DiddleBugHR, "DiddleBugHRDB", 320, 320, true},
+    {Kind::Diddle, "DiddleDB", 160, 160, false},
+    {Kind::Doodle, "DoodleDB", 160, 160, false},
+    {Kind::DiddleI, "DiddleIDB", 160, 160, false},
+};
+
+uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+uint32_t U32(const uint8_t* p) {
+    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+           (static_cast<uint32_t>(p[2]) << 8) | p[3];
+}
+
+}  // namespace
+
+const Format* FindFormat(const std::string& dbName) {
+    for (const Format& f : kFormats)
+        if (dbName == f.dbName) return &f;
+    return nullptr;
+}
+
+bool MemorySource::Read(uint64_t offset, size_t length, uint8_t* out) {
+    if (offset > size_ || length > size_ - offset) return false;
+    if (length > 0) std::memcpy(out, data_ + offset, length);
+    return true;
+}
+
+FileSource::~FileSource() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool FileSource::Open(const std::string& path, std::string& reason) {
+    // O_NONBLOCK so that a FIFO given as the database cannot block the open.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd_ < 0) {
+        reason = std::string("cannot open the database (") + std::strerror(errno) + ")";
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        reason = std::string("cannot read the database (") + std::strerror(errno) + ")";
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        reason = S_ISDIR(st.st_mode) ? "the database is a folder, not a file"
+                                     : "the database is not a regular file";
+        return false;
+    }
+    size_ = static_cast<uint64_t>(st.st_size);
+    return true;
+}
+
+bool FileSource::Read(uint64_t offset, size_t length, uint8_t* out) {
+    if (offset > size_ || length > size_ - offset) return false;
+    while (length > 0) {
+        const ssize_t got = ::pread(fd_, out, length, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;  // an error, or the file shrank meanwhile
+        out += got;
+        offset += static_cast<uint64_t>(got);
+        length -= static_cast<size_t>(got);
+    }
+    return true;
+}
+
+bool ReadDatabase(ByteSource& source, Database& db, std::string& reason) {
+    db = Database{};
+    const uint64_t size = source.Size();
+    uint8_t header[kHeaderSize];
+    if (size < kHeaderSize || !source.Read(0, kHeaderSize, header)) {
+        reason = "the file is too short to be a Palm database";
+        return false;
+    }
+    // The name field need not hold a NUL; it is at most 32 bytes.
+    const char* nameField = reinterpret_cast<const char*>(header);
+    const std::string dbName(nameField, strnlen(nameField, 32));
+    db.format = FindFormat(dbName);
+    if (db.format == nullptr) {
+        reason = "not a Diddle or DiddleBug database (the database name is not DiddleBugDB, "
+                 "DiddleBugHRDB, DiddleDB, DoodleDB or DiddleIDB)";
+        return false;
+    }
+    if (U16(header + 32) & kResourceDatabase) {
+        reason = "the file is a resource database, not a sketch database";
+        return false;
+    }
+
+    const size_t count = U16(header + 76);
+    const uint64_t listEnd = kHeaderSize + kEntrySize * static_cast<uint64_t>(count);
+    if (listEnd > size) {
+        reason = "the database is cut short: its record list of " + std::to_string(count) +
+                 " records runs past the end of the file";
+        return false;
+    }
+    std::vector<uint8_t> list(listEnd - kHeaderSize);
+    if (!list.empty() && !source.Read(kHeaderSize, list.size(), list.data())) {
+        reason = "cannot read the record list of the database";
+        return false;
+    }
+
+    std::vector<uint64_t> offsets(count);
+    for (size_t i = 0; i < count; ++i) {
+        const uint64_t offset = U32(&list[kEntrySize * i]);
+        const std::string which = "record " + std::to_string(i + 1) + " of " + std::to_string(count);
+        if (offset < listEnd) {
+            reason = "the database is damaged: " + which + " starts inside the header";
+            return false;
+        }
+        if (offset > size) {
+            reason = "the database is damaged: " + which + " starts past the end of the file";
+            return false;
+        }
+        if (i > 0 && offset < offsets[i - 1]) {
+            reason = "the database is damaged: " + which + " starts before record " + std::to_string(i);
+            return false;
+        }
+        offsets[i] = offset;
+    }
+
+    db.sketches.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (list[kEntrySize * i + 4] & kDeletedAttribute) continue;
+        const uint64_t end = i + 1 < count ? offsets[i + 1] : size;
+        db.sketches.push_back({i + 1, offsets[i], end - offsets[i]});
+    }
+    return true;
+}
+
+}  // namespace bugbmp

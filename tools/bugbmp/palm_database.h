@@ -1,0 +1,84 @@
+// Reading a Palm database (PDB) file of one of the five sketch kinds: the
+// header, the record list and the bytes of single records. Only the
+// record list is held in memory; records are read when they are needed,
+// so a per-image run of a database with thousands of sketches stays cheap.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bugbmp {
+
+enum class Kind { DiddleBug, DiddleBugHR, Diddle, Doodle, DiddleI };
+
+struct Format {
+    Kind kind;
+    const char* dbName;  // the name stored in the database header
+    int width;           // pixels
+    int height;
+    bool compressed;     // run-coded DiddleBug records
+};
+
+// The format of a database name, or nullptr for any other name.
+const Format* FindFormat(const std::string& dbName);
+
+// Where the bytes come from: a file, or memory in tests and fuzzing.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    virtual uint64_t Size() const = 0;
+    // Reads exactly length bytes at offset; false on a short read or error.
+    virtual bool Read(uint64_t offset, size_t length, uint8_t* out) = 0;
+};
+
+class MemorySource : public ByteSource {
+public:
+    MemorySource(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    explicit MemorySource(const std::vector<uint8_t>& bytes) : MemorySource(bytes.data(), bytes.size()) {}
+    uint64_t Size() const override { return size_; }
+    bool Read(uint64_t offset, size_t length, uint8_t* out) override;
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+};
+
+class FileSource : public ByteSource {
+public:
+    FileSource() = default;
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+    ~FileSource() override;
+    // False with a reason when the path is no readable regular file.
+    bool Open(const std::string& path, std::string& reason);
+    uint64_t Size() const override { return size_; }
+    bool Read(uint64_t offset, size_t length, uint8_t* out) override;
+
+private:
+    int fd_ = -1;
+    uint64_t size_ = 0;
+};
+
+// One sketch record: its place in the file and in the record list.
+struct SketchRecord {
+    size_t entry;     // 1-based position in the record list, deleted ones included
+    uint64_t offset;
+    uint64_t length;
+};
+
+struct Database {
+    const Format* format = nullptr;
+    std::vector<SketchRecord> sketches;  // deleted records left out
+};
+
+constexpr size_t kHeaderSize = 78;
+constexpr size_t kEntrySize = 8;
+constexpr uint8_t kDeletedAttribute = 0x80;
+constexpr uint16_t kResourceDatabase = 0x0001;
+
+// Reads the header and record list. False with a reason (no database
+// text in it) when the file is no sketch database that can be read.
+bool ReadDatabase(ByteSource& source, Database& db, std::string& reason);
+
+}  // namespace bugbmp

@@ -1,0 +1,157 @@
+#include "sketch.h"
+
+#include <algorithm>
+
+namespace bugbmp {
+namespace {
+
+std::string NameFrom(const std::vector<uint8_t>& bytes) {
+    const auto end = std::find(bytes.begin(), bytes.end(), uint8_t{0});
+    return std::string(bytes.begin(), end);
+}
+
+// Reads up to max bytes at offset, never past limit.
+bool ReadUpTo(ByteSource& source, uint64_t offset, uint64_t limit, size_t max,
+              std::vector<uint8_t>& out) {
+    const uint64_t available = limit > offset ? limit - offset : 0;
+    out.resize(static_cast<size_t>(std::min<uint64_t>(available, max)));
+    return out.empty() || source.Read(offset, out.size(), out.data());
+}
+
+SketchStatus ReadDiddleBug(ByteSource& source, const SketchRecord& rec, Sketch& sketch,
+                           std::string& why) {
+    if (rec.length < kDiddleBugHeaderSize) {
+        why = "the record is too short for a DiddleBug sketch (" + std::to_string(rec.length) +
+              " bytes)";
+        return SketchStatus::Damaged;
+    }
+    uint8_t header[kDiddleBugHeaderSize];
+    if (!source.Read(rec.offset, sizeof header, header)) return SketchStatus::Unreadable;
+    const size_t sketchLength = static_cast<size_t>((header[kSketchLengthAt] << 8) | header[kSketchLengthAt + 1]);
+    const uint64_t sketchAt = rec.offset + kDiddleBugHeaderSize;
+    const uint64_t recordEnd = rec.offset + rec.length;
+
+    // The name follows the sketch data; read it first so that even a
+    // damaged sketch shows its name where it can be found.
+    const bool sketchFits = sketchLength <= rec.length - kDiddleBugHeaderSize;
+    if (sketchFits) {
+        std::vector<uint8_t> name;
+        if (!ReadUpTo(source, sketchAt + sketchLength, recordEnd, kMaxNameBytes, name))
+            return SketchStatus::Unreadable;
+        sketch.name = NameFrom(name);
+    }
+    if (!sketchFits) {
+        why = "the sketch data runs past the end of the record";
+        return SketchStatus::Damaged;
+    }
+    if (sketchLength <= kRunsAt) {
+        why = "the sketch data holds no bitmap";
+        return SketchStatus::Damaged;
+    }
+    std::vector<uint8_t> runs(sketchLength - kRunsAt);
+    if (!source.Read(sketchAt + kRunsAt, runs.size(), runs.data())) return SketchStatus::Unreadable;
+    sketch.bitmap.assign(static_cast<size_t>(sketch.width / 8) * sketch.height, 0);
+    if (!DecodeRuns(runs.data(), runs.size(), sketch.bitmap, why)) return SketchStatus::Damaged;
+    return SketchStatus::Ok;
+}
+
+SketchStatus ReadPlain(ByteSource& source, const SketchRecord& rec, bool named, Sketch& sketch,
+                       std::string& why) {
+    const size_t needed = kPlainBitmapSize + (named ? kDiddleINameSize : 0);
+    if (rec.length < needed) {
+        why = "the record is too short for a sketch (" + std::to_string(rec.length) + " of " +
+              std::to_string(needed) + " bytes)";
+        return SketchStatus::Damaged;
+    }
+    sketch.bitmap.resize(kPlainBitmapSize);
+    if (!source.Read(rec.offset, kPlainBitmapSize, sketch.bitmap.data())) return SketchStatus::Unreadable;
+    if (named) {
+        std::vector<uint8_t> name(kDiddleINameSize);
+        if (!source.Read(rec.offset + kPlainBitmapSize, name.size(), name.data()))
+            return SketchStatus::Unreadable;
+        name.resize(std::min(name.size(), kMaxNameBytes));
+        sketch.name = NameFrom(name);
+    }
+    return SketchStatus::Ok;
+}
+
+}  // namespace
+
+bool DecodeRuns(const uint8_t* runs, size_t size, std::vector<uint8_t>& out, std::string& why) {
+    const size_t total = out.size();
+    size_t filled = 0;
+    size_t i = 0;
+    while (i < size) {
+        const uint8_t head = runs[i++];
+        const size_t length = (head & 0x80) ? (head & 0x3Fu) + 1 : (head & 0x7Fu) + 1;
+        if (length > total - filled) {
+            why = "the runs overflow the bitmap (at byte " + std::to_string(i - 1 + kRunsAt) +
+                  " of the sketch data)";
+            return false;
+        }
+        if ((head & 0xC0) == 0xC0) {
+            if (length > size - i) {
+                why = "the sketch data ends inside a run";
+                return false;
+            }
+            std::copy(runs + i, runs + i + length, out.begin() + static_cast<std::ptrdiff_t>(filled));
+            i += length;
+        } else {
+            const uint8_t value = (head & 0x80) ? 0xFF : 0x00;
+            std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(filled), length, value);
+        }
+        filled += length;
+    }
+    if (filled < total) {
+        why = "the runs end short of the bitmap (" + std::to_string(filled) + " of " +
+              std::to_string(total) + " bytes)";
+        return false;
+    }
+    return true;
+}
+
+SketchStatus ReadSketch(ByteSource& source, const Database& db, size_t index, Sketch& sketch,
+                        std::string& why) {
+    sketch = Sketch{};
+    sketch.width = db.format->width;
+    sketch.height = db.format->height;
+    const SketchRecord& rec = db.sketches.at(index);
+    SketchStatus status;
+    if (db.format->compressed) {
+        status = ReadDiddleBug(source, rec, sketch, why);
+    } else {
+        status = ReadPlain(source, rec, db.format->kind == Kind::DiddleI, sketch, why);
+    }
+    if (status == SketchStatus::Unreadable) why = "the database could not be read";
+    if (status != SketchStatus::Ok) sketch.bitmap.clear();
+    return status;
+}
+
+std::string DisplayName(std::string_view raw) {
+    // Code page 1252 at 0x80 to 0x9F; 0 marks the codes it leaves unassigned.
+    static const char16_t kHigh[32] = {
+        0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+    std::string out;
+    out.reserve(raw.size());
+    for (const char c : raw.substr(0, kMaxNameBytes)) {
+        const auto b = static_cast<unsigned char>(c);
+        char32_t code = b;
+        if (b < 0x20 || b == 0x7F) code = '?';
+        else if (b >= 0x80 && b < 0xA0) code = kHigh[b - 0x80] ? kHigh[b - 0x80] : U'?';
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code < 0x800) {
+            out += static_cast<char>(0xC0 | (code >> 6));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (code >> 12));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return out;
+}
+
+}  // namespace bugbmp

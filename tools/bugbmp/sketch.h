@@ -1,0 +1,50 @@
+// Decoding one sketch record into a bitmap and a name.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "palm_database.h"
+
+namespace bugbmp {
+
+// Top-down rows of width / 8 bytes; bit 7 is the leftmost pixel, a set
+// bit is black.
+struct Sketch {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> bitmap;
+    std::string name;  // as stored, without its NUL; empty for Diddle and Doodle
+};
+
+enum class SketchStatus { Ok, Damaged, Unreadable };
+
+// Reads and decodes sketch number index (0-based) of db. Damaged: the
+// record cannot be decoded (why says how). Unreadable: the file could not
+// be read. Ok fills sketch; the name is filled as far as it was found in
+// every case.
+SketchStatus ReadSketch(ByteSource& source, const Database& db, size_t index, Sketch& sketch,
+                        std::string& why);
+
+// Expands DiddleBug runs into exactly out.size() bytes. False with a
+// reason when the runs overflow the bitmap or end short of it.
+bool DecodeRuns(const uint8_t* runs, size_t size, std::vector<uint8_t>& out, std::string& why);
+
+// The DiddleBug record layout.
+constexpr size_t kDiddleBugHeaderSize = 26;
+constexpr size_t kSketchLengthAt = 8;
+constexpr size_t kThumbnailSize = 80;
+constexpr size_t kRunsAt = kThumbnailSize + 1;  // within the sketch data
+// Diddle and Doodle records.
+constexpr size_t kPlainBitmapSize = 3200;
+constexpr size_t kDiddleINameSize = 160;
+// The longest name shown; longer ones are cut.
+constexpr size_t kMaxNameBytes = 128;
+
+// A name fit for one line of the listing: Palm text (Windows code page
+// 1252) as UTF-8, control characters and unassigned codes as '?'.
+std::string DisplayName(std::string_view raw);
+
+}  // namespace bugbmp
