@@ -34,6 +34,9 @@ void GuardPending(const std::string& path) {
     std::memcpy(g_pending, path.c_str(), path.size() + 1);
     g_hasPending = 1;
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::signal(sig, RemovePendingAndDie);
+    // Past a file size limit the write then fails (EFBIG) and is cleaned
+    // up, instead of the signal ending the run with the temporary file left.
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 void ReleasePending() { g_hasPending = 0; }

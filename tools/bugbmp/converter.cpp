@@ -34,12 +34,14 @@ int List(const std::string& path, std::string& out) {
         out += Message(reason);
         return kUnreadableDatabase;
     }
+    // Every record is visited: one read of the file instead of several per record.
+    source.LoadAll();
     // The total line comes before any text from the database.
     out += TotalLine(*db.format, db.sketches.size()) + "\n";
     Sketch sketch;
     for (size_t i = 0; i < db.sketches.size(); ++i) {
         std::string why;
-        const SketchStatus status = ReadSketch(source, db, i, sketch, why);
+        const SketchStatus status = CheckSketch(source, db, i, sketch, why);
         if (status == SketchStatus::Unreadable) {
             out += Message("cannot read sketch " + std::to_string(i + 1) + " of the database");
             return kUnreadableDatabase;

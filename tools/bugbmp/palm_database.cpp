@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +25,13 @@ uint32_t U32(const uint8_t* p) {
            (static_cast<uint32_t>(p[2]) << 8) | p[3];
 }
 
+// A mapped file that shrank under us: a message instead of a crash.
+extern "C" void DatabaseShrank(int) {
+    static const char kText[] = "bugbmp: the database changed while it was being read\n";
+    [[maybe_unused]] const ssize_t w = ::write(STDERR_FILENO, kText, sizeof kText - 1);
+    ::_exit(2);
+}
+
 }  // namespace
 
 const Format* FindFormat(const std::string& dbName) {
@@ -37,7 +46,13 @@ bool MemorySource::Read(uint64_t offset, size_t length, uint8_t* out) {
     return true;
 }
 
+const uint8_t* MemorySource::View(uint64_t offset, size_t length) {
+    if (offset > size_ || length > size_ - offset) return nullptr;
+    return data_ + offset;
+}
+
 FileSource::~FileSource() {
+    if (map_ != nullptr) ::munmap(const_cast<uint8_t*>(map_), static_cast<size_t>(size_));
     if (fd_ >= 0) ::close(fd_);
 }
 
@@ -64,6 +79,10 @@ bool FileSource::Open(const std::string& path, std::string& reason) {
 
 bool FileSource::Read(uint64_t offset, size_t length, uint8_t* out) {
     if (offset > size_ || length > size_ - offset) return false;
+    if (map_ != nullptr) {
+        if (length > 0) std::memcpy(out, map_ + offset, length);
+        return true;
+    }
     while (length > 0) {
         const ssize_t got = ::pread(fd_, out, length, static_cast<off_t>(offset));
         if (got < 0 && errno == EINTR) continue;
@@ -72,6 +91,28 @@ bool FileSource::Read(uint64_t offset, size_t length, uint8_t* out) {
         offset += static_cast<uint64_t>(got);
         length -= static_cast<size_t>(got);
     }
+    return true;
+}
+
+const uint8_t* FileSource::View(uint64_t offset, size_t length) {
+    if (map_ == nullptr || offset > size_ || length > size_ - offset) return nullptr;
+    return map_ + offset;
+}
+
+bool FileSource::LoadAll() {
+    if (map_ != nullptr) return true;
+    if (fd_ < 0 || size_ == 0 || size_ > SIZE_MAX) return false;
+    // Mapped, not read: a copy into fresh memory costs more than the
+    // whole listing (every page of it faulted in and cleared).
+    // Filled in at once only up to a size real databases have: a file that
+    // claims gigabytes (its last record runs to the end) would be read whole.
+    // Beyond it, pages come in as the records touch them.
+    constexpr uint64_t kPopulateAtMost = uint64_t{64} << 20;
+    const int populate = size_ <= kPopulateAtMost ? MAP_POPULATE : 0;
+    void* p = ::mmap(nullptr, static_cast<size_t>(size_), PROT_READ, MAP_PRIVATE | populate, fd_, 0);
+    if (p == MAP_FAILED) return false;
+    ::signal(SIGBUS, DatabaseShrank);
+    map_ = static_cast<const uint8_t*>(p);
     return true;
 }
 

@@ -30,6 +30,9 @@ public:
     virtual uint64_t Size() const = 0;
     // Reads exactly length bytes at offset; false on a short read or error.
     virtual bool Read(uint64_t offset, size_t length, uint8_t* out) = 0;
+    // The bytes in place when the source holds them in memory, else
+    // nullptr (then Read them).
+    virtual const uint8_t* View(uint64_t /*offset*/, size_t /*length*/) { return nullptr; }
 };
 
 class MemorySource : public ByteSource {
@@ -38,6 +41,7 @@ public:
     explicit MemorySource(const std::vector<uint8_t>& bytes) : MemorySource(bytes.data(), bytes.size()) {}
     uint64_t Size() const override { return size_; }
     bool Read(uint64_t offset, size_t length, uint8_t* out) override;
+    const uint8_t* View(uint64_t offset, size_t length) override;
 
 private:
     const uint8_t* data_;
@@ -54,10 +58,17 @@ public:
     bool Open(const std::string& path, std::string& reason);
     uint64_t Size() const override { return size_; }
     bool Read(uint64_t offset, size_t length, uint8_t* out) override;
+    const uint8_t* View(uint64_t offset, size_t length) override;
+    // Maps the whole file, for a caller that visits every record (the
+    // listing): no read per record and no copy. False when it could not;
+    // single reads then go on as before. Should the file shrink while it
+    // is mapped, the process ends with a message and kUnreadable's code.
+    bool LoadAll();
 
 private:
     int fd_ = -1;
     uint64_t size_ = 0;
+    const uint8_t* map_ = nullptr;
 };
 
 // One sketch record: its place in the file and in the record list.

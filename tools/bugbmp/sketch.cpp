@@ -18,7 +18,8 @@ bool ReadUpTo(ByteSource& source, uint64_t offset, uint64_t limit, size_t max,
     return out.empty() || source.Read(offset, out.size(), out.data());
 }
 
-SketchStatus ReadDiddleBug(ByteSource& source, const SketchRecord& rec, Sketch& sketch,
+// decode false: only whether the runs decode, and the name; no bitmap.
+SketchStatus ReadDiddleBug(ByteSource& source, const SketchRecord& rec, bool decode, Sketch& sketch,
                            std::string& why) {
     if (rec.length < kDiddleBugHeaderSize) {
         why = "the record is too short for a DiddleBug sketch (" + std::to_string(rec.length) +
@@ -35,10 +36,17 @@ SketchStatus ReadDiddleBug(ByteSource& source, const SketchRecord& rec, Sketch& 
     // damaged sketch shows its name where it can be found.
     const bool sketchFits = sketchLength <= rec.length - kDiddleBugHeaderSize;
     if (sketchFits) {
-        std::vector<uint8_t> name;
-        if (!ReadUpTo(source, sketchAt + sketchLength, recordEnd, kMaxNameBytes, name))
-            return SketchStatus::Unreadable;
-        sketch.name = NameFrom(name);
+        const uint64_t nameAt = sketchAt + sketchLength;
+        const size_t nameMax = static_cast<size_t>(std::min<uint64_t>(recordEnd - nameAt, kMaxNameBytes));
+        if (const uint8_t* inPlace = source.View(nameAt, nameMax)) {
+            sketch.name.assign(reinterpret_cast<const char*>(inPlace),
+                               std::find(inPlace, inPlace + nameMax, uint8_t{0}) - inPlace);
+        } else {
+            std::vector<uint8_t> name;
+            if (!ReadUpTo(source, nameAt, recordEnd, kMaxNameBytes, name))
+                return SketchStatus::Unreadable;
+            sketch.name = NameFrom(name);
+        }
     }
     if (!sketchFits) {
         why = "the sketch data runs past the end of the record";
@@ -48,23 +56,36 @@ SketchStatus ReadDiddleBug(ByteSource& source, const SketchRecord& rec, Sketch& 
         why = "the sketch data holds no bitmap";
         return SketchStatus::Damaged;
     }
-    std::vector<uint8_t> runs(sketchLength - kRunsAt);
-    if (!source.Read(sketchAt + kRunsAt, runs.size(), runs.data())) return SketchStatus::Unreadable;
-    sketch.bitmap.assign(static_cast<size_t>(sketch.width / 8) * sketch.height, 0);
-    if (!DecodeRuns(runs.data(), runs.size(), sketch.bitmap, why)) return SketchStatus::Damaged;
+    const size_t runsSize = sketchLength - kRunsAt;
+    std::vector<uint8_t> copy;
+    const uint8_t* runs = source.View(sketchAt + kRunsAt, runsSize);
+    if (runs == nullptr) {
+        copy.resize(runsSize);
+        if (!source.Read(sketchAt + kRunsAt, runsSize, copy.data())) return SketchStatus::Unreadable;
+        runs = copy.data();
+    }
+    const size_t total = static_cast<size_t>(sketch.width / 8) * sketch.height;
+    // The common case of the listing: the runs fit, and no bitmap is made.
+    if (!decode && RunsFit(runs, runsSize, total)) return SketchStatus::Ok;
+    sketch.bitmap.assign(total, 0);
+    if (!DecodeRuns(runs, runsSize, sketch.bitmap, why)) return SketchStatus::Damaged;
+    if (!decode) sketch.bitmap.clear();
     return SketchStatus::Ok;
 }
 
-SketchStatus ReadPlain(ByteSource& source, const SketchRecord& rec, bool named, Sketch& sketch,
-                       std::string& why) {
+SketchStatus ReadPlain(ByteSource& source, const SketchRecord& rec, bool named, bool decode,
+                       Sketch& sketch, std::string& why) {
     const size_t needed = kPlainBitmapSize + (named ? kDiddleINameSize : 0);
     if (rec.length < needed) {
         why = "the record is too short for a sketch (" + std::to_string(rec.length) + " of " +
               std::to_string(needed) + " bytes)";
         return SketchStatus::Damaged;
     }
-    sketch.bitmap.resize(kPlainBitmapSize);
-    if (!source.Read(rec.offset, kPlainBitmapSize, sketch.bitmap.data())) return SketchStatus::Unreadable;
+    if (decode) {
+        sketch.bitmap.resize(kPlainBitmapSize);
+        if (!source.Read(rec.offset, kPlainBitmapSize, sketch.bitmap.data()))
+            return SketchStatus::Unreadable;
+    }
     if (named) {
         std::vector<uint8_t> name(kDiddleINameSize);
         if (!source.Read(rec.offset + kPlainBitmapSize, name.size(), name.data()))
@@ -110,21 +131,49 @@ bool DecodeRuns(const uint8_t* runs, size_t size, std::vector<uint8_t>& out, std
     return true;
 }
 
-SketchStatus ReadSketch(ByteSource& source, const Database& db, size_t index, Sketch& sketch,
-                        std::string& why) {
+bool RunsFit(const uint8_t* runs, size_t size, size_t total) {
+    // Only the lengths: a literal run's bytes are stepped over. Runs that
+    // overflow the bitmap show as a sum above total at the end.
+    size_t filled = 0;
+    size_t i = 0;
+    while (i < size) {
+        const uint8_t head = runs[i];
+        const size_t length = (head & 0x80) ? (head & 0x3Fu) + 1 : (head & 0x7Fu) + 1;
+        filled += length;
+        i += (head & 0xC0) == 0xC0 ? length + 1 : 1;
+    }
+    return i == size && filled == total;
+}
+
+namespace {
+
+SketchStatus Read(ByteSource& source, const Database& db, size_t index, bool decode,
+                  Sketch& sketch, std::string& why) {
     sketch = Sketch{};
     sketch.width = db.format->width;
     sketch.height = db.format->height;
     const SketchRecord& rec = db.sketches.at(index);
     SketchStatus status;
     if (db.format->compressed) {
-        status = ReadDiddleBug(source, rec, sketch, why);
+        status = ReadDiddleBug(source, rec, decode, sketch, why);
     } else {
-        status = ReadPlain(source, rec, db.format->kind == Kind::DiddleI, sketch, why);
+        status = ReadPlain(source, rec, db.format->kind == Kind::DiddleI, decode, sketch, why);
     }
     if (status == SketchStatus::Unreadable) why = "the database could not be read";
     if (status != SketchStatus::Ok) sketch.bitmap.clear();
     return status;
+}
+
+}  // namespace
+
+SketchStatus ReadSketch(ByteSource& source, const Database& db, size_t index, Sketch& sketch,
+                        std::string& why) {
+    return Read(source, db, index, true, sketch, why);
+}
+
+SketchStatus CheckSketch(ByteSource& source, const Database& db, size_t index, Sketch& sketch,
+                         std::string& why) {
+    return Read(source, db, index, false, sketch, why);
 }
 
 std::string DisplayName(std::string_view raw) {

@@ -28,6 +28,15 @@ enum class SketchStatus { Ok, Damaged, Unreadable };
 SketchStatus ReadSketch(ByteSource& source, const Database& db, size_t index, Sketch& sketch,
                         std::string& why);
 
+// As ReadSketch, with the same verdict and name, but the bitmap is left
+// empty: what the listing needs, without the cost of expanding every
+// sketch.
+SketchStatus CheckSketch(ByteSource& source, const Database& db, size_t index, Sketch& sketch,
+                         std::string& why);
+
+// True exactly when DecodeRuns would succeed: the runs fill total bytes.
+bool RunsFit(const uint8_t* runs, size_t size, size_t total);
+
 // Expands DiddleBug runs into exactly out.size() bytes. False with a
 // reason when the runs overflow the bitmap or end short of it.
 bool DecodeRuns(const uint8_t* runs, size_t size, std::vector<uint8_t>& out, std::string& why);

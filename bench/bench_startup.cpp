@@ -1,0 +1,159 @@
+// Start-up of Skribbon to its main window shown and idle, side by side
+// with a minimal QMainWindow program. Both are real processes, offscreen,
+// each with its own HOME, XDG_CONFIG_HOME and TEMP; the time runs from the
+// start of the process to the "idle" line it writes at its first idle
+// moment after the window is shown.
+#include "bench_util.h"
+#include "platform/spawn.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct Side {
+    Side(std::string p, std::string r) : program(std::move(p)), root(std::move(r)) {}
+    std::string program;
+    std::string root;
+    std::string lastLine;
+    bool ok = true;
+    std::vector<double> toExit;
+    // Per run, from the start: to main(), to the application object, to
+    // the window code begun and done, to idle.
+    std::vector<double> phases[5];
+};
+
+void PrepareRoot(const std::string& root) {
+    for (const char* sub : {"home", "config", "cache", "temp", "runtime"})
+        std::filesystem::create_directories(root + "/" + sub);
+    chmod((root + "/runtime").c_str(), 0700);
+}
+
+void UseRoot(const std::string& root) {
+    setenv("HOME", (root + "/home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (root + "/runtime").c_str(), 1);
+    setenv("TEMP", (root + "/temp").c_str(), 1);
+    setenv("TMPDIR", (root + "/temp").c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    unsetenv("COMSPEC");
+}
+
+// Runs the probe; the time until it says "idle" (its stdout line).
+double RunProbe(Side& side) {
+    UseRoot(side.root);
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) std::exit(2);
+    sk::spawn::Redirect redirect;
+    redirect.outputFd = fds[1];
+    const std::string errLog = side.root + "/stderr.log";
+    redirect.errorFd = open(errLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+
+    const auto start = bench::Clock::now();
+    const double startMs =
+        std::chrono::duration<double, std::milli>(start.time_since_epoch()).count();
+    int error = 0;
+    const pid_t pid = sk::spawn::Start(side.program, {side.program}, &redirect, &error);
+    close(fds[1]);
+    if (redirect.errorFd >= 0) close(redirect.errorFd);
+    if (pid <= 0) {
+        std::fprintf(stderr, "cannot start %s (errno %d)\n", side.program.c_str(), error);
+        std::exit(2);
+    }
+    std::string line;
+    double idleMs = -1;
+    char c;
+    for (;;) {
+        pollfd p{fds[0], POLLIN, 0};
+        if (poll(&p, 1, 30000) <= 0) {  // a probe that hangs is a failure, not a wait
+            kill(pid, SIGKILL);
+            break;
+        }
+        const ssize_t n = read(fds[0], &c, 1);
+        if (n <= 0) break;
+        if (c == '\n') {
+            idleMs = bench::MillisSince(start);
+            break;
+        }
+        line += c;
+    }
+    close(fds[0]);
+    const int code = sk::spawn::Wait(pid);
+    side.toExit.push_back(bench::MillisSince(start));
+    side.lastLine = line;
+    if (idleMs < 0 || code != 0 || line.rfind("idle ", 0) != 0) {
+        side.ok = false;
+        std::fprintf(stderr, "%s: exit %d, said \"%s\"; stderr:\n%s\n", side.program.c_str(), code,
+                     line.c_str(), bench::ReadText(errLog).c_str());
+        return idleMs < 0 ? bench::MillisSince(start) : idleMs;
+    }
+    // "idle <class> <messages> <five clock readings>"
+    std::istringstream words(line);
+    std::string idle, cls;
+    int messages = 0;
+    words >> idle >> cls >> messages;
+    for (auto& phase : side.phases) {
+        double at = 0;
+        if (words >> at) phase.push_back(at - startMs);
+    }
+    return idleMs;
+}
+
+void PrintPhases(const char* name, const Side& side) {
+    double m[5];
+    for (int i = 0; i < 5; ++i) m[i] = bench::Median(side.phases[i]);
+    std::printf("    %-10s to main() %6.2f | application %6.2f | window code %6.2f | to idle %6.2f ms\n",
+                name, m[0], m[1] - m[0], m[3] - m[2], m[4] - m[3]);
+}
+
+}  // namespace
+
+int main() {
+    const std::string bin = sk::spawn::ExecutableDir();
+    const std::string root = bench::MakeTempDir("skribbon-bench-startup");
+
+    Side skribbon(bin + "/skribbon-startup-probe", root + "/skribbon");
+    Side minimal(bin + "/minimal-window-probe", root + "/minimal");
+    for (Side* s : {&skribbon, &minimal}) {
+        if (!bench::FileExists(s->program)) {
+            std::fprintf(stderr, "no probe at %s\n", s->program.c_str());
+            return 2;
+        }
+        PrepareRoot(s->root);
+    }
+    // The settings of a program that has run from here before: no Palm
+    // Desktop question. The key holds the program's folder as start-up
+    // writes it.
+    std::filesystem::create_directories(skribbon.root + "/config/Skribbon");
+    std::ofstream(skribbon.root + "/config/Skribbon/Skribbon.conf")
+        << "[Settings]\n_ExePath=" << bin << "/skribbon.exe\n";
+
+    const auto r = bench::Interleave(
+        bench::Reps(30), 3, [&] { return RunProbe(skribbon); }, [&] { return RunProbe(minimal); });
+    std::printf("Start-up to the main window shown and idle (offscreen):\n");
+    bench::PrintSides("Skribbon (Main(), Form1)", "minimal QMainWindow", r);
+    std::printf("  phases (medians; window code: Main() for Skribbon, QMainWindow + show for the other):\n");
+    PrintPhases("Skribbon", skribbon);
+    PrintPhases("minimal", minimal);
+    std::printf("  to process exit: Skribbon median %.3f ms, minimal %.3f ms\n",
+                bench::Median(skribbon.toExit), bench::Median(minimal.toExit));
+    // "idle <window class> <message boxes answered>"
+    std::printf("  Skribbon said \"%s\"\n", skribbon.lastLine.c_str());
+    const bool form1Shown = skribbon.lastLine.rfind("idle Form1 0", 0) == 0;
+    if (!form1Shown) std::printf("  WARNING: Skribbon did not show Form1 without a message box\n");
+    bench::Result("start-up: Skribbon / minimal QMainWindow", bench::Fixed(r.Ratio()), "<= 1.50",
+                  skribbon.ok && minimal.ok && form1Shown && r.Ratio() <= 1.5);
+    bench::RemoveTree(root);
+    return 0;
+}

@@ -1,0 +1,100 @@
+// The setting of the in-process Qt benchmarks: offscreen, with HOME,
+// XDG_CONFIG_HOME, TEMP and the runtime folder in a folder of their own,
+// the real converter and interpreter from the build's bin folder, and a
+// seam that answers every message box at once.
+#pragma once
+#include "app/globals.h"
+#include "bench_util.h"
+#include "mainwindow/form1.h"
+#include "platform/msgbox.h"
+#include "platform/seam.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QString>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <malloc.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace bench {
+
+// Answers message boxes without showing them and remembers their texts.
+class BenchSeam : public Seam {
+public:
+    std::vector<QString> messages;
+    int MessageBox(const QString& prompt, unsigned buttons, const QString&) override {
+        messages.push_back(prompt);
+        return (buttons & 0xF) == vbYesNo ? vbNo : vbOK;
+    }
+    // The benchmark's own arguments are no set multiplier.
+    QString CommandLine() override { return QString(); }
+    bool AcquireInstanceLock() override { return true; }
+};
+
+// Points the user's folders into root; call before QApplication exists.
+inline void UsePrivateEnvironment(const std::string& root) {
+    for (const char* sub : {"home", "config", "cache", "temp", "runtime"})
+        std::filesystem::create_directories(root + "/" + sub);
+    chmod((root + "/runtime").c_str(), 0700);
+    setenv("HOME", (root + "/home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (root + "/runtime").c_str(), 1);
+    setenv("TEMP", (root + "/temp").c_str(), 1);
+    setenv("TMPDIR", (root + "/temp").c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    unsetenv("COMSPEC");
+}
+
+inline void NameApplication() {
+    QCoreApplication::setOrganizationName(QStringLiteral("Skribbon"));
+    QCoreApplication::setApplicationName(QStringLiteral("Skribbon"));
+}
+
+// The shared paths as start-up sets them, the converter and interpreter
+// beside this program.
+inline void SetProgramPaths() {
+    const QString bin = QCoreApplication::applicationDirPath();
+    CommandInterpreter = bin + "/skribbon-cmd";
+    BugBmpExe = bin + "/bugbmp.exe";
+    WorkDir = qEnvironmentVariable("TEMP") + "/~skribbon";
+    CurrentDatabase = TempDatabase = SelectedFile = QString();
+    RunFailed = VbFalse;
+}
+
+// Lets pending events run and closed windows go, then gives freed memory
+// back to the system, so that the resident size shows what is still held.
+inline void Settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QCoreApplication::processEvents();
+    malloc_trim(0);
+}
+
+// VmRSS and VmHWM of this process in KiB.
+struct Memory {
+    long rssKiB = 0;
+    long peakKiB = 0;
+};
+
+inline Memory ReadMemory() {
+    Memory m;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) m.rssKiB = std::atol(line.c_str() + 6);
+        if (line.rfind("VmHWM:", 0) == 0) m.peakKiB = std::atol(line.c_str() + 6);
+    }
+    return m;
+}
+
+}  // namespace bench

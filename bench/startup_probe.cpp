@@ -1,0 +1,71 @@
+// Skribbon's own entry, built to measure its start-up: it runs as the
+// program does (the same application set-up and Main()), and at the first
+// idle moment after the main window is shown it writes "idle" and the
+// visible window's class to standard output and quits. The line carries
+// the clock readings of its phases too. Message boxes are
+// answered at once (and counted), so a question can never hang it.
+#include "app/startup.h"
+#include "platform/msgbox.h"
+#include "platform/seam.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <time.h>
+
+namespace {
+
+// CLOCK_MONOTONIC in milliseconds, the clock the benchmark starts from.
+double NowMs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+class ProbeSeam : public Seam {
+public:
+    int messages = 0;
+    int MessageBox(const QString&, unsigned buttons, const QString&) override {
+        ++messages;
+        return (buttons & 0xF) == vbYesNo ? vbNo : vbOK;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const double entered = NowMs();
+    QApplication app(argc, argv);
+    const double appMade = NowMs();
+    QCoreApplication::setOrganizationName(QStringLiteral("Skribbon"));
+    QCoreApplication::setApplicationName(QStringLiteral("Skribbon"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/about/about_icon.png")));
+    ProbeSeam seam;
+    setSeam(&seam);
+
+    const double mainCalled = NowMs();
+    Main();
+    const double mainDone = NowMs();
+    QString shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) shown = QString::fromLatin1(w->metaObject()->className());
+    if (MainFailed() || shown.isEmpty()) {
+        std::printf("failed %d\n", seam.messages);
+        std::fflush(stdout);
+        return 1;
+    }
+    QTimer::singleShot(0, [&] {
+        // The phases as clock readings: entry, application, Main() begun
+        // and ended, idle.
+        std::printf("idle %s %d %.3f %.3f %.3f %.3f %.3f\n", qPrintable(shown), seam.messages,
+                    entered, appMade, mainCalled, mainDone, NowMs());
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    });
+    const int code = app.exec();
+    setSeam(nullptr);
+    return code;
+}

@@ -1,0 +1,129 @@
+#include "about/frmabout.h"
+
+#include "about/frmowner.h"
+#include "about/placement.h"
+#include "app/globals.h"
+#include "platform/shell.h"
+#include "platform/twips.h"
+#include "resources/pictures.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace {
+
+QRect TwipsRect(int left, int top, int width, int height) {
+    return QRect(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width),
+                 TwipsToPixelsY(height));
+}
+
+QLabel* Label(QWidget* parent, const char* name, const QString& text, const QRect& place,
+              Qt::Alignment alignment) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(place);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+void MakeLink(QLabel* label) {
+    QPalette blue = label->palette();
+    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    label->setPalette(blue);
+    label->setCursor(Qt::PointingHandCursor);
+}
+
+bool IsClick(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonRelease) return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    auto* widget = static_cast<QWidget*>(watched);
+    return mouse->button() == Qt::LeftButton &&
+           widget->rect().contains(mouse->position().toPoint());
+}
+
+}  // namespace
+
+frmAbout::frmAbout(QWidget* mainWindow)
+    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowCloseButtonHint),
+      mainWindow_(mainWindow) {
+    setWindowTitle(QStringLiteral("About Skribbon"));
+    setFixedSize(TwipsToPixelsX(kWidthTwips), TwipsToPixelsY(kHeightTwips));
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(TwipsRect(210, 210, 480, 480));
+    Image1->setPixmap(SkribbonIcon().pixmap(32, 32));
+
+    LabelName = Label(this, "LabelName", QStringLiteral("Skribbon for Windows v2.05"),
+                      TwipsRect(840, 210, 2850, 225), Qt::AlignRight);
+    LabelLink = Label(this, "LabelLink", WebPage(), TwipsRect(840, 450, 2850, 225),
+                      Qt::AlignRight);
+    LabelMail = Label(this, "LabelMail",
+                      ContactName() + QStringLiteral(" <") + ContactEmail() + QStringLiteral(">"),
+                      TwipsRect(210, 1080, 2850, 225), Qt::AlignLeft);
+    MakeLink(LabelLink);
+    MakeLink(LabelMail);
+    LabelLink->installEventFilter(this);
+    LabelMail->installEventFilter(this);
+
+    OK = new QPushButton(QStringLiteral("&OK"), this);
+    OK->setObjectName(QStringLiteral("OK"));
+    OK->setGeometry(TwipsRect(3150, 840, 540, 435));
+    OK->setDefault(true);
+    OK->setFocus(Qt::OtherFocusReason);
+    OK->installEventFilter(this);
+    connect(OK, &QPushButton::clicked, this, [this] { OK_Click(); });
+
+    Form_Load();
+}
+
+void frmAbout::Form_Load() { PlaceBox(this, mainWindow_, QSize(kWidthTwips, kHeightTwips)); }
+
+void frmAbout::OK_Click() { close(); }
+
+void frmAbout::OK_KeyPress(QChar KeyAscii) {
+    // Only the capital letter counts.
+    if (KeyAscii != TriggerLetter()) return;
+    frmOwner owner(this);
+    owner.exec();
+}
+
+void frmAbout::LabelLink_Click() {
+    ShellExecuteA(this, QStringLiteral("Open"), WebPage(), QString(), QString(), SW_SHOWNORMAL);
+}
+
+void frmAbout::LabelMail_Click() {
+    ShellExecuteA(this, QStringLiteral("Open"),
+                  QStringLiteral("mailto:") + ContactName() + QStringLiteral(" <") +
+                      ContactEmail() + QStringLiteral(">"),
+                  QString(), QString(), SW_SHOWNORMAL);
+}
+
+void frmAbout::keyPressEvent(QKeyEvent* event) {
+    // Esc presses OK, as Enter does.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        OK->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == OK && event->type() == QEvent::KeyPress) {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (text.size() == 1) OK_KeyPress(text.front());
+    } else if (watched == LabelLink && IsClick(watched, event)) {
+        LabelLink_Click();
+        return true;
+    } else if (watched == LabelMail && IsClick(watched, event)) {
+        LabelMail_Click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

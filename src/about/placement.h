@@ -1,0 +1,15 @@
+// Where the About box and the owner picture open: a little below and to
+// the right of the window they come from, kept inside the screen's
+// bottom and right edges.
+#pragma once
+#include <QPoint>
+#include <QSize>
+
+class QWidget;
+
+// Top-left corner in twips for a box of boxSize twips opened from owner
+// (nullptr: the screen's corner).
+QPoint BoxPlacementTwips(const QWidget* owner, QSize boxSize);
+
+// Moves box to the placement above.
+void PlaceBox(QWidget* box, const QWidget* owner, QSize boxSize);

@@ -1,0 +1,173 @@
+#include "app/frmsetup.h"
+
+#include "app/globals.h"
+#include "app/startup.h"
+#include "mainwindow/form1.h"
+#include "platform/files.h"
+#include "platform/msgbox.h"
+#include "platform/seam.h"
+#include "platform/settings.h"
+#include "platform/twips.h"
+#include "services/file_dialogs.h"
+
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+
+// The window's size in twips.
+constexpr int kWidth = 4005;
+constexpr int kHeight = 1365;
+
+QRect TwipsRect(int left, int top, int width, int height) {
+    return QRect(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width),
+                 TwipsToPixelsY(height));
+}
+
+// Spaces only, as the text box's own trimming does; tabs stay.
+QString TrimSpaces(const QString& text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first] == QLatin1Char(' ')) ++first;
+    while (last > first && text[last - 1] == QLatin1Char(' ')) --last;
+    return text.mid(first, last - first);
+}
+
+}  // namespace
+
+frmSetup::frmSetup(QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    // The only window while it is open: its close box ends Skribbon.
+    setAttribute(Qt::WA_QuitOnClose, true);
+    setWindowTitle(QString::fromLatin1(AppTitle));
+    setFixedSize(TwipsToPixelsX(kWidth), TwipsToPixelsY(kHeight));
+
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(TwipsRect(105, 0, 3795, 855));
+
+    TxtBugBmp = new QLineEdit(Frame1);
+    TxtBugBmp->setObjectName(QStringLiteral("TxtBugBmp"));
+    TxtBugBmp->setGeometry(TwipsRect(105, 420, 3165, 285));
+    TxtBugBmp->installEventFilter(this);
+
+    BtnBugBmp = new QPushButton(QStringLiteral("..."), Frame1);
+    BtnBugBmp->setObjectName(QStringLiteral("BtnBugBmp"));
+    BtnBugBmp->setGeometry(TwipsRect(3360, 420, 330, 285));
+
+    BtnOk = new QPushButton(QStringLiteral("&OK"), this);
+    BtnOk->setObjectName(QStringLiteral("BtnOk"));
+    BtnOk->setGeometry(TwipsRect(105, 945, 3795, 330));
+    BtnOk->setDefault(true);
+
+    Label1 = new QLabel(QStringLiteral("Path of the BugBMP exe-file (bugbmp.exe):"), Frame1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(TwipsRect(105, 210, 3585, 225));
+    QPalette blue = Label1->palette();
+    blue.setColor(QPalette::WindowText, QColor(0, 0, 192));
+    Label1->setPalette(blue);
+
+    setTabOrder(TxtBugBmp, BtnBugBmp);
+    setTabOrder(BtnBugBmp, BtnOk);
+
+    connect(BtnBugBmp, &QPushButton::clicked, this, [this] { BtnBugBmp_Click(); });
+    connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOk_Click(); });
+
+    TxtBugBmp->setFocus(Qt::OtherFocusReason);
+    Form_Load();
+}
+
+void frmSetup::Form_Load() {
+    const QSize screen = seam().ScreenSizeTwips();
+    const double top = screen.height() / 2.0 - kHeight / 2.0;
+    const double left = screen.width() / 2.0 - kWidth / 2.0;
+    move(TwipsToPixelsX(static_cast<int>(std::lround(left))),
+         TwipsToPixelsY(static_cast<int>(std::lround(top))));
+}
+
+void frmSetup::TxtBugBmp_GotFocus() { TxtBugBmp->setSelection(0, TxtBugBmp->text().size()); }
+
+void frmSetup::TxtBugBmp_LostFocus() {
+    // Linux paths keep their letter case: only the blanks go.
+    TxtBugBmp->setText(TrimSpaces(TxtBugBmp->text()));
+}
+
+void frmSetup::BtnBugBmp_Click() {
+    // The dialog's result is taken as it is: on Linux the letter case of
+    // a path counts.
+    TxtBugBmp->setText(ShowOpenDialog(std::nullopt,
+                                      QStringLiteral("BugBMP exe-file (bugbmp.exe)|bugbmp.exe"),
+                                      QString()));
+}
+
+void frmSetup::BtnOk_Click() {
+    const QString title = QString::fromLatin1(AppTitle);
+    const QString text = TxtBugBmp->text();
+    if (text.isEmpty()) {
+        MsgBox(QStringLiteral("Please enter the path of the \"BugBMP\" exe-file."),
+               vbExclamation | vbOKOnly, title);
+        BtnBugBmp_Click();
+        BtnBugBmp->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (Dir(text, vbNormal).toLower() != QLatin1String("bugbmp.exe")) {
+        MsgBox(QStringLiteral("Could not find \"bugbmp.exe\" on your system."),
+               vbExclamation | vbOKOnly, title);
+        BtnBugBmp_Click();
+        BtnBugBmp->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+
+    if (!SettingsStoreWritable()) {
+        // The path could not be remembered: say so and stop, as at start-up.
+        ReportSettingsNotWritable();
+        close();
+        return;
+    }
+    BugBmpExe = text;
+    SaveSetting(title, QStringLiteral("Settings"), QStringLiteral("BugBmpPath"), BugBmpExe);
+
+    // Handing over to the main window is no reason to quit.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    close();
+    ShowForm1();
+}
+
+void frmSetup::keyPressEvent(QKeyEvent* event) {
+    // Esc is OK too: the dialog has no cancel.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        BtnOk->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool frmSetup::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == TxtBugBmp) {
+        if (event->type() == QEvent::FocusIn) {
+            TxtBugBmp_GotFocus();
+        } else if (event->type() == QEvent::FocusOut) {
+            // Only a move to another control counts, not a message box
+            // or another window taking the activation.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                TxtBugBmp_LostFocus();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+frmSetup* ShowFrmSetup() {
+    auto* dialog = new frmSetup;
+    dialog->show();
+    return dialog;
+}

@@ -1,0 +1,38 @@
+// frmSetup: asks where bugbmp.exe is when the start-up could not find it.
+// It accepts only a path that names an existing bugbmp.exe, stores it and
+// opens the main window. There is no cancel: Esc runs OK too, and the
+// close box ends Skribbon.
+#pragma once
+#include <QDialog>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class frmSetup : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmSetup(QWidget* parent = nullptr);
+
+    // --- Handlers -------------------------------------------------------
+    void Form_Load();
+    void TxtBugBmp_GotFocus();
+    void TxtBugBmp_LostFocus();
+    void BtnBugBmp_Click();
+    void BtnOk_Click();
+
+    // --- Controls -------------------------------------------------------
+    QLineEdit* TxtBugBmp = nullptr;
+    QPushButton* BtnBugBmp = nullptr;
+    QPushButton* BtnOk = nullptr;
+    QLabel* Label1 = nullptr;
+    QGroupBox* Frame1 = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// Creates frmSetup (it deletes itself when unloaded) and shows it modeless.
+frmSetup* ShowFrmSetup();

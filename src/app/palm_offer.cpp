@@ -1,0 +1,83 @@
+#include "app/palm_offer.h"
+
+#include "app/globals.h"
+#include "extraction/bugbmp_invocation.h"
+#include "platform/msgbox.h"
+#include "platform/process.h"
+
+#include <QFile>
+
+namespace {
+
+const QString kQuote = QStringLiteral("\"");
+const QString kRegFileName = QStringLiteral("/SkribbonButton.reg");
+
+bool WriteFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const bool written = file.write(content) == content.size();
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
+}
+
+}  // namespace
+
+QString ModuleValue(const QString& ownPathKey) {
+    QString value;
+    value.reserve(ownPathKey.size() * 2);
+    for (const QChar c : ownPathKey) {
+        value += c;
+        if (c == QLatin1Char('\\')) value += c;
+    }
+    return value;
+}
+
+QByteArray PalmButtonRegFile(const QString& ownPathKey) {
+    const QString lines[] = {
+        QStringLiteral("REGEDIT4"),
+        QString(),
+        QStringLiteral("; Palm Desktop integration"),
+        QStringLiteral("; "),
+        QStringLiteral("; Merge this file with the Registry to add a Skribbon button in Palm Desktop"),
+        QStringLiteral("; ") + QString(74, QLatin1Char('-')),
+        QString(),
+        QStringLiteral(
+            "[HKEY_CURRENT_USER\\Software\\U.S. Robotics\\Pilot Desktop\\ApplicationSkribbon]"),
+        QStringLiteral("\"Creator\"=dword:536b5262"),
+        QStringLiteral("\"Integrate\"=dword:00000001"),
+        QStringLiteral("\"Name\"=\"Skribbon\""),
+        QStringLiteral("\"Module\"=\"") + ModuleValue(ownPathKey) + kQuote,
+    };
+    QByteArray content;
+    for (const QString& line : lines) content += line.toUtf8() + "\r\n";
+    return content;
+}
+
+void OfferPalmDesktopButton(const QString& skribbonDir, const QString& ownPathKey) {
+    // Linux paths keep their letter case, so the file, the question and
+    // the command line all name the directory as it is.
+    const QString regFile = skribbonDir + kRegFileName;
+    const QString title = QString::fromLatin1(AppTitle);
+
+    if (!WriteFile(regFile, PalmButtonRegFile(ownPathKey))) {
+        // Without the file there is nothing to ask about or to merge.
+        MsgBox(QStringLiteral("Skribbon could not write the file") + CRLF + kQuote + regFile +
+                   kQuote + QStringLiteral(".") + CRLF + LF +
+                   QStringLiteral("No button for Skribbon can be added in \"Palm Desktop\" now."),
+               vbExclamation | vbOKOnly, title);
+        return;
+    }
+
+    const int answer =
+        MsgBox(QStringLiteral("Do you want to add a button for Skribbon in \"Palm Desktop\"?") +
+                   CRLF + LF +
+                   QStringLiteral("If you choose \"No\" now, you can add this button later by "
+                                  "merging the file") +
+                   CRLF + kQuote + regFile + kQuote + QStringLiteral(" with the Registry."),
+               vbYesNo | vbQuestion | vbDefaultButton1, title);
+    if (answer != vbYes) return;
+
+    MsgBox(QStringLiteral("Please confirm the following \"Registry Editor\" message(s)."),
+           vbInformation | vbOKOnly, title);
+    RunAndWait(QStringLiteral("regedit.exe ") + kQuote + regFile + kQuote, vbNormalFocus);
+}

@@ -1,0 +1,16 @@
+// The offer to add a Skribbon button to Palm Desktop: a registry file
+// beside the program, a question, and the Registry Editor on Yes.
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// The own-path key with every backslash doubled, as a string value of a
+// registry file needs it.
+QString ModuleValue(const QString& ownPathKey);
+
+// The twelve lines of SkribbonButton.reg, each ended by CR LF.
+QByteArray PalmButtonRegFile(const QString& ownPathKey);
+
+// Writes skribbonDir/SkribbonButton.reg, asks, and merges it on Yes.
+// A file that cannot be written is reported and the offer ends there.
+void OfferPalmDesktopButton(const QString& skribbonDir, const QString& ownPathKey);

@@ -1,0 +1,99 @@
+#include "app/startup.h"
+
+#include "app/frmsetup.h"
+#include "app/globals.h"
+#include "app/palm_offer.h"
+#include "app/windows_version.h"
+#include "mainwindow/form1.h"
+#include "platform/environment.h"
+#include "platform/files.h"
+#include "platform/msgbox.h"
+#include "platform/seam.h"
+#include "platform/settings.h"
+#include "services/windows_dir.h"
+
+#include <QSettings>
+
+namespace {
+
+bool mainFailed = false;
+
+const QString kSection = QStringLiteral("Settings");
+
+QString Title() { return QString::fromLatin1(AppTitle); }
+
+// The look-up of start-up counts hidden files too.
+bool FoundAs(const QString& path, const QString& name) {
+    return Dir(path, vbHidden | vbSystem).toLower() == name;
+}
+
+QSettings Store() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, Title(), Title());
+}
+
+}  // namespace
+
+bool MainFailed() { return mainFailed; }
+
+bool SettingsStoreWritable() { return Store().isWritable(); }
+
+void ReportSettingsNotWritable() {
+    MsgBox(QStringLiteral("Skribbon could not store its settings in") + CRLF +
+               QStringLiteral("\"") + Store().fileName() + QStringLiteral("\".") + CRLF + LF +
+               QStringLiteral("Please make sure that this file can be written."),
+           vbExclamation | vbOKOnly, Title());
+}
+
+void Main() {
+    mainFailed = false;
+
+    // 1. One instance: a second one only says so.
+    if (!seam().AcquireInstanceLock()) {
+        MsgBox(QStringLiteral("Skribbon is already running."), vbInformation | vbOKOnly, Title());
+        return;
+    }
+
+    // 2. A new place: remember it first, then offer the Palm Desktop button.
+    // Linux paths keep their letter case, so the key keeps the directory's.
+    const QString skribbonDir = seam().ExecutableDir();
+    const QString ownPathKey = skribbonDir + QStringLiteral("/skribbon.exe");
+    if (GetSetting(Title(), kSection, QStringLiteral("_ExePath"), QString()) != ownPathKey) {
+        if (!SettingsStoreWritable()) {
+            ReportSettingsNotWritable();
+            mainFailed = true;
+            return;
+        }
+        SaveSetting(Title(), kSection, QStringLiteral("_ExePath"), ownPathKey);
+        OfferPalmDesktopButton(skribbonDir, ownPathKey);
+    }
+
+    // 3. The Windows family.
+    const QString version = GetWindowsVersion();
+    const bool win9x = version == QLatin1String("Win95") || version == QLatin1String("Win98") ||
+                       version == QLatin1String("WinME");
+
+    // 4. The command interpreter: Win95Cmd.exe on the 95 family when the
+    // Windows directory has one, else COMSPEC.
+    if (win9x && FoundAs(GetWindowsDir() + QStringLiteral("/Win95Cmd.exe"),
+                         QStringLiteral("win95cmd.exe"))) {
+        CommandInterpreter = GetWindowsDir() + QStringLiteral("/Win95Cmd.exe");
+    } else {
+        CommandInterpreter = Environ(QStringLiteral("COMSPEC"));
+    }
+
+    // 5. The work directory; Form1's load creates it.
+    WorkDir = Environ(QStringLiteral("TEMP")) + QStringLiteral("/~skribbon");
+
+    // 6. The converter: beside the program, else where the user said.
+    BugBmpExe = skribbonDir + QStringLiteral("/bugbmp.exe");
+    if (FoundAs(BugBmpExe, QStringLiteral("bugbmp.exe"))) {
+        ShowForm1();
+        return;
+    }
+    BugBmpExe = GetSetting(Title(), kSection, QStringLiteral("BugBmpPath"), QString());
+    if (BugBmpExe.isEmpty() || !FoundAs(BugBmpExe, QStringLiteral("bugbmp.exe"))) {
+        ShowFrmSetup();
+    } else {
+        ShowForm1();
+    }
+}

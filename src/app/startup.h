@@ -1,0 +1,17 @@
+// Skribbon's entry procedure: one instance only, the Palm Desktop offer
+// after a move, the command interpreter, the work directory and the
+// converter, then the first window.
+#pragma once
+#include <QString>
+
+// Runs once before any window exists and shows Form1 or frmSetup (or,
+// for a second instance, only its message).
+void Main();
+
+// True when Main stopped on an error of its own (its settings could not
+// be stored) after telling the user.
+bool MainFailed();
+
+// Whether the settings store can take a write, and the message when not.
+bool SettingsStoreWritable();
+void ReportSettingsNotWritable();

@@ -1,0 +1,258 @@
+// ExtractDatabase: copies CurrentDatabase into WorkDir, lets BugBMP list
+// it and write one bitmap per image, and hands the images to the set
+// layout. Every check between the steps ends in a failure exit that leaves
+// the failure state and a status text.
+#include "mainwindow/form1.h"
+
+#include "app/globals.h"
+#include "extraction/bugbmp_invocation.h"
+#include "platform/files.h"
+#include "platform/menus.h"
+#include "platform/msgbox.h"
+#include "platform/process.h"
+#include "platform/seam.h"
+#include "platform/statusbar.h"
+#include "platform/textfile.h"
+#include "platform/toolbar.h"
+#include "platform/wildcard.h"
+#include "platform/workdir.h"
+
+#include <QProgressBar>
+
+namespace {
+
+const QString kTitle = QString::fromLatin1(AppTitle);
+const QString kQuote = QStringLiteral("\"");
+const QString kReportHint =
+    QStringLiteral("If you want to report this error to the author, send the whole text of this message");
+const QString kNoImages =
+    QStringLiteral("No images extracted from database because of an error.");
+
+// Work files are looked up with hidden and system files included.
+constexpr int kLookup = vbHidden | vbSystem;
+
+bool IsKnownDatabaseName(const QString& storedName) {
+    const QString name = storedName.toLower();
+    return name == QLatin1String("diddledb.pdb") || name == QLatin1String("doodledb.pdb") ||
+           name == QLatin1String("diddleidb.pdb") || name == QLatin1String("diddlebugdb.pdb");
+}
+
+// A work file exists when the look-up finds it under the expected name.
+bool WorkFileExists(const QString& name) {
+    return Dir(WorkDir + "/" + name, kLookup).toLower() == name;
+}
+
+void DeleteWorkFile(const QString& name) {
+    if (WorkFileExists(name)) Kill(WorkDir + "/" + name);
+}
+
+QString ShortPathBlock() {
+    return QStringLiteral("Path to dir \\~skribbon: ") + WorkDir + CRLF +
+           QStringLiteral("Path to orig. database: ") + CurrentDatabase + CRLF +
+           QStringLiteral("Path to temp. database: ") + TempDatabase;
+}
+
+QString PathBlock() { return QStringLiteral("Path to BugBMP: ") + BugBmpExe + CRLF + ShortPathBlock(); }
+
+void SetStatus(Form1& f, const QString& text) {
+    f.StatusBar->SetSimpleText(text);
+    f.StatusBar->Refresh();
+}
+
+void FailureExit(Form1& f, const QString& text) {
+    f.mnuData->SetItemEnabled(2, false);
+    f.mnuTools->SetEnabled(false);
+    f.Toolbar->SetButtonEnabled("DataOpen", true);
+    f.Toolbar->Refresh();
+    SetStatus(f, text);
+}
+
+void ReturnToOwnDirectory() {
+    const QString own = seam().ExecutableDir();
+    ChDrive(own);
+    ChDir(own);
+}
+
+// The count of a total line. A count that is no whole 16-bit number, or a
+// line too short to hold one, reads as 0: a report without output.
+int16_t CountOfTotalLine(const QString& line, bool compressed) {
+    const int skip = compressed ? 37 : 39;
+    const int length = line.size() - skip - 11;
+    if (length < 0) return 0;
+    bool ok = false;
+    const short count = line.mid(skip, length).trimmed().toShort(&ok, 10);
+    return ok ? count : 0;
+}
+
+}  // namespace
+
+void Form1::ExtractDatabase() {
+    // 1. Close the image windows.
+    if (ActiveForm() || !ChildForms().empty()) UnloadChildForms();
+
+    // 2. The caption names the database.
+    setWindowTitle(kTitle + " - [" + CurrentDatabase + "]");
+
+    // 3. Busy state.
+    static const char* const busyKeys[] = {
+        "DataOpen",    "DataView",     "ImgView",      "ImgOpen",      "ImgPrint",
+        "ImgSaveAs",   "ToolsLoad",    "ToolsZoomIn",  "ToolsZoomOut", "ToolsPrevSet",
+        "ToolsNextSet", "WindCasc",    "WindTile",     "WindIcon",     "WindCloseAll"};
+    for (const char* key : busyKeys) Toolbar->SetButtonEnabled(key, false);
+    Toolbar->Refresh();
+
+    // 4.
+    SetStatus(*this, QString());
+    ProgressBar->setValue(ProgressBar->minimum());
+
+    // 5. Remove what an earlier extraction left. Only in a work directory
+    // that is really ours: never through a link or in someone else's folder.
+    const bool workDirUsable = CheckWorkDir(WorkDir) == WorkDirCheck::Usable;
+    if (workDirUsable) {
+        DeleteWorkFile("~sk_temp.bat");
+        DeleteWorkFile("~sk_temp.out");
+        if (!TempDatabase.isEmpty() && IsKnownDatabaseName(Dir(TempDatabase, kLookup)))
+            Kill(TempDatabase);
+        for (int n = 1; n <= 100; ++n) DeleteWorkFile(QString::number(n) + ".bmp");
+    }
+
+    // 6. Check the database.
+    const QString storedName = Dir(CurrentDatabase, kLookup);
+    if (storedName.isEmpty() || !IsKnownDatabaseName(storedName)) {
+        MsgBox(QStringLiteral("The database:") + CRLF + kQuote + CurrentDatabase + kQuote + CRLF +
+                   QStringLiteral("does not exist anymore."),
+               vbExclamation | vbOKOnly, kTitle);
+        FailureExit(*this, "Please choose a Diddle or DiddleBug database.");
+        return;
+    }
+
+    // 7. From here on the database is in the recent list.
+    UpdateRecentList();
+
+    // 8.
+    SetStatus(*this, "Detecting number of images in database.");
+
+    // 9. Copy the database under its stored name.
+    TempDatabase = WorkDir + "/" + storedName;
+    const bool copied = workDirUsable && FileCopy(CurrentDatabase, TempDatabase);
+
+    // 10. Check the copy.
+    if (!copied || !IsKnownDatabaseName(Dir(TempDatabase, kLookup))) {
+        MsgBox(QStringLiteral("Skribbon could not copy ") + kQuote + CurrentDatabase + kQuote + "." +
+                   CRLF + LF + ShortPathBlock() + CRLF + LF + kReportHint + ".",
+               vbExclamation | vbOKOnly, kTitle);
+        FailureExit(*this, kNoImages);
+        return;
+    }
+
+    // 11. The batch file of the listing run.
+    WriteListingBatch();
+    if (!WorkFileExists("~sk_temp.bat")) {
+        MsgBox(QStringLiteral("Skribbon could not write ") + kQuote + WorkDir + "/~sk_temp.bat" +
+                   kQuote + "." + CRLF + LF + PathBlock() + CRLF + LF + kReportHint + ".",
+               vbExclamation | vbOKOnly, kTitle);
+        FailureExit(*this, kNoImages);
+        return;
+    }
+
+    // 12. The listing run.
+    RunListing();
+    if (RunFailed) {
+        FailureExit(*this, kNoImages);
+        return;
+    }
+
+    // 13. Read the report.
+    if (!WorkFileExists("~sk_temp.out")) {
+        VisibleRetry();
+        FailureExit(*this, kNoImages);
+        return;
+    }
+    {
+        FileNumber = FreeFile();
+        OpenForInput(FileNumber, WorkDir + "/~sk_temp.out");
+        ImageCount = 0;
+        QString line;
+        while (!Eof(FileNumber) && LineInput(FileNumber, line)) {
+            if (!Like(line, "* Total: * bitmap(s).")) continue;
+            // A line that names neither format keeps the previous one.
+            if (Like(line, "*Compressed*")) CompressedFormat = true;
+            if (Like(line, "*Uncompressed*")) CompressedFormat = false;
+            ImageCount = CountOfTotalLine(line, CompressedFormat);
+            break;  // only the first total line counts
+        }
+        Close(FileNumber);
+        line.clear();
+    }
+
+    // 14. No count: show the report.
+    if (ImageCount <= 0) {
+        MsgBox(QStringLiteral("Skribbon could not get output from BugBMP reading ") + kQuote +
+                   "~sk_temp.out" + kQuote + "." + CRLF + kQuote + "~sk_temp.out" + kQuote +
+                   " will be opened in Notepad now to show the output." + CRLF + LF + PathBlock() +
+                   CRLF + LF + kReportHint + CRLF + "and the contents of " + kQuote +
+                   "~sk_temp.out" + kQuote + "." + CRLF + LF +
+                   "Please note that BugBMP detects databases with more than 100 images as invalid.",
+               vbExclamation | vbOKOnly, kTitle);
+        int errorNumber = 0;
+        Shell("notepad.exe " + WorkDir + "/~sk_temp.out", vbNormalFocus, &errorNumber);
+        FailureExit(*this, kNoImages);
+        return;
+    }
+
+    // 15. BugBMP cannot write the hundredth image.
+    if (ImageCount == 100) {
+        MsgBox("BugBMP detected 100 images in this database, but because of an error it will only "
+               "extract the first 99 images.",
+               vbInformation | vbOKOnly, kTitle);
+        ImageCount = 99;
+    }
+
+    // 16.
+    DeleteWorkFile("~sk_temp.bat");
+    DeleteWorkFile("~sk_temp.out");
+
+    // 17. BugBMP writes its images into the current directory.
+    ChDrive(WorkDir);
+    ChDir(WorkDir);
+    ProgressBar->setMaximum(ImageCount);
+
+    // 18. One run per image; the bound is taken once.
+    const int last = ImageCount;
+    for (int n = 1; n <= last; ++n) {
+        SetStatus(*this, "Extracting image " + QString::number(n) + " from database.");
+        RunPerImage(static_cast<int16_t>(n));
+        if (RunFailed) {
+            ReturnToOwnDirectory();
+            FailureExit(*this, "Error while extracting images from database.");
+            return;
+        }
+        ProgressBar->setValue(n);
+        ProgressBar->repaint();
+    }
+
+    // 19.
+    SetStatus(*this, QString::number(ImageCount) + " image(s) extracted from database.");
+
+    // 20. The copy is no longer needed; TempDatabase keeps its value.
+    if (!TempDatabase.isEmpty() && IsKnownDatabaseName(Dir(TempDatabase, kLookup)))
+        Kill(TempDatabase);
+
+    // 21.
+    ReturnToOwnDirectory();
+
+    // 22. The first image decides.
+    if (Dir(WorkDir + "/1.bmp", kLookup) != QLatin1String("1.bmp")) {
+        FailureExit(*this, "Error while loading extracted images.");
+        return;
+    }
+    ComputeSetLayout();
+    mnuData->SetItemEnabled(2, true);
+    mnuTools->SetEnabled(true);
+    static const char* const loadedKeys[] = {
+        "DataOpen",  "DataView",    "ImgView",      "ImgOpen",  "ImgPrint", "ImgSaveAs", "ToolsLoad",
+        "ToolsZoomIn", "ToolsZoomOut", "WindCasc", "WindTile", "WindIcon", "WindCloseAll"};
+    for (const char* key : loadedKeys) Toolbar->SetButtonEnabled(key, true);
+    Toolbar->Refresh();
+    ShowImageSet(1, SetSize);
+}

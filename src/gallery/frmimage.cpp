@@ -1,0 +1,230 @@
+#include "gallery/frmimage.h"
+
+#include "app/globals.h"
+#include "gallery/gallery_states.h"
+#include "mainwindow/form1.h"
+#include "platform/files.h"
+#include "platform/menus.h"
+#include "platform/msgbox.h"
+#include "platform/toolbar.h"
+#include "platform/twips.h"
+#include "platform/wildcard.h"
+#include "services/file_dialogs.h"
+
+#include <QImageReader>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPalette>
+
+#include <cmath>
+
+namespace {
+
+// Designed image area; one grid cell adds the window's frame to it.
+constexpr int kSketchSize = 2430;
+constexpr int kLoadFrameX = 120;
+constexpr int kLoadFrameY = 405;
+// The frame a zoom step leaves around the picture.
+constexpr int kZoomFrameX = 90;
+constexpr int kZoomFrameY = 375;
+constexpr double kZoomFactor = 1.2;
+constexpr float kZoomInLimit = 12000;
+constexpr float kZoomOutLimit = 1200;
+
+int ToTwips(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+}  // namespace
+
+frmImage::frmImage() : MdiChildForm(TheForm1()) {
+    setObjectName("frmImage");
+    SetFixedBorder(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(255, 255, 255));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    SubWindow()->setWindowIcon(Frame()->windowIcon());
+    SetCaption("VarText");
+
+    Sketch = new ImageControl(this);
+    Sketch->setObjectName("Sketch");
+    Sketch->Move(0, 0, kSketchSize, kSketchSize);
+    connect(Sketch, &ImageControl::DblClick, this, &frmImage::Sketch_DblClick);
+    connect(Sketch, &ImageControl::MouseUp, this, &frmImage::Sketch_MouseUp);
+
+    mnuData = AddMenu("mnuData", "&Database");
+    mnuData->AddItem(1, "&Open", QKeySequence("Ctrl+O"));
+    mnuData->AddItem(2, "&View", QKeySequence("Ctrl+V"));
+    mnuData->AddItem(10, "-");
+    for (int16_t i = 11; i <= 15; ++i)
+        mnuData->AddItem(i, "Recent Database " + QString::number(i - 10));
+    mnuData->AddItem(20, "-");
+    mnuData->AddItem(21, "&Exit", QKeySequence("Ctrl+E"));
+    mnuData->Click = [this](int16_t i) { mnuDataItem_Click(i); };
+
+    mnuImage = AddMenu("mnuImage", "&Image");
+    mnuImage->AddItem(1, "&View", QKeySequence(Qt::Key_F2));
+    mnuImage->AddItem(2, "&Open", QKeySequence(Qt::Key_F3));
+    mnuImage->AddItem(3, "-");
+    mnuImage->AddItem(4, "&Print", QKeySequence("Ctrl+P"));
+    mnuImage->AddItem(5, "-");
+    mnuImage->AddItem(6, "&Save As...", QKeySequence(Qt::Key_F12));
+    mnuImage->Click = [this](int16_t i) { mnuImageItem_Click(i); };
+
+    mnuTools = AddMenu("mnuTools", "&Tools");
+    mnuTools->AddItem(1, "&Load Single Image", QKeySequence(Qt::Key_F4));
+    mnuTools->AddItem(10, "-");
+    mnuTools->AddItem(11, "Zoom &In", QKeySequence(Qt::Key_F5));
+    mnuTools->AddItem(12, "Zoom &Out", QKeySequence(Qt::Key_F6));
+    mnuTools->AddItem(20, "-");
+    mnuTools->AddItem(21, "&Previous Images", QKeySequence(Qt::Key_F7));
+    mnuTools->AddItem(22, "&Next Images", QKeySequence(Qt::Key_F8));
+    mnuTools->Click = [this](int16_t i) { mnuToolsItem_Click(i); };
+
+    mnuWindow = AddMenu("mnuWindow", "&Window");
+    mnuWindow->AddItem(1, "&Cascade");
+    mnuWindow->AddItem(2, "&Tile");
+    mnuWindow->AddItem(3, "Arrange &Icons");
+    mnuWindow->AddItem(4, "Close &All");
+    mnuWindow->SetWindowList(Frame()->mdiArea());
+    mnuWindow->Click = [this](int16_t i) { mnuWindowItem_Click(i); };
+
+    mnuHelp = AddMenu("mnuHelp", "&Help");
+    mnuHelp->AddItem(1, "&Documentation", QKeySequence(Qt::Key_F1));
+    mnuHelp->AddItem(2, "-");
+    mnuHelp->AddItem(3, "&About Skribbon...");
+    mnuHelp->Click = [this](int16_t i) { mnuHelpItem_Click(i); };
+
+    Form_Load();
+}
+
+frmImage::~frmImage() = default;
+
+Form1* frmImage::Main() const { return qobject_cast<Form1*>(Frame()); }
+
+QImage frmImage::LoadPicture(const QString& path) {
+    QImageReader reader(path);
+    // The content decides, not the name: a damaged .bmp must not pass.
+    reader.setDecideFormatFromContent(true);
+    return reader.read();
+}
+
+void frmImage::Form_Load() {
+    Form1* main = Main();
+    for (int16_t i = 11; i <= 15; ++i) {
+        const QString caption = main ? main->mnuData->ItemCaption(i) : QString();
+        mnuData->SetItemCaption(i, caption);
+        // An empty recent entry is just its accelerator and a blank.
+        mnuData->SetItemVisible(i, !Like(caption, "&[12345] "));
+    }
+    SetOuterSize(kSketchSize + kLoadFrameX, kSketchSize + kLoadFrameY);
+}
+
+void frmImage::Form_Unload(int16_t&) {
+    Form1* main = Main();
+    if (!main) return;
+    // This window still counts while it closes.
+    if (main->ChildForms().size() == 1) EnterNoImageWindowState(main);
+}
+
+void frmImage::mnuDataItem_Click(int16_t Index) {
+    Form1* main = Main();
+    if (!main) return;
+    if (Index == 1 || Index == 2 || (Index >= 11 && Index <= 15) || Index == 21)
+        main->mnuDataItem_Click(Index);
+}
+
+void frmImage::mnuHelpItem_Click(int16_t Index) {
+    Form1* main = Main();
+    if (main && (Index == 1 || Index == 3)) main->mnuHelpItem_Click(Index);
+}
+
+void frmImage::mnuToolsItem_Click(int16_t Index) {
+    switch (Index) {
+    case 1:
+        LoadSingleImage();
+        break;
+    case 11:
+        Zoom(true);
+        break;
+    case 12:
+        Zoom(false);
+        break;
+    case 21:
+    case 22:
+        if (Form1* main = Main()) main->mnuToolsItem_Click(Index);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmImage::LoadSingleImage() {
+    Form1* main = Main();
+    if (!main) return;
+    // Linux paths keep their case, or the file could not be found again.
+    SelectedFile = ShowOpenDialog(QString(), QString("Bitmaps (*.bmp)|*.bmp"), WorkDir);
+    main->Toolbar->Refresh();
+    if (SelectedFile.isEmpty()) return;
+
+    // Read first: a file that is no picture must not leave an empty window.
+    const QImage picture = LoadPicture(SelectedFile);
+    if (picture.isNull()) {
+        MsgBox(QString("The file:") + CRLF + "\"" + SelectedFile + "\"" + CRLF +
+                   "cannot be read as a picture.",
+               vbOKOnly | vbExclamation, AppTitle);
+        SelectedFile.clear();
+        return;
+    }
+
+    auto* f = new frmImage;
+    f->SetPicture(picture);
+    f->SetCaption(Dir(SelectedFile, vbHidden | vbSystem));
+    // A window outside the grid gets the state of the set that is open.
+    f->mnuTools->SetItemEnabled(21, main->mnuTools->ItemEnabled(21));
+    f->mnuTools->SetItemEnabled(22, main->mnuTools->ItemEnabled(22));
+    f->Move(ToTwips(main->ScaleWidth() / 2.0 - f->Width() / 2.0),
+            ToTwips(main->ScaleHeight() / 2.0 - f->Height() / 2.0));
+    f->ShowChild();
+    f->Refresh();
+    SelectedFile.clear();
+}
+
+void frmImage::Zoom(bool in) {
+    if (WindowState() != vbNormal) return;
+    if (in && Sketch->Width() > kZoomInLimit) return;
+    if (!in && Sketch->Width() < kZoomOutLimit) return;
+    Sketch->SetStretch(true);
+    const double factor = in ? kZoomFactor : 1.0 / kZoomFactor;
+    Sketch->SetWidth(static_cast<float>(static_cast<double>(Sketch->Width()) * factor));
+    Sketch->SetHeight(static_cast<float>(static_cast<double>(Sketch->Height()) * factor));
+    SetOuterSize(ToTwips(Sketch->Width() + kZoomFrameX), ToTwips(Sketch->Height() + kZoomFrameY));
+}
+
+void frmImage::mnuWindowItem_Click(int16_t Index) {
+    switch (Index) {
+    case 1:
+        Frame()->Arrange(vbCascade);
+        break;
+    case 2:
+        Frame()->Arrange(vbTileVertical);
+        break;
+    case 3:
+        Frame()->Arrange(vbArrangeIcons);
+        break;
+    case 4:
+        // Each closing window runs its unload; the last sets the state.
+        for (MdiChildForm* form : Frame()->ChildForms()) form->Unload();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmImage::Sketch_DblClick() { mnuImageItem_Click(2); }
+
+void frmImage::Sketch_MouseUp(int16_t Button, int16_t, float X, float Y) {
+    if (Button != vbRightButton) return;
+    const QPoint at(TwipsToPixelsX(static_cast<int>(std::lround(X))),
+                    TwipsToPixelsY(static_cast<int>(std::lround(Y))));
+    mnuImage->qmenu()->popup(Sketch->mapToGlobal(at));
+}

@@ -1,0 +1,62 @@
+// frmImage: the child window that shows one picture, an extracted sketch
+// of the current set or a bitmap loaded alone. It carries its own menu
+// bar, handles its image, zoom and window commands and forwards the
+// database, help and set commands to the main window.
+#pragma once
+#include "gallery/image_control.h"
+#include "platform/forms.h"
+
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+
+class Form1;
+class Menu;
+
+class frmImage : public MdiChildForm {
+    Q_OBJECT
+public:
+    // Loads the window inside the main window (hidden, one grid cell in
+    // size, the recent items copied); ShowChild() shows it.
+    frmImage();
+    ~frmImage() override;
+
+    // Reads a picture file; a null image when it cannot be read as one.
+    static QImage LoadPicture(const QString& path);
+    // The picture as it was loaded, whatever the zoom.
+    const QImage& Picture() const { return Sketch->Picture(); }
+    void SetPicture(const QImage& picture) { Sketch->SetPicture(picture); }
+
+    // --- Handlers -------------------------------------------------------
+    void mnuDataItem_Click(int16_t Index);
+    void mnuImageItem_Click(int16_t Index) override;  // image_actions.cpp
+    void mnuToolsItem_Click(int16_t Index) override;
+    void mnuWindowItem_Click(int16_t Index) override;
+    void mnuHelpItem_Click(int16_t Index);
+    void Sketch_DblClick();
+    void Sketch_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
+
+    // --- Controls -------------------------------------------------------
+    ImageControl* Sketch = nullptr;
+    Menu* mnuData = nullptr;    // 1, 2, 10, 11-15, 20, 21
+    Menu* mnuImage = nullptr;   // 1-6
+    Menu* mnuTools = nullptr;   // 1, 10, 11, 12, 20, 21, 22
+    Menu* mnuWindow = nullptr;  // 1-4, then the window list
+    Menu* mnuHelp = nullptr;    // 1, 2, 3
+
+    // --- Used by the image actions --------------------------------------
+    QString TempImagePath;  // the latest random-named copy for the shell
+    QString SuggestedName;  // the name Save As proposes
+
+protected:
+    void Form_Load();
+    void Form_Unload(int16_t& Cancel) override;
+
+private:
+    Form1* Main() const;  // nullptr once the main window is going away
+    void LoadSingleImage();
+    void Zoom(bool in);
+    // Writes the picture to a fresh random name in the work directory.
+    void WriteTempCopy();
+};

@@ -1,0 +1,81 @@
+// The Image menu of an image window: View, Open and Print hand a fresh
+// copy of the picture to the desktop; Save As copies it to a chosen name.
+// The extracted images themselves are never handed out.
+#include "app/globals.h"
+#include "gallery/frmimage.h"
+#include "platform/files.h"
+#include "platform/shell.h"
+#include "platform/wildcard.h"
+#include "services/file_dialogs.h"
+#include "services/windows_dir.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <random>
+
+namespace {
+
+constexpr int32_t kLowest = 10000000;
+constexpr int32_t kHighest = 99999999;
+
+// A value from 0 up to, not including, 1, from a generator reseeded from
+// the clock.
+float DrawFresh(std::mt19937& generator) {
+    // 24 random bits fill a float's mantissa exactly, so 1 is never reached.
+    return static_cast<float>(generator() >> 8) * (1.0f / 16777216.0f);
+}
+
+}  // namespace
+
+void frmImage::WriteTempCopy() {
+    std::mt19937 generator(static_cast<std::mt19937::result_type>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    constexpr int32_t range = kHighest - kLowest + 1;
+    QString path;
+    // Every action gets a name of its own: an earlier copy may still be
+    // open in the program it was handed to.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const float r = DrawFresh(generator);
+        const auto number =
+            static_cast<int32_t>(std::floor(static_cast<double>(range) * r + kLowest));
+        path = WorkDir + "/" + QString::number(number) + ".bmp";
+        if (Dir(path, vbHidden | vbSystem).isEmpty()) break;
+    }
+    TempImagePath = path;
+    // The picture as loaded: zooming only changes how it is shown.
+    Picture().save(TempImagePath, "BMP");
+}
+
+void frmImage::mnuImageItem_Click(int16_t Index) {
+    if (Index != 1 && Index != 2 && Index != 4 && Index != 6) return;
+    WriteTempCopy();
+
+    switch (Index) {
+    case 1:
+        ShellExecuteA(this, "View", TempImagePath, QString(), QString(), SW_SHOWNORMAL);
+        break;
+    case 2:
+        ShellExecuteA(this, "Open", TempImagePath, QString(), QString(), SW_SHOWNORMAL);
+        break;
+    case 4:
+        ShellExecuteA(this, "Print", TempImagePath, QString(), QString(), SW_HIDE);
+        break;
+    case 6: {
+        const QString caption = Caption();
+        if (Like(caption, "Image #/*")) SuggestedName = caption.mid(6, 1) + ".bmp";
+        if (Like(caption, "Image ##/*")) SuggestedName = caption.mid(6, 2) + ".bmp";
+        if (Like(caption, "Image ###/*")) SuggestedName = caption.mid(6, 3) + ".bmp";
+        // The drive root of the Windows folder; empty here, so the dialog
+        // opens where it would by default.
+        SelectedFile = ShowSaveDialog(QString(), QString("All files (*.*)|*.*|Bitmaps (*.bmp)|*.bmp"),
+                                      GetWindowsDir().left(3), SuggestedName);
+        if (SelectedFile.isEmpty()) return;
+        ShellCopyFile(TempImagePath, SelectedFile);
+        SelectedFile.clear();
+        break;
+    }
+    default:
+        break;
+    }
+}

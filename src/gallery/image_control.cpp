@@ -1,0 +1,103 @@
+#include "gallery/image_control.h"
+
+#include "platform/twips.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int ToPixelsX(float twips) { return TwipsToPixelsX(static_cast<int>(std::lround(twips))); }
+int ToPixelsY(float twips) { return TwipsToPixelsY(static_cast<int>(std::lround(twips))); }
+
+int16_t ButtonValue(Qt::MouseButton b) {
+    switch (b) {
+    case Qt::LeftButton: return vbLeftButton;
+    case Qt::RightButton: return vbRightButton;
+    case Qt::MiddleButton: return vbMiddleButton;
+    default: return 0;
+    }
+}
+
+int16_t ShiftValue(Qt::KeyboardModifiers m) {
+    int16_t s = 0;
+    if (m & Qt::ShiftModifier) s |= vbShiftMask;
+    if (m & Qt::ControlModifier) s |= vbCtrlMask;
+    if (m & Qt::AltModifier) s |= vbAltMask;
+    return s;
+}
+
+}  // namespace
+
+ImageControl::ImageControl(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+int ImageControl::BorderTwipsX() { return 2 * TwipsPerPixelX(); }
+int ImageControl::BorderTwipsY() { return 2 * TwipsPerPixelY(); }
+
+void ImageControl::SetPicture(const QImage& picture) {
+    picture_ = picture;
+    if (!stretch_ && !picture_.isNull()) {
+        width_ = static_cast<float>(PixelsToTwipsX(picture_.width()) + BorderTwipsX());
+        height_ = static_cast<float>(PixelsToTwipsY(picture_.height()) + BorderTwipsY());
+        applyGeometry();
+    }
+    update();
+}
+
+void ImageControl::SetStretch(bool stretch) {
+    stretch_ = stretch;
+    update();
+}
+
+void ImageControl::Move(float Left, float Top, float Width, float Height) {
+    left_ = Left;
+    top_ = Top;
+    width_ = Width;
+    height_ = Height;
+    applyGeometry();
+}
+
+void ImageControl::SetWidth(float Width) {
+    width_ = Width;
+    applyGeometry();
+}
+
+void ImageControl::SetHeight(float Height) {
+    height_ = Height;
+    applyGeometry();
+}
+
+void ImageControl::applyGeometry() {
+    setGeometry(ToPixelsX(left_), ToPixelsY(top_), std::max(0, ToPixelsX(width_)),
+                std::max(0, ToPixelsY(height_)));
+}
+
+void ImageControl::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect inner = rect().adjusted(1, 1, -1, -1);
+    if (!picture_.isNull() && inner.isValid()) {
+        p.setClipRect(inner);
+        if (stretch_) p.drawImage(inner, picture_);
+        else p.drawImage(inner.topLeft(), picture_);
+        p.setClipping(false);
+    }
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void ImageControl::mouseReleaseEvent(QMouseEvent* event) {
+    const QPointF at = event->position();
+    emit MouseUp(ButtonValue(event->button()), ShiftValue(event->modifiers()),
+                 static_cast<float>(at.x() * TwipsPerPixelX()),
+                 static_cast<float>(at.y() * TwipsPerPixelY()));
+}
+
+void ImageControl::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) emit DblClick();
+}

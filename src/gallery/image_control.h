@@ -1,0 +1,60 @@
+// The image control of an image window: a picture with a single-line
+// border. Not stretched, the control takes the picture's own size (plus
+// its border); stretched, the picture fills whatever size the control is
+// given. Sizes are twips, kept in single precision as the zoom steps
+// multiply them.
+#pragma once
+#include <QImage>
+#include <QWidget>
+
+#include <cstdint>
+
+// Mouse buttons and shift keys as the mouse events report them.
+constexpr int16_t vbLeftButton = 1;
+constexpr int16_t vbRightButton = 2;
+constexpr int16_t vbMiddleButton = 4;
+constexpr int16_t vbShiftMask = 1;
+constexpr int16_t vbCtrlMask = 2;
+constexpr int16_t vbAltMask = 4;
+
+class ImageControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit ImageControl(QWidget* parent = nullptr);
+
+    const QImage& Picture() const { return picture_; }
+    // Not stretched, the control resizes to the picture.
+    void SetPicture(const QImage& picture);
+
+    bool Stretch() const { return stretch_; }
+    void SetStretch(bool stretch);
+
+    float Left() const { return left_; }
+    float Top() const { return top_; }
+    float Width() const { return width_; }
+    float Height() const { return height_; }
+    void Move(float Left, float Top, float Width, float Height);
+    void SetWidth(float Width);
+    void SetHeight(float Height);
+
+    // Room the single-line border takes, in twips, across and down.
+    static int BorderTwipsX();
+    static int BorderTwipsY();
+
+signals:
+    void DblClick();
+    // Button and Shift as the vb masks above; X and Y in twips.
+    void MouseUp(int16_t Button, int16_t Shift, float X, float Y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void applyGeometry();
+
+    QImage picture_;
+    bool stretch_ = false;
+    float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+};

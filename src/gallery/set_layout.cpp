@@ -1,0 +1,95 @@
+// The grid of image windows that fills the main window, and the opening of
+// one set of images into it.
+#include "app/globals.h"
+#include "gallery/frmimage.h"
+#include "gallery/gallery_states.h"
+#include "mainwindow/form1.h"
+#include "platform/files.h"
+#include "platform/seam.h"
+#include "platform/twips.h"
+#include "platform/wildcard.h"
+
+#include <QLocale>
+#include <QMdiArea>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Drops the fraction of a cell count below 100 through its text, as the
+// user's locale writes it (decimal point or comma alike).
+float CutToWholeCells(float value) {
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    auto text = [&locale](float v) { return locale.toString(static_cast<double>(v), 'g', 7); };
+    if (Like(text(value), "#[,.]*")) value = text(value).left(1).toFloat();
+    if (Like(text(value), "##[,.]*")) value = text(value).left(2).toFloat();
+    return value;
+}
+
+int16_t ToInt16(double v) {
+    const double r = std::nearbyint(v);  // halves to even
+    return static_cast<int16_t>(std::clamp(r, double(std::numeric_limits<int16_t>::min()),
+                                           double(std::numeric_limits<int16_t>::max())));
+}
+
+}  // namespace
+
+void Form1::ComputeSetLayout() {
+    CellWidth = 2430 + 120;
+    CellHeight = 2430 + 405;
+    // The whole inner area, whether or not the windows of the set before
+    // left scroll bars in it: they are closed, but the bars go only once
+    // the area is laid out again, and the new grid must not shrink by them.
+    const QSize inner = mdiArea()->contentsRect().size();
+    Columns = static_cast<float>(static_cast<double>(PixelsToTwipsX(inner.width())) / CellWidth);
+    Rows = static_cast<float>(static_cast<double>(PixelsToTwipsY(inner.height())) / CellHeight);
+    Columns = CutToWholeCells(Columns);
+    Rows = CutToWholeCells(Rows);
+    if (Columns <= 0) Columns = 1;
+    if (Rows <= 0) Rows = 1;
+    SetSize = ToInt16(static_cast<double>(Columns) * Rows);
+
+    // The whole command line, as given: "/3 " is no multiplier.
+    const QString line = seam().CommandLine();
+    for (int16_t k = 2; k <= 5; ++k)
+        if (line == "/" + QString::number(k)) SetSize = static_cast<int16_t>(SetSize * k);
+}
+
+void Form1::ShowImageSet(int16_t First, int16_t Last) {
+    CurColumn = 1;
+    CurRow = 1;
+    for (int n = First; n <= Last; ++n) {
+        if (n > ImageCount) break;
+        const QString name = QString::number(n) + ".bmp";
+        const QString path = WorkDir + "/" + name;
+        // An extracted file that is no readable picture counts as missing.
+        const QImage picture =
+            Dir(path, vbHidden | vbSystem) == name ? frmImage::LoadPicture(path) : QImage();
+        if (picture.isNull()) {
+            EnterImageLoadFailureState(this, static_cast<int16_t>(n));
+            return;
+        }
+
+        auto* f = new frmImage;
+        f->SetPicture(picture);
+        f->SetCaption("Image " + QString::number(n) + "/" + QString::number(ImageCount));
+        // In 32 bits: from row 12 or column 13 on the products leave the
+        // 16-bit range, and a multiplied set reaches them.
+        const int top = std::max(0, int(CurRow) * CellHeight - CellHeight);
+        const int left = std::max(0, int(CurColumn) * CellWidth - CellWidth);
+        f->Move(left, top);
+        f->ShowChild();
+        f->Refresh();
+
+        CurColumn = static_cast<int16_t>(CurColumn + 1);
+        if (CurColumn > Columns) {
+            CurColumn = 1;
+            CurRow = static_cast<int16_t>(CurRow + 1);
+        }
+    }
+    LastShown = Last;
+    ApplySetState(this, First > SetSize, Last < ImageCount);
+}

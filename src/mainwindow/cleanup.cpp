@@ -1,0 +1,100 @@
+// The main window's unload: empties and removes the work directory, then
+// unloads every other window so the process can end. It runs on every
+// way of closing the main window, once.
+#include "mainwindow/cleanup.h"
+
+#include "mainwindow/form1.h"
+
+#include "app/globals.h"
+#include "platform/files.h"
+#include "platform/wildcard.h"
+#include "platform/workdir.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QWidget>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const char* const kUnloadedProperty = "skribbonUnloaded";
+
+// Windows a person sees as windows; menus, tooltips and the like are
+// parts of them and close with them.
+bool IsOtherWindow(const QWidget* w, const QWidget* main) {
+    if (w == main || !w->isWindow()) return false;
+    const Qt::WindowType type = w->windowType();
+    return type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet || type == Qt::Tool;
+}
+
+void EmptyAndRemoveWorkDir() {
+    if (!Like(WorkDir, QStringLiteral("*/~skribbon"))) return;
+    // Never through a link or in a folder that is not ours alone.
+    if (CheckWorkDir(WorkDir) != WorkDirCheck::Usable) return;
+    for (const char* ext : {"bat", "bmp", "out", "pdb"}) {
+        const QString pattern = WorkDir + "/*." + ext;
+        const QString first = Dir(pattern, vbHidden | vbSystem);
+        // A file still held by another program stays; the exit goes on.
+        if (!first.isEmpty() && Like(first.toLower(), QStringLiteral("*.") + ext)) Kill(pattern);
+    }
+    // Other files or folders keep the directory; that is no error here.
+    RmDir(WorkDir);
+}
+
+// A signal only writes a byte; the application quits on the event loop.
+int signalPipe[2] = {-1, -1};
+
+extern "C" void OnEndSignal(int) {
+    const char byte = 1;
+    const ssize_t written = ::write(signalPipe[1], &byte, 1);
+    (void)written;
+}
+
+void WatchEndSignals() {
+    static bool watching = false;
+    if (watching) return;
+    watching = true;
+    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+        char buffer[16];
+        while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {
+        }
+        QCoreApplication::quit();  // closes the windows first
+    });
+    struct sigaction action {};
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    // A second signal ends the process the ordinary way.
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(sig, &action, nullptr);
+}
+
+}  // namespace
+
+void UnloadOnSessionEnd(Form1* form) {
+    if (!qApp) return;
+    // An exit that closes no window still cleans up.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, form, [form] { form->Form_Unload(); });
+    WatchEndSignals();
+}
+
+void Form1::Form_Unload() {
+    if (property(kUnloadedProperty).toBool()) return;
+    setProperty(kUnloadedProperty, true);
+
+    EmptyAndRemoveWorkDir();
+
+    UnloadChildForms();
+    std::vector<QPointer<QWidget>> others;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (IsOtherWindow(w, this)) others.emplace_back(w);
+    // Closing one window may take another with it.
+    for (const QPointer<QWidget>& w : others)
+        if (w) w->close();
+}

@@ -1,0 +1,9 @@
+// The main window's unload runs however the program ends, not only when
+// its window is closed: when the application quits, and when the session
+// ends (SIGTERM, SIGHUP or SIGINT make the application quit, which closes
+// the main window). It still runs once only.
+#pragma once
+
+class Form1;
+
+void UnloadOnSessionEnd(Form1* form);

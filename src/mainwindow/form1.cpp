@@ -1,0 +1,343 @@
+#include "mainwindow/form1.h"
+
+#include "about/help.h"
+#include "app/globals.h"
+#include "mainwindow/cleanup.h"
+#include "platform/files.h"
+#include "platform/menus.h"
+#include "platform/msgbox.h"
+#include "platform/statusbar.h"
+#include "platform/toolbar.h"
+#include "platform/twips.h"
+#include "platform/wildcard.h"
+#include "platform/workdir.h"
+#include "resources/pictures.h"
+#include "services/file_dialogs.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QPointer>
+#include <QProgressBar>
+#include <QResizeEvent>
+
+namespace {
+
+QPointer<Form1> theForm1;
+
+const QString kTitle = QString::fromLatin1(AppTitle);
+
+const char* const kDatabaseFilter =
+    "All Diddle/DiddleBug databases|diddledb.pdb;doodledb.pdb;diddleidb.pdb;diddlebugdb.pdb|"
+    "Diddle databases (scratch buffer)|diddledb.pdb;doodledb.pdb|"
+    "Diddle databases (saved sketches)|diddleidb.pdb|"
+    "DiddleBug databases|diddlebugdb.pdb";
+
+// Toolbar buttons left to right; "|" is a separator between groups.
+struct ButtonDef {
+    const char* key;
+    const char* tooltip;
+};
+const ButtonDef kButtons[] = {
+    {"DataExit", "Exit Skribbon [Ctrl+E]"},
+    {"|", nullptr},
+    {"DataOpen", "Open Database [Ctrl+O]"},
+    {"DataView", "View Database [Ctrl+V]"},
+    {"|", nullptr},
+    {"ImgView", "View Image [F2]"},
+    {"ImgOpen", "Open Image [F3]"},
+    {"|", nullptr},
+    {"ImgPrint", "Print Image [Ctrl+P]"},
+    {"|", nullptr},
+    {"ImgSaveAs", "Save Image As... [F12]"},
+    {"|", nullptr},
+    {"ToolsLoad", "Load Single Image [F4]"},
+    {"|", nullptr},
+    {"ToolsZoomIn", "Zoom In [F5]"},
+    {"ToolsZoomOut", "Zoom Out [F6]"},
+    {"|", nullptr},
+    {"ToolsPrevSet", "Previous Images [F7]"},
+    {"ToolsNextSet", "Next Images [F8]"},
+    {"|", nullptr},
+    {"WindCasc", "Cascade Windows"},
+    {"WindTile", "Tile Windows"},
+    {"WindIcon", "Arrange Icons"},
+    {"WindCloseAll", "Close All Windows"},
+};
+
+// Designed sizes of the main window and its bottom strip.
+constexpr int kDesignedLeft = 3675, kDesignedTop = 1680;
+constexpr int kDesignedWidth = 7920, kDesignedHeight = 4215;
+constexpr int kToolbarHeight = 510;
+constexpr int kBoxBottomHeight = 270;
+constexpr int kStatusBarWidth = 4125, kStatusBarHeight = 270;
+constexpr int kProgressLeft = 4155, kProgressTop = 30, kProgressHeight = 240;
+constexpr int kEdgeSize = 210, kEdgeTop = 60;
+
+}  // namespace
+
+const char* const Form1::ImageCommandKeys[11] = {
+    "ImgView",   "ImgOpen",  "ImgPrint", "ImgSaveAs", "ToolsLoad",   "ToolsZoomIn",
+    "ToolsZoomOut", "WindCasc", "WindTile", "WindIcon", "WindCloseAll"};
+
+Form1::Form1(QWidget* parent) : MdiFrame(parent) {
+    setObjectName("Form1");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(kTitle);
+    setWindowIcon(SkribbonIcon());
+    // The frame shows the system's application-workspace colour.
+    QPalette pal = palette();
+    pal.setBrush(QPalette::Window, pal.brush(QPalette::Dark));
+    mdiArea()->setPalette(pal);
+
+    createMenus();
+    createToolbar();
+    createBottomStrip();
+
+    Move(kDesignedLeft, kDesignedTop, kDesignedWidth, kDesignedHeight);
+    // However the program ends, the unload runs.
+    UnloadOnSessionEnd(this);
+}
+
+Form1::~Form1() = default;
+
+void Form1::createMenus() {
+    mnuData = AddMenu("mnuData", "&Database");
+    mnuData->AddItem(1, "&Open", QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuData->AddItem(2, "&View", QKeySequence(Qt::CTRL | Qt::Key_V));
+    mnuData->AddItem(10, "-");
+    for (int16_t i = 11; i <= 15; ++i)
+        mnuData->AddItem(i, "Recent Database " + QString::number(i - 10));
+    mnuData->AddItem(20, "-");
+    mnuData->AddItem(21, "&Exit", QKeySequence(Qt::CTRL | Qt::Key_E));
+    mnuData->Click = [this](int16_t Index) { mnuDataItem_Click(Index); };
+
+    mnuTools = AddMenu("mnuTools", "&Tools");
+    mnuTools->AddItem(21, "&Previous Images", QKeySequence(Qt::Key_F7));
+    mnuTools->AddItem(22, "&Next Images", QKeySequence(Qt::Key_F8));
+    mnuTools->Click = [this](int16_t Index) { mnuToolsItem_Click(Index); };
+
+    mnuHelp = AddMenu("mnuHelp", "&Help");
+    mnuHelp->AddItem(1, "&Documentation", QKeySequence(Qt::Key_F1));
+    mnuHelp->AddItem(2, "-");
+    mnuHelp->AddItem(3, "&About Skribbon...");
+    mnuHelp->Click = [this](int16_t Index) { mnuHelpItem_Click(Index); };
+}
+
+void Form1::createToolbar() {
+    Toolbar = new KeyedToolbar("Toolbar", this);
+    for (const ButtonDef& b : kButtons) {
+        if (QString(b.key) == "|") Toolbar->AddSeparator();
+        else Toolbar->AddButton(b.key, b.tooltip);
+    }
+    Toolbar->SetImageList(ToolbarPictures());
+    const int height = TwipsToPixelsY(kToolbarHeight);
+    Toolbar->setIconSize(QSize(ToolbarPictureSize, ToolbarPictureSize));
+    Toolbar->setFixedHeight(height);
+    addToolBar(Qt::TopToolBarArea, Toolbar);
+    connect(Toolbar, &KeyedToolbar::ButtonClick, this, &Form1::Toolbar_ButtonClick);
+}
+
+void Form1::createBottomStrip() {
+    BoxBottom = new QWidget(this);
+    BoxBottom->setObjectName("BoxBottom");
+    BoxBottom->setFixedHeight(TwipsToPixelsY(kBoxBottomHeight));
+
+    StatusBar = new SimpleStatusBar(BoxBottom);
+    StatusBar->setObjectName("StatusBar");
+    StatusBar->setGeometry(0, 0, TwipsToPixelsX(kStatusBarWidth), TwipsToPixelsY(kStatusBarHeight));
+
+    ProgressBar = new QProgressBar(BoxBottom);
+    ProgressBar->setObjectName("ProgressBar");
+    ProgressBar->setTextVisible(false);
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setValue(0);
+    ProgressBar->setGeometry(TwipsToPixelsX(kProgressLeft), TwipsToPixelsY(kProgressTop),
+                             TwipsToPixelsX(100), TwipsToPixelsY(kProgressHeight));
+
+    WindowEdge = new QLabel(BoxBottom);
+    WindowEdge->setObjectName("WindowEdge");
+    const QSize edge(TwipsToPixelsX(kEdgeSize), TwipsToPixelsY(kEdgeSize));
+    WindowEdge->setPixmap(SizeGripPicture(edge));
+    WindowEdge->setGeometry(0, TwipsToPixelsY(kEdgeTop), edge.width(), edge.height());
+
+    SetBottomStrip(BoxBottom);
+}
+
+// --- Load, resize, unload --------------------------------------------------
+
+void Form1::Form_Load() {
+    // 1, 2: the recent list, and the last database when its file is there.
+    LoadRecentList();
+    RestoreLastDatabase();
+
+    // 3: no images yet.
+    mnuTools->SetVisible(false);
+    for (const char* key : ImageCommandKeys) Toolbar->SetButtonEnabled(key, false);
+    Toolbar->SetButtonEnabled("ToolsPrevSet", false);
+    Toolbar->SetButtonEnabled("ToolsNextSet", false);
+    Toolbar->Refresh();
+
+    // 4.
+    RestorePlacement();
+
+    // 5: the work directory. A refusal is told once; each extraction then
+    // fails at its checks of the files it expects there.
+    QString reason;
+    if (!EnsureWorkDir(WorkDir, &reason)) MsgBox(reason, vbExclamation | vbOKOnly, kTitle);
+}
+
+void Form1::Form_Resize() {
+    const int W = Width();
+    if (WindowState() == vbMaximized) {
+        WindowEdge->setVisible(false);
+        WindowEdge->move(TwipsToPixelsX(W - 330), WindowEdge->y());
+        const int width = W - StatusBarWidth() - 150;
+        // The narrowest maximised window is still wider than this, but a
+        // negative width must never reach the control.
+        if (width < 0) return;
+        ProgressBar->resize(TwipsToPixelsX(width), ProgressBar->height());
+        return;
+    }
+    WindowEdge->setVisible(true);
+    WindowEdge->move(TwipsToPixelsX(W - 330), WindowEdge->y());
+    const int width = W - StatusBarWidth() - 405;
+    if (width < 0) return;  // too narrow: the bar keeps its width
+    ProgressBar->resize(TwipsToPixelsX(width), ProgressBar->height());
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+    MdiFrame::resizeEvent(event);
+    Form_Resize();
+}
+
+void Form1::changeEvent(QEvent* event) {
+    MdiFrame::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) Form_Resize();
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    Form_Unload();
+    MdiFrame::closeEvent(event);
+}
+
+// --- Menus and toolbar -------------------------------------------------------
+
+void Form1::mnuDataItem_Click(int16_t Index) {
+    switch (Index) {
+    case 1: {  // Open
+        SelectedFile = ShowOpenDialog(std::nullopt, QString::fromLatin1(kDatabaseFilter), QString());
+        Toolbar->Refresh();
+        if (SelectedFile.isEmpty()) return;
+        // Linux paths keep their case; only the name test ignores it.
+        const QString lower = SelectedFile.toLower();
+        if (Like(lower, "*/doodledb.pdb") || Like(lower, "*/diddleidb.pdb")) {
+            MsgBox("This database is currently not supported by BugBMP.",
+                   vbInformation | vbOKOnly, kTitle);
+            SelectedFile = QString();
+            return;
+        }
+        CurrentDatabase = SelectedFile;
+        SelectedFile = QString();
+        ExtractDatabase();
+        return;
+    }
+    case 2:  // View: a fresh extraction from the database file itself
+        ExtractDatabase();
+        return;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: {  // a recent database: the caption is "&N " + path
+        const QString path = mnuData->ItemCaption(Index).mid(3);
+        if (!Dir(path, vbHidden | vbSystem).isEmpty()) {
+            CurrentDatabase = path;
+            ExtractDatabase();
+        } else {
+            MsgBox(QStringLiteral("The database:") + CRLF + "\"" + path + "\"" + CRLF +
+                       "does not exist anymore.",
+                   vbExclamation | vbOKOnly, kTitle);
+        }
+        return;
+    }
+    case 21:  // Exit
+        SavePlacement();
+        close();
+        return;
+    default:
+        return;
+    }
+}
+
+void Form1::mnuHelpItem_Click(int16_t Index) {
+    if (Index == 1) ShowDocumentation();
+    else if (Index == 3) ShowAboutBox(this);
+}
+
+void Form1::Toolbar_ButtonClick(const QString& Key) {
+    struct Route {
+        const char* key;
+        enum { Data, Tools, ChildImage, ChildTools, ChildWindow } target;
+        int16_t index;
+    };
+    static const Route routes[] = {
+        {"DataExit", Route::Data, 21},         {"DataOpen", Route::Data, 1},
+        {"DataView", Route::Data, 2},          {"ImgView", Route::ChildImage, 1},
+        {"ImgOpen", Route::ChildImage, 2},     {"ImgPrint", Route::ChildImage, 4},
+        {"ImgSaveAs", Route::ChildImage, 6},   {"ToolsLoad", Route::ChildTools, 1},
+        {"ToolsZoomIn", Route::ChildTools, 11}, {"ToolsZoomOut", Route::ChildTools, 12},
+        {"ToolsPrevSet", Route::Tools, 21},    {"ToolsNextSet", Route::Tools, 22},
+        {"WindCasc", Route::ChildWindow, 1},   {"WindTile", Route::ChildWindow, 2},
+        {"WindIcon", Route::ChildWindow, 3},   {"WindCloseAll", Route::ChildWindow, 4},
+    };
+    for (const Route& r : routes) {
+        if (Key != QLatin1String(r.key)) continue;
+        if (r.target == Route::Data) {
+            mnuDataItem_Click(r.index);
+        } else if (r.target == Route::Tools) {
+            mnuToolsItem_Click(r.index);
+        } else if (MdiChildForm* child = ActiveForm()) {
+            // The image buttons are enabled only while an image window is
+            // open; without one there is nothing to run.
+            if (r.target == Route::ChildImage) child->mnuImageItem_Click(r.index);
+            else if (r.target == Route::ChildTools) child->mnuToolsItem_Click(r.index);
+            else child->mnuWindowItem_Click(r.index);
+        }
+        return;
+    }
+}
+
+// --- Accessors -----------------------------------------------------------------
+
+QString Form1::StatusText() const { return StatusBar->SimpleText(); }
+void Form1::SetStatusText(const QString& text) { StatusBar->SetSimpleText(text); }
+int Form1::ProgressMin() const { return ProgressBar->minimum(); }
+int Form1::ProgressMax() const { return ProgressBar->maximum(); }
+int Form1::ProgressValue() const { return ProgressBar->value(); }
+bool Form1::ButtonEnabled(const QString& Key) const { return Toolbar->ButtonEnabled(Key); }
+void Form1::SetButtonEnabled(const QString& Key, bool enabled) {
+    Toolbar->SetButtonEnabled(Key, enabled);
+}
+int Form1::StatusBarWidth() const { return PixelsToTwipsX(StatusBar->width()); }
+int Form1::ProgressBarLeft() const { return PixelsToTwipsX(ProgressBar->x()); }
+int Form1::ProgressBarWidth() const { return PixelsToTwipsX(ProgressBar->width()); }
+int Form1::WindowEdgeLeft() const { return PixelsToTwipsX(WindowEdge->x()); }
+bool Form1::WindowEdgeVisible() const { return !WindowEdge->isHidden(); }
+
+// --- The one main window ----------------------------------------------------------
+
+Form1* TheForm1() {
+    if (!theForm1) theForm1 = new Form1;
+    return theForm1;
+}
+
+void ShowForm1() {
+    Form1* f = TheForm1();
+    if (!f->loaded_) {
+        f->loaded_ = true;
+        f->Form_Load();
+    }
+    f->show();
+}

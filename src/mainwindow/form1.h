@@ -1,0 +1,101 @@
+// Form1: the multiple-document main window. It owns the menus shown while
+// no image window is active, the toolbar that is always shown, and the
+// bottom strip with the status bar, the progress bar and the size grip.
+// Handlers are public: the toolbar and the image windows call them with an
+// item number. Sizes and positions are in twips.
+#pragma once
+#include "platform/forms.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class QCloseEvent;
+class QLabel;
+class QProgressBar;
+class QWidget;
+class Menu;
+class KeyedToolbar;
+class SimpleStatusBar;
+
+class Form1 : public MdiFrame {
+    Q_OBJECT
+public:
+    explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // --- Handlers -------------------------------------------------------
+    void mnuDataItem_Click(int16_t Index);
+    void mnuToolsItem_Click(int16_t Index);  // gallery/paging.cpp
+    void mnuHelpItem_Click(int16_t Index);
+    void Toolbar_ButtonClick(const QString& Key);
+    void Form_Load();    // the load sequence; ShowForm1 runs it once
+    void Form_Resize();  // the resize rule of the bottom strip
+    void Form_Unload();  // mainwindow/cleanup.cpp
+
+    // --- Procedures of other parts of the program ----------------------
+    void ExtractDatabase();                          // extraction/extract_database.cpp
+    void ComputeSetLayout();                         // gallery
+    void ShowImageSet(int16_t First, int16_t Last);  // gallery
+    void UpdateRecentList();                         // recent
+    void LoadRecentList();                           // recent
+    void RestoreLastDatabase();                      // recent
+    void RestorePlacement();                         // mainwindow/placement.cpp
+    void SavePlacement();                            // mainwindow/placement.cpp
+
+    // --- Members shared with the extraction and the gallery -------------
+    int16_t ImageCount = 0;
+    bool CompressedFormat = false;
+    int16_t CellWidth = 0, CellHeight = 0;
+    float Columns = 0, Rows = 0;
+    int16_t SetSize = 0, CurColumn = 0, CurRow = 0, LastShown = 0;
+
+    // --- Controls -------------------------------------------------------
+    Menu* mnuData = nullptr;   // items 1, 2, 10, 11-15, 20, 21
+    Menu* mnuTools = nullptr;  // items 21, 22
+    Menu* mnuHelp = nullptr;   // items 1, 2, 3
+    KeyedToolbar* Toolbar = nullptr;
+    QWidget* BoxBottom = nullptr;
+    SimpleStatusBar* StatusBar = nullptr;
+    QProgressBar* ProgressBar = nullptr;
+    QLabel* WindowEdge = nullptr;
+
+    // --- Accessors --------------------------------------------------------
+    QString StatusText() const;
+    void SetStatusText(const QString& text);  // no repaint
+    int ProgressMin() const;
+    int ProgressMax() const;
+    int ProgressValue() const;
+    bool ButtonEnabled(const QString& Key) const;
+    void SetButtonEnabled(const QString& Key, bool enabled);
+    // Bottom strip in twips.
+    int StatusBarWidth() const;
+    int ProgressBarLeft() const;
+    int ProgressBarWidth() const;
+    int WindowEdgeLeft() const;
+    bool WindowEdgeVisible() const;  // as set, whether or not the window is shown
+    bool IsLoaded() const { return loaded_; }
+
+    // The image and window commands of the toolbar, in the order the
+    // command states name them.
+    static const char* const ImageCommandKeys[11];
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createMenus();
+    void createToolbar();
+    void createBottomStrip();
+
+    bool loaded_ = false;
+    friend void ShowForm1();
+};
+
+// The one main window, created on first use. After it is destroyed the
+// next call makes a fresh one.
+Form1* TheForm1();
+// Creates the main window when needed, runs its load once and shows it.
+void ShowForm1();

@@ -1,0 +1,81 @@
+// The main window's placement in the settings store: restored at load,
+// saved on Exit only. Every size and position is in twips of the outer
+// window (frame included), the screen's top-left corner being 0, 0.
+#include "mainwindow/form1.h"
+
+#include "app/globals.h"
+#include "platform/settings.h"
+
+#include <QSize>
+
+#include <cmath>
+
+namespace {
+
+const QString kSection = QStringLiteral("Settings");
+
+constexpr double kMinWidth = 8040;
+constexpr double kMinHeight = 6030;
+
+QString App() { return QString::fromLatin1(AppTitle); }
+
+// A stored placement number; text that is no finite number reads as the
+// key's default, so an edited store cannot throw the window anywhere.
+double ReadNumber(const QString& key, double defaultValue) {
+    const QString text = GetSetting(App(), kSection, key, QString());
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) ? value : defaultValue;
+}
+
+// One axis of the placement: no edge before the screen's, the far edge
+// not beyond it. An edge that lies at or past the far side of the screen
+// would leave no window at all; it is then placed as if none were stored.
+void FitAxis(double& start, double& length, double screen) {
+    if (start < 0) start = 0;
+    if (start >= screen && screen > 0) {
+        start = screen / 2 - length / 2;
+        if (start < 0) start = 0;
+    }
+    if (start + length > screen) length = screen - start;
+}
+
+}  // namespace
+
+void Form1::RestorePlacement() {
+    const QString state = GetSetting(App(), kSection, QStringLiteral("WindowState"),
+                                     QStringLiteral("Normal"));
+    if (state == QLatin1String("Maximized")) {
+        SetWindowState(vbMaximized);
+        return;
+    }
+    if (state != QLatin1String("Normal")) return;  // the designed placement stays
+
+    SetWindowState(vbNormal);
+    double width = ReadNumber(QStringLiteral("WindowWidth"), kMinWidth);
+    double height = ReadNumber(QStringLiteral("WindowHeight"), kMinHeight);
+    if (width < kMinWidth) width = kMinWidth;
+    if (height < kMinHeight) height = kMinHeight;
+
+    const QSize screen = ScreenSizeTwips();
+    double top = ReadNumber(QStringLiteral("WindowTop"), screen.height() / 2.0 - height / 2);
+    double left = ReadNumber(QStringLiteral("WindowLeft"), screen.width() / 2.0 - width / 2);
+    FitAxis(top, height, screen.height());
+    FitAxis(left, width, screen.width());
+
+    Move(static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)),
+         static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
+}
+
+void Form1::SavePlacement() {
+    if (WindowState() == vbMaximized) {
+        SaveSetting(App(), kSection, QStringLiteral("WindowState"), QStringLiteral("Maximized"));
+        return;
+    }
+    // Normal or minimised: the four numbers as the platform reports them.
+    SaveSetting(App(), kSection, QStringLiteral("WindowState"), QStringLiteral("Normal"));
+    SaveSetting(App(), kSection, QStringLiteral("WindowWidth"), QString::number(Width()));
+    SaveSetting(App(), kSection, QStringLiteral("WindowHeight"), QString::number(Height()));
+    SaveSetting(App(), kSection, QStringLiteral("WindowTop"), QString::number(Top()));
+    SaveSetting(App(), kSection, QStringLiteral("WindowLeft"), QString::number(Left()));
+}

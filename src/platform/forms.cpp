@@ -1,0 +1,307 @@
+#include "platform/forms.h"
+
+#include "platform/menus.h"
+#include "platform/seam.h"
+#include "platform/twips.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+QSize ScreenSizeTwips() { return seam().ScreenSizeTwips(); }
+
+// ---------------------------------------------------------------------------
+// MdiFrame
+
+MdiFrame::MdiFrame(QWidget* parent) : QMainWindow(parent) {
+    auto* central = new QWidget(this);
+    central->setObjectName("MdiClient");
+    layout_ = new QVBoxLayout(central);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    area_ = new QMdiArea(central);
+    area_->setObjectName("MdiArea");
+    area_->setBackground(palette().brush(QPalette::Dark));
+    // Children placed beyond the visible area can be scrolled to.
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    layout_->addWidget(area_, 1);
+    setCentralWidget(central);
+    connect(area_, &QMdiArea::subWindowActivated, this, [this] { RefreshMenuBar(); });
+}
+
+MdiFrame::~MdiFrame() {
+    // Qt closes the window only after this body, when the menus are gone:
+    // nothing may reach them from here on.
+    disconnect(area_, nullptr, this, nullptr);
+    qDeleteAll(area_->subWindowList());
+}
+
+Menu* MdiFrame::AddMenu(const QString& Name, const QString& Caption) {
+    auto* m = new Menu(Name, Caption, this);
+    menus_.push_back(m);
+    RefreshMenuBar();
+    return m;
+}
+
+std::vector<Menu*> MdiFrame::MenusInBar() const {
+    MdiChildForm* child = ActiveForm();
+    if (child && !child->Menus().empty()) return child->Menus();
+    return menus_;
+}
+
+void MdiFrame::RefreshMenuBar() {
+    QList<QAction*> wanted;
+    for (Menu* m : MenusInBar()) wanted << m->menuAction();
+    QMenuBar* bar = menuBar();
+    if (bar->actions() == wanted) return;
+    for (QAction* a : bar->actions()) bar->removeAction(a);
+    bar->addActions(wanted);
+}
+
+void MdiFrame::SetBottomStrip(QWidget* strip) { layout_->addWidget(strip, 0); }
+
+std::vector<MdiChildForm*> MdiFrame::ChildForms() const {
+    std::vector<MdiChildForm*> out;
+    for (QMdiSubWindow* s : area_->subWindowList(QMdiArea::CreationOrder)) {
+        auto* form = qobject_cast<MdiChildForm*>(s->widget());
+        if (form && !form->IsUnloading()) out.push_back(form);
+    }
+    return out;
+}
+
+MdiChildForm* MdiFrame::ActiveForm() const {
+    // currentSubWindow, not activeSubWindow: the active child stays the
+    // active child while a message box or another program has the focus.
+    QMdiSubWindow* s = area_->currentSubWindow();
+    auto* form = s ? qobject_cast<MdiChildForm*>(s->widget()) : nullptr;
+    return form && !form->IsUnloading() ? form : nullptr;
+}
+
+bool MdiFrame::UnloadChildForms() {
+    bool all = true;
+    for (MdiChildForm* f : ChildForms())
+        if (!f->Unload()) all = false;
+    return all;
+}
+
+void MdiFrame::Arrange(int16_t Arrangement) {
+    switch (Arrangement) {
+    case vbCascade:
+        area_->cascadeSubWindows();
+        break;
+    case vbTileHorizontal:
+    case vbTileVertical: {
+        std::vector<QMdiSubWindow*> tiles;
+        for (QMdiSubWindow* s : area_->subWindowList(QMdiArea::CreationOrder))
+            if (s->isVisible() && !s->isMinimized()) tiles.push_back(s);
+        if (tiles.empty()) break;
+        const QSize space = area_->viewport()->size();
+        const int n = static_cast<int>(tiles.size());
+        for (int i = 0; i < n; ++i) {
+            if (tiles[i]->isMaximized()) tiles[i]->showNormal();
+            if (Arrangement == vbTileVertical) {
+                const int x0 = space.width() * i / n, x1 = space.width() * (i + 1) / n;
+                tiles[i]->setGeometry(x0, 0, x1 - x0, space.height());
+            } else {
+                const int y0 = space.height() * i / n, y1 = space.height() * (i + 1) / n;
+                tiles[i]->setGeometry(0, y0, space.width(), y1 - y0);
+            }
+        }
+        break;
+    }
+    case vbArrangeIcons:
+        arrangeIcons();
+        break;
+    default:
+        break;
+    }
+}
+
+void MdiFrame::arrangeIcons() {
+    // Minimised children in rows along the bottom of the inner area.
+    const QSize space = area_->viewport()->size();
+    int x = 0, y = space.height();
+    bool first = true;
+    for (QMdiSubWindow* s : area_->subWindowList(QMdiArea::CreationOrder)) {
+        if (!s->isVisible() || !s->isMinimized()) continue;
+        const QSize size = s->size();
+        if (first) {
+            y = space.height() - size.height();
+            first = false;
+        } else if (x + size.width() > space.width() && x > 0) {
+            x = 0;
+            y -= size.height();
+        }
+        s->move(x, std::max(0, y));
+        x += size.width();
+    }
+}
+
+// The inner size as laid out now, not as of the last pass of the event loop.
+int MdiFrame::ScaleWidth() const {
+    layout_->activate();
+    return PixelsToTwipsX(area_->viewport()->width());
+}
+
+int MdiFrame::ScaleHeight() const {
+    layout_->activate();
+    return PixelsToTwipsY(area_->viewport()->height());
+}
+
+int MdiFrame::Left() const { return PixelsToTwipsX(frameGeometry().x()); }
+int MdiFrame::Top() const { return PixelsToTwipsY(frameGeometry().y()); }
+int MdiFrame::Width() const { return PixelsToTwipsX(frameGeometry().width()); }
+int MdiFrame::Height() const { return PixelsToTwipsY(frameGeometry().height()); }
+
+void MdiFrame::Move(int Left, int Top, int Width, int Height) {
+    const QRect twips(Left, Top, Width, Height);
+    // The frame's own size is known once the window is shown.
+    if (!isVisible()) pendingGeometry_ = twips;
+    applyOuterGeometry(twips);
+}
+
+void MdiFrame::applyOuterGeometry(const QRect& twips) {
+    // Outer sizes: take off what the window frame adds.
+    const int dx = frameGeometry().width() - width();
+    const int dy = frameGeometry().height() - height();
+    move(TwipsToPixelsX(twips.x()), TwipsToPixelsY(twips.y()));
+    resize(std::max(1, TwipsToPixelsX(twips.width()) - dx),
+           std::max(1, TwipsToPixelsY(twips.height()) - dy));
+}
+
+void MdiFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (pendingGeometry_ && !event->spontaneous()) {
+        const QRect twips = *pendingGeometry_;
+        pendingGeometry_.reset();
+        if (windowState() == Qt::WindowNoState) applyOuterGeometry(twips);
+    }
+}
+
+int16_t MdiFrame::WindowState() const {
+    if (isMinimized()) return vbMinimized;
+    if (isMaximized()) return vbMaximized;
+    return vbNormal;
+}
+
+void MdiFrame::SetWindowState(int16_t state) {
+    Qt::WindowStates s = windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    if (state == vbMinimized) s |= Qt::WindowMinimized;
+    if (state == vbMaximized) s |= Qt::WindowMaximized;
+    setWindowState(s);
+}
+
+// ---------------------------------------------------------------------------
+// MdiChildForm
+
+MdiChildForm::MdiChildForm(MdiFrame* frame) : QWidget(nullptr), frame_(frame) {
+    sub_ = frame_->mdiArea()->addSubWindow(this);
+    sub_->setAttribute(Qt::WA_DeleteOnClose);
+    sub_->hide();
+}
+
+MdiChildForm::~MdiChildForm() = default;
+
+Menu* MdiChildForm::AddMenu(const QString& Name, const QString& Caption) {
+    auto* m = new Menu(Name, Caption, this);
+    menus_.push_back(m);
+    if (frame_->ActiveForm() == this) frame_->RefreshMenuBar();
+    return m;
+}
+
+QString MdiChildForm::Caption() const { return sub_->windowTitle(); }
+
+void MdiChildForm::SetCaption(const QString& caption) {
+    sub_->setWindowTitle(caption);
+    setWindowTitle(caption);
+}
+
+void MdiChildForm::ShowChild() {
+    sub_->show();
+    frame_->mdiArea()->setActiveSubWindow(sub_);
+    frame_->RefreshMenuBar();
+}
+
+void MdiChildForm::Refresh() {
+    sub_->repaint();
+    repaint();
+}
+
+bool MdiChildForm::Unload() {
+    if (closing_) return true;
+    return sub_->close();
+}
+
+void MdiChildForm::SetFixedBorder(bool fixed) {
+    fixedBorder_ = fixed;
+    Qt::WindowFlags f = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                        Qt::WindowCloseButtonHint;
+    // A fixed size frame cannot be dragged to another size.
+    if (fixed) f |= Qt::MSWindowsFixedSizeDialogHint;
+    else f |= Qt::WindowMaximizeButtonHint;
+    const bool visible = sub_->isVisible();
+    sub_->setWindowFlags(f);
+    if (visible) sub_->show();
+}
+
+int MdiChildForm::Left() const { return PixelsToTwipsX(sub_->x()); }
+int MdiChildForm::Top() const { return PixelsToTwipsY(sub_->y()); }
+int MdiChildForm::Width() const { return PixelsToTwipsX(sub_->width()); }
+int MdiChildForm::Height() const { return PixelsToTwipsY(sub_->height()); }
+
+void MdiChildForm::Move(int Left, int Top) { sub_->move(TwipsToPixelsX(Left), TwipsToPixelsY(Top)); }
+
+void MdiChildForm::Move(int Left, int Top, int Width, int Height) {
+    Move(Left, Top);
+    SetOuterSize(Width, Height);
+}
+
+void MdiChildForm::SetOuterSize(int Width, int Height) {
+    sub_->resize(TwipsToPixelsX(Width), TwipsToPixelsY(Height));
+}
+
+int MdiChildForm::ScaleWidth() const { return PixelsToTwipsX(width()); }
+int MdiChildForm::ScaleHeight() const { return PixelsToTwipsY(height()); }
+
+int16_t MdiChildForm::WindowState() const {
+    if (sub_->isMinimized()) return vbMinimized;
+    if (sub_->isMaximized()) return vbMaximized;
+    return vbNormal;
+}
+
+void MdiChildForm::SetWindowState(int16_t state) {
+    if (state == vbMinimized) sub_->showMinimized();
+    else if (state == vbMaximized) sub_->showMaximized();
+    else sub_->showNormal();
+}
+
+void MdiChildForm::mnuImageItem_Click(int16_t) {}
+void MdiChildForm::mnuToolsItem_Click(int16_t) {}
+void MdiChildForm::mnuWindowItem_Click(int16_t) {}
+void MdiChildForm::Form_Unload(int16_t&) {}
+
+void MdiChildForm::closeEvent(QCloseEvent* event) {
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    int16_t Cancel = 0;
+    Form_Unload(Cancel);
+    if (Cancel) {
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    event->accept();
+    // The bar must not keep showing the menus of a closed form.
+    frame_->RefreshMenuBar();
+}

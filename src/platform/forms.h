@@ -1,0 +1,192 @@
+// Forms: the multiple-document frame and its child forms, with sizes and
+// positions in twips.
+//
+// MdiFrame is the main window: a QMdiArea as inner area, one menu bar, and
+// a slot for a strip below the inner area. It keeps ONE QMenuBar and
+// shows in it either its own menus or, while a child form that declares
+// menus is the active child, that child's menus. Only the menus in the bar
+// answer their shortcuts, so the same Ctrl+O can belong to the frame and
+// to each child.
+//
+// MdiChildForm is the base of a child form (such as the image window).
+// Build one like this:
+//
+//   class frmImage : public MdiChildForm {
+//   public:
+//       frmImage() : MdiChildForm(TheForm1()) {
+//           mnuData = AddMenu("mnuData", "&Database");   // bar order =
+//           mnuData->AddItem(1, "&Open", QKeySequence("Ctrl+O"));  // order
+//           ...                                          // of AddMenu
+//           mnuData->Click = [this](int16_t i) { mnuDataItem_Click(i); };
+//           mnuWindow = AddMenu("mnuWindow", "&Window");
+//           mnuWindow->SetWindowList(Frame()->mdiArea());
+//       }
+//       void mnuImageItem_Click(int16_t Index) override;   // the toolbar
+//       void mnuToolsItem_Click(int16_t Index) override;   // calls these
+//       void mnuWindowItem_Click(int16_t Index) override;  // by name
+//   protected:
+//       void Form_Unload(int16_t& Cancel) override;  // runs on every close
+//   };
+//
+//   auto* f = new frmImage;   // loaded: inside the frame's area, hidden
+//   f->SetCaption("Image 1/6");
+//   f->Move(0, 0);            // twips, relative to the inner area
+//   f->ShowChild();           // shown and made the active child; its
+//                             // menus replace the frame's in the bar
+//   f->Unload();              // closes it (Form_Unload may cancel)
+//
+// The form lives in a QMdiSubWindow that is deleted once it is closed
+// (deferred, as Qt deletes windows); a closed form is no longer listed in
+// ChildForms(). Outer sizes are those of the subwindow frame.
+#pragma once
+#include "platform/files.h"
+
+#include <QMainWindow>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class Menu;
+class MdiChildForm;
+class QMdiArea;
+class QMdiSubWindow;
+class QVBoxLayout;
+
+// Window states, as stored with the placement (vbNormal, 0, is the one of
+// files.h).
+constexpr int16_t vbMinimized = 1;
+constexpr int16_t vbMaximized = 2;
+
+// Arrangements of the children.
+constexpr int16_t vbCascade = 0;
+constexpr int16_t vbTileHorizontal = 1;
+constexpr int16_t vbTileVertical = 2;  // side by side
+constexpr int16_t vbArrangeIcons = 3;
+
+// Size of the whole screen in twips.
+QSize ScreenSizeTwips();
+
+class MdiFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MdiFrame(QWidget* parent = nullptr);
+    ~MdiFrame() override;
+
+    QMdiArea* mdiArea() const { return area_; }
+
+    // The frame's own menus, in bar order.
+    Menu* AddMenu(const QString& Name, const QString& Caption);
+    const std::vector<Menu*>& Menus() const { return menus_; }
+    // The menus the bar shows now (the active child's or the frame's).
+    std::vector<Menu*> MenusInBar() const;
+
+    // A widget placed below the inner area, full width.
+    void SetBottomStrip(QWidget* strip);
+
+    // Loaded child forms in the order they were opened (closed ones are
+    // gone); the active one, or nullptr.
+    std::vector<MdiChildForm*> ChildForms() const;
+    MdiChildForm* ActiveForm() const;
+    // Closes every child form; false when one refused.
+    bool UnloadChildForms();
+    void Arrange(int16_t Arrangement);
+
+    // Inner area in twips.
+    int ScaleWidth() const;
+    int ScaleHeight() const;
+
+    // Outer placement in twips and the window state.
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void Move(int Left, int Top, int Width, int Height);
+    int16_t WindowState() const;
+    void SetWindowState(int16_t state);
+
+    // Puts the right menus into the bar (after a child opened, closed or
+    // became active).
+    void RefreshMenuBar();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    friend class MdiChildForm;
+    void arrangeIcons();
+    void applyOuterGeometry(const QRect& twips);
+
+    QMdiArea* area_;
+    QVBoxLayout* layout_;
+    std::vector<Menu*> menus_;
+    // An outer placement asked for before the frame's size was known.
+    std::optional<QRect> pendingGeometry_;
+};
+
+class MdiChildForm : public QWidget {
+    Q_OBJECT
+public:
+    // Loads the form into the frame's inner area; it stays hidden until
+    // ShowChild().
+    explicit MdiChildForm(MdiFrame* frame);
+    ~MdiChildForm() override;
+
+    MdiFrame* Frame() const { return frame_; }
+    QMdiSubWindow* SubWindow() const { return sub_; }
+
+    // Declares a menu of this form; the bar shows them in this order.
+    Menu* AddMenu(const QString& Name, const QString& Caption);
+    const std::vector<Menu*>& Menus() const { return menus_; }
+
+    QString Caption() const;
+    void SetCaption(const QString& caption);
+
+    // Shows the form and makes it the active child.
+    void ShowChild();
+    // Repaints the form now.
+    void Refresh();
+    // Closes the form (its Form_Unload runs); false when it refused.
+    bool Unload();
+    bool IsUnloading() const { return closing_; }
+
+    // A fixed single border: the user cannot resize the window, and it has
+    // no maximize button.
+    void SetFixedBorder(bool fixed);
+    bool FixedBorder() const { return fixedBorder_; }
+
+    // Outer placement in twips, relative to the frame's inner area.
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void Move(int Left, int Top);
+    void Move(int Left, int Top, int Width, int Height);
+    void SetOuterSize(int Width, int Height);
+    // Inner size in twips (the form without title bar and border).
+    int ScaleWidth() const;
+    int ScaleHeight() const;
+    int16_t WindowState() const;
+    void SetWindowState(int16_t state);
+
+    // What the main window's toolbar calls on the active child.
+    virtual void mnuImageItem_Click(int16_t Index);
+    virtual void mnuToolsItem_Click(int16_t Index);
+    virtual void mnuWindowItem_Click(int16_t Index);
+
+protected:
+    // Runs when the form is about to close; set Cancel to keep it open.
+    virtual void Form_Unload(int16_t& Cancel);
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    MdiFrame* frame_;
+    QMdiSubWindow* sub_;
+    std::vector<Menu*> menus_;
+    bool closing_ = false;
+    bool fixedBorder_ = false;
+};

@@ -1,0 +1,89 @@
+// Menus as item arrays: every item has a fixed Index (gaps allowed), a
+// caption ("-" makes it a separator), a shortcut and its own enabled and
+// visible flags; one handler per menu receives the Index of the item
+// chosen. The menu as a whole has a visible and an enabled state too.
+//
+//   Menu* m = new Menu("mnuData", "&Database", this);
+//   m->AddItem(1, "&Open", QKeySequence("Ctrl+O"));
+//   m->AddItem(10, "-");
+//   m->Click = [this](int16_t Index) { mnuDataItem_Click(Index); };
+//
+// A hidden or disabled menu does not run its items, not even by shortcut,
+// and a disabled or hidden item never runs. In a caption the first "&"
+// marks the access key; any later one is shown as it is, so a path such
+// as "&1 /palm/R&D/diddledb.pdb" reads right.
+#pragma once
+#include <QKeySequence>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+class QAction;
+class QMdiArea;
+class QMenu;
+class QWidget;
+
+class Menu : public QObject {
+    Q_OBJECT
+public:
+    Menu(const QString& Name, const QString& Caption, QWidget* owner);
+    ~Menu() override;
+
+    QString Name() const { return name_; }
+    QMenu* qmenu() const { return menu_; }
+    QAction* menuAction() const;  // what a menu bar shows for this menu
+
+    // Items, in the order added (which is the order shown).
+    void AddItem(int16_t Index, const QString& Caption,
+                 const QKeySequence& Shortcut = QKeySequence());
+    bool HasItem(int16_t Index) const;
+    std::vector<int16_t> Indices() const;
+    QAction* Item(int16_t Index) const;  // nullptr for an unknown Index
+
+    QString ItemCaption(int16_t Index) const;
+    void SetItemCaption(int16_t Index, const QString& Caption);
+    QKeySequence ItemShortcut(int16_t Index) const;
+    bool ItemEnabled(int16_t Index) const;
+    void SetItemEnabled(int16_t Index, bool enabled);
+    bool ItemVisible(int16_t Index) const;
+    void SetItemVisible(int16_t Index, bool visible);
+    bool ItemIsSeparator(int16_t Index) const;
+
+    // The menu as a whole.
+    QString Caption() const;
+    bool Visible() const;
+    void SetVisible(bool visible);
+    bool Enabled() const;
+    void SetEnabled(bool enabled);
+
+    // Runs the handler as a click on the item would: only for an enabled,
+    // visible item of an enabled, visible menu. Separators do nothing.
+    void Choose(int16_t Index);
+
+    // Appends the list of the area's child windows below the items; the
+    // active one is checked and choosing one activates it.
+    void SetWindowList(QMdiArea* area);
+    // The window list as it is shown now (rebuilt on opening the menu).
+    QStringList WindowListCaptions();
+
+    std::function<void(int16_t Index)> Click;
+
+private:
+    void rebuildWindowList();
+
+    QString name_;
+    QMenu* menu_;
+    std::map<int16_t, QAction*> items_;
+    // Qt reports a hidden action as disabled; the flags are kept here.
+    std::map<int16_t, bool> itemEnabled_;
+    std::map<int16_t, QString> itemCaption_;
+    bool enabled_ = true;
+    std::vector<int16_t> order_;
+    QMdiArea* windowListArea_ = nullptr;
+    std::vector<QAction*> windowListActions_;
+};

@@ -1,0 +1,52 @@
+// A toolbar whose buttons are addressed by key, with tooltips, pictures
+// from an image list in button order, separators between groups, and an
+// explicit repaint. A click reports the button's key through ButtonClick.
+//
+//   auto* bar = new KeyedToolbar("Toolbar", this);
+//   bar->AddButton("DataExit", "Exit Skribbon [Ctrl+E]");
+//   bar->AddSeparator();
+//   bar->SetImageList(pictures);
+//   connect(bar, &KeyedToolbar::ButtonClick, this, &Form1::Toolbar_ButtonClick);
+#pragma once
+#include <QIcon>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QToolBar>
+
+#include <map>
+
+class QAction;
+
+class KeyedToolbar : public QToolBar {
+    Q_OBJECT
+public:
+    explicit KeyedToolbar(const QString& name, QWidget* parent = nullptr);
+
+    void AddButton(const QString& Key, const QString& ToolTipText);
+    void AddSeparator();
+    // Pictures in button order: the first button shows the first picture.
+    void SetImageList(const QList<QIcon>& pictures);
+
+    QStringList Keys() const { return keys_; }  // left to right
+    QAction* Button(const QString& Key) const;  // nullptr for an unknown key
+    bool HasButton(const QString& Key) const { return Button(Key) != nullptr; }
+    QString ToolTipText(const QString& Key) const;
+    bool ButtonEnabled(const QString& Key) const;
+    void SetButtonEnabled(const QString& Key, bool enabled);
+    // Which buttons have a separator just before them.
+    bool SeparatorBefore(const QString& Key) const;
+
+    // Repaints now, so a state change shows while the user interface
+    // thread is busy.
+    void Refresh();
+
+signals:
+    void ButtonClick(const QString& Key);
+
+private:
+    QStringList keys_;
+    std::map<QString, QAction*> buttons_;
+    QStringList separatorBefore_;
+    bool pendingSeparator_ = false;
+};

@@ -1,0 +1,152 @@
+#include "about/frmabout.h"
+#include "about/frmowner.h"
+#include "app/globals.h"
+#include "platform/twips.h"
+#include "support/test_seam.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QPoint PixelsAt(QPoint twips) {
+    return QPoint(TwipsToPixelsX(twips.x()), TwipsToPixelsY(twips.y()));
+}
+
+struct PlacementCase {
+    const char* name;
+    QPoint ownerTwips;  // the owner's top-left corner
+    QSize screenTwips;
+    QPoint aboutTwips;  // where the About box goes
+    QPoint ownerBoxTwips;  // where frmOwner goes, opened from that About box
+};
+
+// Cases show by name in test listings.
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+
+class Placement : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(Placement, BelowAndRightOfTheOwnerWithinTheBottomRightEdges) {
+    const PlacementCase& c = GetParam();
+    TestSeam test;
+    SeamGuard guard(&test);
+    test.screenTwips = c.screenTwips;
+    QWidget mainWindow;
+    mainWindow.move(PixelsAt(c.ownerTwips));
+
+    frmAbout about(&mainWindow);
+    frmOwner owner(&about);
+
+    EXPECT_EQ(about.pos(), PixelsAt(c.aboutTwips));
+    EXPECT_EQ(owner.pos(), PixelsAt(c.ownerBoxTwips));
+}
+
+// 15 twips make a pixel at the default resolution, so all values are
+// multiples of 15.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Placement,
+    ::testing::Values(
+        PlacementCase{"Ordinary", {1500, 1500}, {14400, 10800}, {1560, 1845}, {1620, 2190}},
+        PlacementCase{"MaximizedOwner", {0, 0}, {14400, 10800}, {60, 345}, {120, 690}},
+        PlacementCase{"NearTheBottomRightCorner", {12000, 9900}, {14400, 10800},
+                      {14400 - 3900, 10800 - 1470}, {10560, 10800 - 1170}},
+        PlacementCase{"OnlyTheRightEdge", {13500, 300}, {14400, 10800}, {14400 - 3900, 645},
+                      {10560, 990}},
+        // No correction towards the top or the left edge.
+        PlacementCase{"ScreenSmallerThanTheBox", {0, 0}, {3000, 1200}, {3000 - 3900, 1200 - 1470},
+                      {-840, 1200 - 1170}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class AboutBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        box.show();
+        box.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+        ASSERT_EQ(box.focusWidget(), box.OK);
+    }
+
+    // Presses key on OK; tells whether the owner picture came up, and
+    // closes it by a click on the picture.
+    bool OwnerPictureOpensOn(char key, Qt::KeyboardModifiers modifiers) {
+        bool opened = false;
+        QTimer::singleShot(0, &box, [&] {
+            auto* owner = qobject_cast<frmOwner*>(QApplication::activeModalWidget());
+            if (!owner) return;
+            opened = true;
+            ownerTitle = owner->windowTitle();
+            ownerPicture = owner->Image1->pixmap().size();
+            QTest::mouseClick(owner->Image1, Qt::LeftButton);
+            ownerStayedOpen = owner->isVisible();
+            if (ownerStayedOpen) owner->reject();
+        });
+        QTest::keyClick(box.OK, key, modifiers);
+        QCoreApplication::processEvents();  // lets the check run when nothing opened
+        return opened;
+    }
+
+    TestSeam test;
+    SeamGuard guard{&test};
+    QWidget mainWindow;
+    frmAbout box{&mainWindow};
+    QString ownerTitle;
+    QSize ownerPicture;
+    bool ownerStayedOpen = false;
+};
+
+TEST_F(AboutBoxTest, OnlyTheCapitalTriggerLetterOpensTheOwnerPicture) {
+    const char capital = TriggerLetter().toLatin1();
+    ASSERT_TRUE(capital >= 'A' && capital <= 'Z');
+    const char lower = static_cast<char>(capital - 'A' + 'a');
+    const char other = capital == 'Q' ? 'R' : 'Q';
+
+    EXPECT_FALSE(OwnerPictureOpensOn(lower, Qt::NoModifier));
+    EXPECT_FALSE(OwnerPictureOpensOn(other, Qt::ShiftModifier));
+    EXPECT_TRUE(box.isVisible());
+
+    ASSERT_TRUE(OwnerPictureOpensOn(capital, Qt::ShiftModifier));
+    EXPECT_EQ(ownerTitle, QStringLiteral("Skribbon"));
+    EXPECT_EQ(ownerPicture, QSize(99, 64));
+    // The click closed only the picture; the About box stays.
+    EXPECT_FALSE(ownerStayedOpen);
+    EXPECT_TRUE(box.isVisible());
+}
+
+TEST_F(AboutBoxTest, EnterAndEscBothClose) {
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        box.show();
+        box.OK->setFocus();
+        ASSERT_TRUE(box.isVisible());
+        QTest::keyClick(box.OK, key);
+        EXPECT_FALSE(box.isVisible()) << "key " << key;
+    }
+}
+
+TEST_F(AboutBoxTest, TheLinksOpenTheWebPageAndANewMail) {
+    QTest::mouseClick(box.LabelLink, Qt::LeftButton);
+    QTest::mouseClick(box.LabelMail, Qt::LeftButton);
+
+    ASSERT_EQ(test.shellCalls.size(), 2u);
+    EXPECT_EQ(test.shellCalls[0].verb, QStringLiteral("Open"));
+    EXPECT_EQ(test.shellCalls[0].file, WebPage());
+    EXPECT_EQ(test.shellCalls[0].showCmd, 1);
+    EXPECT_EQ(test.shellCalls[1].verb, QStringLiteral("Open"));
+    EXPECT_EQ(test.shellCalls[1].file, QStringLiteral("mailto:") + ContactName() +
+                                           QStringLiteral(" <") + ContactEmail() +
+                                           QStringLiteral(">"));
+    EXPECT_EQ(test.shellCalls[1].showCmd, 1);
+    EXPECT_EQ(box.LabelMail->text(),
+              ContactName() + QStringLiteral(" <") + ContactEmail() + QStringLiteral(">"));
+    EXPECT_EQ(box.LabelLink->text(), WebPage());
+    EXPECT_TRUE(test.messages.empty());
+    EXPECT_TRUE(box.isVisible());
+}
+
+}  // namespace

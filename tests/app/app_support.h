@@ -1,0 +1,69 @@
+// Shared by the start-up tests: a clean settings store, files in
+// temporary folders, and the windows that are open.
+#pragma once
+#include "app/globals.h"
+#include "platform/settings.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QWidget>
+
+#include <vector>
+
+namespace apptest {
+
+inline QString Setting(const QString& key) {
+    return GetSetting(QStringLiteral("Skribbon"), QStringLiteral("Settings"), key, QString());
+}
+
+inline void Store(const QString& key, const QString& value) {
+    SaveSetting(QStringLiteral("Skribbon"), QStringLiteral("Settings"), key, value);
+}
+
+inline void ClearSettings() {
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Skribbon"),
+                    QStringLiteral("Skribbon"));
+    store.clear();
+    store.sync();
+}
+
+inline void ClearGlobals() {
+    CommandInterpreter.clear();
+    WorkDir.clear();
+    BugBmpExe.clear();
+}
+
+inline bool WriteFile(const QString& path, const QByteArray& bytes = "x") {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    return f.write(bytes) == bytes.size();
+}
+
+inline QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline std::vector<QWidget*> VisibleWindows() {
+    std::vector<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) out.push_back(w);
+    return out;
+}
+
+template <class T>
+T* VisibleWindow() {
+    for (QWidget* w : VisibleWindows())
+        if (auto* t = qobject_cast<T*>(w)) return t;
+    return nullptr;
+}
+
+inline void CloseAllWindows() {
+    for (QWidget* w : VisibleWindows()) w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace apptest

@@ -1,0 +1,182 @@
+#include "app/frmsetup.h"
+#include "mainwindow/form1.h"
+#include "platform/environment.h"
+#include "platform/twips.h"
+#include "support/test_seam.h"
+#include "app/app_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace apptest;
+
+namespace {
+
+const QString kEmptyMessage = QStringLiteral("Please enter the path of the \"BugBMP\" exe-file.");
+const QString kWrongMessage = QStringLiteral("Could not find \"bugbmp.exe\" on your system.");
+
+class FrmSetupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ClearSettings();
+        ClearGlobals();
+        // As the start-up leaves them for the main window.
+        WorkDir = Environ(QStringLiteral("TEMP")) + QStringLiteral("/~skribbon");
+        CommandInterpreter = Environ(QStringLiteral("COMSPEC"));
+        converter = dir.path() + QStringLiteral("/Tools/BugBMP.exe");
+        ASSERT_TRUE(QDir().mkpath(dir.path() + QStringLiteral("/Tools")));
+        ASSERT_TRUE(WriteFile(converter));
+        test.screenTwips = QSize(14400, 10800);
+        dialog = ShowFrmSetup();
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    }
+    void TearDown() override { CloseAllWindows(); }
+
+    // The dialog is still there and waits for a path.
+    bool StillAsking() const { return dialog && dialog->isVisible() && !VisibleWindow<Form1>(); }
+
+    QTemporaryDir dir;
+    QString converter;
+    TestSeam test;
+    SeamGuard guard{&test};
+    QPointer<frmSetup> dialog;
+};
+
+TEST_F(FrmSetupTest, OpensCentredWithAnEmptyFocusedTextBox) {
+    // (14400 - 4005) / 2 and (10800 - 1365) / 2 twips.
+    EXPECT_NEAR(dialog->pos().x(), TwipsToPixelsX(5198), 1);
+    EXPECT_NEAR(dialog->pos().y(), TwipsToPixelsY(4718), 1);
+    EXPECT_EQ(dialog->size(), QSize(TwipsToPixelsX(4005), TwipsToPixelsY(1365)));
+    EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+    EXPECT_FALSE(dialog->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Skribbon"));
+    EXPECT_TRUE(dialog->TxtBugBmp->text().isEmpty());
+    EXPECT_EQ(dialog->focusWidget(), dialog->TxtBugBmp);
+}
+
+TEST_F(FrmSetupTest, OkWithoutAPathAsksThenBrowsesAndFocusesTheButton) {
+    dialog->BtnOk->click();
+
+    ASSERT_EQ(test.messages.size(), 1u);
+    EXPECT_EQ(test.messages[0].prompt, kEmptyMessage);
+    EXPECT_EQ(test.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+    EXPECT_EQ(test.messages[0].title, QStringLiteral("Skribbon"));
+    ASSERT_EQ(test.dialogs.size(), 1u);
+    const OPENFILENAME& request = test.dialogs[0].request;
+    EXPECT_FALSE(test.dialogs[0].save);
+    EXPECT_EQ(request.lpstrFilter, QStringLiteral("BugBMP exe-file (bugbmp.exe)") + QChar(0) +
+                                       QStringLiteral("bugbmp.exe") + QChar(0) + QChar(0) +
+                                       QChar(0));
+    EXPECT_EQ(request.lpstrInitialDir, QString());
+    EXPECT_EQ(request.lpstrTitle, QString());
+    // Cancelled: the box stays empty, the focus is on "...".
+    EXPECT_TRUE(dialog->TxtBugBmp->text().isEmpty());
+    EXPECT_EQ(dialog->focusWidget(), dialog->BtnBugBmp);
+    EXPECT_TRUE(StillAsking());
+}
+
+TEST_F(FrmSetupTest, AWrongNameAsksAgainAndTakesTheBrowsedPathAsItIs) {
+    const QString other = dir.path() + QStringLiteral("/Tools/convert.exe");
+    ASSERT_TRUE(WriteFile(other));
+    const QString browsed = dir.path() + QStringLiteral("/Tools/BugBMP.exe");
+    for (const QString& typed : {other, dir.path() + QStringLiteral("/gone/bugbmp.exe")}) {
+        test.messages.clear();
+        test.dialogAnswers = {browsed};
+        dialog->TxtBugBmp->setText(typed);
+
+        dialog->BtnOk_Click();
+
+        ASSERT_EQ(test.messages.size(), 1u);
+        EXPECT_EQ(test.messages[0].prompt, kWrongMessage);
+        EXPECT_EQ(dialog->TxtBugBmp->text(), browsed);
+        EXPECT_EQ(dialog->focusWidget(), dialog->BtnBugBmp);
+        EXPECT_TRUE(StillAsking());
+    }
+    EXPECT_TRUE(Setting(QStringLiteral("BugBmpPath")).isEmpty());
+}
+
+TEST_F(FrmSetupTest, ClickingOkTrimsTheTextThenStoresItAndOpensTheMainWindow) {
+    QTest::keyClicks(dialog->TxtBugBmp, QStringLiteral("  ") + converter + QStringLiteral("  "));
+
+    QTest::mouseClick(dialog->BtnOk, Qt::LeftButton);
+
+    EXPECT_TRUE(test.messages.empty());
+    EXPECT_EQ(BugBmpExe, converter);
+    EXPECT_EQ(Setting(QStringLiteral("BugBmpPath")), converter);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
+    ASSERT_NE(VisibleWindow<Form1>(), nullptr);
+}
+
+TEST_F(FrmSetupTest, LeavingTheTextBoxTrimsOnlyTheBlanks) {
+    dialog->TxtBugBmp->setFocus();
+    dialog->TxtBugBmp->setText(QStringLiteral("  /Some/Path With Blanks/BugBMP.exe \t "));
+
+    dialog->BtnBugBmp->setFocus();
+
+    // Letter case and tabs stay; only spaces at both ends go.
+    EXPECT_EQ(dialog->TxtBugBmp->text(), QStringLiteral("/Some/Path With Blanks/BugBMP.exe \t"));
+}
+
+TEST_F(FrmSetupTest, EnterRunsOkWithTheTextExactlyAsTyped) {
+    // With the blanks it names no file: Enter must not trim first.
+    QTest::keyClicks(dialog->TxtBugBmp, QStringLiteral(" ") + converter);
+    QTest::keyClick(dialog->TxtBugBmp, Qt::Key_Return);
+    ASSERT_EQ(test.prompts(), std::vector<QString>{kWrongMessage});
+
+    // Without them it is taken exactly as typed.
+    dialog->TxtBugBmp->setFocus();
+    dialog->TxtBugBmp->setText(converter);
+    QTest::keyClick(dialog->TxtBugBmp, Qt::Key_Enter);
+    EXPECT_EQ(test.messages.size(), 1u);
+    EXPECT_EQ(Setting(QStringLiteral("BugBmpPath")), converter);
+    EXPECT_NE(VisibleWindow<Form1>(), nullptr);
+}
+
+TEST_F(FrmSetupTest, EscRunsOkAndDoesNotClose) {
+    QTest::keyClick(dialog->TxtBugBmp, Qt::Key_Escape);
+
+    EXPECT_EQ(test.prompts(), std::vector<QString>{kEmptyMessage});
+    EXPECT_EQ(test.dialogs.size(), 1u);
+    EXPECT_TRUE(StillAsking());
+}
+
+TEST_F(FrmSetupTest, TheCloseBoxEndsSkribbonWithNothingStored) {
+    Store(QStringLiteral("BugBmpPath"), QStringLiteral("/earlier/bugbmp.exe"));
+    dialog->TxtBugBmp->setText(converter);
+
+    // The close box is the last window closing: the event loop ends.
+    QTimer::singleShot(0, dialog, [this] { dialog->close(); });
+    EXPECT_EQ(QApplication::exec(), 0);
+
+    EXPECT_EQ(Setting(QStringLiteral("BugBmpPath")), QStringLiteral("/earlier/bugbmp.exe"));
+    EXPECT_TRUE(BugBmpExe.isEmpty());
+    EXPECT_TRUE(VisibleWindows().empty());
+}
+
+TEST_F(FrmSetupTest, ASettingsStoreThatCannotBeWrittenStopsWithAMessage) {
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Skribbon"),
+                    QStringLiteral("Skribbon"));
+    const QString file = store.fileName();
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkpath(file));
+    dialog->TxtBugBmp->setText(converter);
+
+    dialog->BtnOk_Click();
+
+    QDir(file).removeRecursively();
+    ASSERT_EQ(test.messages.size(), 1u);
+    EXPECT_EQ(test.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+    EXPECT_TRUE(test.messages[0].prompt.contains(file));
+    EXPECT_TRUE(VisibleWindows().empty());
+}
+
+}  // namespace

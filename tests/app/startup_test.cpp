@@ -1,0 +1,299 @@
+#include "app/frmsetup.h"
+#include "app/startup.h"
+#include "mainwindow/form1.h"
+#include "platform/environment.h"
+#include "support/test_seam.h"
+#include "app/app_support.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <QTemporaryDir>
+
+#include <cstring>
+
+using namespace apptest;
+
+namespace {
+
+const QString kQuestionStart =
+    QStringLiteral("Do you want to add a button for Skribbon in \"Palm Desktop\"?");
+
+OSVERSIONINFO Version(uint32_t platform, uint32_t major, uint32_t minor) {
+    OSVERSIONINFO v;
+    std::memset(&v, 0, sizeof v);
+    v.dwPlatformId = platform;
+    v.dwMajorVersion = major;
+    v.dwMinorVersion = minor;
+    return v;
+}
+
+// Counts the Windows directory queries.
+class CountingSeam : public TestSeam {
+public:
+    int windowsDirQueries = 0;
+    uint32_t GetWindowsDirectoryA(char* buffer, uint32_t size) override {
+        ++windowsDirQueries;
+        return TestSeam::GetWindowsDirectoryA(buffer, size);
+    }
+};
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        exeDir = dir.path() + QStringLiteral("/Skribbon Bin");
+        ASSERT_TRUE(QDir().mkpath(exeDir));
+        ClearSettings();
+        ClearGlobals();
+        test.exeDir = exeDir;
+        // Nothing outside may start; the Registry Editor is played.
+        test.fakeStart = [](const QString&) { return true; };
+    }
+    void TearDown() override { CloseAllWindows(); }
+
+    QString OwnKey() const { return exeDir + QStringLiteral("/skribbon.exe"); }
+    QString RegFile() const { return exeDir + QStringLiteral("/SkribbonButton.reg"); }
+    void PutConverterBeside() { ASSERT_TRUE(WriteFile(exeDir + QStringLiteral("/bugbmp.exe"))); }
+
+    QTemporaryDir dir;
+    QString exeDir;
+    CountingSeam test;
+    SeamGuard guard{&test};
+};
+
+TEST_F(StartupTest, SecondInstanceOnlySaysSoAndTouchesNothing) {
+    PutConverterBeside();
+    Store(QStringLiteral("_ExePath"), QStringLiteral("/elsewhere/skribbon.exe"));
+    test.instanceLockFree = false;
+
+    Main();
+
+    ASSERT_EQ(test.messages.size(), 1u);
+    EXPECT_EQ(test.messages[0].prompt, QStringLiteral("Skribbon is already running."));
+    EXPECT_EQ(test.messages[0].buttons, unsigned(vbInformation | vbOKOnly));
+    EXPECT_EQ(test.messages[0].title, QStringLiteral("Skribbon"));
+    EXPECT_EQ(Setting(QStringLiteral("_ExePath")), QStringLiteral("/elsewhere/skribbon.exe"));
+    EXPECT_FALSE(QFile::exists(RegFile()));
+    EXPECT_TRUE(VisibleWindows().empty());
+    EXPECT_TRUE(BugBmpExe.isEmpty());
+    EXPECT_FALSE(MainFailed());
+}
+
+TEST_F(StartupTest, FirstRunStoresThePathBeforeAskingAndTheNextStartAsksNothing) {
+    PutConverterBeside();
+    QString storedWhileAsking = QStringLiteral("<not asked>");
+    test.onMessage = [&](const TestSeam::Message& m) {
+        if (m.prompt.startsWith(kQuestionStart)) storedWhileAsking = Setting(QStringLiteral("_ExePath"));
+    };
+    test.answers = {vbNo};
+
+    Main();
+
+    EXPECT_EQ(storedWhileAsking, OwnKey());
+    ASSERT_EQ(test.messages.size(), 1u);  // No: no note, no Registry Editor
+    EXPECT_EQ(test.messages[0].buttons, unsigned(vbYesNo | vbQuestion | vbDefaultButton1));
+    EXPECT_TRUE(test.starts.empty());
+    EXPECT_TRUE(QFile::exists(RegFile()));
+    EXPECT_NE(VisibleWindow<Form1>(), nullptr);
+
+    // Started again from the same place: no offer, the file is not rewritten.
+    CloseAllWindows();
+    ASSERT_TRUE(WriteFile(RegFile(), "kept"));
+    test.messages.clear();
+    Main();
+    EXPECT_TRUE(test.messages.empty());
+    EXPECT_EQ(ReadFile(RegFile()), QByteArray("kept"));
+    EXPECT_EQ(Setting(QStringLiteral("_ExePath")), OwnKey());
+}
+
+TEST_F(StartupTest, MovedDirectoryMakesTheOfferAgain) {
+    PutConverterBeside();
+    Store(QStringLiteral("_ExePath"), dir.path() + QStringLiteral("/old place/skribbon.exe"));
+    test.answers = {vbNo};
+
+    Main();
+
+    ASSERT_EQ(test.messages.size(), 1u);
+    EXPECT_TRUE(test.messages[0].prompt.startsWith(kQuestionStart));
+    EXPECT_EQ(Setting(QStringLiteral("_ExePath")), OwnKey());
+}
+
+TEST_F(StartupTest, YesMergesBeforeAnyWindowOpens) {
+    PutConverterBeside();
+    bool windowOpenDuringMerge = true;
+    test.fakeStart = [&](const QString&) {
+        windowOpenDuringMerge = !VisibleWindows().empty();
+        return true;
+    };
+    test.answers = {vbYes};
+
+    Main();
+
+    ASSERT_EQ(test.messages.size(), 2u);
+    EXPECT_EQ(test.messages[1].prompt,
+              QStringLiteral("Please confirm the following \"Registry Editor\" message(s)."));
+    ASSERT_EQ(test.starts.size(), 1u);
+    EXPECT_EQ(test.starts[0].commandLine,
+              QStringLiteral("regedit.exe \"") + RegFile() + QStringLiteral("\""));
+    EXPECT_EQ(test.starts[0].windowStyle, 1);
+    EXPECT_FALSE(windowOpenDuringMerge);
+    EXPECT_NE(VisibleWindow<Form1>(), nullptr);
+}
+
+TEST_F(StartupTest, UnwritableRegistryFileIsReportedAndTheStartGoesOn) {
+    // The program's folder is gone: no file can be written there.
+    const QString converter = dir.path() + QStringLiteral("/bugbmp.exe");
+    ASSERT_TRUE(WriteFile(converter));
+    Store(QStringLiteral("BugBmpPath"), converter);
+    test.exeDir = dir.path() + QStringLiteral("/no such folder");
+
+    Main();
+
+    ASSERT_EQ(test.messages.size(), 1u);
+    EXPECT_EQ(test.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+    EXPECT_EQ(test.messages[0].title, QStringLiteral("Skribbon"));
+    EXPECT_TRUE(test.messages[0].prompt.contains(*test.exeDir + QStringLiteral("/SkribbonButton.reg")));
+    EXPECT_FALSE(test.messages[0].prompt.startsWith(kQuestionStart));
+    EXPECT_EQ(Setting(QStringLiteral("_ExePath")), *test.exeDir + QStringLiteral("/skribbon.exe"));
+    EXPECT_EQ(BugBmpExe, converter);
+    EXPECT_NE(VisibleWindow<Form1>(), nullptr);
+    EXPECT_FALSE(MainFailed());
+}
+
+TEST_F(StartupTest, UnwritableSettingsStoreEndsTheStartWithAMessage) {
+    PutConverterBeside();
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Skribbon"),
+                    QStringLiteral("Skribbon"));
+    const QString file = store.fileName();
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkpath(file));  // a folder where the file should be
+
+    Main();
+
+    QDir(file).removeRecursively();
+    ASSERT_EQ(test.messages.size(), 1u);
+    EXPECT_EQ(test.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+    EXPECT_EQ(test.messages[0].title, QStringLiteral("Skribbon"));
+    EXPECT_TRUE(test.messages[0].prompt.contains(file));
+    EXPECT_TRUE(MainFailed());
+    EXPECT_TRUE(VisibleWindows().empty());
+    EXPECT_FALSE(QFile::exists(RegFile()));
+}
+
+struct ConverterCase {
+    const char* name;
+    bool beside;            // bugbmp.exe in the program's folder
+    const char* stored;     // "BugBmpPath": "" none, "FILE" a real BugBMP.exe, else as given
+    bool expectForm1;
+};
+
+// Cases show by name in test listings.
+void PrintTo(const ConverterCase& c, std::ostream* os) { *os << c.name; }
+
+class ConverterLookup : public StartupTest,
+                        public ::testing::WithParamInterface<ConverterCase> {};
+
+TEST_P(ConverterLookup, ChoosesTheFirstWindow) {
+    const ConverterCase& c = GetParam();
+    Store(QStringLiteral("_ExePath"), OwnKey());
+    if (c.beside) PutConverterBeside();
+    const QString capitals = dir.path() + QStringLiteral("/Tools/BugBMP.exe");
+    ASSERT_TRUE(QDir().mkpath(dir.path() + QStringLiteral("/Tools")));
+    ASSERT_TRUE(WriteFile(capitals));
+    QString stored = QString::fromUtf8(c.stored);
+    if (stored == QLatin1String("FILE")) {
+        stored = capitals;
+    } else if (!stored.isEmpty()) {
+        stored = dir.path() + QLatin1Char('/') + stored;
+    }
+    if (!stored.isEmpty()) Store(QStringLiteral("BugBmpPath"), stored);
+
+    Main();
+
+    EXPECT_TRUE(test.messages.empty());
+    EXPECT_EQ(VisibleWindow<Form1>() != nullptr, c.expectForm1);
+    EXPECT_EQ(VisibleWindow<frmSetup>() != nullptr, !c.expectForm1);
+    if (c.beside) {
+        EXPECT_EQ(BugBmpExe, exeDir + QStringLiteral("/bugbmp.exe"));
+    } else if (c.expectForm1) {
+        EXPECT_EQ(BugBmpExe, stored);
+    }
+    // The stored path is never rewritten by the start.
+    EXPECT_EQ(Setting(QStringLiteral("BugBmpPath")), stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConverterLookup,
+    ::testing::Values(ConverterCase{"BesideWinsOverStalePath", true, "gone/bugbmp.exe", true},
+                      ConverterCase{"StoredPathInCapitals", false, "FILE", true},
+                      ConverterCase{"NothingStored", false, "", false},
+                      ConverterCase{"StoredPathGone", false, "gone/bugbmp.exe", false},
+                      ConverterCase{"StoredFileOfAnotherName", false, "Tools", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct InterpreterCase {
+    const char* name;
+    OSVERSIONINFO version;
+    bool win95cmd;  // Win95Cmd.exe in the Windows directory
+    bool expectWin95Cmd;
+};
+
+// Cases show by name in test listings.
+void PrintTo(const InterpreterCase& c, std::ostream* os) { *os << c.name; }
+
+class InterpreterChoice : public StartupTest,
+                          public ::testing::WithParamInterface<InterpreterCase> {};
+
+TEST_P(InterpreterChoice, FollowsTheWindowsFamily) {
+    const InterpreterCase& c = GetParam();
+    Store(QStringLiteral("_ExePath"), OwnKey());
+    PutConverterBeside();
+    // The Windows directory comes back lower-cased, so it must be lower case.
+    const QString windows =
+        QStringLiteral("/tmp/skribbon-windows-%1").arg(QCoreApplication::applicationPid());
+    ASSERT_TRUE(QDir().mkpath(windows));
+    if (c.win95cmd) {
+        ASSERT_TRUE(WriteFile(windows + QStringLiteral("/Win95Cmd.exe")));
+    }
+    test.windowsDir = windows;
+    test.version = c.version;
+    test.env[QStringLiteral("COMSPEC")] = QStringLiteral("/usr/local/bin/Command Shell");
+    test.env[QStringLiteral("TEMP")] = QStringLiteral("/var/Temp");
+
+    Main();
+
+    QDir(windows).removeRecursively();
+    if (c.expectWin95Cmd) {
+        EXPECT_EQ(CommandInterpreter, windows + QStringLiteral("/Win95Cmd.exe"));
+        EXPECT_EQ(test.windowsDirQueries, 2);  // once to look, once for the value
+    } else {
+        EXPECT_EQ(CommandInterpreter, QStringLiteral("/usr/local/bin/Command Shell"));
+    }
+    EXPECT_EQ(WorkDir, QStringLiteral("/var/Temp/~skribbon"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InterpreterChoice,
+    ::testing::Values(InterpreterCase{"Win95WithWin95Cmd", Version(1, 4, 0), true, true},
+                      InterpreterCase{"Win98WithWin95Cmd", Version(1, 4, 10), true, true},
+                      InterpreterCase{"WinMEWithWin95Cmd", Version(1, 4, 90), true, true},
+                      InterpreterCase{"Win98WithoutWin95Cmd", Version(1, 4, 10), false, false},
+                      InterpreterCase{"UnknownWin9xMinor", Version(1, 4, 3), true, false},
+                      InterpreterCase{"WinXPWithWin95Cmd", Version(2, 5, 1), true, false},
+                      InterpreterCase{"LinuxReportsFailed", Version(0, 6, 1), true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, WithoutComspecTheInterpreterBesideTheProgramIsUsed) {
+    Store(QStringLiteral("_ExePath"), OwnKey());
+    PutConverterBeside();
+    test.env[QStringLiteral("COMSPEC")] = std::nullopt;
+
+    Main();
+
+    EXPECT_EQ(CommandInterpreter, exeDir + QStringLiteral("/skribbon-cmd"));
+    EXPECT_EQ(WorkDir, Environ(QStringLiteral("TEMP")) + QStringLiteral("/~skribbon"));
+}
+
+}  // namespace

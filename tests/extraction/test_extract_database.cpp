@@ -1,0 +1,402 @@
+// The extraction driver end to end: the real converter and interpreter,
+// stand-in converters for the reports BugBMP can give, and every failure
+// exit with its message, status text and command state.
+#include "mainwindow/form1_fixture.h"
+
+#include "platform/msgbox.h"
+#include "platform/process.h"
+
+#include <QPointer>
+
+#include <functional>
+
+namespace {
+
+const QString kNoImages = "No images extracted from database because of an error.";
+const QString kReportHint =
+    "If you want to report this error to the author, send the whole text of this message";
+
+QString PathBlock() {
+    return "Path to BugBMP: " + BugBmpExe + "\r\nPath to dir \\~skribbon: " + WorkDir +
+           "\r\nPath to orig. database: " + CurrentDatabase +
+           "\r\nPath to temp. database: " + TempDatabase;
+}
+
+QString ShortPathBlock() {
+    return "Path to dir \\~skribbon: " + WorkDir + "\r\nPath to orig. database: " +
+           CurrentDatabase + "\r\nPath to temp. database: " + TempDatabase;
+}
+
+QString TotalLine(const QString& format, const QString& count) {
+    return "Database format: " + format + ".  Total: " + count + " bitmap(s).";
+}
+
+QString Report(const QStringList& lines) {
+    return "BugBMP stand-in 1.0\n" + lines.join("\n") + "\n";
+}
+
+}  // namespace
+
+using ExtractDatabaseTest = Form1Test;
+
+TEST_F(ExtractDatabaseTest, OpenExtractsEveryImageAndEndsLoaded) {
+    const auto sketches = fixtures::PatternSketches(3);
+    const QString db = WriteDatabase("Palm Backup/DiddleBugDB.pdb", fixtures::MakeDiddleBugDB(sketches));
+    // Leftovers of an earlier run: images up to 100 go, higher ones stay.
+    QFile::copy(db, WorkDir + "/old.keep");
+    for (const char* name : {"7.bmp", "100.bmp", "101.bmp", "~sk_temp.out"}) {
+        QFile f(WorkDir + "/" + QString(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+
+    std::vector<bool> busyWhileDetecting;
+    QObject::connect(form->StatusBar, &SimpleStatusBar::SimpleTextSet, form, [&](const QString& t) {
+        if (t != "Detecting number of images in database.") return;
+        bool busy = form->ButtonEnabled("DataExit");
+        for (const QString& key : kAllButDataExit) busy = busy && !form->ButtonEnabled(key);
+        busyWhileDetecting.push_back(busy);
+    });
+    std::vector<int> progress;
+    QObject::connect(form->ProgressBar, &QProgressBar::valueChanged, form,
+                     [&](int v) { progress.push_back(v); });
+
+    seam.dialogAnswers = {db};
+    form->mnuDataItem_Click(1);
+
+    ASSERT_EQ(seam.dialogs.size(), 1u);
+    const OPENFILENAME& request = seam.dialogs[0].request;
+    EXPECT_EQ(request.lpstrTitle, "");
+    EXPECT_EQ(request.lpstrInitialDir, "");
+    EXPECT_TRUE(request.lpstrFilter.startsWith(
+        QString("All Diddle/DiddleBug databases") + QChar(0) +
+        "diddledb.pdb;doodledb.pdb;diddleidb.pdb;diddlebugdb.pdb" + QChar(0) +
+        "Diddle databases (scratch buffer)" + QChar(0) + "diddledb.pdb;doodledb.pdb" + QChar(0) +
+        "Diddle databases (saved sketches)" + QChar(0) + "diddleidb.pdb" + QChar(0) +
+        "DiddleBug databases" + QChar(0) + "diddlebugdb.pdb" + QChar(0)));
+
+    EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
+    EXPECT_EQ(CurrentDatabase, db);  // the path keeps its case
+    EXPECT_EQ(SelectedFile, "");
+    EXPECT_EQ(TempDatabase, WorkDir + "/DiddleBugDB.pdb");
+    EXPECT_EQ(form->windowTitle(), "Skribbon - [" + db + "]");
+    EXPECT_EQ(busyWhileDetecting, std::vector<bool>{true});
+    EXPECT_EQ(statuses, QStringList({"", "Detecting number of images in database.",
+                                     "Extracting image 1 from database.",
+                                     "Extracting image 2 from database.",
+                                     "Extracting image 3 from database.",
+                                     "3 image(s) extracted from database."}));
+    EXPECT_EQ(form->ImageCount, 3);
+    EXPECT_TRUE(form->CompressedFormat);
+    EXPECT_EQ(form->ProgressMax(), 3);
+    EXPECT_EQ(form->ProgressValue(), 3);
+    EXPECT_EQ(progress, std::vector<int>({1, 2, 3}));
+
+    // The images, and nothing of the work files: copy, batch file, report.
+    EXPECT_EQ(WorkDirFiles(), QStringList({"1.bmp", "101.bmp", "2.bmp", "3.bmp", "old.keep"}));
+    for (int n = 1; n <= 3; ++n) {
+        int w = 0, h = 0;
+        std::vector<uint8_t> bits;
+        ASSERT_TRUE(fixtures::ReadBmp((WorkDir + "/" + QString::number(n) + ".bmp").toStdString(), w, h, bits));
+        EXPECT_EQ(bits, sketches[n - 1].bitmap) << "image " << n;
+    }
+    EXPECT_EQ(CurDir(), QString(SK_BIN_DIR));
+
+    // Loaded state.
+    EXPECT_TRUE(form->mnuData->ItemEnabled(2));
+    EXPECT_TRUE(form->mnuTools->Enabled());
+    for (const QString& key : QStringList{"DataExit", "DataOpen", "DataView"} + kImageCommands)
+        EXPECT_TRUE(form->ButtonEnabled(key)) << key.toStdString();
+}
+
+TEST_F(ExtractDatabaseTest, UncompressedDatabaseUnderUpperCaseNameKeepsItsName) {
+    const QString db = WriteDatabase("DIDDLEDB.PDB", fixtures::MakeDiddleDB(fixtures::PatternSketches(2)));
+    CurrentDatabase = db;
+    form->CompressedFormat = true;
+    form->ExtractDatabase();
+    EXPECT_TRUE(seam.messages.empty());
+    EXPECT_EQ(TempDatabase, WorkDir + "/DIDDLEDB.PDB");
+    EXPECT_FALSE(form->CompressedFormat);
+    EXPECT_EQ(form->ImageCount, 2);
+    EXPECT_EQ(WorkDirFiles(), QStringList({"1.bmp", "2.bmp"}));
+    EXPECT_EQ(form->StatusText(), "2 image(s) extracted from database.");
+}
+
+TEST_F(ExtractDatabaseTest, ViewExtractsAgainAndClosesTheChildForms) {
+    const QString db = WriteDatabase("diddlebugdb.pdb", fixtures::MakeDiddleBugDB(fixtures::PatternSketches(1)));
+    CurrentDatabase = db;
+    form->ExtractDatabase();
+    ASSERT_EQ(form->ImageCount, 1);
+    auto* extra = new MdiChildForm(form);
+    extra->ShowChild();
+    std::vector<QPointer<MdiChildForm>> before;
+    for (MdiChildForm* f : form->ChildForms()) before.emplace_back(f);
+    QFile::remove(WorkDir + "/1.bmp");
+
+    form->mnuDataItem_Click(2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const auto& f : before) EXPECT_TRUE(f.isNull()) << "a window of before stayed open";
+    EXPECT_TRUE(QFile::exists(WorkDir + "/1.bmp"));
+    EXPECT_EQ(form->StatusText(), "1 image(s) extracted from database.");
+}
+
+TEST_F(ExtractDatabaseTest, HundredImagesAreCutToNinetyNine) {
+    BugBmpExe = WriteStandIn(Report({TotalLine("Compressed", "100")}));
+    CurrentDatabase = WriteDatabase("diddlebugdb.pdb", {1, 2, 3});
+    form->ExtractDatabase();
+    ASSERT_EQ(seam.messages.size(), 1u);
+    EXPECT_EQ(seam.messages[0].prompt,
+              "BugBMP detected 100 images in this database, but because of an error it will only "
+              "extract the first 99 images.");
+    EXPECT_EQ(seam.messages[0].buttons, unsigned(vbInformation | vbOKOnly));
+    EXPECT_EQ(seam.messages[0].title, "Skribbon");
+    EXPECT_EQ(form->ImageCount, 99);
+    EXPECT_EQ(form->ProgressMax(), 99);
+    EXPECT_EQ(form->ProgressValue(), 99);
+    EXPECT_EQ(form->StatusText(), "99 image(s) extracted from database.");
+    EXPECT_TRUE(QFile::exists(WorkDir + "/99.bmp"));
+    EXPECT_FALSE(QFile::exists(WorkDir + "/100.bmp"));
+}
+
+// The count is read at fixed places of the first total line.
+struct ReportCase {
+    const char* name;
+    QStringList lines;
+    bool compressedBefore;
+    int16_t count;
+    bool compressedAfter;
+};
+
+// Test names show the case name only.
+void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
+
+class ReportReadingTest : public Form1Test, public ::testing::WithParamInterface<ReportCase> {};
+
+TEST_P(ReportReadingTest, ReadsTheCountOfTheFirstTotalLine) {
+    const ReportCase& c = GetParam();
+    BugBmpExe = WriteStandIn(Report(c.lines));
+    CurrentDatabase = WriteDatabase("diddledb.pdb", {1});
+    form->CompressedFormat = c.compressedBefore;
+    form->ExtractDatabase();
+    EXPECT_TRUE(seam.messages.empty());
+    EXPECT_EQ(form->ImageCount, c.count);
+    EXPECT_EQ(form->CompressedFormat, c.compressedAfter);
+    EXPECT_EQ(form->StatusText(), QString::number(c.count) + " image(s) extracted from database.");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, ReportReadingTest,
+    ::testing::Values(
+        ReportCase{"Compressed", {TotalLine("Compressed", "12")}, false, 12, true},
+        ReportCase{"Uncompressed", {TotalLine("Uncompressed", "7")}, true, 7, false},
+        ReportCase{"WideCountWithBlanks", {TotalLine("Compressed", "  345")}, false, 345, true},
+        ReportCase{"OnlyFirstTotalLine",
+                   {"1  Sketch", TotalLine("Uncompressed", "2"), TotalLine("Compressed", "5")},
+                   false, 2, false},
+        // "Other." has the length of "Compressed.": read as the last format.
+        ReportCase{"NeitherFormatKeepsCompressed", {"Database format: Other12345.  Total: 4 bitmap(s)."},
+                   true, 4, true},
+        ReportCase{"NeitherFormatKeepsUncompressed", {"Database format: Other1234567.  Total: 6 bitmap(s)."},
+                   false, 6, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every failure exit: its message, its status text, the failure state.
+struct FailureCase {
+    const char* name;
+    std::function<void(Form1Test&)> setUp;
+    // The expected message (empty: none) once the paths are known.
+    std::function<QString()> message;
+    unsigned icon;
+    QString status;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class FailureExitTest : public Form1Test, public ::testing::WithParamInterface<FailureCase> {
+protected:
+    void SetUp() override {
+        Form1Test::SetUp();
+        CurrentDatabase =
+            WriteDatabase("in/diddlebugdb.pdb", fixtures::MakeDiddleBugDB(fixtures::PatternSketches(2)));
+    }
+};
+
+QString CopyMessage() {
+    return "Skribbon could not copy \"" + CurrentDatabase + "\".\r\n\n" + ShortPathBlock() +
+           "\r\n\n" + kReportHint + ".";
+}
+
+QString ReadingMessage() {
+    return "Skribbon could not get output from BugBMP reading \"~sk_temp.out\".\r\n"
+           "\"~sk_temp.out\" will be opened in Notepad now to show the output.\r\n\n" +
+           PathBlock() + "\r\n\n" + kReportHint + "\r\nand the contents of \"~sk_temp.out\".\r\n\n" +
+           "Please note that BugBMP detects databases with more than 100 images as invalid.";
+}
+
+QString StandInReport(const QStringList& lines) { return Report(lines); }
+
+TEST_P(FailureExitTest, ShowsItsMessageAndEndsInTheFailureState) {
+    const FailureCase& c = GetParam();
+    c.setUp(*this);
+    const QString titleBefore = "Skribbon - [" + CurrentDatabase + "]";
+    const QString dirBefore = CurDir();
+    form->ExtractDatabase();
+
+    const QString expected = c.message();
+    if (expected.isEmpty()) {
+        EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
+    } else {
+        ASSERT_FALSE(seam.messages.empty());
+        if (expected.endsWith("*")) {
+            EXPECT_TRUE(seam.messages[0].prompt.startsWith(expected.chopped(1)))
+                << seam.messages[0].prompt.toStdString();
+        } else {
+            EXPECT_EQ(seam.messages[0].prompt, expected);
+        }
+        EXPECT_EQ(seam.messages[0].buttons, c.icon | vbOKOnly);
+        EXPECT_EQ(seam.messages[0].title, "Skribbon");
+    }
+    EXPECT_EQ(form->StatusText(), c.status);
+    EXPECT_EQ(form->windowTitle(), titleBefore);
+    ExpectFailureState();
+    // Failures from the image runs on come back to the program's folder.
+    EXPECT_EQ(CurDir(), c.status.startsWith("Error while") ? QString(SK_BIN_DIR) : dirBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FailureExitTest,
+    ::testing::Values(
+        FailureCase{"MissingDatabase",
+                    [](Form1Test&) { CurrentDatabase += ".gone/diddlebugdb.pdb"; },
+                    [] { return "The database:\r\n\"" + CurrentDatabase + "\"\r\ndoes not exist anymore."; },
+                    vbExclamation, "Please choose a Diddle or DiddleBug database."},
+        FailureCase{"RenamedDatabase",
+                    [](Form1Test& t) {
+                        CurrentDatabase = t.WriteDatabase("in/backup.pdb",
+                            fixtures::MakeDiddleBugDB(fixtures::PatternSketches(1)));
+                    },
+                    [] { return "The database:\r\n\"" + CurrentDatabase + "\"\r\ndoes not exist anymore."; },
+                    vbExclamation, "Please choose a Diddle or DiddleBug database."},
+        FailureCase{"WorkDirIsAFile",
+                    [](Form1Test& t) {
+                        WorkDir = t.Path("plainfile");
+                        QFile f(WorkDir);
+                        f.open(QIODevice::WriteOnly);
+                    },
+                    CopyMessage, vbExclamation, kNoImages},
+        FailureCase{"WorkDirMissing", [](Form1Test& t) { WorkDir = t.Path("no/such/dir"); },
+                    CopyMessage, vbExclamation, kNoImages},
+        FailureCase{"BatchFileNotWritable",
+                    [](Form1Test&) { QDir().mkdir(WorkDir + "/~sk_temp.bat"); },
+                    [] {
+                        return "Skribbon could not write \"" + WorkDir + "/~sk_temp.bat\".\r\n\n" +
+                               PathBlock() + "\r\n\n" + kReportHint + ".";
+                    },
+                    vbExclamation, kNoImages},
+        FailureCase{"InterpreterMissing",
+                    [](Form1Test& t) { CommandInterpreter = t.Path("no-such-interpreter"); },
+                    [] { return QString("Unexpected Error: *"); }, vbCritical, kNoImages},
+        FailureCase{"NoReport",
+                    [](Form1Test& t) {
+                        CommandInterpreter = "/bin/true";
+                        // The visible retry must not open a terminal here.
+                        auto runs = std::make_shared<int>(0);
+                        t.seam.fakeStart = [runs](const QString&) { return ++*runs > 1; };
+                    },
+                    [] {
+                        return "Skribbon could not get output from BugBMP using \"~sk_temp.bat\".\r\n"
+                               "\"~sk_temp.bat\" will be executed visible now to show the output.\r\n\n" +
+                               PathBlock() + "\r\n\n" + kReportHint +
+                               "\r\nand anything you can get from the DOS-box.";
+                    },
+                    vbExclamation, kNoImages},
+        FailureCase{"ImageRunCannotStart",
+                    [](Form1Test& t) {
+                        BugBmpExe = t.WriteStandIn(StandInReport({TotalLine("Compressed", "4")}), "", 2);
+                    },
+                    [] { return QString("Unexpected Error: *"); }, vbCritical,
+                    "Error while extracting images from database."},
+        FailureCase{"NoFirstImage",
+                    [](Form1Test& t) {
+                        BugBmpExe = t.WriteStandIn(StandInReport({TotalLine("Compressed", "2")}), "1");
+                    },
+                    [] { return QString(); }, 0, "Error while loading extracted images."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Step 14: a report without a usable count opens the report in Notepad.
+struct NoCountCase {
+    const char* name;
+    QString report;  // empty: the real converter on a file it cannot read
+};
+
+void PrintTo(const NoCountCase& c, std::ostream* os) { *os << c.name; }
+
+class NoCountTest : public Form1Test, public ::testing::WithParamInterface<NoCountCase> {};
+
+TEST_P(NoCountTest, ShowsTheReportInNotepad) {
+    const NoCountCase& c = GetParam();
+    if (c.report.isEmpty()) CurrentDatabase = WriteDatabase("diddledb.pdb", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'd', 'b'});
+    else {
+        BugBmpExe = WriteStandIn(c.report);
+        CurrentDatabase = WriteDatabase("diddledb.pdb", {1});
+    }
+    seam.fakeStart = [](const QString& line) { return line.startsWith("notepad.exe "); };
+    form->ExtractDatabase();
+
+    ASSERT_EQ(seam.messages.size(), 1u);
+    EXPECT_EQ(seam.messages[0].prompt, ReadingMessage());
+    EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+    ASSERT_FALSE(seam.starts.empty());
+    EXPECT_EQ(seam.starts.back().commandLine, "notepad.exe " + WorkDir + "/~sk_temp.out");
+    EXPECT_EQ(seam.starts.back().windowStyle, vbNormalFocus);
+    EXPECT_TRUE(QFile::exists(WorkDir + "/~sk_temp.out"));  // kept for the viewer
+    EXPECT_LE(form->ImageCount, 0);
+    EXPECT_EQ(form->StatusText(), kNoImages);
+    ExpectFailureState();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, NoCountTest,
+    ::testing::Values(
+        NoCountCase{"RealConverterOnUnreadableFile", ""},
+        NoCountCase{"NoTotalLine", Report({"bugbmp: no such database"})},
+        NoCountCase{"CountZero", Report({TotalLine("Compressed", "0")})},
+        NoCountCase{"CountNegative", Report({TotalLine("Uncompressed", "-3")})},
+        // Counts that are no 16-bit whole number read as 0.
+        NoCountCase{"CountNotANumber", Report({TotalLine("Compressed", "many")})},
+        NoCountCase{"CountTooLarge", Report({TotalLine("Compressed", "70000")})},
+        NoCountCase{"CountWithFraction", Report({TotalLine("Compressed", "2.5")})},
+        NoCountCase{"TotalLineTooShort", Report({" Total: 5 bitmap(s)."})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ExtractDatabaseTest, FailureKeepsWorkFilesUntilTheNextExtraction) {
+    // A per-image failure at image 3 leaves images 1 and 2 and the copy.
+    BugBmpExe = WriteStandIn(Report({TotalLine("Compressed", "5")}), "", 2);
+    CurrentDatabase = WriteDatabase("diddlebugdb.pdb", {1, 2});
+    form->ExtractDatabase();
+    ASSERT_EQ(form->StatusText(), "Error while extracting images from database.");
+    EXPECT_EQ(WorkDirFiles(), QStringList({"1.bmp", "2.bmp", "diddlebugdb.pdb"}));
+
+    // The next extraction starts clean.
+    BugBmpExe = SK_BIN_DIR "/bugbmp.exe";
+    CurrentDatabase = WriteDatabase("other/DiddleDB.pdb", fixtures::MakeDiddleDB(fixtures::PatternSketches(1)));
+    seam.messages.clear();
+    form->ExtractDatabase();
+    EXPECT_TRUE(seam.messages.empty());
+    EXPECT_EQ(WorkDirFiles(), QStringList({"1.bmp"}));
+}
+
+TEST_F(ExtractDatabaseTest, AWorkDirThatIsALinkIsNeverEmptied) {
+    // Files behind a link are not ours to delete.
+    const QString elsewhere = Path("elsewhere");
+    QDir().mkpath(elsewhere);
+    for (const char* name : {"1.bmp", "~sk_temp.bat"}) {
+        QFile f(elsewhere + "/" + QString(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    WorkDir = Path("link");
+    ASSERT_TRUE(QFile::link(elsewhere, WorkDir));
+    CurrentDatabase = WriteDatabase("diddlebugdb.pdb", fixtures::MakeDiddleBugDB(fixtures::PatternSketches(1)));
+    form->ExtractDatabase();
+    EXPECT_EQ(form->StatusText(), kNoImages);
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files, QDir::Name), QStringList({"1.bmp", "~sk_temp.bat"}));
+}

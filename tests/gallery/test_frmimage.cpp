@@ -1,0 +1,329 @@
+// The image window: its menus, what it copies from the main window, its
+// size and zoom, Load Single Image, and the mouse on the picture.
+#include "gallery_fixture.h"
+
+#include <QImage>
+#include <QMenu>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+struct DesignedItem {
+    int16_t index;
+    const char* caption;
+    const char* shortcut;
+};
+struct DesignedMenu {
+    const char* name;
+    const char* caption;
+    std::vector<DesignedItem> items;
+};
+
+const std::vector<DesignedMenu> kMenus = {
+    {"mnuData", "&Database",
+     {{1, "&Open", "Ctrl+O"}, {2, "&View", "Ctrl+V"}, {10, "-", ""}, {11, nullptr, ""},
+      {12, nullptr, ""}, {13, nullptr, ""}, {14, nullptr, ""}, {15, nullptr, ""},
+      {20, "-", ""}, {21, "&Exit", "Ctrl+E"}}},
+    {"mnuImage", "&Image",
+     {{1, "&View", "F2"}, {2, "&Open", "F3"}, {3, "-", ""}, {4, "&Print", "Ctrl+P"},
+      {5, "-", ""}, {6, "&Save As...", "F12"}}},
+    {"mnuTools", "&Tools",
+     {{1, "&Load Single Image", "F4"}, {10, "-", ""}, {11, "Zoom &In", "F5"},
+      {12, "Zoom &Out", "F6"}, {20, "-", ""}, {21, "&Previous Images", "F7"},
+      {22, "&Next Images", "F8"}}},
+    {"mnuWindow", "&Window",
+     {{1, "&Cascade", ""}, {2, "&Tile", ""}, {3, "Arrange &Icons", ""}, {4, "Close &All", ""}}},
+    {"mnuHelp", "&Help", {{1, "&Documentation", "F1"}, {2, "-", ""}, {3, "&About Skribbon...", ""}}},
+};
+
+class ImageWindow : public GalleryTest {
+protected:
+    void SetUp() override {
+        GalleryTest::SetUp();
+        SetInnerSize(7700, 5700);
+    }
+
+    // Writes a picture file of the given size in pixels.
+    QString WritePicture(const QString& relPath, int width, int height) {
+        QImage image(width, height, QImage::Format_Mono);
+        image.fill(0);
+        for (int i = 0; i < std::min(width, height); ++i) image.setPixel(i, i, 1);
+        QDir().mkpath(QFileInfo(Path(relPath)).path());
+        EXPECT_TRUE(image.save(Path(relPath), "BMP"));
+        return Path(relPath);
+    }
+
+    // Load Single Image from `from`, answering the dialog with `path`.
+    frmImage* LoadSingle(frmImage* from, const QString& path) {
+        const size_t before = Images().size();
+        seam.dialogAnswers.push_back(path);
+        from->mnuTools->Choose(1);
+        if (Images().size() != before + 1) return nullptr;
+        return Images().back();
+    }
+};
+
+TEST_F(ImageWindow, MenusCarryEveryItemCaptionAndShortcut) {
+    Extract(1);
+    frmImage* f = Images().front();
+    ASSERT_EQ(f->Menus().size(), kMenus.size());
+    for (size_t m = 0; m < kMenus.size(); ++m) {
+        Menu* menu = f->Menus()[m];
+        const DesignedMenu& designed = kMenus[m];
+        EXPECT_EQ(menu->Name(), designed.name);
+        EXPECT_EQ(menu->Caption(), designed.caption);
+        std::vector<int16_t> indices;
+        for (const DesignedItem& item : designed.items) {
+            indices.push_back(item.index);
+            if (item.caption) {
+                EXPECT_EQ(menu->ItemCaption(item.index), item.caption) << designed.name << item.index;
+            }
+            EXPECT_EQ(menu->ItemShortcut(item.index), QKeySequence(item.shortcut)) << designed.name << item.index;
+            // Previous and Next follow the set state; one image has neither.
+            const bool paging = designed.name == std::string("mnuTools") && item.index >= 21;
+            EXPECT_EQ(menu->ItemEnabled(item.index), !paging) << designed.name << item.index;
+        }
+        EXPECT_EQ(menu->Indices(), indices) << designed.name;
+    }
+    // While it is active its menus are the ones in the bar.
+    EXPECT_EQ(form->MenusInBar(), f->Menus());
+    EXPECT_EQ(f->mnuWindow->WindowListCaptions(), QStringList{"&1 Image 1/1"});
+}
+
+TEST_F(ImageWindow, CopiesTheRecentCaptionsOnceWhenItLoads) {
+    form->mnuData->SetItemCaption(11, "&1 /data/a/diddlebugdb.pdb");
+    form->mnuData->SetItemCaption(12, "&2 /data/b/diddledb.pdb");
+    for (int16_t i = 13; i <= 15; ++i) form->mnuData->SetItemCaption(i, "&" + QString::number(i - 10) + " ");
+    form->mnuData->SetItemEnabled(12, false);
+    Extract(2);
+    // The extraction put its database at the head of the list; take the
+    // captions as they are now.
+    const QString first = form->mnuData->ItemCaption(11);
+    frmImage* f = Images().front();
+    for (int16_t i = 11; i <= 15; ++i) {
+        EXPECT_EQ(f->mnuData->ItemCaption(i), form->mnuData->ItemCaption(i)) << i;
+        const bool empty = form->mnuData->ItemCaption(i).size() == 3;
+        EXPECT_EQ(f->mnuData->ItemVisible(i), !empty) << i;
+        EXPECT_TRUE(f->mnuData->ItemEnabled(i)) << "enabled as designed " << i;
+    }
+    form->mnuData->SetItemCaption(11, "&1 /elsewhere/diddlebugdb.pdb");
+    EXPECT_EQ(f->mnuData->ItemCaption(11), first);
+}
+
+TEST_F(ImageWindow, HidesEmptyRecentEntriesOnly) {
+    Extract(1);
+    const std::vector<std::pair<QString, bool>> cases = {
+        {"&1 ", false}, {"&5 ", false},  {"&1 /x/diddledb.pdb", true},
+        {"&6 ", true},  {"&1  ", true},  {"Recent Database 1", true}};
+    for (const auto& [caption, visible] : cases) {
+        form->mnuData->SetItemCaption(13, caption);
+        auto* f = new frmImage;
+        EXPECT_EQ(f->mnuData->ItemVisible(13), visible) << caption.toStdString();
+        f->Unload();
+    }
+}
+
+TEST_F(ImageWindow, ForwardsDatabaseAndSetCommandsToTheMainWindow) {
+    Extract(1);
+    frmImage* f = Images().front();
+    f->mnuData->Choose(10);
+    f->mnuData->Choose(20);
+    EXPECT_TRUE(seam.dialogs.empty()) << "separators do nothing";
+    f->mnuData->Choose(1);  // Open: the main window's database dialog, cancelled
+    ASSERT_EQ(seam.dialogs.size(), 1u);
+    EXPECT_FALSE(seam.dialogs[0].save);
+    EXPECT_TRUE(seam.dialogs[0].request.lpstrFilter.startsWith("All Diddle/DiddleBug databases"));
+    EXPECT_EQ(Images().size(), 1u);
+}
+
+// Zoom steps until one does nothing; the widths before each step.
+struct ZoomRun {
+    int steps = 0;
+    std::vector<float> widths;
+};
+
+ZoomRun ZoomUntilStuck(frmImage* f, int16_t index) {
+    ZoomRun run;
+    for (int i = 0; i < 20; ++i) {
+        const float before = f->Sketch->Width();
+        run.widths.push_back(before);
+        f->mnuTools->Choose(index);
+        if (f->Sketch->Width() == before) break;
+        ++run.steps;
+        // The frame a zoomed window keeps around its picture.
+        EXPECT_NEAR(f->Width(), f->Sketch->Width() + 90, TwipsPerPixelX());
+        EXPECT_NEAR(f->Height(), f->Sketch->Height() + 375, TwipsPerPixelY());
+    }
+    return run;
+}
+
+class Zoom : public ImageWindow, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Zoom, StopsAtTheLimits) {
+    // Pictures whose image control starts at 2400 (the picture plus its
+    // border) and at 2430 twips wide.
+    Extract(1);
+    frmImage* sketch = LoadSingle(Images().front(), WritePicture("pics/p.bmp", GetParam(), GetParam()));
+    ASSERT_NE(sketch, nullptr);
+    const float start = sketch->Sketch->Width();
+    EXPECT_EQ(start, PixelsToTwipsX(GetParam() + 2));
+    EXPECT_FALSE(sketch->Sketch->Stretch());
+    EXPECT_EQ(sketch->Width(), 2550) << "one grid cell whatever the picture";
+    EXPECT_EQ(sketch->Height(), 2835);
+
+    const ZoomRun in = ZoomUntilStuck(sketch, 11);
+    EXPECT_EQ(in.steps, 9);
+    EXPECT_TRUE(sketch->Sketch->Stretch());
+    EXPECT_NEAR(in.widths[8], start * std::pow(1.2, 8), 1);
+    EXPECT_LE(in.widths[8], 12000);
+    EXPECT_GT(in.widths[9], 12000);
+    EXPECT_NEAR(in.widths[9], start * std::pow(1.2, 9), 1);
+    EXPECT_NEAR(sketch->Sketch->Height(), sketch->Sketch->Width(), 0.5);
+
+    for (int i = 0; i < 9; ++i) sketch->mnuTools->Choose(12);
+    EXPECT_NEAR(sketch->Sketch->Width(), start, 0.5) << "back to the size before, up to rounding";
+
+    const ZoomRun out = ZoomUntilStuck(sketch, 12);
+    EXPECT_EQ(out.steps, 4);
+    EXPECT_GE(out.widths[3], 1200);
+    EXPECT_LT(out.widths[4], 1200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, Zoom, ::testing::Values(158, 160));
+
+TEST_F(ImageWindow, ZoomDoesNothingUnlessTheWindowIsNormal) {
+    Extract(2);
+    frmImage* f = Images().front();
+    for (int16_t state : {vbMinimized, vbMaximized}) {
+        f->SetWindowState(state);
+        const float width = f->Sketch->Width();
+        f->mnuToolsItem_Click(11);
+        f->mnuToolsItem_Click(12);
+        EXPECT_EQ(f->Sketch->Width(), width) << state;
+        EXPECT_FALSE(f->Sketch->Stretch()) << state;
+    }
+    f->SetWindowState(vbNormal);
+    f->mnuToolsItem_Click(11);
+    EXPECT_GT(f->Sketch->Width(), 2430);
+}
+
+TEST_F(ImageWindow, LoadSingleImageOpensAnyBitmapCentred) {
+    Extract(3);
+    const QString picture = WritePicture("My Pictures/Sketch Of.BMP", 100, 60);
+    frmImage* single = LoadSingle(Images().front(), picture);
+    ASSERT_NE(single, nullptr);
+
+    ASSERT_EQ(seam.dialogs.size(), 1u);
+    const OPENFILENAME& request = seam.dialogs[0].request;
+    EXPECT_FALSE(seam.dialogs[0].save);
+    EXPECT_EQ(request.lpstrInitialDir, WorkDir);
+    EXPECT_EQ(request.lpstrFilter, QString("Bitmaps (*.bmp)") + QChar(0) + "*.bmp" + QChar(0) +
+                                       QChar(0) + QChar(0));
+    EXPECT_TRUE(request.lpstrTitle.isEmpty());
+
+    EXPECT_EQ(single->Caption(), "Sketch Of.BMP") << "the name as it is stored";
+    EXPECT_EQ(single->Picture().size(), QSize(100, 60));
+    EXPECT_EQ(single->Width(), 2550);
+    EXPECT_EQ(single->Height(), 2835);
+    EXPECT_NEAR(single->Left(), form->ScaleWidth() / 2.0 - 2550 / 2.0, TwipsPerPixelX());
+    EXPECT_NEAR(single->Top(), form->ScaleHeight() / 2.0 - 2835 / 2.0, TwipsPerPixelY());
+    EXPECT_TRUE(single->isVisible());
+    EXPECT_EQ(form->ActiveForm(), single);
+    EXPECT_TRUE(SelectedFile.isEmpty());
+    EXPECT_TRUE(seam.messages.empty());
+}
+
+TEST_F(ImageWindow, LoadSingleImageCancelledOpensNothing) {
+    Extract(1);
+    Images().front()->mnuTools->Choose(1);  // no answer: cancelled
+    EXPECT_EQ(seam.dialogs.size(), 1u);
+    EXPECT_EQ(Images().size(), 1u);
+}
+
+TEST_F(ImageWindow, UnreadablePictureIsReportedAndLeavesNoWindow) {
+    Extract(1);
+    const QString broken = Path("broken.bmp");
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("BM this is no bitmap");
+    f.close();
+
+    EXPECT_EQ(LoadSingle(Images().front(), broken), nullptr);
+    EXPECT_EQ(Images().size(), 1u);
+    EXPECT_EQ(form->mdiArea()->subWindowList().size(), 1) << "no hidden window either";
+    ASSERT_EQ(seam.messages.size(), 1u);
+    EXPECT_EQ(seam.messages[0].title, "Skribbon");
+    EXPECT_EQ(seam.messages[0].buttons, unsigned(vbOKOnly | vbExclamation));
+    EXPECT_TRUE(seam.messages[0].prompt.contains(broken));
+    EXPECT_TRUE(SelectedFile.isEmpty());
+    ExpectImageCommands(true);
+}
+
+TEST_F(ImageWindow, SingleImageTakesTheStateOfTheOpenSet) {
+    Extract(14);  // first of three sets: Previous off, Next on
+    frmImage* single = LoadSingle(Images().front(), WorkDir + "/9.bmp");
+    ASSERT_NE(single, nullptr);
+    EXPECT_EQ(single->Caption(), "9.bmp");
+    EXPECT_FALSE(single->mnuTools->ItemEnabled(21));
+    EXPECT_TRUE(single->mnuTools->ItemEnabled(22));
+    single->mnuTools->Choose(21);  // nothing to page back to
+    EXPECT_EQ(form->StatusText(), "14 image(s) extracted from database.");
+    EXPECT_EQ(Images().size(), 7u);
+}
+
+TEST_F(ImageWindow, RightButtonOpensTheImageMenuAndDoubleClickOpens) {
+    Extract(1);
+    frmImage* f = Images().front();
+    QMenu* popup = f->mnuImage->qmenu();
+    ASSERT_FALSE(popup->isVisible());
+
+    QTest::mouseRelease(f->Sketch, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_FALSE(popup->isVisible());
+    QTest::mouseRelease(f->Sketch, Qt::MiddleButton, {}, QPoint(20, 20));
+    EXPECT_FALSE(popup->isVisible());
+    QTest::mouseRelease(f->Sketch, Qt::RightButton, {}, QPoint(20, 20));
+    EXPECT_TRUE(popup->isVisible());
+    popup->hide();
+    EXPECT_TRUE(seam.shellCalls.empty());
+
+    QTest::mouseDClick(f->Sketch, Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_EQ(seam.shellCalls.size(), 1u);
+    EXPECT_EQ(seam.shellCalls[0].verb, "Open");
+    EXPECT_EQ(seam.shellCalls[0].showCmd, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImageWindow, WindowMenuArrangesTheChildren) {
+    Extract(4);
+    frmImage* f = Images().back();
+
+    f->mnuWindow->Choose(2);  // side by side
+    std::vector<int> lefts;
+    for (frmImage* w : Images()) {
+        EXPECT_EQ(w->Top(), 0) << w->Caption().toStdString();
+        lefts.push_back(w->Left());
+    }
+    EXPECT_TRUE(std::is_sorted(lefts.begin(), lefts.end()));
+    EXPECT_EQ(std::adjacent_find(lefts.begin(), lefts.end()), lefts.end()) << "no two in one place";
+
+    f->mnuWindow->Choose(1);  // cascade: each one further down and right
+    for (size_t i = 1; i < Images().size(); ++i) {
+        EXPECT_GT(Images()[i]->Top(), Images()[i - 1]->Top());
+        EXPECT_GT(Images()[i]->Left(), Images()[i - 1]->Left());
+    }
+
+    Images()[0]->SetWindowState(vbMinimized);
+    Images()[1]->SetWindowState(vbMinimized);
+    f->mnuWindow->Choose(3);  // the icons line up along the bottom
+    EXPECT_EQ(Images()[0]->Top(), Images()[1]->Top());
+    EXPECT_GT(Images()[0]->Top(), form->ScaleHeight() / 2);
+    EXPECT_NE(Images()[0]->Left(), Images()[1]->Left());
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// The Image menu: a fresh random copy of the picture for every action,
+// handed to the desktop or saved where the user says.
+#include "gallery_fixture.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+class ImageActions : public GalleryTest {
+protected:
+    void SetUp() override {
+        GalleryTest::SetUp();
+        SetInnerSize(7700, 5700);
+    }
+};
+
+TEST_F(ImageActions, ViewOpenAndPrintHandFreshCopiesToTheShell) {
+    Extract(3);
+    frmImage* f = Images()[1];
+    ASSERT_EQ(f->Caption(), "Image 2/3");
+    const auto extracted = Pixels(WorkDir + "/2.bmp");
+    f->mnuTools->Choose(11);  // zoomed: the copies keep the loaded size
+    f->mnuTools->Choose(11);
+
+    f->mnuImage->Choose(1);
+    f->mnuImage->Choose(2);
+    f->mnuImage->Choose(4);
+
+    ASSERT_EQ(seam.shellCalls.size(), 3u);
+    const std::vector<std::pair<QString, int>> expected = {{"View", 1}, {"Open", 1}, {"Print", 0}};
+    const QRegularExpression name("^[1-9][0-9]{7}\\.bmp$");
+    QStringList files;
+    for (size_t i = 0; i < 3; ++i) {
+        const TestSeam::ShellCall& call = seam.shellCalls[i];
+        EXPECT_EQ(call.verb, expected[i].first);
+        EXPECT_EQ(call.showCmd, expected[i].second) << call.verb.toStdString();
+        EXPECT_EQ(ParentOf(call.file), WorkDir);
+        EXPECT_TRUE(name.match(NameOf(call.file)).hasMatch()) << call.file.toStdString();
+        int width = 0;
+        EXPECT_EQ(Pixels(call.file, &width), extracted) << call.verb.toStdString();
+        EXPECT_EQ(width, 160);
+        files << call.file;
+    }
+    EXPECT_EQ(files.size(), 3);
+    files.removeDuplicates();
+    EXPECT_EQ(files.size(), 3) << "a new name for every action";
+    EXPECT_EQ(f->TempImagePath, files.back());
+    EXPECT_EQ(Pixels(WorkDir + "/2.bmp"), extracted) << "the extracted image is untouched";
+}
+
+TEST_F(ImageActions, SeparatorsDoNothing) {
+    Extract(1);
+    frmImage* f = Images().front();
+    const QStringList before = QDir(WorkDir).entryList(QDir::Files);
+    for (int16_t index : {0, 3, 5, 7}) f->mnuImageItem_Click(index);
+    EXPECT_TRUE(seam.shellCalls.empty());
+    EXPECT_TRUE(seam.dialogs.empty());
+    EXPECT_EQ(QDir(WorkDir).entryList(QDir::Files), before);
+}
+
+struct NameCase {
+    const char* caption;
+    const char* proposed;
+};
+
+class ProposedName : public ImageActions, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(ProposedName, ComesFromTheCaption) {
+    Extract(1);
+    frmImage* f = Images().front();
+    f->SetCaption(GetParam().caption);
+    f->mnuImage->Choose(6);  // cancelled
+    ASSERT_EQ(seam.dialogs.size(), 1u);
+    const OPENFILENAME& request = seam.dialogs[0].request;
+    EXPECT_TRUE(seam.dialogs[0].save);
+    EXPECT_EQ(request.lpstrFile.section(QChar(0), 0, 0), GetParam().proposed);
+    EXPECT_EQ(f->SuggestedName, GetParam().proposed);
+    EXPECT_EQ(request.lpstrFilter, QString("All files (*.*)") + QChar(0) + "*.*" + QChar(0) +
+                                       "Bitmaps (*.bmp)" + QChar(0) + "*.bmp" + QChar(0) +
+                                       QChar(0) + QChar(0));
+    EXPECT_TRUE(request.lpstrTitle.isEmpty());
+    // There is no Windows folder, so no drive root to start in.
+    EXPECT_TRUE(request.lpstrInitialDir.isEmpty());
+    EXPECT_TRUE(SelectedFile.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Captions, ProposedName,
+                         ::testing::Values(NameCase{"Image 7/23", "7.bmp"},
+                                           NameCase{"Image 42/99", "42.bmp"},
+                                           NameCase{"Image 123/150", "123.bmp"},
+                                           NameCase{"Image 1234/2000", ""},
+                                           NameCase{"17.bmp", ""},
+                                           NameCase{"Image x/3", ""}),
+                         [](const auto& info) { return "caption" + std::to_string(info.index); });
+
+TEST_F(ImageActions, ProposedNameKeepsItsLastValue) {
+    Extract(1);
+    frmImage* f = Images().front();
+    f->SetCaption("Image 7/23");
+    f->mnuImage->Choose(6);
+    f->SetCaption("7.bmp");
+    f->mnuImage->Choose(6);
+    ASSERT_EQ(seam.dialogs.size(), 2u);
+    EXPECT_EQ(seam.dialogs[1].request.lpstrFile.section(QChar(0), 0, 0), "7.bmp");
+}
+
+TEST_F(ImageActions, SaveAsStartsAtTheWindowsDriveRootWhenThereIsOne) {
+    seam.windowsDir = "C:\\WINDOWS";
+    Extract(1);
+    Images().front()->mnuImage->Choose(6);
+    ASSERT_EQ(seam.dialogs.size(), 1u);
+    EXPECT_EQ(seam.dialogs[0].request.lpstrInitialDir, "c:\\");
+}
+
+TEST_F(ImageActions, SaveAsCopiesTheLoadedPictureAsTyped) {
+    Extract(3);
+    frmImage* f = Images()[2];
+    const auto extracted = Pixels(WorkDir + "/3.bmp");
+    f->mnuTools->Choose(11);
+    f->mnuTools->Choose(12);
+    f->mnuTools->Choose(12);
+
+    // Into folders that do not exist yet, with the name as typed.
+    const QString fresh = Path("New Folder/deeper/Sketch Three");
+    seam.dialogAnswers.push_back(fresh);
+    f->mnuImage->Choose(6);
+    EXPECT_EQ(Pixels(fresh), extracted);
+    EXPECT_FALSE(QFileInfo::exists(fresh + ".bmp")) << "no extension is added";
+
+    // Over an existing file, which the dialog has already confirmed.
+    const QString existing = Path("old.bmp");
+    QFile old(existing);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an older file of that name");
+    old.close();
+    seam.dialogAnswers.push_back(existing);
+    f->mnuImage->Choose(6);
+    EXPECT_EQ(Pixels(existing), extracted);
+
+    EXPECT_TRUE(seam.messages.empty()) << "no questions of its own";
+    EXPECT_TRUE(SelectedFile.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(f->TempImagePath)) << "the copy stays in the work directory";
+}
+
+TEST_F(ImageActions, CancelledSaveAsCopiesNothing) {
+    Extract(1);
+    frmImage* f = Images().front();
+    f->mnuImage->Choose(6);
+    EXPECT_TRUE(QFileInfo::exists(f->TempImagePath));
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// Paging through the sets with Previous and Next from every place they are
+// offered, the set state each set leaves, and the failure when an
+// extracted image cannot be shown.
+#include "gallery_fixture.h"
+
+#include <QFile>
+
+namespace {
+
+class Paging : public GalleryTest {
+protected:
+    void SetUp() override {
+        GalleryTest::SetUp();
+        SetInnerSize(7700, 5700);  // 3 x 2 cells
+    }
+};
+
+TEST_F(Paging, FourteenImagesInSetsOfSix) {
+    Extract(14);
+    ASSERT_EQ(form->SetSize, 6);
+    EXPECT_EQ(Captions(), SetCaptions(1, 6, 14));
+    EXPECT_EQ(form->LastShown, 6);
+    ExpectSetState(false, true);
+
+    // Next from the toolbar.
+    form->Toolbar_ButtonClick("ToolsNextSet");
+    EXPECT_EQ(Captions(), SetCaptions(7, 12, 14));
+    ExpectSetState(true, true);
+    ExpectImageCommands(true);
+
+    // Next from an image window's own Tools menu.
+    Images().front()->mnuTools->Choose(22);
+    EXPECT_EQ(Captions(), SetCaptions(13, 14, 14));
+    EXPECT_EQ(form->LastShown, 18) << "the set's last number, not the last image";
+    ExpectSetState(true, false);
+    // The last set fills its cells from the first one again.
+    ASSERT_EQ(Images().size(), 2u);
+    EXPECT_EQ(Images()[0]->Left(), 0);
+    EXPECT_EQ(Images()[1]->Left(), 2550);
+    EXPECT_EQ(Images()[1]->Top(), 0);
+
+    // Previous from the main window's Tools menu (visible since the first
+    // window closed).
+    ASSERT_TRUE(form->mnuTools->Visible());
+    form->mnuTools->Choose(21);
+    EXPECT_EQ(Captions(), SetCaptions(7, 12, 14));
+    ExpectSetState(true, true);
+
+    // Previous from the toolbar, back to the start.
+    form->Toolbar_ButtonClick("ToolsPrevSet");
+    EXPECT_EQ(Captions(), SetCaptions(1, 6, 14));
+    ExpectSetState(false, true);
+}
+
+TEST_F(Paging, LastImageWindowClosedLeavesPagingToTheMainWindow) {
+    Extract(14);
+    form->Toolbar_ButtonClick("ToolsNextSet");
+    ASSERT_EQ(Images().size(), 6u);
+
+    // Closing all but one changes nothing yet.
+    for (size_t i = 0; i + 1 < 6; ++i) Images().front()->Unload();
+    ExpectImageCommands(true);
+
+    Images().front()->Unload();
+    EXPECT_TRUE(Images().empty());
+    EXPECT_TRUE(form->mnuTools->Visible());
+    ExpectImageCommands(false);
+    ExpectSetState(true, true);  // unchanged
+    EXPECT_EQ(form->MenusInBar(), form->Menus()) << "the main window's menus are back";
+
+    form->Toolbar_ButtonClick("ToolsPrevSet");
+    EXPECT_EQ(Captions(), SetCaptions(1, 6, 14));
+    ExpectImageCommands(true);
+    ExpectSetState(false, true);
+}
+
+TEST_F(Paging, CloseAllFromTheWindowMenuEntersTheNoImageWindowState) {
+    Extract(14);
+    Images().back()->mnuWindow->Choose(4);
+    EXPECT_TRUE(Images().empty());
+    EXPECT_TRUE(form->mnuTools->Visible());
+    ExpectImageCommands(false);
+    ExpectSetState(false, true);
+    form->mnuTools->Choose(22);
+    EXPECT_EQ(Captions(), SetCaptions(7, 12, 14));
+}
+
+struct BrokenImage {
+    const char* what;
+    bool remove;            // else overwritten with this text
+    const char* contents;
+};
+
+class BrokenFifth : public Paging, public ::testing::WithParamInterface<BrokenImage> {};
+
+TEST_P(BrokenFifth, OpensTheImagesBeforeItThenTheFailureState) {
+    Extract(14);
+    form->Toolbar_ButtonClick("ToolsNextSet");  // images 7-12, both set commands on
+    const QString fifth = WorkDir + "/5.bmp";
+    if (GetParam().remove) {
+        ASSERT_TRUE(QFile::remove(fifth));
+    } else {
+        QFile f(fifth);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(GetParam().contents);
+    }
+
+    form->Toolbar_ButtonClick("ToolsPrevSet");
+
+    EXPECT_EQ(Captions(), SetCaptions(1, 4, 14)) << "no window for image 5 or after it";
+    EXPECT_EQ(form->StatusText(), "Error while loading extracted image 5.");
+    EXPECT_TRUE(form->ButtonEnabled("DataOpen"));
+    EXPECT_TRUE(form->ButtonEnabled("DataExit"));
+    EXPECT_FALSE(form->ButtonEnabled("DataView"));
+    ExpectImageCommands(false);
+    EXPECT_FALSE(form->ButtonEnabled("ToolsPrevSet"));
+    EXPECT_FALSE(form->ButtonEnabled("ToolsNextSet"));
+    EXPECT_FALSE(form->mnuData->ItemEnabled(2));
+    EXPECT_FALSE(form->mnuTools->Enabled());
+    // The menu items keep the states of the set before.
+    EXPECT_TRUE(form->mnuTools->ItemEnabled(21));
+    EXPECT_TRUE(form->mnuTools->ItemEnabled(22));
+    EXPECT_EQ(form->LastShown, 12);
+    for (frmImage* f : Images()) {
+        EXPECT_FALSE(f->mnuData->ItemEnabled(2)) << f->Caption().toStdString();
+        EXPECT_TRUE(f->mnuData->ItemEnabled(1));
+        EXPECT_FALSE(f->mnuImage->Enabled());
+        EXPECT_FALSE(f->mnuTools->Enabled());
+        EXPECT_FALSE(f->mnuWindow->Enabled());
+        EXPECT_TRUE(f->mnuData->Enabled());
+        EXPECT_TRUE(f->mnuHelp->Enabled());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, BrokenFifth,
+                         ::testing::Values(BrokenImage{"missing", true, ""},
+                                           BrokenImage{"not a picture", false, "bmp"},
+                                           BrokenImage{"cut short", false, "BM\x36\x0c"}),
+                         [](const auto& info) {
+                             QString name = info.param.what;
+                             return name.replace(' ', '_').toStdString();
+                         });
+
+}  // namespace

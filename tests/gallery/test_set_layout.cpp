@@ -1,0 +1,141 @@
+// The grid of one set: its size from the inner area, the multiplier of the
+// command line, and where each window of a set goes.
+#include "gallery_fixture.h"
+
+#include <cctype>
+#include <string>
+#include <tuple>
+
+namespace {
+
+struct GridCase {
+    int innerWidth, innerHeight;  // twips
+    float columns, rows;
+    int setSize;
+};
+
+class GridCut : public GalleryTest, public ::testing::WithParamInterface<std::tuple<GridCase, bool>> {};
+
+TEST_P(GridCut, CutsFractionsUnderEitherDecimalSeparator) {
+    const auto [c, comma] = GetParam();
+    if (comma) QLocale::setDefault(QLocale(QLocale::German));
+    ASSERT_EQ(QLocale().decimalPoint(), comma ? QString(",") : QString("."));
+    SetInnerSize(c.innerWidth, c.innerHeight);
+    form->ComputeSetLayout();
+    EXPECT_EQ(form->CellWidth, 2550);
+    EXPECT_EQ(form->CellHeight, 2835);
+    EXPECT_EQ(form->Columns, c.columns);
+    EXPECT_EQ(form->Rows, c.rows);
+    EXPECT_EQ(form->SetSize, c.setSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, GridCut,
+    ::testing::Combine(::testing::Values(GridCase{7700, 5700, 3, 2, 6},     // 3.02 x 2.01
+                                         GridCase{7650, 5670, 3, 2, 6},     // whole cells
+                                         GridCase{3000, 2000, 1, 1, 1},     // 1.18 x 0.71: at least 1
+                                         GridCase{30000, 8000, 11, 2, 22}), // two digits: 11.76
+                       ::testing::Bool()),
+    [](const auto& info) {
+        const GridCase& c = std::get<0>(info.param);
+        return std::to_string(c.innerWidth) + "x" + std::to_string(c.innerHeight) +
+               (std::get<1>(info.param) ? "_comma" : "_point");
+    });
+
+struct MultiplierCase {
+    const char* commandLine;
+    int setSize;
+};
+
+class Multiplier : public GalleryTest, public ::testing::WithParamInterface<MultiplierCase> {};
+
+TEST_P(Multiplier, OnlyTheWholeCommandLineCounts) {
+    seam.commandLine = GetParam().commandLine;
+    SetInnerSize(7700, 5700);
+    form->ComputeSetLayout();
+    EXPECT_EQ(form->SetSize, GetParam().setSize);
+    EXPECT_EQ(form->Columns, 3) << "a multiplied set adds rows, not columns";
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, Multiplier,
+                         ::testing::Values(MultiplierCase{"", 6}, MultiplierCase{"/2", 12},
+                                           MultiplierCase{"/3", 18}, MultiplierCase{"/5", 30},
+                                           MultiplierCase{"/6", 6}, MultiplierCase{"/2 /3", 6},
+                                           MultiplierCase{"/3 ", 6}, MultiplierCase{" /3", 6}),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char c : std::string(info.param.commandLine))
+                                 name += std::isdigit(static_cast<unsigned char>(c)) ? c : '_';
+                             return "line" + name + "_" + std::to_string(info.index);
+                         });
+
+class SetLayout : public GalleryTest {};
+
+// Left and top of every open window, in twips.
+std::vector<std::pair<int, int>> Positions(const std::vector<frmImage*>& images) {
+    std::vector<std::pair<int, int>> out;
+    for (frmImage* f : images) out.push_back({f->Left(), f->Top()});
+    return out;
+}
+
+TEST_F(SetLayout, FirstSetFillsTheGridEdgeToEdge) {
+    SetInnerSize(7700, 5700);
+    Extract(6);
+    EXPECT_EQ(form->SetSize, 6);
+    EXPECT_EQ(Captions(), SetCaptions(1, 6, 6));
+    const std::vector<std::pair<int, int>> cells = {{0, 0},    {2550, 0},    {5100, 0},
+                                                    {0, 2835}, {2550, 2835}, {5100, 2835}};
+    EXPECT_EQ(Positions(Images()), cells);
+    for (frmImage* f : Images()) {
+        EXPECT_EQ(f->Width(), 2550) << f->Caption().toStdString();
+        EXPECT_EQ(f->Height(), 2835) << f->Caption().toStdString();
+        EXPECT_TRUE(f->isVisible());
+    }
+    // The last one opened is the active child.
+    EXPECT_EQ(form->ActiveForm(), Images().back());
+    ExpectSetState(false, false);  // all six images in one set
+}
+
+TEST_F(SetLayout, MultipliedSetContinuesInRowsBelowTheVisibleArea) {
+    seam.commandLine = "/3";
+    SetInnerSize(7700, 5700);
+    Extract(18);
+    ASSERT_EQ(form->SetSize, 18);
+    ASSERT_EQ(Images().size(), 18u);
+    std::vector<std::pair<int, int>> cells;
+    for (int row = 0; row < 6; ++row)
+        for (int col = 0; col < 3; ++col) cells.push_back({col * 2550, row * 2835});
+    EXPECT_EQ(Positions(Images()), cells);
+}
+
+TEST_F(SetLayout, ScrollBarsOfTheSetBeforeDoNotShrinkTheNextGrid) {
+    seam.commandLine = "/3";
+    SetInnerSize(7700, 5700);
+    Extract(18);
+    QApplication::processEvents();  // rows below the visible area: scroll bars
+    ASSERT_LT(form->ScaleWidth(), 7650) << "the bars take room from the visible area";
+
+    form->mnuDataItem_Click(2);  // View: the same database again
+    EXPECT_EQ(form->Columns, 3);
+    EXPECT_EQ(form->Rows, 2);
+    EXPECT_EQ(form->SetSize, 18);
+    EXPECT_EQ(Captions(), SetCaptions(1, 18, 18));
+}
+
+TEST_F(SetLayout, RowsBeyondSixteenBitProductsGoWhereTheGridSays) {
+    // One column of three rows, times five: fifteen rows, the last ones far
+    // beyond 32767 twips from the top.
+    seam.commandLine = "/5";
+    SetInnerSize(3000, 3 * 2835 + 100);
+    Extract(15);
+    ASSERT_EQ(form->Columns, 1);
+    ASSERT_EQ(form->SetSize, 15);
+    ASSERT_EQ(Images().size(), 15u);
+    for (int row = 1; row <= 15; ++row) {
+        const frmImage* f = Images()[row - 1];
+        EXPECT_EQ(f->Left(), 0) << "row " << row;
+        EXPECT_EQ(f->Top(), (row - 1) * 2835) << "row " << row;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,381 @@
+// The main window: its controls and their placement, the start state, the
+// toolbar and the menus, the Database commands that stop before an
+// extraction, Exit, and the resize rule of the bottom strip.
+#include "mainwindow/form1_fixture.h"
+
+#include "platform/twips.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QPointer>
+#include <QToolBar>
+
+namespace {
+
+// A child form that records what the toolbar calls on it.
+class RecordingChild : public MdiChildForm {
+public:
+    explicit RecordingChild(MdiFrame* frame) : MdiChildForm(frame) {}
+    void mnuImageItem_Click(int16_t Index) override { calls << "Image " + QString::number(Index); }
+    void mnuToolsItem_Click(int16_t Index) override { calls << "Tools " + QString::number(Index); }
+    void mnuWindowItem_Click(int16_t Index) override { calls << "Window " + QString::number(Index); }
+    QStringList calls;
+};
+
+// Everything a command might change, to see that it changed nothing.
+struct Snapshot {
+    QString caption, status, current, temp, selected;
+    std::vector<bool> flags;
+    QStringList captions;
+
+    static Snapshot Of(Form1* f) {
+        Snapshot s{f->windowTitle(), f->StatusText(), CurrentDatabase, TempDatabase, SelectedFile, {}, {}};
+        for (const QString& key : f->Toolbar->Keys()) s.flags.push_back(f->ButtonEnabled(key));
+        for (Menu* m : f->Menus()) {
+            s.flags.push_back(m->Visible());
+            s.flags.push_back(m->Enabled());
+            for (int16_t i : m->Indices()) {
+                s.flags.push_back(m->ItemEnabled(i));
+                s.captions << m->ItemCaption(i);
+            }
+        }
+        return s;
+    }
+    bool operator==(const Snapshot&) const = default;
+};
+
+}  // namespace
+
+TEST_F(Form1Test, ControlsHaveTheirDesignedPlacement) {
+    {
+        // As designed, before the load restores a placement.
+        Form1 designed;
+        EXPECT_EQ(designed.windowTitle(), "Skribbon");
+        EXPECT_FALSE(designed.windowIcon().isNull());
+        EXPECT_EQ(designed.Left(), 3675);
+        EXPECT_EQ(designed.Top(), 1680);
+        EXPECT_EQ(designed.Width(), 7920);
+        EXPECT_EQ(designed.Height(), 4215);
+    }
+    EXPECT_EQ(PixelsToTwipsY(form->Toolbar->height()), 510);
+    EXPECT_EQ(PixelsToTwipsY(form->BoxBottom->height()), 270);
+    EXPECT_EQ(form->BoxBottom->width(), form->width());
+    EXPECT_EQ(form->BoxBottom->mapTo(form, QPoint(0, form->BoxBottom->height())).y(), form->height());
+    EXPECT_EQ(form->StatusBar->geometry(),
+              QRect(0, 0, TwipsToPixelsX(4125), TwipsToPixelsY(270)));
+    EXPECT_EQ(form->ProgressBarLeft(), 4155);
+    EXPECT_EQ(PixelsToTwipsY(form->ProgressBar->y()), 30);
+    EXPECT_EQ(PixelsToTwipsY(form->ProgressBar->height()), 240);
+    EXPECT_EQ(PixelsToTwipsY(form->WindowEdge->y()), 60);
+    EXPECT_EQ(form->WindowEdge->size(), QSize(TwipsToPixelsX(210), TwipsToPixelsY(210)));
+    // The inner area lies between the toolbar and the bottom strip.
+    EXPECT_GT(form->ScaleWidth(), 0);
+    EXPECT_EQ(form->ScaleHeight(),
+              PixelsToTwipsY(form->BoxBottom->y() - form->mdiArea()->y()) -
+                  PixelsToTwipsY(form->mdiArea()->height() - form->mdiArea()->viewport()->height()));
+}
+
+TEST_F(Form1Test, StartsWithoutDatabase) {
+    EXPECT_EQ(form->StatusText(), "Please choose a Diddle or DiddleBug database.");
+    EXPECT_FALSE(form->mnuData->ItemEnabled(2));
+    EXPECT_TRUE(form->mnuData->ItemEnabled(1));
+    EXPECT_TRUE(form->mnuData->ItemEnabled(21));
+    EXPECT_FALSE(form->mnuTools->Visible());
+    EXPECT_TRUE(form->mnuHelp->Visible());
+    EXPECT_TRUE(form->ButtonEnabled("DataExit"));
+    EXPECT_TRUE(form->ButtonEnabled("DataOpen"));
+    for (const QString& key : kAllButDataExit) {
+        if (key == "DataOpen") continue;
+        EXPECT_FALSE(form->ButtonEnabled(key)) << key.toStdString();
+    }
+    // The work directory is the user's alone.
+    const QFile::Permissions perms = QFile::permissions(WorkDir);
+    EXPECT_EQ(perms & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(perms & 0x00FF, 0);
+    EXPECT_TRUE(seam.messages.empty());
+}
+
+TEST(Form1Load, AWorkDirThatCannotBeUsedIsToldOnce) {
+    TestSeam seam;
+    SeamGuard guard(&seam);
+    QTemporaryDir tmp;
+    WorkDir = tmp.path() + "/~skribbon";
+    QFile f(WorkDir);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    ShowForm1();
+    ASSERT_EQ(seam.messages.size(), 1u);
+    EXPECT_EQ(seam.messages[0].title, "Skribbon");
+    EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+    EXPECT_FALSE(seam.messages[0].prompt.isEmpty());
+    EXPECT_TRUE(TheForm1()->isVisible());
+    delete TheForm1();
+}
+
+TEST_F(Form1Test, TheOneMainWindowStartsOverOnceDestroyed) {
+    EXPECT_EQ(TheForm1(), form);
+    ShowForm1();  // the load runs once
+    EXPECT_EQ(TheForm1(), form);
+    delete form;
+    Form1* fresh = TheForm1();
+    EXPECT_NE(fresh, nullptr);
+    EXPECT_FALSE(fresh->IsLoaded());
+    form = fresh;
+}
+
+TEST_F(Form1Test, ToolbarHasSixteenButtonsInGroups) {
+    const QStringList keys = {"DataExit",  "DataOpen",   "DataView",    "ImgView",
+                              "ImgOpen",   "ImgPrint",   "ImgSaveAs",   "ToolsLoad",
+                              "ToolsZoomIn", "ToolsZoomOut", "ToolsPrevSet", "ToolsNextSet",
+                              "WindCasc",  "WindTile",   "WindIcon",    "WindCloseAll"};
+    const QStringList tips = {"Exit Skribbon [Ctrl+E]", "Open Database [Ctrl+O]",
+                              "View Database [Ctrl+V]", "View Image [F2]",
+                              "Open Image [F3]",        "Print Image [Ctrl+P]",
+                              "Save Image As... [F12]", "Load Single Image [F4]",
+                              "Zoom In [F5]",           "Zoom Out [F6]",
+                              "Previous Images [F7]",   "Next Images [F8]",
+                              "Cascade Windows",        "Tile Windows",
+                              "Arrange Icons",          "Close All Windows"};
+    ASSERT_EQ(form->Toolbar->Keys(), keys);
+    // The bar itself, separators included: "|" marks one.
+    QStringList shown;
+    for (QAction* a : form->Toolbar->actions()) shown << (a->isSeparator() ? "|" : a->objectName());
+    EXPECT_EQ(shown.join(" "),
+              "DataExit | DataOpen DataView | ImgView ImgOpen | ImgPrint | ImgSaveAs | ToolsLoad | "
+              "ToolsZoomIn ToolsZoomOut | ToolsPrevSet ToolsNextSet | WindCasc WindTile WindIcon "
+              "WindCloseAll");
+    QList<QImage> pictures;
+    for (int i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(form->Toolbar->ToolTipText(keys[i]), tips[i]);
+        const QIcon icon = form->Toolbar->Button(keys[i])->icon();
+        ASSERT_FALSE(icon.isNull()) << keys[i].toStdString();
+        pictures << icon.pixmap(24, 24).toImage();
+    }
+    // Sixteen different pictures, none of them blank.
+    for (int i = 0; i < pictures.size(); ++i) {
+        int inked = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x) inked += qAlpha(pictures[i].pixel(x, y)) > 0;
+        EXPECT_GT(inked, 60) << keys[i].toStdString();
+        for (int j = 0; j < i; ++j) EXPECT_NE(pictures[i], pictures[j]) << keys[i].toStdString();
+    }
+}
+
+TEST_F(Form1Test, MenusHaveTheirItemsCaptionsAndShortcuts) {
+    Form1 designed;  // the recent captions as designed, before the load
+    Form1* f = &designed;
+    struct Item {
+        Menu* menu;
+        int16_t index;
+        const char* caption;
+        const char* shortcut;
+    };
+    const std::vector<Item> items = {
+        {f->mnuData, 1, "&Open", "Ctrl+O"},
+        {f->mnuData, 2, "&View", "Ctrl+V"},
+        {f->mnuData, 10, "-", ""},
+        {f->mnuData, 11, "Recent Database 1", ""},
+        {f->mnuData, 12, "Recent Database 2", ""},
+        {f->mnuData, 13, "Recent Database 3", ""},
+        {f->mnuData, 14, "Recent Database 4", ""},
+        {f->mnuData, 15, "Recent Database 5", ""},
+        {f->mnuData, 20, "-", ""},
+        {f->mnuData, 21, "&Exit", "Ctrl+E"},
+        {f->mnuTools, 21, "&Previous Images", "F7"},
+        {f->mnuTools, 22, "&Next Images", "F8"},
+        {f->mnuHelp, 1, "&Documentation", "F1"},
+        {f->mnuHelp, 2, "-", ""},
+        {f->mnuHelp, 3, "&About Skribbon...", ""},
+    };
+    std::map<Menu*, std::vector<int16_t>> indices;
+    for (const Item& it : items) {
+        indices[it.menu].push_back(it.index);
+        EXPECT_EQ(it.menu->ItemCaption(it.index), it.caption) << it.index;
+        EXPECT_EQ(it.menu->ItemShortcut(it.index), QKeySequence(it.shortcut)) << it.index;
+        EXPECT_EQ(it.menu->ItemIsSeparator(it.index), QString(it.caption) == "-") << it.index;
+    }
+    for (const auto& [menu, list] : indices) EXPECT_EQ(menu->Indices(), list) << menu->Name().toStdString();
+
+    QStringList bar;
+    for (QAction* a : f->menuBar()->actions()) bar << a->text();
+    EXPECT_EQ(bar, QStringList({"&Database", "&Tools", "&Help"}));
+    EXPECT_TRUE(f->mnuTools->Visible());
+    EXPECT_FALSE(form->mnuTools->Visible()) << "the load hides the Tools menu";
+}
+
+TEST_F(Form1Test, ToolbarRoutesImageAndWindowButtonsToTheActiveChild) {
+    auto* first = new RecordingChild(form);
+    first->ShowChild();
+    auto* active = new RecordingChild(form);
+    active->ShowChild();
+    const std::vector<std::pair<QString, QString>> routes = {
+        {"ImgView", "Image 1"},      {"ImgOpen", "Image 2"},       {"ImgPrint", "Image 4"},
+        {"ImgSaveAs", "Image 6"},    {"ToolsLoad", "Tools 1"},     {"ToolsZoomIn", "Tools 11"},
+        {"ToolsZoomOut", "Tools 12"}, {"WindCasc", "Window 1"},    {"WindTile", "Window 2"},
+        {"WindIcon", "Window 3"},    {"WindCloseAll", "Window 4"},
+    };
+    QStringList expected;
+    for (const auto& [key, call] : routes) {
+        form->Toolbar_ButtonClick(key);
+        expected << call;
+    }
+    EXPECT_EQ(active->calls, expected);
+    EXPECT_TRUE(first->calls.isEmpty());
+
+    // A clicked button reports its key the same way.
+    active->calls.clear();
+    form->Toolbar->Button("ImgPrint")->setEnabled(true);
+    form->Toolbar->Button("ImgPrint")->trigger();
+    EXPECT_EQ(active->calls, QStringList({"Image 4"}));
+}
+
+TEST_F(Form1Test, UnknownToolbarKeyDoesNothing) {
+    auto* child = new RecordingChild(form);
+    child->ShowChild();
+    const Snapshot before = Snapshot::Of(form);
+    for (const char* key : {"", "Nope", "dataopen", "mnuData"}) form->Toolbar_ButtonClick(key);
+    EXPECT_TRUE(child->calls.isEmpty());
+    EXPECT_TRUE(seam.dialogs.empty());
+    EXPECT_TRUE(seam.messages.empty());
+    EXPECT_TRUE(Snapshot::Of(form) == before);
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(Form1Test, OpenButtonAsksForADatabase) {
+    form->Toolbar_ButtonClick("DataOpen");
+    ASSERT_EQ(seam.dialogs.size(), 1u);
+    EXPECT_FALSE(seam.dialogs[0].save);
+}
+
+TEST_F(Form1Test, CancelledOpenChangesNothing) {
+    CurrentDatabase = Path("kept/diddledb.pdb");
+    const Snapshot before = Snapshot::Of(form);
+    form->mnuDataItem_Click(1);  // no answer: cancelled
+    EXPECT_EQ(seam.dialogs.size(), 1u);
+    EXPECT_TRUE(Snapshot::Of(form) == before);
+    EXPECT_TRUE(seam.messages.empty());
+}
+
+TEST_F(Form1Test, OpenRefusesDoodleAndSavedSketchDatabasesInAnyCase) {
+    CurrentDatabase = Path("kept/diddledb.pdb");
+    const Snapshot before = Snapshot::Of(form);
+    for (const char* name : {"DoodleDB.PDB", "doodledb.pdb", "DiddleIDB.pdb", "DIDDLEIDB.PDB"}) {
+        const QString path = WriteDatabase(QString("Palm/") + name, fixtures::MakeDiddleDB(fixtures::PatternSketches(1), "DoodleDB"));
+        seam.messages.clear();
+        seam.dialogAnswers = {path};
+        form->mnuDataItem_Click(1);
+        ASSERT_EQ(seam.messages.size(), 1u) << name;
+        EXPECT_EQ(seam.messages[0].prompt, "This database is currently not supported by BugBMP.");
+        EXPECT_EQ(seam.messages[0].buttons, unsigned(vbInformation | vbOKOnly));
+        EXPECT_EQ(seam.messages[0].title, "Skribbon");
+        EXPECT_TRUE(Snapshot::Of(form) == before) << name;
+        QFile::remove(path);
+    }
+    EXPECT_TRUE(WorkDirFiles().isEmpty());
+}
+
+TEST_F(Form1Test, OpenGoesOnForANameThatOnlyEndsLikeARefusedOne) {
+    const QString path = WriteDatabase("Palm/mydoodledb.pdb", fixtures::MakeDiddleDB(fixtures::PatternSketches(1), "DoodleDB"));
+    seam.dialogAnswers = {path};
+    form->mnuDataItem_Click(1);
+    // Not refused: the extraction runs and finds no known database name.
+    EXPECT_EQ(CurrentDatabase, path);
+    EXPECT_EQ(form->windowTitle(), "Skribbon - [" + path + "]");
+    ASSERT_EQ(seam.messages.size(), 1u);
+    EXPECT_TRUE(seam.messages[0].prompt.startsWith("The database:"));
+    EXPECT_EQ(form->StatusText(), "Please choose a Diddle or DiddleBug database.");
+}
+
+TEST_F(Form1Test, RecentEntryExtractsItsDatabase) {
+    const QString path = WriteDatabase("Palm/DiddleBugDB.pdb", fixtures::MakeDiddleBugDB(fixtures::PatternSketches(2)));
+    form->mnuData->SetItemCaption(12, "&2 " + path);
+    form->mnuDataItem_Click(12);
+    EXPECT_TRUE(seam.messages.empty());
+    EXPECT_EQ(CurrentDatabase, path);
+    EXPECT_EQ(form->StatusText(), "2 image(s) extracted from database.");
+}
+
+TEST_F(Form1Test, RecentEntryWhoseFileIsGoneIsToldAndKept) {
+    CurrentDatabase = Path("kept/diddledb.pdb");
+    QDir().mkpath(Path("folder/diddledb.pdb"));  // a directory does not count
+    for (const QString& path : {Path("gone/diddlebugdb.pdb"), Path("folder/diddledb.pdb")}) {
+        form->mnuData->SetItemCaption(15, "&5 " + path);
+        const Snapshot before = Snapshot::Of(form);
+        seam.messages.clear();
+        form->mnuDataItem_Click(15);
+        ASSERT_EQ(seam.messages.size(), 1u);
+        EXPECT_EQ(seam.messages[0].prompt,
+                  "The database:\r\n\"" + path + "\"\r\ndoes not exist anymore.");
+        EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+        EXPECT_EQ(seam.messages[0].title, "Skribbon");
+        EXPECT_TRUE(Snapshot::Of(form) == before);
+    }
+}
+
+TEST_F(Form1Test, SeparatorsDoNothing) {
+    const Snapshot before = Snapshot::Of(form);
+    for (int16_t i : {0, 3, 10, 16, 20, 22}) form->mnuDataItem_Click(i);
+    form->mnuHelpItem_Click(2);
+    EXPECT_TRUE(Snapshot::Of(form) == before);
+    EXPECT_TRUE(seam.dialogs.empty() && seam.messages.empty() && seam.starts.empty());
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(Form1Test, ExitClosesTheMainWindowFromMenuAndToolbar) {
+    for (const char* how : {"menu", "toolbar"}) {
+        QPointer<Form1> f = form;
+        if (QString(how) == "menu") form->mnuDataItem_Click(21);
+        else form->Toolbar_ButtonClick("DataExit");
+        EXPECT_FALSE(f && f->isVisible()) << how;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(f.isNull()) << how;
+        ShowForm1();
+        form = TheForm1();
+    }
+}
+
+TEST_F(Form1Test, ExitWorksInTheFailureState) {
+    CurrentDatabase = Path("gone/diddledb.pdb");
+    form->ExtractDatabase();
+    ExpectFailureState();
+    QPointer<Form1> f = form;
+    form->mnuDataItem_Click(21);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.isNull());
+    form = TheForm1();
+}
+
+TEST_F(Form1Test, ResizeRuleForNormalAndMaximizedWindows) {
+    form->showNormal();
+    for (int widthTwips : {7920, 12000, 6000}) {
+        form->resize(TwipsToPixelsX(widthTwips), form->height());
+        const int W = form->Width();
+        EXPECT_TRUE(form->WindowEdgeVisible());
+        EXPECT_EQ(form->WindowEdgeLeft(), W - 330);
+        EXPECT_EQ(form->ProgressBarWidth(), W - 4125 - 405) << widthTwips;
+    }
+    form->showMaximized();
+    ASSERT_EQ(form->WindowState(), vbMaximized);
+    const int W = form->Width();
+    EXPECT_FALSE(form->WindowEdgeVisible());
+    EXPECT_EQ(form->WindowEdgeLeft(), W - 330);
+    EXPECT_EQ(form->ProgressBarWidth(), W - 4125 - 150);
+    form->showNormal();
+    EXPECT_TRUE(form->WindowEdgeVisible());
+}
+
+TEST_F(Form1Test, WindowTooNarrowForTheProgressBarKeepsItsWidth) {
+    form->showNormal();
+    form->resize(TwipsToPixelsX(7920), form->height());
+    const int before = form->ProgressBarWidth();
+    ASSERT_EQ(before, form->Width() - 4530);
+    form->resize(TwipsToPixelsX(4200), form->height());
+    ASSERT_LT(form->Width() - 4530, 0);
+    EXPECT_EQ(form->ProgressBarWidth(), before);
+    EXPECT_TRUE(seam.messages.empty());
+    // Wide enough again: the rule applies again.
+    form->resize(TwipsToPixelsX(9000), form->height());
+    EXPECT_EQ(form->ProgressBarWidth(), form->Width() - 4530);
+}

@@ -1,0 +1,244 @@
+// The window half of the platform layer as the main window uses it: the
+// one menu bar shared with the child forms, shortcuts, menu and item
+// states, the window list, arrangements and child placement in twips.
+#include "mainwindow/form1_fixture.h"
+
+#include "platform/twips.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTest>
+
+namespace {
+
+// A child form with a Database menu of its own, as the image window has.
+class MenuChild : public MdiChildForm {
+public:
+    explicit MenuChild(MdiFrame* frame, const QString& caption) : MdiChildForm(frame) {
+        SetCaption(caption);
+        mnuData = AddMenu("mnuData", "&Database");
+        mnuData->AddItem(1, "&Open", QKeySequence(Qt::CTRL | Qt::Key_O));
+        mnuData->AddItem(2, "-");
+        mnuData->AddItem(3, "&Hidden");
+        mnuData->Click = [this](int16_t i) { chosen.push_back(i); };
+        mnuWindow = AddMenu("mnuWindow", "&Window");
+        mnuWindow->AddItem(1, "&Cascade");
+        mnuWindow->SetWindowList(frame->mdiArea());
+        SetOuterSize(2550, 2835);
+    }
+    void Form_Unload(int16_t& Cancel) override {
+        unloads++;
+        Cancel = refuse ? -1 : 0;
+    }
+    Menu* mnuData;
+    Menu* mnuWindow;
+    std::vector<int16_t> chosen;
+    int unloads = 0;
+    bool refuse = false;
+};
+
+QStringList BarCaptions(QMainWindow* w) {
+    QStringList out;
+    for (QAction* a : w->menuBar()->actions()) out << a->text();
+    return out;
+}
+
+}  // namespace
+
+using FormsTest = Form1Test;
+
+TEST_F(FormsTest, ActiveChildMenusReplaceTheMainMenusInTheOneBar) {
+    const QStringList main = {"&Database", "&Tools", "&Help"};
+    const QStringList child = {"&Database", "&Window"};
+    EXPECT_EQ(BarCaptions(form), main);
+
+    auto* a = new MenuChild(form, "A");
+    EXPECT_EQ(BarCaptions(form), main) << "a loaded, hidden form does not take the bar";
+    a->ShowChild();
+    EXPECT_EQ(BarCaptions(form), child);
+    EXPECT_EQ(form->menuBar()->actions().front(), a->mnuData->menuAction());
+
+    auto* b = new MenuChild(form, "B");
+    b->ShowChild();
+    EXPECT_EQ(form->menuBar()->actions().front(), b->mnuData->menuAction());
+    form->mdiArea()->setActiveSubWindow(a->SubWindow());
+    EXPECT_EQ(form->ActiveForm(), a);
+    EXPECT_EQ(form->menuBar()->actions().front(), a->mnuData->menuAction());
+
+    // Closing: the next child's menus, then the main window's again.
+    ASSERT_TRUE(a->Unload());
+    EXPECT_EQ(form->ChildForms(), std::vector<MdiChildForm*>{b});
+    EXPECT_EQ(form->menuBar()->actions().front(), b->mnuData->menuAction());
+    ASSERT_TRUE(b->Unload());
+    EXPECT_TRUE(form->ChildForms().empty());
+    EXPECT_EQ(BarCaptions(form), main);
+    EXPECT_EQ(form->menuBar()->actions().front(), form->mnuData->menuAction());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(BarCaptions(form), main);
+}
+
+TEST_F(FormsTest, OnlyTheMenusInTheBarAnswerTheirShortcuts) {
+    form->activateWindow();
+    QApplication::setActiveWindow(form);
+    auto* child = new MenuChild(form, "A");
+    child->ShowChild();
+    QTest::keyClick(form, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(child->chosen, std::vector<int16_t>{1});
+    EXPECT_TRUE(seam.dialogs.empty()) << "the main window's Open ran too";
+
+    child->Unload();
+    QTest::keyClick(form, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(child->chosen, std::vector<int16_t>{1});
+    EXPECT_EQ(seam.dialogs.size(), 1u) << "the main window's Open answers again";
+}
+
+TEST_F(FormsTest, HiddenOrDisabledMenusAndItemsDoNotRun) {
+    auto* child = new MenuChild(form, "A");
+    Menu* m = child->mnuData;
+    m->SetItemVisible(3, false);
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        std::vector<int16_t> chosen;
+    };
+    const std::vector<Case> cases = {
+        {"plain", [] {}, {1}},
+        {"item disabled", [m] { m->SetItemEnabled(1, false); }, {}},
+        {"menu hidden", [m] { m->SetVisible(false); }, {}},
+        {"menu disabled", [m] { m->SetEnabled(false); }, {}},
+    };
+    for (const Case& c : cases) {
+        m->SetVisible(true);
+        m->SetEnabled(true);
+        m->SetItemEnabled(1, true);
+        c.set();
+        child->chosen.clear();
+        m->Choose(1);
+        m->Choose(2);  // separator
+        m->Choose(3);  // hidden item
+        m->Choose(99); // no such item
+        EXPECT_EQ(child->chosen, c.chosen) << c.name;
+    }
+    // The flags read back as set, whatever Qt does to hidden actions.
+    m->SetVisible(false);
+    m->SetEnabled(true);
+    EXPECT_TRUE(m->Enabled());
+    m->SetItemEnabled(3, true);
+    EXPECT_TRUE(m->ItemEnabled(3));
+    EXPECT_FALSE(m->ItemVisible(3));
+}
+
+TEST_F(FormsTest, OnlyTheFirstAmpersandOfACaptionIsTheAccessKey) {
+    Menu* m = form->mnuData;
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"&Open", "&Open"},
+        {"Zoom &In", "Zoom &In"},
+        {"&1 /palm/R&D/a & b/diddledb.pdb", "&1 /palm/R&&D/a && b/diddledb.pdb"},
+        {"Recent Databases", "Recent Databases"},
+    };
+    for (const auto& [caption, shown] : cases) {
+        m->SetItemCaption(11, caption);
+        EXPECT_EQ(m->ItemCaption(11), caption);
+        EXPECT_EQ(m->Item(11)->text(), shown);
+    }
+}
+
+TEST_F(FormsTest, WindowListNamesTheOpenChildren) {
+    auto* a = new MenuChild(form, "Image 1/2");
+    a->ShowChild();
+    auto* b = new MenuChild(form, "Image 2/2");
+    b->ShowChild();
+    EXPECT_EQ(a->mnuWindow->WindowListCaptions(), QStringList({"&1 Image 1/2", "&2 Image 2/2"}));
+    // Items added later stay above the list.
+    a->mnuWindow->AddItem(4, "Close &All");
+    const QList<QAction*> actions = a->mnuWindow->qmenu()->actions();
+    EXPECT_EQ(actions.indexOf(a->mnuWindow->Item(4)), 1);
+    b->Unload();
+    EXPECT_EQ(a->mnuWindow->WindowListCaptions(), QStringList({"&1 Image 1/2"}));
+}
+
+TEST_F(FormsTest, ChildPlacementIsInTwipsOfTheInnerArea) {
+    auto* child = new MenuChild(form, "A");
+    child->Move(2550, 2835);
+    child->ShowChild();
+    EXPECT_EQ(child->Left(), 2550);
+    EXPECT_EQ(child->Top(), 2835);
+    EXPECT_EQ(child->Width(), 2550);
+    EXPECT_EQ(child->Height(), 2835);
+    EXPECT_EQ(child->SubWindow()->pos(), QPoint(TwipsToPixelsX(2550), TwipsToPixelsY(2835)));
+    EXPECT_LT(child->ScaleWidth(), child->Width());
+    EXPECT_LT(child->ScaleHeight(), child->Height());
+}
+
+TEST_F(FormsTest, UnloadRunsFormUnloadWhichMayRefuse) {
+    auto* child = new MenuChild(form, "A");
+    child->ShowChild();
+    child->refuse = true;
+    EXPECT_FALSE(child->Unload());
+    EXPECT_EQ(child->unloads, 1);
+    EXPECT_EQ(form->ChildForms().size(), 1u);
+    child->refuse = false;
+    EXPECT_TRUE(form->UnloadChildForms());
+    EXPECT_EQ(child->unloads, 2);
+    EXPECT_TRUE(form->ChildForms().empty());
+    EXPECT_EQ(form->ActiveForm(), nullptr);
+}
+
+TEST_F(FormsTest, ArrangementsOfTheChildren) {
+    std::vector<MenuChild*> kids;
+    for (const char* name : {"A", "B", "C"}) {
+        kids.push_back(new MenuChild(form, name));
+        kids.back()->ShowChild();
+    }
+    const QSize space = form->mdiArea()->viewport()->size();
+
+    form->Arrange(vbTileVertical);  // side by side, full height
+    int x = 0;
+    for (MenuChild* k : kids) {
+        EXPECT_EQ(k->SubWindow()->x(), x);
+        EXPECT_EQ(k->SubWindow()->y(), 0);
+        EXPECT_EQ(k->SubWindow()->height(), space.height());
+        x += k->SubWindow()->width();
+    }
+    EXPECT_EQ(x, space.width());
+
+    form->Arrange(vbCascade);
+    EXPECT_LT(kids[0]->SubWindow()->pos().x(), kids[1]->SubWindow()->pos().x());
+    EXPECT_LT(kids[0]->SubWindow()->pos().y(), kids[1]->SubWindow()->pos().y());
+
+    kids[0]->SetWindowState(vbMinimized);
+    kids[2]->SetWindowState(vbMinimized);
+    kids[0]->SubWindow()->move(40, 10);
+    form->Arrange(vbArrangeIcons);
+    QMdiSubWindow* s0 = kids[0]->SubWindow();
+    QMdiSubWindow* s2 = kids[2]->SubWindow();
+    EXPECT_EQ(s0->geometry().bottom(), space.height() - 1);
+    EXPECT_EQ(s0->x(), 0);
+    EXPECT_EQ(s2->x(), s0->width());
+    EXPECT_EQ(s2->y(), s0->y());
+}
+
+TEST_F(FormsTest, FixedBorderHasNoMaximizeButton) {
+    auto* child = new MenuChild(form, "A");
+    child->SetFixedBorder(true);
+    child->ShowChild();
+    EXPECT_FALSE(child->SubWindow()->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(child->SubWindow()->windowFlags() & Qt::WindowMinimizeButtonHint);
+    // Dragging the right edge does not change the size.
+    QMdiSubWindow* s = child->SubWindow();
+    const QSize before = s->size();
+    const QPoint edge(s->width() - 2, s->height() / 2);
+    auto send = [s](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, at, s->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(s, &e);
+    };
+    send(QEvent::MouseMove, edge, Qt::NoButton);
+    send(QEvent::MouseButtonPress, edge, Qt::LeftButton);
+    send(QEvent::MouseMove, edge + QPoint(40, 0), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, edge + QPoint(40, 0), Qt::NoButton);
+    EXPECT_EQ(s->size(), before);
+}

@@ -1,0 +1,145 @@
+// The main window's placement: restored from the store at load with its
+// clamps, saved on Exit only.
+#include "settings/settings_fixture.h"
+
+#include "platform/forms.h"
+
+#include <QRect>
+
+namespace {
+
+struct RestoreCase {
+    const char* name;
+    std::map<QString, QString> stored;
+    bool maximized;
+    QRect expected;  // left, top, width, height in twips; unused when maximized
+};
+void PrintTo(const RestoreCase& c, std::ostream* os) { *os << c.name; }
+
+// Designed placement of the main window.
+const QRect kDesigned(3675, 1680, 7920, 4215);
+
+const RestoreCase kRestoreCases[] = {
+    {"NoKeysOpensCentredAtTheMinimum", {}, false, QRect(7980, 5985, 8040, 6030)},
+    {"StateAloneDefaultsToNormal",
+     {{"WindowWidth", "9000"}, {"WindowHeight", "7500"}},
+     false, QRect(7500, 5250, 9000, 7500)},
+    {"MaximizedIgnoresThePlacementKeys",
+     {{"WindowState", "Maximized"}, {"WindowWidth", "5000"}, {"WindowLeft", "-300"}},
+     true, {}},
+    {"TooSmallIsRaisedToTheMinimum",
+     {{"WindowState", "Normal"}, {"WindowWidth", "5000"}, {"WindowHeight", "4000"},
+      {"WindowTop", "1500"}, {"WindowLeft", "3000"}},
+     false, QRect(3000, 1500, 8040, 6030)},
+    {"NegativeTopAndLeftBecomeZero",
+     {{"WindowState", "Normal"}, {"WindowWidth", "9000"}, {"WindowHeight", "7005"},
+      {"WindowTop", "-200"}, {"WindowLeft", "-300"}},
+     false, QRect(0, 0, 9000, 7005)},
+    // The minimum first, then the fit: narrower, ending at the right edge.
+    {"FarRightKeepsItsLeftAndEndsAtTheEdge",
+     {{"WindowState", "Normal"}, {"WindowWidth", "5000"}, {"WindowHeight", "6030"},
+      {"WindowTop", "600"}, {"WindowLeft", "19500"}},
+     false, QRect(19500, 600, 4500, 6030)},
+    {"LowKeepsItsTopAndEndsAtTheBottom",
+     {{"WindowState", "Normal"}, {"WindowTop", "15000"}, {"WindowLeft", "600"}},
+     false, QRect(600, 15000, 8040, 3000)},
+    {"TooLargeFitsTheScreen",
+     {{"WindowState", "Normal"}, {"WindowWidth", "30000"}, {"WindowHeight", "20000"}},
+     false, QRect(0, 0, kScreenWidth, kScreenHeight)},
+    {"NotANumberReadsAsTheDefault",
+     {{"WindowState", "Normal"}, {"WindowWidth", "wide"}, {"WindowHeight", "6030"},
+      {"WindowTop", "abc"}, {"WindowLeft", ""}},
+     false, QRect(7980, 5985, 8040, 6030)},
+    {"InfinityReadsAsTheDefault",
+     {{"WindowState", "Normal"}, {"WindowWidth", "inf"}, {"WindowTop", "nan"}},
+     false, QRect(7980, 5985, 8040, 6030)},
+    // A window stored below or right of a screen that has since become
+    // smaller would otherwise have no size left at all.
+    {"OffTheScreenIsCentredOnThatAxis",
+     {{"WindowState", "Normal"}, {"WindowTop", "30000"}, {"WindowLeft", "24000"}},
+     false, QRect(7980, 5985, 8040, 6030)},
+    {"UnknownStateKeepsTheDesignedPlacement",
+     {{"WindowState", "Minimized"}, {"WindowWidth", "9000"}, {"WindowLeft", "0"}},
+     false, kDesigned},
+    {"StateIsCaseSensitive", {{"WindowState", "maximized"}}, false, kDesigned},
+};
+
+class RestorePlacementTest : public SettingsTest,
+                             public ::testing::WithParamInterface<RestoreCase> {};
+
+TEST_P(RestorePlacementTest, OpensWhereTheStoreSays) {
+    const RestoreCase& c = GetParam();
+    Arrange(c.stored);
+    Load();
+    if (c.maximized) {
+        EXPECT_EQ(form->WindowState(), vbMaximized);
+        return;
+    }
+    EXPECT_EQ(form->WindowState(), vbNormal);
+    EXPECT_EQ(QRect(form->Left(), form->Top(), form->Width(), form->Height()), c.expected);
+    // Reading never writes.
+    EXPECT_TRUE(seam.writes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RestorePlacementTest, ::testing::ValuesIn(kRestoreCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using SavePlacementTest = SettingsTest;
+
+const std::map<QString, QString> kEarlierPlacement = {
+    {"WindowState", "Normal"}, {"WindowWidth", "9000"}, {"WindowHeight", "7005"},
+    {"WindowTop", "900"}, {"WindowLeft", "1500"}};
+
+TEST_F(SavePlacementTest, ExitWritesStateAndPlainNumbersInOrder) {
+    Load();
+    form->Move(2010, 1215, 10500, 7500);
+    Exit();
+    std::vector<std::pair<QString, QString>> placement;
+    for (const auto& w : seam.writes)
+        if (w.first.startsWith("Window")) placement.push_back(w);
+    const std::vector<std::pair<QString, QString>> expected = {
+        {"WindowState", "Normal"}, {"WindowWidth", "10500"}, {"WindowHeight", "7500"},
+        {"WindowTop", "1215"}, {"WindowLeft", "2010"}};
+    EXPECT_EQ(placement, expected);
+    for (const auto& [key, value] : expected) EXPECT_EQ(Stored(key), value) << key.toStdString();
+}
+
+TEST_F(SavePlacementTest, ExitWhileMaximizedWritesOnlyTheState) {
+    Arrange(kEarlierPlacement);
+    Load();
+    form->SetWindowState(vbMaximized);
+    ASSERT_EQ(form->WindowState(), vbMaximized);
+    Exit();
+    EXPECT_EQ(seam.writtenKeys(), QStringList{"WindowState"});
+    EXPECT_EQ(Stored("WindowState"), "Maximized");
+    for (const auto& [key, value] : kEarlierPlacement)
+        if (key != "WindowState") {
+            EXPECT_EQ(Stored(key), value) << key.toStdString();
+        }
+}
+
+TEST_F(SavePlacementTest, CloseBoxWritesNothing) {
+    Arrange(kEarlierPlacement);
+    Load();
+    form->Move(0, 0, 12000, 9000);
+    CloseBox();
+    EXPECT_TRUE(seam.writes.empty()) << seam.writes.front().first.toStdString();
+    for (const auto& [key, value] : kEarlierPlacement) EXPECT_EQ(Stored(key), value);
+}
+
+// What Exit writes is what the next load restores, maximized or not.
+TEST_F(SavePlacementTest, ExitThenLoadRoundTrips) {
+    Load();
+    form->Move(3000, 1500, 9000, 7005);
+    Exit();
+    Restart();
+    EXPECT_EQ(QRect(form->Left(), form->Top(), form->Width(), form->Height()),
+              QRect(3000, 1500, 9000, 7005));
+
+    form->SetWindowState(vbMaximized);
+    Exit();
+    Restart();
+    EXPECT_EQ(form->WindowState(), vbMaximized);
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+// The recent list of the Database menu and the last database: what the
+// load shows, what an extraction adds and writes, and the entries'
+// own commands.
+#include "settings/settings_fixture.h"
+
+#include "gallery/frmimage.h"
+#include "platform/msgbox.h"
+
+#include <QAction>
+
+namespace {
+
+const QString kChoose = "Please choose a Diddle or DiddleBug database.";
+
+using RecentListTest = SettingsTest;
+
+TEST_F(RecentListTest, EmptyStoreShowsTheDisabledPlaceholderOnly) {
+    Load();
+    EXPECT_EQ(form->mnuData->ItemCaption(11), "Recent Databases");
+    EXPECT_FALSE(form->mnuData->ItemEnabled(11));
+    EXPECT_EQ(RecentVisible(), std::vector<bool>({true, false, false, false, false}));
+}
+
+TEST_F(RecentListTest, StoredEntriesBecomeCaptionsAndEmptySlotsHide) {
+    // A gap only an edited store can make.
+    Arrange({{"RecDiddleBase_01", "/palm/a/diddlebugdb.pdb"},
+             {"RecDiddleBase_03", "/palm/c/diddledb.pdb"}});
+    Load();
+    EXPECT_EQ(RecentCaptions(), QStringList({"&1 /palm/a/diddlebugdb.pdb", "&2 ",
+                                             "&3 /palm/c/diddledb.pdb", "&4 ", "&5 "}));
+    EXPECT_EQ(RecentVisible(), std::vector<bool>({true, false, true, false, false}));
+    EXPECT_TRUE(form->mnuData->ItemEnabled(11));
+    EXPECT_TRUE(form->mnuData->ItemEnabled(13));
+}
+
+TEST_F(RecentListTest, FirstDatabaseTakesThePlaceholdersPlace) {
+    Load();
+    const QString db = WriteDatabase("palm/diddlebugdb.pdb");
+    seam.dialogAnswers = {db};
+    form->mnuDataItem_Click(1);
+
+    ASSERT_EQ(form->StatusText(), "2 image(s) extracted from database.");
+    EXPECT_EQ(RecentCaptions(), QStringList({"&1 " + db, "&2 ", "&3 ", "&4 ", "&5 "}));
+    EXPECT_TRUE(form->mnuData->ItemEnabled(11));
+    EXPECT_EQ(RecentVisible(), std::vector<bool>({true, false, false, false, false}));
+    // All five together, then the last database.
+    EXPECT_EQ(seam.writtenKeys(),
+              QStringList({"RecDiddleBase_01", "RecDiddleBase_02", "RecDiddleBase_03",
+                           "RecDiddleBase_04", "RecDiddleBase_05", "LastDiddleBase"}));
+    EXPECT_EQ(StoredRecent(), QStringList({db, "", "", "", ""}));
+    EXPECT_EQ(Stored("LastDiddleBase"), db);
+}
+
+class FullListTest : public SettingsTest {
+protected:
+    void SetUp() override {
+        SettingsTest::SetUp();
+        for (int n = 0; n < 5; ++n) paths << Path("db" + QString::number(n + 1) + "/diddlebugdb.pdb");
+        std::map<QString, QString> stored = {{"LastDiddleBase", paths[0]}};
+        for (int n = 0; n < 5; ++n) stored["RecDiddleBase_0" + QString::number(n + 1)] = paths[n];
+        Arrange(stored);
+    }
+    QStringList Captions(const QStringList& list) const {
+        QStringList out;
+        for (int n = 0; n < list.size(); ++n) out << "&" + QString::number(n + 1) + " " + list[n];
+        return out;
+    }
+    QStringList paths;
+};
+
+TEST_F(FullListTest, ListedDatabaseKeepsItsPlaceAndOnlyTheLastChanges) {
+    WriteDatabase("db3/diddlebugdb.pdb");
+    Load();
+    form->mnuDataItem_Click(13);
+
+    EXPECT_EQ(CurrentDatabase, paths[2]);
+    EXPECT_EQ(form->StatusText(), "2 image(s) extracted from database.");
+    EXPECT_EQ(RecentCaptions(), Captions(paths));
+    EXPECT_EQ(seam.writtenKeys(), QStringList{"LastDiddleBase"});
+    EXPECT_EQ(StoredRecent(), paths);
+    EXPECT_EQ(Stored("LastDiddleBase"), paths[2]);
+}
+
+TEST_F(FullListTest, SixthDatabasePushesOutTheFifth) {
+    Load();
+    const QString sixth = WriteDatabase("db6/diddlebugdb.pdb");
+    seam.dialogAnswers = {sixth};
+    form->mnuDataItem_Click(1);
+
+    const QStringList expected = {sixth, paths[0], paths[1], paths[2], paths[3]};
+    EXPECT_EQ(RecentCaptions(), Captions(expected));
+    EXPECT_EQ(RecentVisible(), std::vector<bool>(5, true));
+    EXPECT_EQ(StoredRecent(), expected);
+    EXPECT_EQ(Stored("LastDiddleBase"), sixth);
+}
+
+TEST_F(FullListTest, DeletedEntryGivesTheMessageAndStays) {
+    Load();
+    const QString before = CurrentDatabase;
+    form->mnuDataItem_Click(12);
+
+    ASSERT_EQ(seam.messages.size(), 1u);
+    EXPECT_EQ(seam.messages[0].prompt,
+              "The database:\r\n\"" + paths[1] + "\"\r\ndoes not exist anymore.");
+    EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+    EXPECT_EQ(seam.messages[0].title, "Skribbon");
+    EXPECT_EQ(RecentCaptions(), Captions(paths));
+    EXPECT_EQ(CurrentDatabase, before);
+    EXPECT_TRUE(seam.writes.empty());
+    EXPECT_TRUE(seam.starts.empty());  // nothing extracted
+}
+
+// Where an extraction fails decides whether the database was listed.
+struct FailureCase {
+    const char* name;
+    const char* file;  // written under palm/
+    bool validDatabase;
+    bool listed;
+    const char* status;
+};
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+const FailureCase kFailureCases[] = {
+    // An unknown name fails the first check, although the file exists.
+    {"UnknownNameIsNotListed", "palm/notes.pdb", true, false, "Please choose a Diddle or DiddleBug database."},
+    // BugBMP cannot read it: the listing gives no count.
+    {"UnreadableDatabaseIsListed", "palm/diddlebugdb.pdb", false, true,
+     "No images extracted from database because of an error."},
+};
+
+class RecentListFailureTest : public SettingsTest,
+                              public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(RecentListFailureTest, ListedOnlyPastTheFirstCheck) {
+    const FailureCase& c = GetParam();
+    const QString db = c.validDatabase ? WriteDatabase(c.file) : Path(c.file);
+    if (!c.validDatabase) {
+        QDir().mkpath(QFileInfo(db).path());
+        Touch(db);
+    }
+    Load();
+    seam.dialogAnswers = {db};
+    form->mnuDataItem_Click(1);
+
+    EXPECT_EQ(form->StatusText(), c.status);
+    if (c.listed) {
+        EXPECT_EQ(form->mnuData->ItemCaption(11), "&1 " + db);
+        EXPECT_EQ(StoredRecent(), QStringList({db, "", "", "", ""}));
+        EXPECT_EQ(Stored("LastDiddleBase"), db);
+    } else {
+        EXPECT_EQ(form->mnuData->ItemCaption(11), "Recent Databases");
+        EXPECT_FALSE(form->mnuData->ItemEnabled(11));
+        EXPECT_TRUE(seam.writes.empty());
+        EXPECT_EQ(Stored("LastDiddleBase"), "<absent>");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecentListFailureTest, ::testing::ValuesIn(kFailureCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An "&" in a path is part of the path: the caption and the store keep it
+// as it is, and the menu shows it instead of making an access key of it.
+TEST_F(RecentListTest, AmpersandInAPathIsShownAndKept) {
+    Load();
+    const QString db = WriteDatabase("tom & jerry/R&D/diddlebugdb.pdb");
+    seam.dialogAnswers = {db};
+    form->mnuDataItem_Click(1);
+
+    QString shown = db;
+    shown.replace("&", "&&");
+    EXPECT_EQ(form->mnuData->ItemCaption(11), "&1 " + db);
+    EXPECT_EQ(form->mnuData->Item(11)->text(), "&1 " + shown);
+    EXPECT_EQ(Stored("RecDiddleBase_01"), db);
+
+    // The entry opens that very path, also after a restart.
+    Restart();
+    EXPECT_EQ(form->mnuData->ItemCaption(11), "&1 " + db);
+    EXPECT_EQ(form->mnuData->Item(11)->text(), "&1 " + shown);
+    form->mnuDataItem_Click(11);
+    EXPECT_TRUE(seam.messages.empty()) << seam.messages.front().prompt.toStdString();
+    EXPECT_EQ(CurrentDatabase, db);
+    EXPECT_EQ(form->StatusText(), "2 image(s) extracted from database.");
+}
+
+TEST_F(RecentListTest, NewImageWindowShowsTheListAsItStands) {
+    Arrange({{"RecDiddleBase_01", "/palm/a&b/diddlebugdb.pdb"}});
+    Load();
+    const QString db = WriteDatabase("palm/diddlebugdb.pdb");
+    CurrentDatabase = db;
+    form->UpdateRecentList();
+
+    auto* image = new frmImage;
+    for (int16_t i = 11; i <= 15; ++i) {
+        EXPECT_EQ(image->mnuData->ItemCaption(i), form->mnuData->ItemCaption(i)) << i;
+        EXPECT_EQ(image->mnuData->Item(i)->text(), form->mnuData->Item(i)->text()) << i;
+        EXPECT_EQ(image->mnuData->ItemVisible(i), i <= 12) << i;
+        EXPECT_TRUE(image->mnuData->ItemEnabled(i)) << i;
+    }
+    EXPECT_EQ(image->mnuData->ItemCaption(12), "&2 /palm/a&b/diddlebugdb.pdb");
+    image->Unload();
+}
+
+// The last database at start: offered for View when its file is there.
+struct LastDatabaseCase {
+    const char* name;
+    const char* stored;  // relative to the test folder; "" for none
+    bool exists;
+};
+void PrintTo(const LastDatabaseCase& c, std::ostream* os) { *os << c.name; }
+
+const LastDatabaseCase kLastDatabaseCases[] = {
+    {"None", "", false},
+    {"Gone", "palm/diddlebugdb.pdb", false},
+    {"Exists", "palm/diddlebugdb.pdb", true},
+};
+
+class LastDatabaseTest : public SettingsTest,
+                         public ::testing::WithParamInterface<LastDatabaseCase> {};
+
+TEST_P(LastDatabaseTest, StartOffersItForViewOnlyWhenItExists) {
+    const LastDatabaseCase& c = GetParam();
+    const QString stored = *c.stored ? Path(c.stored) : QString();
+    if (!stored.isEmpty()) Arrange({{"LastDiddleBase", stored}});
+    if (c.exists) WriteDatabase(c.stored);
+    Load();
+
+    EXPECT_EQ(CurrentDatabase, stored);
+    EXPECT_EQ(form->mnuData->ItemEnabled(2), c.exists);
+    EXPECT_EQ(form->ButtonEnabled("DataView"), c.exists);
+    EXPECT_TRUE(form->ButtonEnabled("DataOpen"));
+    EXPECT_EQ(form->windowTitle(), c.exists ? "Skribbon - [" + stored + "]" : QString("Skribbon"));
+    EXPECT_EQ(form->StatusText(), c.exists ? QString() : kChoose);
+    // Nothing is extracted at start, and the stored value stays.
+    EXPECT_TRUE(seam.starts.empty());
+    EXPECT_EQ(Entries(WorkDir), QStringList());
+    EXPECT_EQ(Stored("LastDiddleBase"), stored.isEmpty() ? QString("<absent>") : stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LastDatabaseTest, ::testing::ValuesIn(kLastDatabaseCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

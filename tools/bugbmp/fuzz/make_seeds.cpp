@@ -1,0 +1,93 @@
+// Writes the fuzzer's seed databases into a folder: every kind, with
+// deleted records, empty, damaged and cut short, plus the demo database.
+//   make_seeds FOLDER
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fixtures/pdb_writer.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using fixtures::Sketch;
+
+struct Kind {
+    const char* name;
+    int size;
+    Bytes (*make)(const std::vector<Sketch>&);
+};
+
+const Kind kKinds[] = {
+    {"DiddleBugDB", 160, [](const std::vector<Sketch>& s) { return fixtures::MakeDiddleBugDB(s); }},
+    {"DiddleBugHRDB", 320, [](const std::vector<Sketch>& s) { return fixtures::MakeDiddleBugDB(s, true); }},
+    {"DiddleDB", 160, [](const std::vector<Sketch>& s) { return fixtures::MakeDiddleDB(s, "DiddleDB"); }},
+    {"DoodleDB", 160, [](const std::vector<Sketch>& s) { return fixtures::MakeDiddleDB(s, "DoodleDB"); }},
+    {"DiddleIDB", 160, [](const std::vector<Sketch>& s) { return fixtures::MakeDiddleDB(s, "DiddleIDB"); }},
+};
+
+// All white, all black and literal runs, with names and a note.
+std::vector<Sketch> Varied(int size) {
+    auto sketches = fixtures::PatternSketches(3, size);
+    std::fill(sketches[1].bitmap.begin(), sketches[1].bitmap.end(), 0xFF);
+    for (size_t i = 0; i < sketches[2].bitmap.size(); i += 3) sketches[2].bitmap[i] = 0x5A;
+    sketches[0].name = "Caf\xe9\tlist";
+    sketches[0].note = "a note";
+    return sketches;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_seeds FOLDER\n");
+        return 1;
+    }
+    const std::filesystem::path dir = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+
+    std::vector<std::pair<std::string, Bytes>> seeds;
+    for (const Kind& k : kKinds) {
+        const std::string base = k.name;
+        const Bytes whole = k.make(Varied(k.size));
+        seeds.push_back({base, whole});
+        seeds.push_back({base + "-empty", k.make({})});
+        auto withDeleted = fixtures::PatternSketches(4, k.size);
+        withDeleted[0].deleted = withDeleted[2].deleted = true;
+        seeds.push_back({base + "-deleted", k.make(withDeleted)});
+        // Cut inside the last record, and inside the record list.
+        seeds.push_back({base + "-cut", Bytes(whole.begin(), whole.end() - 100)});
+        seeds.push_back({base + "-cut-list", Bytes(whole.begin(), whole.begin() + 90)});
+    }
+    // More sketches than the fuzzer decodes one by one; small ones.
+    std::vector<Sketch> many(70, Sketch{"n", fixtures::BlankBitmap(), "", false});
+    many[69].bitmap = fixtures::PatternBitmap(3);
+    seeds.push_back({"DiddleBugDB-many", fixtures::MakeDiddleBugDB(many)});
+    // Damaged DiddleBug records: runs cut short, one run too many, no runs.
+    Bytes rec = fixtures::MakeDiddleBugRecord(fixtures::PatternSketches(1)[0]);
+    const uint32_t length = static_cast<uint32_t>(rec[8] << 8 | rec[9]);
+    Bytes shortRuns = rec, extraRun = rec, noRuns(rec.begin(), rec.begin() + 26 + 81);
+    fixtures::PutU16(shortRuns, 8, length - 2);
+    extraRun.insert(extraRun.begin() + 26 + length, 0x00);
+    fixtures::PutU16(extraRun, 8, length + 1);
+    fixtures::PutU16(noRuns, 8, 81);
+    seeds.push_back({"DiddleBugDB-damaged",
+                     fixtures::MakePdb("DiddleBugDB", "DIDB", {shortRuns, extraRun, noRuns, Bytes(10, 0), rec})});
+
+    int failed = 0;
+    for (const auto& [name, bytes] : seeds)
+        if (!fixtures::WriteFile((dir / (name + ".pdb")).string(), bytes)) ++failed;
+    std::filesystem::copy_file(SK_SAMPLE_DATABASE, dir / "diddlebugdb.pdb",
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) ++failed;
+    if (failed > 0) {
+        std::fprintf(stderr, "make_seeds: could not write %d seed(s) into %s\n", failed, argv[1]);
+        return 1;
+    }
+    std::printf("make_seeds: %zu seeds in %s\n", seeds.size() + 1, argv[1]);
+    return 0;
+}
