@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "gallery/frmimage.h"
 #include "platform/files.h"
+#include "platform/msgbox.h"
 #include "platform/shell.h"
 #include "platform/wildcard.h"
 #include "services/file_dialogs.h"
@@ -71,7 +72,12 @@ void frmImage::mnuImageItem_Click(int16_t Index) {
         SelectedFile = ShowSaveDialog(QString(), QString("All files (*.*)|*.*|Bitmaps (*.bmp)|*.bmp"),
                                       GetWindowsDir().left(3), SuggestedName);
         if (SelectedFile.isEmpty()) return;
-        ShellCopyFile(TempImagePath, SelectedFile);
+        // A save that did not happen must not pass for one: the user may
+        // rely on the file being there.
+        if (!ShellCopyFile(TempImagePath, SelectedFile)) {
+            MsgBox(QString("The image could not be saved as:") + CRLF + "\"" + SelectedFile + "\"",
+                   vbExclamation, AppTitle);
+        }
         SelectedFile.clear();
         break;
     }

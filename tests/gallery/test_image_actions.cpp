@@ -142,6 +142,23 @@ TEST_F(ImageActions, SaveAsCopiesTheLoadedPictureAsTyped) {
     EXPECT_TRUE(QFileInfo::exists(f->TempImagePath)) << "the copy stays in the work directory";
 }
 
+TEST_F(ImageActions, SaveAsThatCannotWriteSaysSo) {
+    Extract(1);
+    frmImage* f = Images().front();
+    // A target whose folder is a plain file cannot be created.
+    QFile blocker(Path("plainfile"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString target = Path("plainfile/1.bmp");
+    seam.dialogAnswers.push_back(target);
+    f->mnuImage->Choose(6);
+    ASSERT_EQ(seam.messages.size(), 1u);
+    EXPECT_EQ(seam.messages[0].prompt, "The image could not be saved as:\r\n\"" + target + "\"");
+    EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation));
+    EXPECT_EQ(seam.messages[0].title, "Skribbon");
+    EXPECT_TRUE(SelectedFile.isEmpty());
+}
+
 TEST_F(ImageActions, CancelledSaveAsCopiesNothing) {
     Extract(1);
     frmImage* f = Images().front();
