@@ -7,6 +7,7 @@
 #include "platform/twips.h"
 #include "resources/pictures.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -37,6 +38,23 @@ void MakeLink(QLabel* label) {
     label->setCursor(Qt::PointingHandCursor);
 }
 
+// The designed sizes were made for a small 8-point face: use one, and
+// shrink a label's text further where this system's face is wider.
+void UseDesignedFont(QWidget* form) {
+    QFont small = form->font();
+    small.setPointSizeF(8);
+    form->setFont(small);
+}
+
+void FitText(QLabel* label) {
+    QFont f = label->font();
+    while (f.pointSizeF() > 6 &&
+           QFontMetrics(f).horizontalAdvance(label->text()) > label->width()) {
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    }
+    label->setFont(f);
+}
+
 bool IsClick(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseButtonRelease) return false;
     auto* mouse = static_cast<QMouseEvent*>(event);
@@ -52,6 +70,7 @@ frmAbout::frmAbout(QWidget* mainWindow)
                               Qt::WindowCloseButtonHint),
       mainWindow_(mainWindow) {
     setWindowTitle(QStringLiteral("About Skribbon"));
+    UseDesignedFont(this);
     setFixedSize(TwipsToPixelsX(kWidthTwips), TwipsToPixelsY(kHeightTwips));
 
     Image1 = new QLabel(this);
@@ -68,6 +87,7 @@ frmAbout::frmAbout(QWidget* mainWindow)
                       TwipsRect(210, 1080, 2850, 225), Qt::AlignLeft);
     MakeLink(LabelLink);
     MakeLink(LabelMail);
+    for (QLabel* label : {LabelName, LabelLink, LabelMail}) FitText(label);
     LabelLink->installEventFilter(this);
     LabelMail->installEventFilter(this);
 

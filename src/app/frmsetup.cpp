@@ -12,6 +12,7 @@
 
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,23 @@ constexpr int kHeight = 1365;
 QRect TwipsRect(int left, int top, int width, int height) {
     return QRect(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width),
                  TwipsToPixelsY(height));
+}
+
+// The designed sizes were made for a small 8-point face: use one, and
+// shrink a label's text further where this system's face is wider.
+void UseDesignedFont(QWidget* form) {
+    QFont small = form->font();
+    small.setPointSizeF(8);
+    form->setFont(small);
+}
+
+void FitText(QLabel* label) {
+    QFont f = label->font();
+    while (f.pointSizeF() > 6 &&
+           QFontMetrics(f).horizontalAdvance(label->text()) > label->width()) {
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    }
+    label->setFont(f);
 }
 
 // Spaces only, as the text box's own trimming does; tabs stay.
@@ -48,6 +66,7 @@ frmSetup::frmSetup(QWidget* parent)
     // The only window while it is open: its close box ends Skribbon.
     setAttribute(Qt::WA_QuitOnClose, true);
     setWindowTitle(QString::fromLatin1(AppTitle));
+    UseDesignedFont(this);
     setFixedSize(TwipsToPixelsX(kWidth), TwipsToPixelsY(kHeight));
 
     Frame1 = new QGroupBox(this);
@@ -74,6 +93,7 @@ frmSetup::frmSetup(QWidget* parent)
     QPalette blue = Label1->palette();
     blue.setColor(QPalette::WindowText, QColor(0, 0, 192));
     Label1->setPalette(blue);
+    FitText(Label1);
 
     setTabOrder(TxtBugBmp, BtnBugBmp);
     setTabOrder(BtnBugBmp, BtnOk);

@@ -1,5 +1,6 @@
 #include "about/frmabout.h"
 #include "about/frmowner.h"
+#include "about/help.h"
 #include "app/globals.h"
 #include "platform/twips.h"
 #include "support/test_seam.h"
@@ -147,6 +148,30 @@ TEST_F(AboutBoxTest, TheLinksOpenTheWebPageAndANewMail) {
     EXPECT_EQ(box.LabelLink->text(), WebPage());
     EXPECT_TRUE(test.messages.empty());
     EXPECT_TRUE(box.isVisible());
+}
+
+TEST(ShowAboutBox, IsModalOverTheMainWindowAndReturnsWhenClosed) {
+    TestSeam test;
+    SeamGuard guard(&test);
+    QWidget mainWindow;
+    mainWindow.show();
+    QString caption;
+    QWidget* owner = nullptr;
+    bool modal = false;
+    QTimer::singleShot(0, &mainWindow, [&] {
+        auto* box = qobject_cast<frmAbout*>(QApplication::activeModalWidget());
+        if (!box) return;
+        caption = box->windowTitle();
+        owner = box->parentWidget();
+        modal = box->isModal();
+        box->OK->click();
+    });
+
+    ShowAboutBox(&mainWindow);
+
+    EXPECT_EQ(caption, QStringLiteral("About Skribbon"));
+    EXPECT_EQ(owner, &mainWindow);
+    EXPECT_TRUE(modal);
 }
 
 }  // namespace
