@@ -12,6 +12,8 @@ foreach(target skribbon bugbmp skribbon-cmd)
 endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/docs/skribbon.txt DESTINATION ${SKRIBBON_PROGRAM_SUBDIR})
 
+file(RELATIVE_PATH SKRIBBON_BIN_TO_PROGRAM "${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}"
+     "${SKRIBBON_PROGRAM_DIR}")
 configure_file(${CMAKE_SOURCE_DIR}/packaging/skribbon.in ${CMAKE_BINARY_DIR}/packaging/skribbon @ONLY)
 install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/skribbon DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/skribbon.desktop
