@@ -3,9 +3,8 @@
 // way of closing the main window, once.
 #include "mainwindow/cleanup.h"
 
-#include "mainwindow/form1.h"
-
 #include "app/globals.h"
+#include "mainwindow/form1.h"
 #include "platform/files.h"
 #include "platform/wildcard.h"
 #include "platform/workdir.h"
@@ -39,7 +38,7 @@ void EmptyAndRemoveWorkDir() {
     for (const char* ext : {"bat", "bmp", "out", "pdb"}) {
         const QString pattern = WorkDir + "/*." + ext;
         const QString first = Dir(pattern, vbHidden | vbSystem);
-        // A file still held by another program stays; the exit goes on.
+        // A file that cannot be deleted stays; the exit goes on.
         if (!first.isEmpty() && Like(first.toLower(), QStringLiteral("*.") + ext)) Kill(pattern);
     }
     // Other files or folders keep the directory; that is no error here.

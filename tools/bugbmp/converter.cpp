@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <system_error>
+#include <thread>
 
 #include "bmp_writer.h"
 
@@ -24,6 +27,41 @@ std::string Quoted(const std::string& arg) {
     return "\"" + shown + "\"";
 }
 
+// The lines of sketches first to last - 1. Stops at a sketch that cannot
+// be read and says which.
+struct ListedRange {
+    std::string lines;
+    bool unreadable = false;
+    size_t failedAt = 0;
+};
+
+void ListRange(ByteSource& source, const Database& db, size_t first, size_t last, ListedRange& range) {
+    range.lines.reserve((last - first) * 40);
+    Sketch sketch;
+    std::string why;
+    for (size_t i = first; i < last; ++i) {
+        const SketchStatus status = CheckSketch(source, db, i, sketch, why);
+        if (status == SketchStatus::Unreadable) {
+            range.unreadable = true;
+            range.failedAt = i;
+            return;
+        }
+        range.lines += SketchLine(i + 1, sketch, status == SketchStatus::Damaged);
+        range.lines += '\n';
+    }
+}
+
+// Threads for a listing: a large database held in memory is checked in
+// slices side by side (the runs of every sketch are walked); a small one,
+// as Skribbon's are, gains nothing from them.
+size_t ListingThreads(size_t sketches, bool inMemory) {
+    constexpr size_t kSketchesPerThread = 512;
+    constexpr size_t kMaxThreads = 8;
+    if (!inMemory || sketches < 2 * kSketchesPerThread) return 1;
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::min({kMaxThreads, cores, sketches / kSketchesPerThread});
+}
+
 int List(const std::string& path, std::string& out) {
     out += VersionLine() + "\n";
     FileSource source;
@@ -34,19 +72,37 @@ int List(const std::string& path, std::string& out) {
         out += Message(reason);
         return kUnreadableDatabase;
     }
-    // Every record is visited: one read of the file instead of several per record.
-    source.LoadAll();
+    // Every record is visited: the file is mapped once instead of read
+    // piece by piece for each record.
+    const bool inMemory = source.LoadAll();
     // The total line comes before any text from the database.
     out += TotalLine(*db.format, db.sketches.size()) + "\n";
-    Sketch sketch;
-    for (size_t i = 0; i < db.sketches.size(); ++i) {
-        std::string why;
-        const SketchStatus status = CheckSketch(source, db, i, sketch, why);
-        if (status == SketchStatus::Unreadable) {
-            out += Message("cannot read sketch " + std::to_string(i + 1) + " of the database");
+
+    const size_t count = db.sketches.size();
+    const size_t threads = ListingThreads(count, inMemory);
+    std::vector<ListedRange> ranges(threads);
+    std::vector<std::thread> workers;
+    for (size_t t = 1; t < threads; ++t) {
+        try {
+            workers.emplace_back(ListRange, std::ref(source), std::cref(db), count * t / threads,
+                                 count * (t + 1) / threads, std::ref(ranges[t]));
+        } catch (const std::system_error&) {
+            // No thread to be had: this slice is listed here instead.
+            ListRange(source, db, count * t / threads, count * (t + 1) / threads, ranges[t]);
+        }
+    }
+    ListRange(source, db, 0, count / threads, ranges[0]);
+    for (std::thread& w : workers) w.join();
+
+    size_t size = out.size();
+    for (const ListedRange& r : ranges) size += r.lines.size();
+    out.reserve(size + 1);
+    for (const ListedRange& r : ranges) {
+        out += r.lines;
+        if (r.unreadable) {
+            out += Message("cannot read sketch " + std::to_string(r.failedAt + 1) + " of the database");
             return kUnreadableDatabase;
         }
-        out += SketchLine(i + 1, sketch, status == SketchStatus::Damaged) + "\n";
     }
     return kDone;
 }

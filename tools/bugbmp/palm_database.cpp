@@ -154,17 +154,18 @@ bool ReadDatabase(ByteSource& source, Database& db, std::string& reason) {
     std::vector<uint64_t> offsets(count);
     for (size_t i = 0; i < count; ++i) {
         const uint64_t offset = U32(&list[kEntrySize * i]);
-        const std::string which = "record " + std::to_string(i + 1) + " of " + std::to_string(count);
+        // The record's name only for a message: it is not built for every record.
+        auto which = [&] { return "record " + std::to_string(i + 1) + " of " + std::to_string(count); };
         if (offset < listEnd) {
-            reason = "the database is damaged: " + which + " starts inside the header";
+            reason = "the database is damaged: " + which() + " starts inside the header";
             return false;
         }
         if (offset > size) {
-            reason = "the database is damaged: " + which + " starts past the end of the file";
+            reason = "the database is damaged: " + which() + " starts past the end of the file";
             return false;
         }
         if (i > 0 && offset < offsets[i - 1]) {
-            reason = "the database is damaged: " + which + " starts before record " + std::to_string(i);
+            reason = "the database is damaged: " + which() + " starts before record " + std::to_string(i);
             return false;
         }
         offsets[i] = offset;
