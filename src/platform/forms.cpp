@@ -180,10 +180,29 @@ void MdiFrame::applyOuterGeometry(const QRect& twips) {
 void MdiFrame::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (pendingGeometry_ && !event->spontaneous()) {
-        const QRect twips = *pendingGeometry_;
-        pendingGeometry_.reset();
-        if (windowState() == Qt::WindowNoState) applyOuterGeometry(twips);
+        if (windowState() == Qt::WindowNoState) applyOuterGeometry(*pendingGeometry_);
+        // A window manager adds its frame only after the window is mapped;
+        // until then the outer size cannot be told from the inner one.
+        if (frameGeometry().size() != geometry().size()) pendingGeometry_.reset();
     }
+}
+
+void MdiFrame::applyPendingOnceFramed() {
+    if (!pendingGeometry_ || !isVisible()) return;
+    if (frameGeometry().size() == geometry().size()) return;
+    const QRect twips = *pendingGeometry_;
+    pendingGeometry_.reset();
+    if (windowState() == Qt::WindowNoState) applyOuterGeometry(twips);
+}
+
+void MdiFrame::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    applyPendingOnceFramed();
+}
+
+void MdiFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    applyPendingOnceFramed();
 }
 
 int16_t MdiFrame::WindowState() const {

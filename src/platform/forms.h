@@ -115,11 +115,15 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     friend class MdiChildForm;
     void arrangeIcons();
     void applyOuterGeometry(const QRect& twips);
+    // Applies a placement made before the window manager framed the window.
+    void applyPendingOnceFramed();
 
     QMdiArea* area_;
     QVBoxLayout* layout_;
