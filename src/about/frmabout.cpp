@@ -4,6 +4,7 @@
 #include "about/placement.h"
 #include "app/globals.h"
 #include "platform/shell.h"
+#include "platform/fonts.h"
 #include "platform/twips.h"
 #include "resources/pictures.h"
 
@@ -15,11 +16,6 @@
 #include <QPushButton>
 
 namespace {
-
-QRect TwipsRect(int left, int top, int width, int height) {
-    return QRect(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width),
-                 TwipsToPixelsY(height));
-}
 
 QLabel* Label(QWidget* parent, const char* name, const QString& text, const QRect& place,
               Qt::Alignment alignment) {
@@ -36,23 +32,6 @@ void MakeLink(QLabel* label) {
     blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
     label->setPalette(blue);
     label->setCursor(Qt::PointingHandCursor);
-}
-
-// The designed sizes were made for a small 8-point face: use one, and
-// shrink a label's text further where this system's face is wider.
-void UseDesignedFont(QWidget* form) {
-    QFont small = form->font();
-    small.setPointSizeF(8);
-    form->setFont(small);
-}
-
-void FitText(QLabel* label) {
-    QFont f = label->font();
-    while (f.pointSizeF() > 6 &&
-           QFontMetrics(f).horizontalAdvance(label->text()) > label->width()) {
-        f.setPointSizeF(f.pointSizeF() - 0.5);
-    }
-    label->setFont(f);
 }
 
 bool IsClick(QObject* watched, QEvent* event) {

@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "mainwindow/form1.h"
 #include "platform/files.h"
+#include "platform/fonts.h"
 #include "platform/msgbox.h"
 #include "platform/seam.h"
 #include "platform/settings.h"
@@ -25,28 +26,6 @@ namespace {
 // The window's size in twips.
 constexpr int kWidth = 4005;
 constexpr int kHeight = 1365;
-
-QRect TwipsRect(int left, int top, int width, int height) {
-    return QRect(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width),
-                 TwipsToPixelsY(height));
-}
-
-// The designed sizes were made for a small 8-point face: use one, and
-// shrink a label's text further where this system's face is wider.
-void UseDesignedFont(QWidget* form) {
-    QFont small = form->font();
-    small.setPointSizeF(8);
-    form->setFont(small);
-}
-
-void FitText(QLabel* label) {
-    QFont f = label->font();
-    while (f.pointSizeF() > 6 &&
-           QFontMetrics(f).horizontalAdvance(label->text()) > label->width()) {
-        f.setPointSizeF(f.pointSizeF() - 0.5);
-    }
-    label->setFont(f);
-}
 
 // Spaces only, as the text box's own trimming does; tabs stay.
 QString TrimSpaces(const QString& text) {

@@ -8,3 +8,11 @@ int PixelsToTwipsX(int pixels);
 int PixelsToTwipsY(int pixels);
 int TwipsToPixelsX(int twips);
 int TwipsToPixelsY(int twips);
+
+#include <QRect>
+
+// A rectangle given in twips, in pixels.
+inline QRect TwipsRect(int left, int top, int width, int height) {
+    return QRect(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width),
+                 TwipsToPixelsY(height));
+}
