@@ -17,8 +17,8 @@
 namespace {
 
 // Stands in for the processes of an extraction: the listing leaves the
-// report a real listing left, a per-image run copies the bitmap a real
-// run wrote. What remains is the program's own work around the runs.
+// report a real listing left, a per-image run puts in place the bitmap a
+// real run wrote. What remains is the program's own work around the runs.
 class NoProcessSeam : public bench::BenchSeam {
 public:
     QString report;    // the real report
@@ -41,7 +41,10 @@ public:
 
 }  // namespace
 
+// With --own-only, only the program's own work is repeated (no process
+// started), long enough to profile it.
 int main(int argc, char** argv) {
+    const bool ownOnly = argc > 1 && std::string(argv[1]) == "--own-only";
     const std::string root = bench::MakeTempDir("skribbon-bench-extract");
     bench::UsePrivateEnvironment(root);
     QApplication app(argc, argv);
@@ -85,7 +88,7 @@ int main(int argc, char** argv) {
         return bench::MillisSince(start);
     };
 
-    const auto r = bench::Interleave(bench::Reps(15), 1, extract, floor);
+    const auto r = bench::Interleave(ownOnly ? 1 : bench::Reps(21), ownOnly ? 0 : 1, extract, floor);
     std::printf("Extraction of a 99-sketch database vs 100 x RunAndWait(/bin/true):\n");
     bench::PrintSides("ExtractDatabase (99 sketches)", "100 x RunAndWait(\"/bin/true\")", r);
     std::printf("  image windows open after ExtractDatabase: %zu (SetSize %d)\n", windowsOpened,
@@ -135,7 +138,7 @@ int main(int argc, char** argv) {
             RunAndWait(QStringLiteral("/bin/true"), vbHide);
             return bench::MillisSince(start);
         };
-        const auto listing = bench::Interleave(bench::Reps(40), 3, listingRun, oneTrue);
+        const auto listing = bench::Interleave(ownOnly ? 1 : bench::Reps(40), 3, listingRun, oneTrue);
         auto imageRuns = [&] {
             QDir::setCurrent(WorkDir);
             for (int n = 1; n <= 99; ++n) QFile::remove(WorkDir + "/" + QString::number(n) + ".bmp");
@@ -150,10 +153,10 @@ int main(int argc, char** argv) {
             for (int n = 1; n <= 99; ++n) RunAndWait(QStringLiteral("/bin/true"), vbHide);
             return bench::MillisSince(start);
         };
-        const auto perImage = bench::Interleave(bench::Reps(9), 1, imageRuns, trueRuns);
+        const auto perImage = bench::Interleave(ownOnly ? 1 : bench::Reps(9), 1, imageRuns, trueRuns);
         setSeam(&quiet);
         std::vector<double> own;
-        for (int i = 0; i < bench::Reps(15); ++i) {
+        for (int i = 0; i < bench::Reps(ownOnly ? 60 : 15); ++i) {
             form->UnloadChildForms();
             bench::Settle();
             CurrentDatabase = QString::fromStdString(db);

@@ -1,14 +1,18 @@
 // Memory while paging: a 99-sketch database is extracted and its sets are
 // paged through, forward, back and forward again. After every set the
 // resident size must be back within 2 MiB of what it was after the first
-// set, and the peak must stay under 100 MiB.
+// set, and the peak must stay under 100 MiB. With --large the main window
+// fills the screen and the command line is "/5", so a set holds dozens of
+// image windows instead of a handful.
 #include "fixtures/pdb_writer.h"
 #include "qt_bench_env.h"
 
 #include <QApplication>
+#include <QPixmapCache>
 
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 
 namespace {
 
@@ -19,16 +23,24 @@ struct Sample {
     int lastShown;
     long rssKiB;
     int widgets;
+    long heapKiB;  // malloc'd and not freed: tells a leak from a fragmented heap
 };
+
+long HeapInUseKiB() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool large = argc > 1 && std::string(argv[1]) == "--large";
     const std::string root = bench::MakeTempDir("skribbon-bench-paging");
     bench::UsePrivateEnvironment(root);
     QApplication app(argc, argv);
     bench::NameApplication();
     bench::BenchSeam seam;
+    if (large) seam.commandLine = "/5";
     setSeam(&seam);
     bench::SetProgramPaths();
 
@@ -38,6 +50,7 @@ int main(int argc, char** argv) {
 
     ShowForm1();
     Form1* form = TheForm1();
+    if (large) form->showMaximized();
     bench::Settle();
     const bench::Memory beforeExtraction = bench::ReadMemory();
 
@@ -65,21 +78,21 @@ int main(int argc, char** argv) {
         bench::Settle();
         const bench::Memory m = bench::ReadMemory();
         samples.push_back({pass, form->LastShown, m.rssKiB,
-                           static_cast<int>(QApplication::allWidgets().size())});
+                           static_cast<int>(QApplication::allWidgets().size()), HeapInUseKiB()});
     };
     sample(0);
     const long baseKiB = samples.front().rssKiB;
 
-    // Forward to the last set, back to the first, forward again.
+    // Forward to the last set, back to the first, and so on: three passes,
+    // more when there are few sets, so that every set opens several times.
     auto page = [&](int pass, int16_t index) {
         for (int i = 1; i < sets; ++i) {
             form->mnuToolsItem_Click(index);
             sample(pass);
         }
     };
-    page(1, 22);
-    page(2, 21);
-    page(3, 22);
+    const int passes = std::max(3, 60 / std::max(1, sets - 1) | 1);
+    for (int pass = 1; pass <= passes; ++pass) page(pass, pass % 2 ? 22 : 21);
 
     long maxKiB = baseKiB, minKiB = baseKiB;
     for (const Sample& s : samples) {
@@ -87,34 +100,54 @@ int main(int argc, char** argv) {
         minKiB = std::min(minKiB, s.rssKiB);
     }
     const bench::Memory end = bench::ReadMemory();
+    // How much of what stayed is Qt's pixmap cache (style pieces, icons):
+    // bounded by its limit, not held per set.
+    QPixmapCache::clear();
+    bench::Settle();
+    const long afterCacheKiB = bench::ReadMemory().rssKiB;
     std::printf("  resident before extraction %.1f MiB, after the first set %.1f MiB\n",
                 beforeExtraction.rssKiB / kMiB, baseKiB / kMiB);
-    std::printf("  after each set (pass: last image shown -> resident MiB, widgets):\n");
+    std::printf("  after each set (pass: last image shown -> resident MiB/heap in use MiB/widgets):\n");
+    // The first passes and the last; the ones between say the same.
     int lastPass = -1;
     for (const Sample& s : samples) {
+        if (s.pass > 3 && s.pass < passes) {
+            if (lastPass == 3) std::printf("\n   ...");
+            lastPass = s.pass;
+            continue;
+        }
         if (s.pass != lastPass) std::printf("%s   pass %d:", lastPass < 0 ? "" : "\n", s.pass);
         lastPass = s.pass;
-        std::printf(" %d->%.1f/%d", s.lastShown, s.rssKiB / kMiB, s.widgets);
+        std::printf(" %d->%.1f/%.1f/%d", s.lastShown, s.rssKiB / kMiB, s.heapKiB / kMiB, s.widgets);
     }
     std::printf("\n");
-    // The same set at the end of pass 1 and pass 3: anything held per set shows here.
-    long endPass1 = 0, endPass3 = 0;
+    // The last set at the end of the first pass and of the last one:
+    // anything held per set shows here.
+    long endPass1 = 0, endLast = 0;
     for (const Sample& s : samples) {
         if (s.pass == 1) endPass1 = s.rssKiB;
-        if (s.pass == 3) endPass3 = s.rssKiB;
+        if (s.pass == passes) endLast = s.rssKiB;
     }
     const double growthMiB = (maxKiB - baseKiB) / kMiB;
     const double peakMiB = end.peakKiB / kMiB;
-    std::printf("  largest rise over the first set %.2f MiB, lowest %.2f MiB; last set pass 3 - pass 1: %.2f MiB\n",
-                growthMiB, (minKiB - baseKiB) / kMiB, (endPass3 - endPass1) / kMiB);
-    std::printf("  peak resident (VmHWM) %.1f MiB\n", peakMiB);
+    std::printf("  largest rise over the first set %.2f MiB, lowest %.2f MiB; last set, pass %d - pass 1: %.2f MiB\n",
+                growthMiB, (minKiB - baseKiB) / kMiB, passes, (endLast - endPass1) / kMiB);
+    std::printf("  peak resident (VmHWM) %.1f MiB; at the end %.1f MiB, %.1f MiB once the pixmap cache (limit %d KiB) is emptied\n",
+                peakMiB, end.rssKiB / kMiB, afterCacheKiB / kMiB, QPixmapCache::cacheLimit());
+    // A rise with the heap in use flat is freed memory the allocator keeps
+    // in pieces, not windows that stay.
+    const struct mallinfo2 heap = mallinfo2();
+    std::printf("  main heap: %.1f MiB from the system, %.1f MiB in use, %.1f MiB free in %zu pieces\n",
+                heap.arena / (kMiB * 1024), heap.uordblks / (kMiB * 1024),
+                heap.fordblks / (kMiB * 1024), static_cast<size_t>(heap.ordblks));
     for (const QString& m : seam.messages)
         std::printf("  message box: %s\n", qPrintable(m.left(200)));
 
-    bench::Result("paging: resident rise over first set", bench::Fixed(growthMiB) + " MiB",
+    const std::string which = " (" + std::to_string(form->SetSize) + " per set)";
+    bench::Result("paging: resident rise over first set" + which, bench::Fixed(growthMiB) + " MiB",
                   "<= 2.00 MiB", growthMiB <= 2.0);
-    bench::Result("paging: peak resident (VmHWM)", bench::Fixed(peakMiB, 1) + " MiB", "< 100 MiB",
-                  peakMiB < 100.0);
+    bench::Result("paging: peak resident (VmHWM)" + which, bench::Fixed(peakMiB, 1) + " MiB",
+                  "< 100 MiB", peakMiB < 100.0);
 
     form->UnloadChildForms();
     delete TheForm1();

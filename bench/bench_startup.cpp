@@ -22,9 +22,11 @@
 namespace {
 
 struct Side {
-    Side(std::string p, std::string r) : program(std::move(p)), root(std::move(r)) {}
+    Side(std::string p, std::string r, std::vector<std::string> a = {})
+        : program(std::move(p)), root(std::move(r)), args(std::move(a)) {}
     std::string program;
     std::string root;
+    std::vector<std::string> args;
     std::string lastLine;
     bool ok = true;
     std::vector<double> toExit;
@@ -64,7 +66,9 @@ double RunProbe(Side& side) {
     const double startMs =
         std::chrono::duration<double, std::milli>(start.time_since_epoch()).count();
     int error = 0;
-    const pid_t pid = sk::spawn::Start(side.program, {side.program}, &redirect, &error);
+    std::vector<std::string> argv = {side.program};
+    argv.insert(argv.end(), side.args.begin(), side.args.end());
+    const pid_t pid = sk::spawn::Start(side.program, argv, &redirect, &error);
     close(fds[1]);
     if (redirect.errorFd >= 0) close(redirect.errorFd);
     if (pid <= 0) {
@@ -113,8 +117,8 @@ double RunProbe(Side& side) {
 void PrintPhases(const char* name, const Side& side) {
     double m[5];
     for (int i = 0; i < 5; ++i) m[i] = bench::Median(side.phases[i]);
-    std::printf("    %-10s to main() %6.2f | application %6.2f | window code %6.2f | to idle %6.2f ms\n",
-                name, m[0], m[1] - m[0], m[3] - m[2], m[4] - m[3]);
+    std::printf("    %-10s to main() %6.2f | QApplication %5.2f | icon %5.2f | window %6.2f | to idle %5.2f ms\n",
+                name, m[0], m[1] - m[0], m[2] - m[1], m[3] - m[2], m[4] - m[3]);
 }
 
 }  // namespace
@@ -125,7 +129,9 @@ int main() {
 
     Side skribbon(bin + "/skribbon-startup-probe", root + "/skribbon");
     Side minimal(bin + "/minimal-window-probe", root + "/minimal");
-    for (Side* s : {&skribbon, &minimal}) {
+    Side withText(bin + "/minimal-window-probe", root + "/text", {"--text"});
+    Side* sides[] = {&skribbon, &minimal, &withText};
+    for (Side* s : sides) {
         if (!bench::FileExists(s->program)) {
             std::fprintf(stderr, "no probe at %s\n", s->program.c_str());
             return 2;
@@ -139,21 +145,38 @@ int main() {
     std::ofstream(skribbon.root + "/config/Skribbon/Skribbon.conf")
         << "[Settings]\n_ExePath=" << bin << "/skribbon.exe\n";
 
-    const auto r = bench::Interleave(
-        bench::Reps(30), 3, [&] { return RunProbe(skribbon); }, [&] { return RunProbe(minimal); });
+    // The three in turn, the order rotating, so that noise hits all alike.
+    const int reps = bench::Reps(30);
+    std::vector<double> times[3];
+    for (int i = -3; i < reps; ++i) {
+        for (int k = 0; k < 3; ++k) {
+            const int which = ((i % 3 + 3) % 3 + k) % 3;
+            const double ms = RunProbe(*sides[which]);
+            if (i >= 0) times[which].push_back(ms);
+        }
+        if (i == -1)  // the warm-up rounds leave nothing behind
+            for (Side* s : sides)
+                for (auto& phase : s->phases) phase.clear();
+    }
+    bench::SideBySide vsMinimal{times[0], times[1]};
+    bench::SideBySide vsText{times[0], times[2]};
     std::printf("Start-up to the main window shown and idle (offscreen):\n");
-    bench::PrintSides("Skribbon (Main(), Form1)", "minimal QMainWindow", r);
-    std::printf("  phases (medians; window code: Main() for Skribbon, QMainWindow + show for the other):\n");
+    bench::PrintSides("Skribbon (Main(), Form1)", "minimal QMainWindow", vsMinimal);
+    std::printf("  %-44s median %9.3f ms; Skribbon / it: %.3f\n",
+                "minimal QMainWindow with a status text", bench::Median(times[2]), vsText.Ratio());
+    std::printf("  phases (medians; window: Main() for Skribbon, QMainWindow + show for the others):\n");
     PrintPhases("Skribbon", skribbon);
     PrintPhases("minimal", minimal);
+    PrintPhases("with text", withText);
     std::printf("  to process exit: Skribbon median %.3f ms, minimal %.3f ms\n",
                 bench::Median(skribbon.toExit), bench::Median(minimal.toExit));
-    // "idle <window class> <message boxes answered>"
-    std::printf("  Skribbon said \"%s\"\n", skribbon.lastLine.c_str());
-    const bool form1Shown = skribbon.lastLine.rfind("idle Form1 0", 0) == 0;
+    // "idle <window class> <message boxes answered> ..."
+    std::printf("  Skribbon said \"%s\"\n", skribbon.lastLine.substr(0, skribbon.lastLine.find(' ', 11)).c_str());
+    const bool form1Shown = skribbon.lastLine.rfind("idle Form1 0 ", 0) == 0;
     if (!form1Shown) std::printf("  WARNING: Skribbon did not show Form1 without a message box\n");
-    bench::Result("start-up: Skribbon / minimal QMainWindow", bench::Fixed(r.Ratio()), "<= 1.50",
-                  skribbon.ok && minimal.ok && form1Shown && r.Ratio() <= 1.5);
+    bench::Result("start-up: Skribbon / minimal QMainWindow", bench::Fixed(vsMinimal.Ratio()),
+                  "<= 1.50",
+                  skribbon.ok && minimal.ok && form1Shown && vsMinimal.Ratio() <= 1.5);
     bench::RemoveTree(root);
     return 0;
 }

@@ -45,6 +45,14 @@ struct SideBySide {
     double MedianA() const { return Median(a); }
     double MedianB() const { return Median(b); }
     double Ratio() const { return MedianB() > 0 ? MedianA() / MedianB() : 0; }
+    // The median of a[i] / b[i]: each pair ran back to back, so a burst of
+    // load hits both halves of it. A check on Ratio() when the machine is busy.
+    double PairedRatio() const {
+        std::vector<double> r;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+            if (b[i] > 0) r.push_back(a[i] / b[i]);
+        return Median(r);
+    }
 };
 
 inline SideBySide Interleave(int reps, int warmup, const std::function<double()>& sideA,
@@ -78,7 +86,8 @@ inline void PrintSides(const char* nameA, const char* nameB, const SideBySide& r
                 Percentile(r.a, 0.1), Percentile(r.a, 0.9), r.a.size());
     std::printf("  %-44s median %9.3f ms  (p10 %.3f, p90 %.3f, n=%zu)\n", nameB, r.MedianB(),
                 Percentile(r.b, 0.1), Percentile(r.b, 0.9), r.b.size());
-    std::printf("  ratio %.3f\n", r.Ratio());
+    std::printf("  ratio %.3f (median of the ratios of back-to-back pairs %.3f)\n", r.Ratio(),
+                r.PairedRatio());
 }
 
 // One line per figure for the summary table: RESULT|figure|measured|target|PASS or MISS.

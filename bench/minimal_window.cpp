@@ -1,8 +1,12 @@
 // The least a Qt Widgets program does to show a main window: the floor
 // that Skribbon's start-up is measured against. At the first idle moment
 // after the window is shown it writes "idle" to standard output and quits.
+// With --text the window also has a status bar with a line of text, so
+// the font system is loaded as in any window that shows text: that share
+// of Skribbon's start-up is not Skribbon's own.
 #include <QApplication>
 #include <QMainWindow>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <cstdio>
@@ -23,6 +27,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const double appMade = NowMs();
     QMainWindow window;
+    if (argc > 1 && QByteArrayView(argv[1]) == "--text") window.statusBar()->showMessage("Ready");
     window.show();
     const double shown = NowMs();
     QTimer::singleShot(0, [&] {

@@ -33,8 +33,10 @@ public:
         messages.push_back(prompt);
         return (buttons & 0xF) == vbYesNo ? vbNo : vbOK;
     }
-    // The benchmark's own arguments are no set multiplier.
-    QString CommandLine() override { return QString(); }
+    // The program's command line (a set multiplier such as "/5"); the
+    // benchmark's own arguments are not it.
+    QString commandLine;
+    QString CommandLine() override { return commandLine; }
     bool AcquireInstanceLock() override { return true; }
 };
 
