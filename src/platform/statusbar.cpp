@@ -26,6 +26,5 @@ void SimpleStatusBar::SetSimpleText(const QString& text) {
 }
 
 void SimpleStatusBar::Refresh() {
-    repaint();
-    text_->repaint();
+    repaint();  // paints the text label with it
 }

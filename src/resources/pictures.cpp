@@ -1,5 +1,6 @@
 #include "resources/pictures.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -293,9 +294,12 @@ QList<QIcon> ToolbarPictures() {
                                 DrawOpenImage, DrawPrinter,    DrawFloppy,     DrawLoadImage,
                                 DrawZoomIn,    DrawZoomOut,    DrawPrevSet,    DrawNextSet,
                                 DrawCascade,   DrawTile,       DrawArrangeIcons, DrawCloseAll};
+    // Drawing costs start-up time: the double size only where it shows.
+    const bool hiDpi = qGuiApp && qGuiApp->devicePixelRatio() > 1.0;
     QList<QIcon> icons;
     for (const Drawing& d : drawings)
-        icons << MakeIcon(d, 24, {ToolbarPictureSize, 2 * ToolbarPictureSize});
+        icons << (hiDpi ? MakeIcon(d, 24, {ToolbarPictureSize, 2 * ToolbarPictureSize})
+                        : MakeIcon(d, 24, {ToolbarPictureSize}));
     return icons;
 }
 
