@@ -79,5 +79,5 @@ void OfferPalmDesktopButton(const QString& skribbonDir, const QString& ownPathKe
 
     MsgBox(QStringLiteral("Please confirm the following \"Registry Editor\" message(s)."),
            vbInformation | vbOKOnly, title);
-    RunAndWait(QStringLiteral("regedit.exe ") + kQuote + regFile + kQuote, vbNormalFocus);
+    RunAndWait(QStringLiteral("regedit.exe ") + QuotePath(regFile), vbNormalFocus);
 }

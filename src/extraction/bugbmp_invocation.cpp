@@ -18,11 +18,12 @@ QString PathBlock() {
            QStringLiteral("Path to temp. database: ") + TempDatabase;
 }
 
-// The batch file is given to the interpreter in quote marks: a work
-// directory with a blank would otherwise reach it as two arguments.
+// Every path of a command line in quote marks, by the one quoting that
+// the program item, the arguments and the redirection target all read
+// back: no character of a path can end it or start something else.
 QString BatchRunLine() {
-    return CommandInterpreter + QStringLiteral(" /c ") + kQuote + WorkDir +
-           QStringLiteral("/~sk_temp.bat") + kQuote;
+    return QuotePath(CommandInterpreter) + QStringLiteral(" /c ") +
+           QuotePath(WorkDir + QStringLiteral("/~sk_temp.bat"));
 }
 
 }  // namespace
@@ -61,14 +62,14 @@ QString AnsiToOem(const QString& Text) {
 }
 
 QString ListingCommandLine() {
-    return kQuote + BugBmpExe + kQuote + QStringLiteral(" ") + kQuote + TempDatabase + kQuote +
-           QStringLiteral(" >") + kQuote + WorkDir + QStringLiteral("/~sk_temp.out") + kQuote;
+    return QuotePath(BugBmpExe) + QStringLiteral(" ") + QuotePath(TempDatabase) +
+           QStringLiteral(" >") + QuotePath(WorkDir + QStringLiteral("/~sk_temp.out"));
 }
 
 QString PerImageCommandLine(int16_t n) {
     // Both paths in quote marks, so BugBMP gets its two arguments also
     // when a path holds a blank.
-    return kQuote + BugBmpExe + kQuote + QStringLiteral(" ") + kQuote + TempDatabase + kQuote +
+    return QuotePath(BugBmpExe) + QStringLiteral(" ") + QuotePath(TempDatabase) +
            QStringLiteral(" ") + QString::number(n);
 }
 
@@ -77,7 +78,11 @@ void WriteListingBatch() {
     FileNumber = FreeFile();
     OpenForOutput(FileNumber, WorkDir + QStringLiteral("/~sk_temp.bat"));
     PrintLine(FileNumber, QStringLiteral("@echo off"));
-    PrintLine(FileNumber, AnsiToOem(SelectedFile));
+    // A line feed would end the batch line and make the rest of a path a
+    // command of its own; no quoting carries one, so such a line is
+    // written empty: the listing then leaves no report and fails openly.
+    PrintLine(FileNumber, SelectedFile.contains(QLatin1Char('\n')) ? QString()
+                                                                   : AnsiToOem(SelectedFile));
     PrintLine(FileNumber, QStringLiteral("cls"));
     Close(FileNumber);
     SelectedFile = QString();

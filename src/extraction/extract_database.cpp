@@ -19,6 +19,8 @@
 
 #include <QProgressBar>
 
+#include <algorithm>
+
 namespace {
 
 const QString kTitle = QString::fromLatin1(AppTitle);
@@ -113,7 +115,10 @@ void Form1::ExtractDatabase() {
         DeleteWorkFile("~sk_temp.out");
         if (!TempDatabase.isEmpty() && IsKnownDatabaseName(Dir(TempDatabase, kLookup)))
             Kill(TempDatabase);
-        for (int n = 1; n <= 100; ++n) DeleteWorkFile(QString::number(n) + ".bmp");
+        // The converter has no limit of 100 images: every image of the last
+        // extraction goes too, or a failed image would show the old one.
+        const int lastImage = std::max<int>(100, ImageCount);
+        for (int n = 1; n <= lastImage; ++n) DeleteWorkFile(QString::number(n) + ".bmp");
     }
 
     // 6. Check the database.

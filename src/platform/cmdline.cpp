@@ -15,8 +15,8 @@ size_t SkipBlanks(const std::string& s, size_t i) {
     return i;
 }
 
-// The program item: quotes toggle, nothing is escaped, a blank outside
-// quotes ends it. Returns the position after the item.
+// An unquoted program item: quotes toggle, nothing is escaped, a blank
+// outside quotes ends it. Returns the position after the item.
 size_t ReadProgramItem(const std::string& s, size_t i, std::string& item) {
     bool inQuote = false;
     for (; i < s.size(); ++i) {
@@ -28,36 +28,6 @@ size_t ReadProgramItem(const std::string& s, size_t i, std::string& item) {
         } else {
             item += c;
         }
-    }
-    return i;
-}
-
-// One argument by the runtime's rules. Returns the position after it.
-size_t ReadArgument(const std::string& s, size_t i, std::string& arg) {
-    bool inQuote = false;
-    while (i < s.size()) {
-        size_t slashes = 0;
-        while (i < s.size() && s[i] == '\\') {
-            ++slashes;
-            ++i;
-        }
-        if (i < s.size() && s[i] == '"') {
-            arg.append(slashes / 2, '\\');
-            if (slashes % 2 == 1) {
-                arg += '"';
-            } else if (inQuote && i + 1 < s.size() && s[i + 1] == '"') {
-                arg += '"';  // "" inside quotes is one quote, and the run goes on
-                ++i;
-            } else {
-                inQuote = !inQuote;
-            }
-            ++i;
-            continue;
-        }
-        arg.append(slashes, '\\');
-        if (i >= s.size() || (!inQuote && IsBlank(s[i]))) break;
-        arg += s[i];
-        ++i;
     }
     return i;
 }
@@ -125,6 +95,61 @@ std::string FindOnce(const std::string& name, const std::string& exeDir) {
 
 }  // namespace
 
+size_t ReadArgument(const std::string& s, size_t i, std::string& arg, const std::string& stops) {
+    bool inQuote = false;
+    while (i < s.size()) {
+        size_t slashes = 0;
+        while (i < s.size() && s[i] == '\\') {
+            ++slashes;
+            ++i;
+        }
+        if (i < s.size() && s[i] == '"') {
+            arg.append(slashes / 2, '\\');
+            if (slashes % 2 == 1) {
+                arg += '"';
+            } else if (inQuote && i + 1 < s.size() && s[i + 1] == '"') {
+                arg += '"';  // "" inside quotes is one quote, and the run goes on
+                ++i;
+            } else {
+                inQuote = !inQuote;
+            }
+            ++i;
+            continue;
+        }
+        arg.append(slashes, '\\');
+        if (i >= s.size()) break;
+        if (!inQuote && (IsBlank(s[i]) || stops.find(s[i]) != std::string::npos)) break;
+        arg += s[i];
+        ++i;
+    }
+    return i;
+}
+
+std::vector<bool> PlainOutsideQuotes(const std::string& s) {
+    // The same walk as ReadArgument, keeping only where the quotes stand.
+    std::vector<bool> plain(s.size(), false);
+    bool inQuote = false;
+    size_t i = 0;
+    while (i < s.size()) {
+        size_t end = i;
+        while (end < s.size() && s[end] == '\\') ++end;
+        if (end < s.size() && s[end] == '"') {
+            if ((end - i) % 2 == 1) {
+                i = end + 1;  // an escaped quote is text, never a quote mark
+            } else if (inQuote && end + 1 < s.size() && s[end + 1] == '"') {
+                i = end + 2;
+            } else {
+                inQuote = !inQuote;
+                i = end + 1;
+            }
+            continue;
+        }
+        if (end == i) end = i + 1;  // one ordinary character
+        for (; i < end; ++i) plain[i] = !inQuote;
+    }
+    return plain;
+}
+
 std::vector<std::string> SplitArguments(const std::string& text) {
     std::vector<std::string> out;
     size_t i = SkipBlanks(text, 0);
@@ -142,7 +167,7 @@ std::vector<std::string> SplitCommandLine(const std::string& line) {
     size_t i = SkipBlanks(line, 0);
     if (i >= line.size()) return out;
     std::string program;
-    i = ReadProgramItem(line, i, program);
+    i = line[i] == '"' ? ReadArgument(line, i, program) : ReadProgramItem(line, i, program);
     out.push_back(std::move(program));
     std::vector<std::string> rest = SplitArguments(line.substr(i));
     out.insert(out.end(), rest.begin(), rest.end());
@@ -151,6 +176,10 @@ std::vector<std::string> SplitCommandLine(const std::string& line) {
 
 std::string QuoteArgument(const std::string& arg) {
     if (!arg.empty() && arg.find_first_of(" \t\n\v\"") == std::string::npos) return arg;
+    return QuoteAlways(arg);
+}
+
+std::string QuoteAlways(const std::string& arg) {
     std::string out = "\"";
     size_t slashes = 0;
     for (char c : arg) {

@@ -2,6 +2,8 @@
 
 #include "platform/seam.h"
 
+#include <QDir>
+
 namespace {
 
 QString FirstSet(std::initializer_list<const char*> names) {
@@ -17,7 +19,10 @@ QString FirstSet(std::initializer_list<const char*> names) {
 QString Environ(const QString& name) {
     if (name.compare(QLatin1String("TEMP"), Qt::CaseInsensitive) == 0) {
         const QString temp = FirstSet({"TEMP", "TMPDIR", "XDG_RUNTIME_DIR"});
-        return temp.isEmpty() ? QStringLiteral("/tmp") : temp;
+        if (temp.isEmpty()) return QStringLiteral("/tmp");
+        // The program changes its current folder; a relative folder is
+        // taken from where it started, once.
+        return temp.startsWith(QLatin1Char('/')) ? temp : QDir::currentPath() + "/" + temp;
     }
     if (name.compare(QLatin1String("COMSPEC"), Qt::CaseInsensitive) == 0) {
         const QString comspec = FirstSet({"COMSPEC"});

@@ -94,6 +94,9 @@ bool ResolveNotepad(const std::string& line, const std::string& exeDir,
     while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();
     if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"')
         rest = rest.substr(1, rest.size() - 2);
+    // The viewer gets the name as its one argument, never through a shell;
+    // a relative name that looks like an option is made a path.
+    if (!rest.empty() && rest.front() == '-') rest = "./" + rest;
 
     out.program = program;
     out.argv = {program};
@@ -102,6 +105,10 @@ bool ResolveNotepad(const std::string& line, const std::string& exeDir,
 }
 
 }  // namespace
+
+QString QuotePath(const QString& path) {
+    return QString::fromStdString(sk::cmdline::QuoteAlways(path.toStdString()));
+}
 
 int64_t Shell(const QString& commandLine, int16_t windowStyle, int* errorNumber, bool console) {
     return seam().StartProcess(commandLine, windowStyle, errorNumber, console);

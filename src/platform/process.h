@@ -20,6 +20,10 @@ constexpr int ErrPermissionDenied = 70; // found but not executable
 constexpr int ErrInvalidCall = 5;       // empty command line
 constexpr int ErrCannotStart = 7;       // the system refused to start it (out of resources)
 
+// A path in quote marks by the Windows quoting (cmdline.h): the form for
+// every path in a command line, whatever characters it holds.
+QString QuotePath(const QString& path);
+
 // Starts commandLine through the seam. Window style 1 for a console
 // program (console = true) opens it in a terminal window when there is
 // one. Returns the process id, or 0 with *errorNumber set.

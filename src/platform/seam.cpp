@@ -1,6 +1,5 @@
 #include "platform/seam.h"
 
-#include "platform/cmdline.h"
 #include "platform/filedialog.h"
 #include "platform/msgbox.h"
 #include "platform/process.h"
@@ -12,6 +11,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLockFile>
 #include <QMessageBox>
@@ -78,9 +78,10 @@ intptr_t Seam::ShellExecute(QWidget* /*owner*/, const QString& verb, const QStri
                          file.startsWith(QLatin1String("https:"), Qt::CaseInsensitive) ||
                          file.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
     if (verb.compare(QLatin1String("Print"), Qt::CaseInsensitive) == 0 && !address) {
+        // The full path in quote marks: one argument whatever it holds,
+        // and never one that lp could take for an option.
         int error = 0;
-        const QString line = QStringLiteral("lp ") +
-                             QString::fromStdString(sk::cmdline::QuoteArgument(file.toStdString()));
+        const QString line = QStringLiteral("lp ") + QuotePath(QFileInfo(file).absoluteFilePath());
         return StartProcessReal(line, vbHide, &error, false) > 0 ? kDone : kFailed;
     }
     if (verb.isEmpty() || verb.compare(QLatin1String("View"), Qt::CaseInsensitive) == 0 ||

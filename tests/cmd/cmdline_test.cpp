@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 using sk::cmdline::FindProgram;
+using sk::cmdline::QuoteAlways;
 using sk::cmdline::QuoteArgument;
 using sk::cmdline::Resolved;
 using sk::cmdline::ResolveCommandLine;
@@ -45,10 +46,14 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"  p  a", {"p", "a"}},
         SplitCase{"", {}},
         SplitCase{" \t ", {}},
-        // The program item: quotes group, backslashes never escape.
-        SplitCase{R"("/my dir/x" a)", {"/my dir/x", "a"}},
-        SplitCase{R"("dir\"x y)", {R"(dir\x)", "y"}},
+        // The program item unquoted: quotes group, backslashes never escape.
         SplitCase{R"(dir\\"a b" c)", {R"(dir\\a b)", "c"}},
+        // Quoted, it reads as any argument does, escaped quotes included.
+        SplitCase{R"("/my dir/x" a)", {"/my dir/x", "a"}},
+        SplitCase{R"("/a\"b dir/x" a)", {R"(/a"b dir/x)", "a"}},
+        SplitCase{R"("/a\b\\" c)", {R"(/a\b\)", "c"}},
+        SplitCase{R"("/my dir"/x a)", {"/my dir/x", "a"}},
+        SplitCase{R"("dir\"x y)", {R"(dir"x y)"}},
         SplitCase{"\"p\tq\"\tr", {"p\tq", "r"}}));
 
 TEST(QuoteArgument, RoundTripsThroughTheSplit) {
@@ -67,6 +72,49 @@ TEST(QuoteArgument, LeavesSimpleArgumentsAlone) {
     EXPECT_EQ(QuoteArgument(""), R"("")");
     EXPECT_EQ(QuoteArgument("a b"), R"("a b")");
 }
+
+TEST(QuoteAlways, PathsReadBackAsWrittenInEveryPlaceOfALine) {
+    // Paths that cannot exist on Windows too: the program item follows
+    // the same rules as the arguments once it is quoted.
+    const Items paths = {"/plain/bugbmp.exe", "/a b/x", R"(/a"b/x)", R"(/back\slash/x)",
+                         R"(/trailing\)", R"(/q\"b/x)", R"(/two\\"/x)", "/x&touch pwned&y",
+                         "/50% off;semi$HOME'it's", "/T\u00EBmp dir/\u00FC", "/line\nbreak"};
+    for (const std::string& p : paths) {
+        const std::string line = QuoteAlways(p) + " " + QuoteAlways(p + "/db.pdb") + " 7";
+        EXPECT_EQ(SplitCommandLine(line), (Items{p, p + "/db.pdb", "7"})) << line;
+    }
+    // Without quote or backslash a path is only put in quote marks.
+    EXPECT_EQ(QuoteAlways("/T\u00EBmp dir/a&b;c%d$e'f"), "\"/T\u00EBmp dir/a&b;c%d$e'f\"");
+    EXPECT_EQ(QuoteAlways(""), R"("")");
+    EXPECT_EQ(QuoteAlways(R"(a"b)"), R"("a\"b")");
+    EXPECT_EQ(QuoteAlways(R"(a\)"), R"("a\\")");
+}
+
+struct PlainCase {
+    const char* line;
+    const char* plain;  // per character: 'p' plain text outside quotes, '.' not
+};
+
+class PlainOutsideQuotesTest : public testing::TestWithParam<PlainCase> {};
+
+TEST_P(PlainOutsideQuotesTest, MarksWhereQuotesStand) {
+    const std::vector<bool> mask = sk::cmdline::PlainOutsideQuotes(GetParam().line);
+    std::string shown;
+    for (bool b : mask) shown += b ? 'p' : '.';
+    EXPECT_EQ(shown, GetParam().plain) << GetParam().line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlainOutsideQuotesTest,
+    testing::Values(PlainCase{R"(a "b" c)", "pp...pp"},
+                    // An escaped quote keeps the quotes open: ">" inside stays text.
+                    PlainCase{R"("a\"b>c" >x)", "........ppp"},
+                    // Two backslashes escape each other; the quote opens.
+                    PlainCase{R"(a\\"b c" d)", "p.......pp"},
+                    PlainCase{R"("a""b" >)", "......pp"},
+                    PlainCase{R"(x\y)", "ppp"},
+                    PlainCase{R"("open >x)", "........"},
+                    PlainCase{"", ""}));
 
 class FindProgramTest : public testing::Test {
 protected:

@@ -1,5 +1,6 @@
 // The real skribbon-cmd, run on batch files and command lines in a
 // temporary folder.
+#include "platform/cmdline.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -211,6 +212,50 @@ TEST_F(InterpreterTest, NoCharacterOfAPathTurnsIntoACommand) {
     for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
         EXPECT_NE(entry.path().filename(), "pwned") << entry.path();
     EXPECT_FALSE(fs::exists(fs::path(SK_BIN_DIR) / "pwned"));
+}
+
+TEST_F(InterpreterTest, ListingLineWithHostileFoldersRunsOnlyItsProgram) {
+    // The listing line as Skribbon writes it, every path in the one
+    // quoting: the program, its argument and the report all land where
+    // their paths say, and nothing else runs.
+    const char* const folders[] = {"a\"b",       "x&touch pwned&y", "50% off", "semi;colon",
+                                   "dollar$HOME", "it's",            "back\\slash", "trailing\\",
+                                   "T\u00EBmp dir", "q\\\"b>c<d",     "$(touch pwned)",
+                                   "`touch pwned`|x"};
+    for (const char* name : folders) {
+        SCOPED_TRACE(name);
+        const std::string folder = dir / name;
+        cmdtest::WriteArgsProgram(folder + "/bugbmp.exe");
+        const std::string db = folder + "/~skribbon/DiddleBugDB.pdb";
+        const std::string report = folder + "/~skribbon/~sk_temp.out";
+        WriteFile(db, "x");
+        Outcome o = RunBatch({"@echo off",
+                              sk::cmdline::QuoteAlways(folder + "/bugbmp.exe") + " " +
+                                  sk::cmdline::QuoteAlways(db) + " >" +
+                                  sk::cmdline::QuoteAlways(report),
+                              "cls"});
+        EXPECT_EQ(o.code, 0) << o.err;
+        EXPECT_EQ(o.err, "");
+        EXPECT_EQ(ReadFile(report), db + "\n");
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
+        EXPECT_NE(entry.path().filename(), "pwned") << entry.path();
+    EXPECT_FALSE(fs::exists(fs::path(SK_BIN_DIR) / "pwned"));
+}
+
+TEST_F(InterpreterTest, EscapedQuotesNeitherEndAQuoteNorARedirectionTarget) {
+    WriteFile(dir / "in \"q\".txt", "quoted input\n");
+    // A "<" or ">" after an escaped quote is still inside the quotes.
+    Outcome o = RunBatch({"@echo off", "/bin/echo \"a\\\"b>c\" >\"out\\\"put.txt\"",
+                          "/bin/echo two >>out\\\"put.txt",
+                          "/bin/echo \"x\\\\\" >\"slash\\\\\"",
+                          "/bin/cat <\"in \\\"q\\\".txt\" >copy.txt"});
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(ReadFile(dir / "out\"put.txt"), "a\"b>c\ntwo\n");
+    EXPECT_EQ(ReadFile(dir / "slash\\"), "x\\\n");
+    EXPECT_EQ(ReadFile(dir / "copy.txt"), "quoted input\n");
+    EXPECT_FALSE(fs::exists(dir / "c\""));
+    EXPECT_FALSE(fs::exists(dir / "c"));
 }
 
 TEST_F(InterpreterTest, BatchPathWithOddCharactersAndBlanks) {

@@ -124,7 +124,7 @@ TEST_F(Invocation, ListingAndPerImageRunsWithTheRealConverter) {
         EXPECT_TRUE(s.messages.empty());
         ASSERT_EQ(s.starts.size(), 1u);
         EXPECT_EQ(s.starts[0].commandLine,
-                  CommandInterpreter + " /c " + kQ + WorkDir + "/~sk_temp.bat" + kQ);
+                  kQ + CommandInterpreter + kQ + " /c " + kQ + WorkDir + "/~sk_temp.bat" + kQ);
         EXPECT_EQ(s.starts[0].windowStyle, vbHide);
         // The wait covered the converter: the report is complete on return.
         const QByteArray report = ReadAll(reportPath());
@@ -237,7 +237,7 @@ TEST_F(Invocation, VisibleRetryShowsWhyAndStartsTheBatchShown) {
     EXPECT_EQ(SelectedFile, "");
     ASSERT_EQ(s.starts.size(), 1u);
     EXPECT_EQ(s.starts[0].commandLine,
-              CommandInterpreter + " /c " + kQ + WorkDir + "/~sk_temp.bat" + kQ);
+              kQ + CommandInterpreter + kQ + " /c " + kQ + WorkDir + "/~sk_temp.bat" + kQ);
     EXPECT_EQ(s.starts[0].windowStyle, vbNormalFocus);
     EXPECT_TRUE(s.starts[0].console);
 }

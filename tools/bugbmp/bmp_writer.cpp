@@ -55,6 +55,38 @@ bool WriteAll(int fd, const uint8_t* p, size_t n) {
     return true;
 }
 
+// The bytes in a file that has no name until it is complete (O_TMPFILE),
+// so that a run ended on the way, even by SIGKILL, leaves nothing behind.
+// False when that cannot be done here; the named temporary then serves.
+bool WriteUnnamed(const std::string& dir, const std::string& target,
+                  const std::string& tempBase, const std::vector<uint8_t>& bytes) {
+#ifdef O_TMPFILE
+    // 0666: the user's umask decides, as for any file he creates.
+    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    // Past a file size limit the write fails (EFBIG) instead of ending the run.
+    ::signal(SIGXFSZ, SIG_IGN);
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    auto link = [&](const std::string& to) {
+        return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    };
+    bool ok = WriteAll(fd, bytes.data(), bytes.size()) && link(target);
+    if (!ok && errno == EEXIST) {
+        // An older file of that name stays whole until the rename replaces it.
+        const std::string temp = tempBase + "-named.tmp";
+        ok = link(temp) && ::rename(temp.c_str(), target.c_str()) == 0;
+        if (!ok) ::unlink(temp.c_str());
+    }
+    // Only local file systems have unnamed files; they report a failed
+    // write at the write.
+    ::close(fd);
+    return ok;
+#else
+    (void)dir, (void)target, (void)tempBase, (void)bytes;
+    return false;
+#endif
+}
+
 }  // namespace
 
 std::vector<uint8_t> EncodeBmp(int width, int height, const std::vector<uint8_t>& rows) {
@@ -93,10 +125,12 @@ bool WriteFileAtomically(const std::string& dir, const std::string& name,
     const std::string prefix = dir.empty() ? std::string() : dir + "/";
     const std::string target = prefix + name;
     // Not ending in ".bmp": nothing that looks for images takes it for one.
+    const std::string tempBase = prefix + "~" + name + "." + std::to_string(::getpid());
+    if (WriteUnnamed(dir, target, tempBase, bytes)) return true;
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = prefix + "~" + name + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
+        temp = tempBase + "-" + std::to_string(attempt) + ".tmp";
         // 0666: the user's umask decides, as for any file he creates.
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;

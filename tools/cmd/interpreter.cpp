@@ -77,16 +77,17 @@ struct Redirection {
     std::string target;     // file name, quotes removed
 };
 
-// Takes the redirections out of a line (outside quotes only) and leaves the
-// command in *command. Returns false with *error for a malformed one.
+// Takes the redirections out of a line and leaves the command in *command.
+// Quotes are read by the same rules as the arguments (an escaped quote \"
+// is text), so a "<" or ">" inside a quoted path never redirects. Returns
+// false with *error for a malformed one.
 bool SplitRedirections(const std::string& line, std::string* command,
                        std::vector<Redirection>* redirections, std::string* error) {
-    bool inQuote = false;
+    const std::vector<bool> plain = sk::cmdline::PlainOutsideQuotes(line);
     size_t i = 0;
     while (i < line.size()) {
         char c = line[i];
-        if (c == '"') inQuote = !inQuote;
-        if (inQuote || (c != '<' && c != '>')) {
+        if (!plain[i] || (c != '<' && c != '>')) {
             *command += c;
             ++i;
             continue;
@@ -116,24 +117,9 @@ bool SplitRedirections(const std::string& line, std::string* command,
             continue;
         }
         while (i < line.size() && IsBlank(line[i])) ++i;
-        // The target ends at a blank or another redirection outside quotes;
-        // quotes group and are dropped.
-        bool quoted = false;
-        bool any = false;
-        while (i < line.size()) {
-            char t = line[i];
-            if (t == '"') {
-                quoted = !quoted;
-                any = true;
-                ++i;
-                continue;
-            }
-            if (!quoted && (IsBlank(t) || t == '<' || t == '>')) break;
-            r.target += t;
-            any = true;
-            ++i;
-        }
-        if (!any || r.target.empty()) {
+        // The target is one argument that also ends at another redirection.
+        i = sk::cmdline::ReadArgument(line, i, r.target, "<>");
+        if (r.target.empty()) {
             *error = "The syntax of the command is incorrect.";
             return false;
         }
