@@ -1,0 +1,238 @@
+// The converter failing during its runs: killed, writing nothing, stopped
+// by a damaged sketch, killed by the system in the middle of writing an
+// image. The extraction always ends; an image that is not there shows as
+// the image load failure; nothing half-written is ever left behind.
+#include "faults/faults_fixture.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace faults {
+namespace {
+
+// A sketch whose runs end short of its bitmap: the converter refuses it.
+std::vector<uint8_t> DatabaseWithDamagedSketch(const std::vector<fixtures::Sketch>& sketches,
+                                               size_t damaged) {
+    std::vector<std::vector<uint8_t>> records;
+    for (size_t i = 0; i < sketches.size(); ++i) {
+        auto record = fixtures::MakeDiddleBugRecord(sketches[i]);
+        // Sketch length (bytes 8-9) cut to the thumbnail and one run.
+        if (i == damaged) fixtures::PutU16(record, 8, 82);
+        records.push_back(record);
+    }
+    return fixtures::MakePdb("DiddleBugDB", "DIDB", records);
+}
+
+struct RunFaultCase {
+    const char* name;
+    const char* standIn;  // shell text before the real converter runs; "" = the real one
+    int badImage;         // the image that does not arrive
+    QString status;       // after the extraction and the first set
+    bool loaded;          // the extraction reached the loaded state
+};
+
+void PrintTo(const RunFaultCase& c, std::ostream* os) { *os << c.name; }
+
+class RunFaultTest : public FaultsTest, public ::testing::WithParamInterface<RunFaultCase> {};
+
+TEST_P(RunFaultTest, TheExtractionEndsAndTheMissingImageShowsAsFailure) {
+    const RunFaultCase& c = GetParam();
+    const auto sketches = fixtures::PatternSketches(5);
+    Load();
+    if (*c.standIn) BugBmpExe = WriteStandIn(c.standIn);
+    CurrentDatabase = Path("palm/diddlebugdb.pdb");
+    QDir().mkpath(Path("palm"));
+    ASSERT_TRUE(fixtures::WriteFile(CurrentDatabase.toStdString(),
+                                    DatabaseWithDamagedSketch(sketches, *c.standIn ? 99 : c.badImage - 1)));
+    form->ExtractDatabase();
+
+    // The run ended normally as far as the extraction can tell: no message.
+    EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
+    EXPECT_TRUE(statuses.contains("5 image(s) extracted from database.")) << statuses.join(" | ").toStdString();
+    EXPECT_EQ(form->StatusText(), c.status);
+    EXPECT_EQ(form->ImageCount, 5);
+
+    // Every other image is there, whole; of the bad one not even a part.
+    QStringList expected;
+    for (int n = 1; n <= 5; ++n)
+        if (n != c.badImage) expected << QString::number(n) + ".bmp";
+    expected.sort();
+    EXPECT_EQ(WorkDirFiles(), expected);
+
+    if (c.loaded) {
+        // Image 1 is shown; the set stopped at the missing one.
+        ASSERT_GE(form->SetSize, c.badImage) << "the first set must reach the bad image";
+        EXPECT_EQ(form->ChildForms().size(), size_t(c.badImage - 1));
+        EXPECT_FALSE(form->mnuData->ItemEnabled(2));
+        EXPECT_FALSE(form->mnuTools->Enabled());
+        EXPECT_TRUE(form->ButtonEnabled("DataOpen"));
+        for (const char* key : {"DataView", "ImgView", "ToolsPrevSet", "ToolsNextSet", "WindCloseAll"})
+            EXPECT_FALSE(form->ButtonEnabled(key)) << key;
+    } else {
+        ExpectFailureState();
+        EXPECT_TRUE(form->ChildForms().empty());
+    }
+    EXPECT_EQ(CurDir(), QString(SK_BIN_DIR));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, RunFaultTest,
+    ::testing::Values(
+        RunFaultCase{"KilledDuringImage2", "[ \"$2\" = 2 ] && kill -KILL $$", 2,
+                     "Error while loading extracted image 2.", true},
+        RunFaultCase{"KilledDuringImage1", "[ \"$2\" = 1 ] && kill -KILL $$", 1,
+                     "Error while loading extracted images.", false},
+        RunFaultCase{"Image2WritesNoFile", "[ \"$2\" = 2 ] && exit 0", 2,
+                     "Error while loading extracted image 2.", true},
+        RunFaultCase{"Image3FailsWithACode", "[ \"$2\" = 3 ] && exit 5", 3,
+                     "Error while loading extracted image 3.", true},
+        RunFaultCase{"RealConverterOnADamagedSketch", "", 2,
+                     "Error while loading extracted image 2.", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The start of an extraction removes every image of the one before, also
+// above 100: an image that then fails is missing, never the old one.
+TEST_F(FaultsTest, ImagesAboveHundredOfTheLastDatabaseAreRemovedBeforeTheNext) {
+    Load();
+    CurrentDatabase = WriteDatabase(Path("big/diddlebugdb.pdb"), fixtures::PatternSketches(150));
+    form->ExtractDatabase();
+    ASSERT_EQ(form->StatusText(), "150 image(s) extracted from database.");
+    ASSERT_TRUE(QFile::exists(WorkDir + "/150.bmp"));
+    // Left from before that extraction: not one of its images.
+    QFile(WorkDir + "/151.bmp").open(QIODevice::WriteOnly);
+
+    BugBmpExe = WriteStandIn("[ \"$2\" = 150 ] && exit 0");
+    CurrentDatabase = WriteDatabase(Path("other/diddlebugdb.pdb"), fixtures::PatternSketches(150, 160));
+    form->ExtractDatabase();
+    EXPECT_EQ(form->ImageCount, 150);
+    EXPECT_FALSE(QFile::exists(WorkDir + "/150.bmp"));
+    EXPECT_TRUE(QFile::exists(WorkDir + "/149.bmp"));
+    EXPECT_TRUE(QFile::exists(WorkDir + "/151.bmp"));
+
+    // The set that holds image 150 reports it missing.
+    const int16_t first = static_cast<int16_t>((149 / form->SetSize) * form->SetSize + 1);
+    form->UnloadChildForms();
+    form->ShowImageSet(first, static_cast<int16_t>(first + form->SetSize - 1));
+    EXPECT_EQ(form->StatusText(), "Error while loading extracted image 150.");
+}
+
+// The real converter, killed by the system (SIGKILL, which it cannot
+// catch) as it enters a given system call while writing image 2: traced
+// with ptrace, so the moment is exact.
+enum class KillAt { Never, ImageWrite, Naming };
+
+struct KillCase {
+    const char* name;
+    KillAt at;
+};
+
+void PrintTo(const KillCase& c, std::ostream* os) { *os << c.name; }
+
+bool IsKillPoint(KillAt at, const __ptrace_syscall_info& info) {
+    const auto nr = static_cast<long>(info.entry.nr);
+    if (at == KillAt::ImageWrite)
+        return (nr == SYS_write || nr == SYS_writev || nr == SYS_pwrite64) && info.entry.args[0] > 2;
+    if (at == KillAt::Naming) {
+        return nr == SYS_link || nr == SYS_linkat || nr == SYS_rename || nr == SYS_renameat
+#ifdef SYS_renameat2
+               || nr == SYS_renameat2
+#endif
+            ;
+    }
+    return false;
+}
+
+// Runs `bugbmp.exe db n` in folder; returns whether it was killed at the
+// kill point (false when it ran to its end).
+bool RunConverterKilledAt(const std::string& folder, const std::string& db, int n, KillAt at,
+                          std::string* problem) {
+    const std::string converter = SK_BIN_DIR "/bugbmp.exe";
+    const std::string number = std::to_string(n);
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        *problem = "fork failed";
+        return false;
+    }
+    if (pid == 0) {
+        if (::chdir(folder.c_str()) != 0) ::_exit(120);
+        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(121);
+        ::execl(converter.c_str(), converter.c_str(), db.c_str(), number.c_str(), nullptr);
+        ::_exit(122);
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) {
+        *problem = "the converter did not stop at its start (ptrace refused?), status " +
+                   std::to_string(status);
+        return false;
+    }
+    ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    int pass = 0;  // a signal meant for the converter is passed on
+    for (;;) {
+        if (::ptrace(PTRACE_SYSCALL, pid, nullptr, pass) != 0) break;
+        pass = 0;
+        if (::waitpid(pid, &status, 0) != pid || WIFEXITED(status) || WIFSIGNALED(status)) break;
+        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+            pass = WSTOPSIG(status) == SIGTRAP ? 0 : WSTOPSIG(status);
+            continue;
+        }
+        __ptrace_syscall_info info {};
+        if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) <= 0) {
+            *problem = std::string("PTRACE_GET_SYSCALL_INFO: ") + std::strerror(errno);
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return false;
+        }
+        if (info.op == PTRACE_SYSCALL_INFO_ENTRY && IsKillPoint(at, info)) {
+            ::kill(pid, SIGKILL);
+            while (::waitpid(pid, &status, 0) == pid && !WIFEXITED(status) && !WIFSIGNALED(status)) {
+            }
+            return true;
+        }
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        *problem = "the converter ended with status " + std::to_string(status);
+    return false;
+}
+
+class KilledConverterTest : public ::testing::TestWithParam<KillCase> {};
+
+TEST_P(KilledConverterTest, LeavesTheWholeImageOrNothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto sketches = fixtures::PatternSketches(3);
+    const std::string db = (dir.path() + "/DiddleBugDB.pdb").toStdString();
+    ASSERT_TRUE(fixtures::WriteFile(db, fixtures::MakeDiddleBugDB(sketches)));
+
+    std::string problem;
+    const bool killed =
+        RunConverterKilledAt(dir.path().toStdString(), db, 2, GetParam().at, &problem);
+    ASSERT_EQ(problem, "");
+    const QStringList left =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    if (GetParam().at == KillAt::Never) {
+        ASSERT_FALSE(killed);
+        EXPECT_EQ(left, QStringList({"2.bmp", "DiddleBugDB.pdb"}));
+        int w = 0, h = 0;
+        std::vector<uint8_t> bits;
+        ASSERT_TRUE(fixtures::ReadBmp((dir.path() + "/2.bmp").toStdString(), w, h, bits));
+        EXPECT_TRUE(bits == sketches[1].bitmap);
+    } else {
+        ASSERT_TRUE(killed) << "the converter never reached the kill point";
+        EXPECT_EQ(left, QStringList({"DiddleBugDB.pdb"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, KilledConverterTest,
+                         ::testing::Values(KillCase{"NotKilled", KillAt::Never},
+                                           KillCase{"WhileWritingTheImage", KillAt::ImageWrite},
+                                           KillCase{"AsItNamesTheImage", KillAt::Naming}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace faults

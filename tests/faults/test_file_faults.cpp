@@ -1,0 +1,316 @@
+// Files that are not what they seem: a database that cannot be read, one
+// that is no regular file (a FIFO, a folder, a device behind a link), and
+// a work directory that cannot be made or used. Each ends in a clear
+// message and a failure state; nothing hangs, and nothing that is not
+// Skribbon's own is deleted.
+#include "faults/faults_fixture.h"
+
+#include "platform/settings.h"
+#include "platform/workdir.h"
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
+#include <cstring>
+#include <functional>
+#include <unistd.h>
+
+namespace faults {
+namespace {
+
+QString CopyMessage() {
+    return "Skribbon could not copy \"" + CurrentDatabase + "\".\r\n\nPath to dir \\~skribbon: " +
+           WorkDir + "\r\nPath to orig. database: " + CurrentDatabase +
+           "\r\nPath to temp. database: " + TempDatabase +
+           "\r\n\nIf you want to report this error to the author, send the whole text of this "
+           "message.";
+}
+
+QString GoneMessage(const QString& path) {
+    return "The database:\r\n\"" + path + "\"\r\ndoes not exist anymore.";
+}
+
+bool SetMode(const QString& path, mode_t mode) {
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// A folder that another user can reach: the test's own folder lies below
+// one that only root may enter.
+class OtherUserTest : public FaultsTest {
+public:
+    QString Shared(const QString& rel) const { return shared.path() + "/" + rel; }
+
+protected:
+    void SetUp() override {
+        FaultsTest::SetUp();
+        ASSERT_TRUE(shared.isValid());
+        ASSERT_TRUE(SetMode(shared.path(), 0755));
+        ASSERT_TRUE(OtherUser::Hand(shared.path()));
+    }
+    void TearDown() override {
+        user.End();
+        FaultsTest::TearDown();
+    }
+
+    QTemporaryDir shared{"/tmp/skribbon-faults-XXXXXX"};
+    OtherUser user;
+};
+
+// The database cannot be read: its own rights forbid it, or its folder
+// may not be searched.
+struct UnreadableCase {
+    const char* name;
+    mode_t fileMode;
+    mode_t folderMode;
+    bool found;  // the look-up still finds the file
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+
+class UnreadableDatabaseTest : public OtherUserTest,
+                               public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableDatabaseTest, EndsInAMessageAndTheFailureState) {
+    const UnreadableCase& c = GetParam();
+    const QString folder = Shared("palm");
+    const QString db = WriteDatabase(folder + "/diddlebugdb.pdb", fixtures::PatternSketches(2));
+    ASSERT_TRUE(OtherUser::Hand(folder) && OtherUser::Hand(db));
+    ASSERT_TRUE(SetMode(db, c.fileMode));
+    ASSERT_TRUE(SetMode(folder, c.folderMode));
+    WorkDir = Shared("~skribbon");
+    ASSERT_TRUE(user.Begin());
+    Load();
+    ASSERT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
+    CurrentDatabase = db;
+    form->ExtractDatabase();
+
+    ASSERT_EQ(seam.messages.size(), 1u);
+    if (c.found) {
+        EXPECT_EQ(seam.messages[0].prompt, CopyMessage());
+        EXPECT_EQ(form->StatusText(), kNoImages);
+        EXPECT_EQ(form->mnuData->ItemCaption(11), "&1 " + db);
+    } else {
+        EXPECT_EQ(seam.messages[0].prompt, GoneMessage(db));
+        EXPECT_EQ(form->StatusText(), "Please choose a Diddle or DiddleBug database.");
+    }
+    EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+    ExpectFailureState();
+    EXPECT_EQ(WorkDirFiles(), QStringList());
+    user.End();
+    SetMode(folder, 0700);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rights, UnreadableDatabaseTest,
+    ::testing::Values(UnreadableCase{"NoReadRight", 0000, 0755, true},
+                      UnreadableCase{"WriteOnly", 0200, 0755, true},
+                      UnreadableCase{"FolderNotSearchable", 0644, 0600, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A work directory that cannot be made or used. The load says why; the
+// extraction then fails at the copy, and files there that are not ours
+// stay as they were.
+struct WorkDirCase {
+    const char* name;
+    // Arranges the work directory below the shared folder; returns the
+    // folder whose files must stay untouched ("" for none).
+    std::function<QString(OtherUserTest&)> arrange;
+    bool asOtherUser;
+    QString loadMessageStart;  // "" = the load says nothing
+    bool extracts;
+};
+
+void PrintTo(const WorkDirCase& c, std::ostream* os) { *os << c.name; }
+
+class WorkDirFaultTest : public OtherUserTest, public ::testing::WithParamInterface<WorkDirCase> {};
+
+// Files a careless clean-up would delete.
+void PutBait(const QString& folder) {
+    for (const char* name : {"1.bmp", "~sk_temp.bat", "~sk_temp.out", "diddlebugdb.pdb"}) {
+        QFile f(folder + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << f.fileName().toStdString();
+        f.write("not Skribbon's");
+    }
+}
+
+TEST_P(WorkDirFaultTest, TheLoadSaysWhyAndNothingForeignIsTouched) {
+    const WorkDirCase& c = GetParam();
+    const QString untouched = c.arrange(*this);
+    const QStringList baitBefore =
+        untouched.isEmpty() ? QStringList() : QDir(untouched).entryList(QDir::Files, QDir::Name);
+    const QString db = WriteDatabase(Shared("palm/diddlebugdb.pdb"), fixtures::PatternSketches(2));
+    ASSERT_TRUE(OtherUser::Hand(Shared("palm")) && OtherUser::Hand(db));
+    if (c.asOtherUser) {
+        ASSERT_TRUE(user.Begin());
+    }
+
+    Load();
+    if (c.loadMessageStart.isEmpty()) {
+        EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
+    } else {
+        ASSERT_EQ(seam.messages.size(), 1u);
+        EXPECT_TRUE(seam.messages[0].prompt.startsWith(c.loadMessageStart))
+            << seam.messages[0].prompt.toStdString();
+        EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+    }
+    seam.messages.clear();
+    CurrentDatabase = db;
+    form->ExtractDatabase();
+
+    if (c.extracts) {
+        EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
+        EXPECT_EQ(form->StatusText(), "2 image(s) extracted from database.");
+        EXPECT_EQ(CheckWorkDir(WorkDir), WorkDirCheck::Usable);
+    } else {
+        ASSERT_EQ(seam.messages.size(), 1u);
+        EXPECT_EQ(seam.messages[0].prompt, CopyMessage());
+        EXPECT_EQ(form->StatusText(), kNoImages);
+        ExpectFailureState();
+    }
+    // The exit does not empty what is not ours either.
+    form->close();
+    user.End();
+    if (!untouched.isEmpty()) {
+        EXPECT_EQ(QDir(untouched).entryList(QDir::Files, QDir::Name), baitBefore);
+        for (const QString& name : baitBefore) {
+            QFile f(untouched + "/" + name);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), "not Skribbon's") << name.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, WorkDirFaultTest,
+    ::testing::Values(
+        WorkDirCase{"ParentMissing",
+                    [](OtherUserTest& t) {
+                        WorkDir = t.Shared("gone/~skribbon");
+                        return QString();
+                    },
+                    false, "The work directory ", false},
+        WorkDirCase{"IsAFile",
+                    [](OtherUserTest& t) {
+                        WorkDir = t.Shared("~skribbon");
+                        QFile f(WorkDir);
+                        f.open(QIODevice::WriteOnly);
+                        f.write("not Skribbon's");
+                        return QString();
+                    },
+                    false, "The work directory ", false},
+        WorkDirCase{"LinkToElsewhere",
+                    [](OtherUserTest& t) {
+                        const QString elsewhere = t.Shared("elsewhere");
+                        QDir().mkpath(elsewhere);
+                        PutBait(elsewhere);
+                        WorkDir = t.Shared("~skribbon");
+                        QFile::link(elsewhere, WorkDir);
+                        return elsewhere;
+                    },
+                    false, "The work directory ", false},
+        WorkDirCase{"AnotherUsers",
+                    [](OtherUserTest& t) {
+                        // As root the folder is handed to another user; as
+                        // anyone else the root folder is another user's.
+                        if (!OtherUser::AsRoot()) {
+                            WorkDir = QDir::rootPath();
+                            return QString();
+                        }
+                        WorkDir = t.Shared("~skribbon");
+                        QDir().mkpath(WorkDir);
+                        SetMode(WorkDir, 0700);
+                        PutBait(WorkDir);
+                        OtherUser::Hand(WorkDir);
+                        return WorkDir;
+                    },
+                    false, "The work directory ", false},
+        WorkDirCase{"OursButNotWritable",
+                    [](OtherUserTest& t) {
+                        WorkDir = t.Shared("~skribbon");
+                        QDir().mkpath(WorkDir);
+                        OtherUser::Hand(WorkDir);
+                        SetMode(WorkDir, 0500);
+                        return QString();
+                    },
+                    true, "", false},
+        WorkDirCase{"OpenToOthersIsMadeOurs",
+                    [](OtherUserTest& t) {
+                        WorkDir = t.Shared("~skribbon");
+                        QDir().mkpath(WorkDir);
+                        SetMode(WorkDir, 0777);
+                        return QString();
+                    },
+                    false, "", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What is named diddlebugdb.pdb but is no regular file: the look-up does
+// not see it, so nothing opens it, and nothing can block on it.
+struct SpecialCase {
+    const char* name;
+    std::function<bool(const QString& path)> make;
+};
+
+void PrintTo(const SpecialCase& c, std::ostream* os) { *os << c.name; }
+
+class SpecialFileTest : public FaultsTest, public ::testing::WithParamInterface<SpecialCase> {};
+
+TEST_P(SpecialFileTest, IsNoDatabaseAndNothingBlocks) {
+    const QString path = Path("palm/diddlebugdb.pdb");
+    QDir().mkpath(Path("palm"));
+    ASSERT_TRUE(GetParam().make(path));
+    // Offered at the start as the last and a recent database.
+    SaveSetting("Skribbon", "Settings", "LastDiddleBase", path);
+    SaveSetting("Skribbon", "Settings", "RecDiddleBase_01", path);
+    Load();
+    EXPECT_FALSE(form->mnuData->ItemEnabled(2)) << "View offered for it";
+    EXPECT_EQ(Dir(path, vbHidden | vbSystem), "");
+
+    form->mnuDataItem_Click(11);  // the recent entry
+    ASSERT_EQ(seam.messages.size(), 1u);
+    EXPECT_EQ(seam.messages[0].prompt, GoneMessage(path));
+
+    seam.dialogAnswers = {path};
+    form->mnuDataItem_Click(1);  // Open
+    ASSERT_EQ(seam.messages.size(), 2u);
+    EXPECT_EQ(seam.messages[1].prompt, GoneMessage(path));
+    EXPECT_EQ(form->StatusText(), "Please choose a Diddle or DiddleBug database.");
+    ExpectFailureState();
+    EXPECT_EQ(WorkDirFiles(), QStringList());
+
+    // Even asked directly, the copy refuses at once and leaves nothing.
+    EXPECT_FALSE(FileCopy(path, WorkDir + "/diddlebugdb.pdb"));
+    EXPECT_EQ(WorkDirFiles(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SpecialFileTest,
+    ::testing::Values(
+        SpecialCase{"Fifo", [](const QString& p) {
+                        return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0;
+                    }},
+        SpecialCase{"Folder", [](const QString& p) { return QDir().mkpath(p); }},
+        SpecialCase{"LinkToAFifo",
+                    [](const QString& p) {
+                        const QString fifo = p + ".fifo";
+                        return ::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0 &&
+                               QFile::link(fifo, p);
+                    }},
+        SpecialCase{"LinkToADevice", [](const QString& p) { return QFile::link("/dev/zero", p); }},
+        SpecialCase{"DanglingLink", [](const QString& p) { return QFile::link(p + ".gone", p); }},
+        SpecialCase{"Socket",
+                    [](const QString& p) {
+                        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                        sockaddr_un addr {};
+                        addr.sun_family = AF_UNIX;
+                        const QByteArray name = QFile::encodeName(p);
+                        if (fd < 0 || size_t(name.size()) >= sizeof addr.sun_path) return false;
+                        std::memcpy(addr.sun_path, name.constData(), name.size());
+                        const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+                        ::close(fd);
+                        return ok;
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace faults

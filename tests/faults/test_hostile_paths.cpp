@@ -1,0 +1,250 @@
+// Paths with every character that means something to a shell or to the
+// Windows quoting, in every place a path goes: the work directory (TEMP),
+// the converter's folder (the stored BugBmpPath), the interpreter's
+// (COMSPEC), the program's own folder (both beside it) and the database's
+// folder. The whole start runs through Main and the database is opened
+// through the menu, with the real converter and interpreter: the images
+// arrive, each started line reads back as the paths it was made of, and
+// nothing a piece of a path could start has run.
+#include "faults/faults_fixture.h"
+
+#include "platform/cmdline.h"
+#include "platform/process.h"
+#include "platform/settings.h"
+
+namespace faults {
+namespace {
+
+enum class Place { WorkDir, Converter, Interpreter, ProgramFolder, Database, Everywhere };
+
+const char* PlaceName(Place p) {
+    switch (p) {
+    case Place::WorkDir: return "WorkDir";
+    case Place::Converter: return "Converter";
+    case Place::Interpreter: return "Interpreter";
+    case Place::ProgramFolder: return "ProgramFolder";
+    case Place::Database: return "Database";
+    case Place::Everywhere: return "Everywhere";
+    }
+    return "";
+}
+
+struct Case {
+    Place place;
+    HostileName name;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << PlaceName(c.place) << "/" << c.name.label; }
+
+std::vector<Case> AllCases() {
+    std::vector<Case> out;
+    for (Place p : {Place::WorkDir, Place::Converter, Place::Interpreter, Place::ProgramFolder,
+                    Place::Database, Place::Everywhere})
+        for (const HostileName& n : kHostileNames) out.push_back({p, n});
+    return out;
+}
+
+class HostilePathTest : public FaultsTest, public ::testing::WithParamInterface<Case> {
+protected:
+    // Folder for one kind of path: the hostile name where the case puts
+    // it, an ordinary one elsewhere.
+    QString Folder(const char* kind, bool hostile) const {
+        return Path(QString(kind) + "/" +
+                    (hostile ? QString::fromUtf8(GetParam().name.name) : QString("plain")));
+    }
+    bool At(Place p) const { return GetParam().place == p || GetParam().place == Place::Everywhere; }
+
+    static void CopyProgram(const QString& name, const QString& folder) {
+        ASSERT_TRUE(ShellCopyFile(Bin(name), folder + "/" + name)) << folder.toStdString();
+        QFile::setPermissions(folder + "/" + name,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+};
+
+TEST_P(HostilePathTest, ExtractionSucceedsAndRunsNothingElse) {
+    const QString programDir = Folder("program", At(Place::ProgramFolder));
+    const QString tempDir = Folder("temp", At(Place::WorkDir));
+    const QString databaseDir = Folder("palm", At(Place::Database));
+    ASSERT_TRUE(QDir().mkpath(programDir));
+    ASSERT_TRUE(QDir().mkpath(tempDir));
+
+    // The converter and the interpreter beside the program, or where the
+    // store and COMSPEC say.
+    if (At(Place::Converter) && !At(Place::ProgramFolder)) {
+        const QString converterDir = Folder("converter", true);
+        CopyProgram("bugbmp.exe", converterDir);
+        SaveSetting("Skribbon", "Settings", "BugBmpPath", converterDir + "/bugbmp.exe");
+    } else {
+        CopyProgram("bugbmp.exe", programDir);
+    }
+    if (At(Place::Interpreter) && !At(Place::ProgramFolder)) {
+        const QString interpreterDir = Folder("interpreter", true);
+        CopyProgram("skribbon-cmd", interpreterDir);
+        seam.env["COMSPEC"] = interpreterDir + "/skribbon-cmd";
+    } else {
+        CopyProgram("skribbon-cmd", programDir);
+    }
+    // Known from an earlier run: no Palm Desktop offer.
+    SaveSetting("Skribbon", "Settings", "_ExePath", programDir + "/skribbon.exe");
+    seam.exeDir = programDir;
+    seam.env["TEMP"] = tempDir;
+    seam.fakeStart = nullptr;  // every start is real
+
+    const auto sketches = fixtures::PatternSketches(3);
+    const QString db = WriteDatabase(databaseDir + "/DiddleBugDB.pdb", sketches);
+
+    Start();
+    ASSERT_TRUE(form->IsLoaded()) << "the start showed no main window";
+    EXPECT_EQ(WorkDir, tempDir + "/~skribbon");
+    seam.dialogAnswers = {db};
+    form->mnuDataItem_Click(1);
+
+    EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
+    EXPECT_EQ(form->StatusText(), "3 image(s) extracted from database.");
+    EXPECT_EQ(form->ImageCount, 3);
+    EXPECT_EQ(WorkDirFiles(), QStringList({"1.bmp", "2.bmp", "3.bmp"}));
+    ExpectImages(sketches);
+    ExpectLoadedState();
+    EXPECT_EQ(form->ChildForms().size(), std::min<size_t>(3, size_t(form->SetSize)));
+    EXPECT_EQ(CurDir(), programDir);
+
+    // Each started line reads back as exactly the paths it was made of.
+    ASSERT_EQ(seam.starts.size(), 4u);
+    using Items = std::vector<std::string>;
+    EXPECT_EQ(sk::cmdline::SplitCommandLine(seam.starts[0].commandLine.toStdString()),
+              (Items{CommandInterpreter.toStdString(), "/c",
+                     (WorkDir + "/~sk_temp.bat").toStdString()}));
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(sk::cmdline::SplitCommandLine(seam.starts[n].commandLine.toStdString()),
+                  (Items{BugBmpExe.toStdString(), TempDatabase.toStdString(), std::to_string(n)}));
+
+    // The recent entry leads back to the same database, and the store
+    // keeps the path as it is.
+    seam.starts.clear();
+    form->mnuDataItem_Click(11);
+    EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
+    EXPECT_EQ(CurrentDatabase, db);
+    EXPECT_EQ(form->StatusText(), "3 image(s) extracted from database.");
+    EXPECT_EQ(seam.starts.size(), 4u);
+    EXPECT_EQ(GetSetting("Skribbon", "Settings", "RecDiddleBase_01", ""), db);
+
+    // The exit empties and removes the work directory.
+    form->close();
+    EXPECT_FALSE(QFileInfo::exists(WorkDir));
+
+    EXPECT_EQ(MarkersBelow({tmp.path(), SK_BIN_DIR, startDir}), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, HostilePathTest, ::testing::ValuesIn(AllCases()),
+                         [](const auto& info) {
+                             return std::string(PlaceName(info.param.place)) +
+                                    info.param.name.label;
+                         });
+
+// A line feed can be part of a folder's name on Linux, but no batch line
+// can carry one. Where it would reach the batch file the listing fails
+// openly and nothing of the path runs; elsewhere the extraction works.
+struct LineBreakCase {
+    const char* label;
+    Place place;
+    bool extracts;
+};
+
+void PrintTo(const LineBreakCase& c, std::ostream* os) { *os << c.label; }
+
+class LineBreakTest : public FaultsTest, public ::testing::WithParamInterface<LineBreakCase> {};
+
+TEST_P(LineBreakTest, NeverTurnsTheRestOfAPathIntoACommand) {
+    const LineBreakCase& c = GetParam();
+    // The part after the break would be a command line of its own.
+    const QString odd = Path("line\n/bin/touch pwned\n");
+    ASSERT_TRUE(QDir().mkpath(odd));
+    const auto put = [&](Place p) { return c.place == p ? odd : Path("plain"); };
+    QDir().mkpath(Path("plain"));
+    WorkDir = put(Place::WorkDir) + "/~skribbon";
+    if (c.place == Place::Converter) {
+        BugBmpExe = odd + "/bugbmp.exe";
+        ASSERT_TRUE(ShellCopyFile(Bin("bugbmp.exe"), BugBmpExe));
+        QFile::setPermissions(BugBmpExe, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    if (c.place == Place::Interpreter) {
+        CommandInterpreter = odd + "/skribbon-cmd";
+        ASSERT_TRUE(ShellCopyFile(Bin("skribbon-cmd"), CommandInterpreter));
+        QFile::setPermissions(CommandInterpreter, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    // The visible retry, the second run of the interpreter, opens no
+    // terminal window here.
+    auto interpreterRuns = std::make_shared<int>(0);
+    seam.fakeStart = [interpreterRuns](const QString& line) {
+        return line.contains(" /c ") && ++*interpreterRuns > 1;
+    };
+    const auto sketches = fixtures::PatternSketches(2);
+    const QString db = WriteDatabase(put(Place::Database) + "/diddlebugdb.pdb", sketches);
+    QDir::setCurrent(Path("plain"));
+    Load();
+    CurrentDatabase = db;
+    form->ExtractDatabase();
+
+    if (c.extracts) {
+        EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
+        EXPECT_EQ(form->StatusText(), "2 image(s) extracted from database.");
+        ExpectImages(sketches);
+    } else {
+        ASSERT_EQ(seam.messages.size(), 1u);
+        EXPECT_TRUE(seam.messages[0].prompt.startsWith(
+            "Skribbon could not get output from BugBMP using \"~sk_temp.bat\"."));
+        EXPECT_EQ(form->StatusText(), kNoImages);
+        ExpectFailureState();
+        QFile batch(WorkDir + "/~sk_temp.bat");
+        ASSERT_TRUE(batch.open(QIODevice::ReadOnly));
+        EXPECT_EQ(batch.readAll(), "@echo off\r\n\r\ncls\r\n");
+    }
+    EXPECT_EQ(MarkersBelow({tmp.path(), SK_BIN_DIR, startDir}), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, LineBreakTest,
+                         ::testing::Values(LineBreakCase{"WorkDir", Place::WorkDir, false},
+                                           LineBreakCase{"Converter", Place::Converter, false},
+                                           LineBreakCase{"Interpreter", Place::Interpreter, true},
+                                           LineBreakCase{"Database", Place::Database, true}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// A relative TEMP names a folder below the one Skribbon starts in; the
+// program changes its current folder later, so the work directory must
+// not move with it.
+struct RelativeCase {
+    const char* label;
+    const char* path;
+};
+
+void PrintTo(const RelativeCase& c, std::ostream* os) { *os << c.label; }
+
+class RelativeTempTest : public FaultsTest, public ::testing::WithParamInterface<RelativeCase> {};
+
+TEST_P(RelativeTempTest, IsTakenFromTheStartFolder) {
+    const QString relative = QString::fromUtf8(GetParam().path);
+    ASSERT_TRUE(QDir().mkpath(Path("start/") + relative));
+    QDir::setCurrent(Path("start"));
+    SaveSetting("Skribbon", "Settings", "_ExePath", QString(SK_BIN_DIR) + "/skribbon.exe");
+    seam.env["TEMP"] = relative;
+    Start();
+    ASSERT_TRUE(form->IsLoaded());
+    EXPECT_EQ(WorkDir, Path("start/") + relative + "/~skribbon");
+    const auto sketches = fixtures::PatternSketches(2);
+    seam.dialogAnswers = {WriteDatabase(Path("palm/diddlebugdb.pdb"), sketches)};
+    form->mnuDataItem_Click(1);
+    EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
+    EXPECT_EQ(form->StatusText(), "2 image(s) extracted from database.");
+    ExpectImages(sketches);
+    form->close();
+    EXPECT_FALSE(QFileInfo::exists(Path("start/") + relative + "/~skribbon"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RelativeTempTest,
+                         ::testing::Values(RelativeCase{"Plain", "rel"},
+                                           RelativeCase{"Option", "-rel"},
+                                           RelativeCase{"Nested", "a b/c"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace faults
