@@ -17,6 +17,7 @@
 #include "platform/wildcard.h"
 #include "platform/workdir.h"
 
+#include <QElapsedTimer>
 #include <QProgressBar>
 
 #include <algorithm>
@@ -55,6 +56,9 @@ QString ShortPathBlock() {
 }
 
 QString PathBlock() { return QStringLiteral("Path to BugBMP: ") + BugBmpExe + CRLF + ShortPathBlock(); }
+
+// How often the status and progress bars are painted while images are extracted.
+constexpr qint64 kPaintIntervalMs = 40;
 
 void SetStatus(Form1& f, const QString& text) {
     f.StatusBar->SetSimpleText(text);
@@ -223,9 +227,19 @@ void Form1::ExtractDatabase() {
     ProgressBar->setMaximum(ImageCount);
 
     // 18. One run per image; the bound is taken once.
+    // Painting costs more than a converter run: the texts change for every
+    // image, the screen catches up a few times a second, which the eye
+    // cannot tell from every image.
     const int last = ImageCount;
+    QElapsedTimer sincePaint;
+    sincePaint.start();
     for (int n = 1; n <= last; ++n) {
-        SetStatus(*this, "Extracting image " + QString::number(n) + " from database.");
+        StatusBar->SetSimpleText("Extracting image " + QString::number(n) + " from database.");
+        if (n == 1 || sincePaint.elapsed() >= kPaintIntervalMs) {
+            StatusBar->Refresh();
+            ProgressBar->repaint();
+            sincePaint.restart();
+        }
         RunPerImage(static_cast<int16_t>(n));
         if (RunFailed) {
             ReturnToOwnDirectory();
@@ -233,8 +247,8 @@ void Form1::ExtractDatabase() {
             return;
         }
         ProgressBar->setValue(n);
-        ProgressBar->repaint();
     }
+    ProgressBar->repaint();
 
     // 19.
     SetStatus(*this, QString::number(ImageCount) + " image(s) extracted from database.");

@@ -104,6 +104,10 @@ void Seam::SaveSetting(const QString& appName, const QString& section, const QSt
                        const QString& value) {
     QSettings store(QSettings::NativeFormat, QSettings::UserScope, appName, appName);
     store.beginGroup(section);
+    // Rewriting the file (and waiting for the disk) for an unchanged value
+    // only costs time.
+    const QVariant stored = store.value(key);
+    if (stored.isValid() && stored.typeId() == QMetaType::QString && stored.toString() == value) return;
     store.setValue(key, value);
     store.endGroup();
     store.sync();
