@@ -11,6 +11,7 @@
 #include "platform/twips.h"
 #include "services/file_dialogs.h"
 
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QFontMetrics>
@@ -131,7 +132,9 @@ void frmSetup::BtnOk_Click() {
         close();
         return;
     }
-    BugBmpExe = text;
+    // The converter is started from the work directory, so a path taken
+    // relative to the folder Skribbon started in must be made whole first.
+    BugBmpExe = QFileInfo(text).isAbsolute() ? text : QFileInfo(text).absoluteFilePath();
     SaveSetting(title, QStringLiteral("Settings"), QStringLiteral("BugBmpPath"), BugBmpExe);
 
     // Handing over to the main window is no reason to quit.

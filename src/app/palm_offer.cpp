@@ -26,6 +26,9 @@ QString ModuleValue(const QString& ownPathKey) {
     QString value;
     value.reserve(ownPathKey.size() * 2);
     for (const QChar c : ownPathKey) {
+        // A quote would end the registry string early and let the rest of
+        // the folder name add entries of its own: escape it as regedit reads it.
+        if (c == QLatin1Char('"')) value += QLatin1Char('\\');
         value += c;
         if (c == QLatin1Char('\\')) value += c;
     }
@@ -58,6 +61,11 @@ void OfferPalmDesktopButton(const QString& skribbonDir, const QString& ownPathKe
     // the command line all name the directory as it is.
     const QString regFile = skribbonDir + kRegFileName;
     const QString title = QString::fromLatin1(AppTitle);
+
+    // A line break cannot be written inside a registry string; such a
+    // folder name (impossible on Windows) gets no offer rather than a file
+    // that would add lines of its own.
+    if (ownPathKey.contains(QLatin1Char('\n')) || ownPathKey.contains(QLatin1Char('\r'))) return;
 
     if (!WriteFile(regFile, PalmButtonRegFile(ownPathKey))) {
         // Without the file there is nothing to ask about or to merge.

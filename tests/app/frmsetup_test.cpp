@@ -116,6 +116,20 @@ TEST_F(FrmSetupTest, ClickingOkTrimsTheTextThenStoresItAndOpensTheMainWindow) {
     ASSERT_NE(VisibleWindow<Form1>(), nullptr);
 }
 
+TEST_F(FrmSetupTest, ARelativePathIsStoredWhole) {
+    // The converter runs with the work directory as its current folder, so
+    // a path relative to where Skribbon started would not find it there.
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    dialog->TxtBugBmp->setText(QStringLiteral("Tools/BugBMP.exe"));
+    QTest::keyClick(dialog->TxtBugBmp, Qt::Key_Return);
+    QDir::setCurrent(before);
+
+    EXPECT_TRUE(test.messages.empty());
+    EXPECT_EQ(BugBmpExe, converter);
+    EXPECT_EQ(Setting(QStringLiteral("BugBmpPath")), converter);
+}
+
 TEST_F(FrmSetupTest, LeavingTheTextBoxTrimsOnlyTheBlanks) {
     dialog->TxtBugBmp->setFocus();
     dialog->TxtBugBmp->setText(QStringLiteral("  /Some/Path With Blanks/BugBMP.exe \t "));

@@ -6,6 +6,7 @@
 
 #include <ostream>
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace apptest;
@@ -57,7 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
         RegCase{"DeepPath", "c:\\a\\b\\c\\d\\e\\f\\g\\h\\skribbon.exe",
                 "\"Module\"=\"c:\\\\a\\\\b\\\\c\\\\d\\\\e\\\\f\\\\g\\\\h\\\\skribbon.exe\""},
         RegCase{"DeepLinuxPath", "/a/b/c/d/e/f/g/h/i/j/skribbon.exe",
-                "\"Module\"=\"/a/b/c/d/e/f/g/h/i/j/skribbon.exe\""}),
+                "\"Module\"=\"/a/b/c/d/e/f/g/h/i/j/skribbon.exe\""},
+        // A quote in a folder name stays inside the string.
+        RegCase{"QuoteInTheFolder", "/opt/a\"=dword:1 \"b/skribbon.exe",
+                "\"Module\"=\"/opt/a\\\"=dword:1 \\\"b/skribbon.exe\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class PalmOfferTest : public ::testing::Test {
@@ -76,6 +80,15 @@ protected:
     TestSeam test;
     SeamGuard guard{&test};
 };
+
+TEST_F(PalmOfferTest, AFolderNameWithALineBreakGetsNoFileAndNoQuestion) {
+    const QString odd = dir.path() + QStringLiteral("/two\nlines");
+    ASSERT_TRUE(QDir().mkpath(odd));
+    OfferPalmDesktopButton(odd, odd + QStringLiteral("/skribbon.exe"));
+    EXPECT_TRUE(test.messages.empty());
+    EXPECT_TRUE(test.starts.empty());
+    EXPECT_FALSE(QFileInfo::exists(odd + QStringLiteral("/SkribbonButton.reg")));
+}
 
 TEST_F(PalmOfferTest, NoLeavesTheFileAndAsksNothingMore) {
     ASSERT_TRUE(WriteFile(RegFile(), "an older file"));
