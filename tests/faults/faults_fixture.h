@@ -11,6 +11,7 @@
 #include "platform/menus.h"
 #include "platform/statusbar.h"
 #include "platform/toolbar.h"
+#include "support/program_env.h"
 #include "support/test_seam.h"
 
 #include <gtest/gtest.h>
@@ -127,24 +128,15 @@ public:
     void SetUp() override {
         ASSERT_TRUE(tmp.isValid());
         startDir = QDir::currentPath();
-        {
-            QSettings store(QSettings::NativeFormat, QSettings::UserScope, "Skribbon", "Skribbon");
-            store.clear();
-            store.sync();
-        }
+        ClearStoredSettings();
         // Viewers and terminal windows never really open.
         seam.fakeStart = [](const QString& line) { return line.startsWith("notepad"); };
         guard = std::make_unique<SeamGuard>(&seam);
-        CommandInterpreter = Bin("skribbon-cmd");
-        BugBmpExe = Bin("bugbmp.exe");
-        WorkDir = Path("~skribbon");
-        CurrentDatabase = TempDatabase = SelectedFile = QString();
-        RunFailed = VbFalse;
+        UseBuiltTools(tmp.path(), Bin("skribbon-cmd"), Bin("bugbmp.exe"));
     }
 
     void TearDown() override {
-        if (form) delete form.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (form) DeleteMainWindow(form.data());
         guard.reset();
         QDir::setCurrent(startDir);
     }

@@ -12,6 +12,7 @@
 #include "platform/statusbar.h"
 #include "platform/toolbar.h"
 #include "platform/twips.h"
+#include "support/program_env.h"
 #include "support/test_seam.h"
 
 #include <gtest/gtest.h>
@@ -30,29 +31,20 @@
 #include <string>
 #include <vector>
 
-inline const QStringList kImageCommands = {
-    "ImgView",   "ImgOpen",     "ImgPrint",     "ImgSaveAs", "ToolsLoad", "ToolsZoomIn",
-    "ToolsZoomOut", "WindCasc", "WindTile",     "WindIcon",  "WindCloseAll"};
-
 class GalleryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(tmp.isValid());
         locale = QLocale();
         guard = std::make_unique<SeamGuard>(&seam);
-        CommandInterpreter = SK_BIN_DIR "/skribbon-cmd";
-        BugBmpExe = SK_BIN_DIR "/bugbmp.exe";
-        WorkDir = tmp.path() + "/~skribbon";
-        CurrentDatabase = TempDatabase = SelectedFile = QString();
-        RunFailed = VbFalse;
+        UseBuiltTools(tmp.path());
         ShowForm1();
         form = TheForm1();
         ASSERT_TRUE(QFileInfo(WorkDir).isDir());
     }
 
     void TearDown() override {
-        delete TheForm1();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DeleteMainWindow(TheForm1());
         guard.reset();
         QLocale::setDefault(locale);
     }

@@ -8,6 +8,7 @@
 #include "platform/menus.h"
 #include "platform/statusbar.h"
 #include "platform/toolbar.h"
+#include "support/program_env.h"
 #include "support/test_seam.h"
 
 #include <gtest/gtest.h>
@@ -30,25 +31,14 @@ inline const QStringList kAllButDataExit = {
     "DataOpen", "DataView",     "ImgView",      "ImgOpen",  "ImgPrint", "ImgSaveAs",
     "ToolsLoad", "ToolsZoomIn", "ToolsZoomOut", "ToolsPrevSet", "ToolsNextSet",
     "WindCasc", "WindTile",     "WindIcon",     "WindCloseAll"};
-inline const QStringList kImageCommands = {
-    "ImgView", "ImgOpen", "ImgPrint", "ImgSaveAs", "ToolsLoad", "ToolsZoomIn",
-    "ToolsZoomOut", "WindCasc", "WindTile", "WindIcon", "WindCloseAll"};
 
 class Form1Test : public ::testing::Test {
 public:
     void SetUp() override {
         ASSERT_TRUE(tmp.isValid());
-        {
-            // No recent list, last database or placement from an earlier test.
-            QSettings store(QSettings::NativeFormat, QSettings::UserScope, "Skribbon", "Skribbon");
-            store.clear();
-        }
+        ClearStoredSettings();
         guard = std::make_unique<SeamGuard>(&seam);
-        CommandInterpreter = SK_BIN_DIR "/skribbon-cmd";
-        BugBmpExe = SK_BIN_DIR "/bugbmp.exe";
-        WorkDir = tmp.path() + "/~skribbon";
-        CurrentDatabase = TempDatabase = SelectedFile = QString();
-        RunFailed = VbFalse;
+        UseBuiltTools(tmp.path());
         ShowForm1();
         form = TheForm1();
         QCoreApplication::processEvents();  // as the event loop would before a command
@@ -58,8 +48,7 @@ public:
     }
 
     void TearDown() override {
-        delete TheForm1();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DeleteMainWindow(TheForm1());
         guard.reset();
     }
 

@@ -11,6 +11,7 @@
 #include "platform/menus.h"
 #include "platform/statusbar.h"
 #include "platform/toolbar.h"
+#include "support/program_env.h"
 #include "support/test_seam.h"
 
 #include <gtest/gtest.h>
@@ -85,25 +86,16 @@ class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(tmp.isValid());
-        {
-            QSettings all(QSettings::NativeFormat, QSettings::UserScope, "Skribbon", "Skribbon");
-            all.clear();
-            all.sync();
-        }
+        ClearStoredSettings();
         seam.screenTwips = QSize(kScreenWidth, kScreenHeight);
         // Notepad never really starts.
         seam.fakeStart = [](const QString& line) { return line.startsWith("notepad"); };
         guard = std::make_unique<SeamGuard>(&seam);
-        CommandInterpreter = SK_BIN_DIR "/skribbon-cmd";
-        BugBmpExe = SK_BIN_DIR "/bugbmp.exe";
-        WorkDir = tmp.path() + "/~skribbon";
-        CurrentDatabase = TempDatabase = SelectedFile = QString();
-        RunFailed = VbFalse;
+        UseBuiltTools(tmp.path());
     }
 
     void TearDown() override {
-        if (form) delete form.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (form) DeleteMainWindow(form.data());
         guard.reset();
     }
 

@@ -1,0 +1,40 @@
+// What every test of the main window starts from: an empty settings
+// store, the built converter and interpreter, a work directory of its own.
+#pragma once
+#include "app/globals.h"
+#include "mainwindow/form1.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+
+// The image commands as the command states name them.
+inline const QStringList kImageCommands = {
+    "ImgView",      "ImgOpen",  "ImgPrint", "ImgSaveAs", "ToolsLoad",   "ToolsZoomIn",
+    "ToolsZoomOut", "WindCasc", "WindTile", "WindIcon",  "WindCloseAll"};
+
+// No recent list, last database or placement from an earlier test.
+inline void ClearStoredSettings() {
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, "Skribbon", "Skribbon");
+    store.clear();
+    store.sync();
+}
+
+// The shared variables as the start-up leaves them, with the tools of this
+// build and the work directory inside folder.
+inline void UseBuiltTools(const QString& folder,
+                          const QString& interpreter = SK_BIN_DIR "/skribbon-cmd",
+                          const QString& converter = SK_BIN_DIR "/bugbmp.exe") {
+    CommandInterpreter = interpreter;
+    BugBmpExe = converter;
+    WorkDir = folder + "/~skribbon";
+    CurrentDatabase = TempDatabase = SelectedFile = QString();
+    RunFailed = VbFalse;
+}
+
+// Closes the main window for good, as the end of a test must.
+inline void DeleteMainWindow(Form1* form) {
+    delete form;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
