@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "platform/msgbox.h"
 #include "platform/seam.h"
+#include "resources/pictures.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
     const double appMade = NowMs();
     QCoreApplication::setOrganizationName(QStringLiteral("Skribbon"));
     QCoreApplication::setApplicationName(QStringLiteral("Skribbon"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/about/about_icon.png")));
+    QApplication::setWindowIcon(SkribbonIcon());  // as the program does
     ProbeSeam seam;
     setSeam(&seam);
 
