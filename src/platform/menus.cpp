@@ -18,6 +18,14 @@ QString ShownText(const QString& caption) {
     return caption.left(first + 1) + tail;
 }
 
+// A caption "-" is a separator line; the style would draw its text beside
+// the line, so a separator carries none.
+void ShowCaption(QAction* a, const QString& caption) {
+    const bool separator = caption == QLatin1String("-");
+    a->setSeparator(separator);
+    a->setText(separator ? QString() : ShownText(caption));
+}
+
 }  // namespace
 
 Menu::Menu(const QString& Name, const QString& Caption, QWidget* owner)
@@ -38,8 +46,7 @@ void Menu::AddItem(int16_t Index, const QString& Caption, const QKeySequence& Sh
     a->setShortcut(Shortcut);
     // A window's shortcuts belong to the window whose menu bar shows them.
     a->setShortcutContext(Qt::WindowShortcut);
-    a->setText(ShownText(Caption));
-    a->setSeparator(Caption == "-");
+    ShowCaption(a, Caption);
     connect(a, &QAction::triggered, this, [this, Index] { Choose(Index); });
     // Window list entries stay at the bottom.
     QAction* before = windowListActions_.empty() ? nullptr : windowListActions_.front();
@@ -68,8 +75,7 @@ void Menu::SetItemCaption(int16_t Index, const QString& Caption) {
     QAction* a = Item(Index);
     if (!a) return;
     itemCaption_[Index] = Caption;
-    a->setText(ShownText(Caption));
-    a->setSeparator(Caption == "-");
+    ShowCaption(a, Caption);
 }
 
 QKeySequence Menu::ItemShortcut(int16_t Index) const {
