@@ -196,7 +196,9 @@ TEST_F(Form1Test, MenusHaveTheirItemsCaptionsAndShortcuts) {
         EXPECT_EQ(it.menu->ItemShortcut(it.index), QKeySequence(it.shortcut)) << it.index;
         EXPECT_EQ(it.menu->ItemIsSeparator(it.index), QString(it.caption) == "-") << it.index;
         // A separator is a bare line: the style would draw any text beside it.
-        if (QString(it.caption) == "-") EXPECT_TRUE(it.menu->Item(it.index)->text().isEmpty());
+        if (QString(it.caption) == "-") {
+            EXPECT_TRUE(it.menu->Item(it.index)->text().isEmpty()) << it.index;
+        }
     }
     for (const auto& [menu, list] : indices) EXPECT_EQ(menu->Indices(), list) << menu->Name().toStdString();
 
