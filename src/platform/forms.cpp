@@ -58,12 +58,22 @@ std::vector<Menu*> MdiFrame::MenusInBar() const {
 }
 
 void MdiFrame::RefreshMenuBar() {
+    const std::vector<Menu*> inBar = MenusInBar();
     QList<QAction*> wanted;
-    for (Menu* m : MenusInBar()) wanted << m->menuAction();
+    for (Menu* m : inBar) wanted << m->menuAction();
     QMenuBar* bar = menuBar();
-    if (bar->actions() == wanted) return;
-    for (QAction* a : bar->actions()) bar->removeAction(a);
-    bar->addActions(wanted);
+    if (bar->actions() != wanted) {
+        for (QAction* a : bar->actions()) bar->removeAction(a);
+        bar->addActions(wanted);
+    }
+    // Only the bar's menus need their Qt objects; with many image windows
+    // open, keeping them all would scatter small blocks over the heap.
+    for (QMdiSubWindow* s : area_->subWindowList()) {
+        auto* form = qobject_cast<MdiChildForm*>(s->widget());
+        if (!form) continue;
+        for (Menu* m : form->Menus())
+            if (std::find(inBar.begin(), inBar.end(), m) == inBar.end()) m->Release();
+    }
 }
 
 void MdiFrame::SetBottomStrip(QWidget* strip) { layout_->addWidget(strip, 0); }

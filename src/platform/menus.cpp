@@ -29,143 +29,227 @@ void ShowCaption(QAction* a, const QString& caption) {
 }  // namespace
 
 Menu::Menu(const QString& Name, const QString& Caption, QWidget* owner)
-    : QObject(owner), name_(Name), menu_(new QMenu(Caption, owner)) {
-    menu_->setObjectName(Name);
-}
+    : QObject(owner), name_(Name), caption_(Caption), owner_(owner) {}
 
 Menu::~Menu() {
     // The QMenu belongs to the owner widget; it may already be gone.
 }
 
-QAction* Menu::menuAction() const { return menu_->menuAction(); }
+const Menu::ItemState* Menu::find(int16_t Index) const {
+    for (const ItemState& item : items_)
+        if (item.index == Index) return &item;
+    return nullptr;
+}
 
-void Menu::AddItem(int16_t Index, const QString& Caption, const QKeySequence& Shortcut) {
-    if (items_.count(Index)) return;
+Menu::ItemState* Menu::find(int16_t Index) {
+    return const_cast<ItemState*>(std::as_const(*this).find(Index));
+}
+
+QAction* Menu::action(int16_t Index) const {
+    if (!menu_) return nullptr;
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].index == Index) return actions_[i];
+    return nullptr;
+}
+
+QMenu* Menu::qmenu() const {
+    if (!menu_) build();
+    return menu_;
+}
+
+QAction* Menu::menuAction() const { return qmenu()->menuAction(); }
+
+QAction* Menu::makeAction(const ItemState& item) const {
     QAction* a = new QAction(menu_);
-    a->setObjectName(name_ + "Item(" + QString::number(Index) + ")");
-    a->setShortcut(Shortcut);
+    a->setObjectName(name_ + "Item(" + QString::number(item.index) + ")");
+    a->setShortcut(item.shortcut);
     // A window's shortcuts belong to the window whose menu bar shows them.
     a->setShortcutContext(Qt::WindowShortcut);
-    ShowCaption(a, Caption);
-    connect(a, &QAction::triggered, this, [this, Index] { Choose(Index); });
+    ShowCaption(a, item.caption);
+    a->setEnabled(item.enabled);
+    a->setVisible(item.visible);
+    auto* self = const_cast<Menu*>(this);
+    const int16_t Index = item.index;
+    connect(a, &QAction::triggered, self, [self, Index] { self->Choose(Index); });
+    return a;
+}
+
+void Menu::build() const {
+    menu_ = new QMenu(caption_, owner_);
+    menu_->setObjectName(name_);
+    menu_->menuAction()->setVisible(visible_);
+    menu_->menuAction()->setEnabled(enabled_);
+    actions_.clear();
+    windowListActions_.clear();
+    for (const ItemState& item : items_) {
+        QAction* a = makeAction(item);
+        menu_->addAction(a);
+        actions_.push_back(a);
+    }
+    if (windowListArea_) {
+        auto* self = const_cast<Menu*>(this);
+        connect(menu_, &QMenu::aboutToShow, self, &Menu::rebuildWindowList);
+    }
+}
+
+void Menu::Release() {
+    // An open popup stays; it is dropped the next time.
+    if (!menu_ || menu_->isVisible()) return;
+    QMenu* m = menu_;
+    menu_ = nullptr;
+    actions_.clear();
+    windowListActions_.clear();
+    disconnect(m, nullptr, this, nullptr);
+    // Inside one of its own handlers Qt still uses the menu; otherwise it
+    // goes at once, so the next window's menus reuse its memory.
+    if (running_) m->deleteLater();
+    else delete m;
+}
+
+void Menu::AddItem(int16_t Index, const QString& Caption, const QKeySequence& Shortcut) {
+    if (find(Index)) return;
+    items_.push_back(ItemState{Index, Caption, Shortcut});
+    if (!menu_) return;
+    QAction* a = makeAction(items_.back());
     // Window list entries stay at the bottom.
     QAction* before = windowListActions_.empty() ? nullptr : windowListActions_.front();
     menu_->insertAction(before, a);
-    items_[Index] = a;
-    itemEnabled_[Index] = true;
-    itemCaption_[Index] = Caption;
-    order_.push_back(Index);
+    actions_.push_back(a);
 }
 
-bool Menu::HasItem(int16_t Index) const { return items_.count(Index) != 0; }
+bool Menu::HasItem(int16_t Index) const { return find(Index) != nullptr; }
 
-std::vector<int16_t> Menu::Indices() const { return order_; }
+std::vector<int16_t> Menu::Indices() const {
+    std::vector<int16_t> out;
+    out.reserve(items_.size());
+    for (const ItemState& item : items_) out.push_back(item.index);
+    return out;
+}
 
 QAction* Menu::Item(int16_t Index) const {
-    auto it = items_.find(Index);
-    return it == items_.end() ? nullptr : it->second;
+    if (!find(Index)) return nullptr;
+    qmenu();
+    return action(Index);
 }
 
 QString Menu::ItemCaption(int16_t Index) const {
-    auto it = itemCaption_.find(Index);
-    return it == itemCaption_.end() ? QString() : it->second;
+    const ItemState* item = find(Index);
+    return item ? item->caption : QString();
 }
 
 void Menu::SetItemCaption(int16_t Index, const QString& Caption) {
-    QAction* a = Item(Index);
-    if (!a) return;
-    itemCaption_[Index] = Caption;
-    ShowCaption(a, Caption);
+    ItemState* item = find(Index);
+    if (!item) return;
+    item->caption = Caption;
+    if (QAction* a = action(Index)) ShowCaption(a, Caption);
 }
 
 QKeySequence Menu::ItemShortcut(int16_t Index) const {
-    QAction* a = Item(Index);
-    return a ? a->shortcut() : QKeySequence();
+    const ItemState* item = find(Index);
+    return item ? item->shortcut : QKeySequence();
 }
 
 bool Menu::ItemEnabled(int16_t Index) const {
-    auto it = itemEnabled_.find(Index);
-    return it != itemEnabled_.end() && it->second;
+    const ItemState* item = find(Index);
+    return item && item->enabled;
 }
 
 void Menu::SetItemEnabled(int16_t Index, bool enabled) {
-    QAction* a = Item(Index);
-    if (!a) return;
-    itemEnabled_[Index] = enabled;
-    a->setEnabled(enabled);
+    ItemState* item = find(Index);
+    if (!item) return;
+    item->enabled = enabled;
+    if (QAction* a = action(Index)) a->setEnabled(enabled);
 }
 
 bool Menu::ItemVisible(int16_t Index) const {
-    QAction* a = Item(Index);
-    return a && a->isVisible();
+    const ItemState* item = find(Index);
+    return item && item->visible;
 }
 
 void Menu::SetItemVisible(int16_t Index, bool visible) {
-    if (QAction* a = Item(Index)) a->setVisible(visible);
+    ItemState* item = find(Index);
+    if (!item) return;
+    item->visible = visible;
+    if (QAction* a = action(Index)) a->setVisible(visible);
 }
 
 bool Menu::ItemIsSeparator(int16_t Index) const {
-    QAction* a = Item(Index);
-    return a && a->isSeparator();
+    const ItemState* item = find(Index);
+    return item && item->caption == QLatin1String("-");
 }
 
-QString Menu::Caption() const { return menu_->title(); }
-bool Menu::Visible() const { return menu_->menuAction()->isVisible(); }
-void Menu::SetVisible(bool visible) { menu_->menuAction()->setVisible(visible); }
+QString Menu::Caption() const { return caption_; }
+bool Menu::Visible() const { return visible_; }
+void Menu::SetVisible(bool visible) {
+    visible_ = visible;
+    if (menu_) menu_->menuAction()->setVisible(visible);
+}
 bool Menu::Enabled() const { return enabled_; }
 void Menu::SetEnabled(bool enabled) {
     enabled_ = enabled;
-    menu_->menuAction()->setEnabled(enabled);
+    if (menu_) menu_->menuAction()->setEnabled(enabled);
 }
 
 void Menu::Choose(int16_t Index) {
-    QAction* a = Item(Index);
-    if (!a || a->isSeparator() || !ItemEnabled(Index) || !a->isVisible()) return;
+    const ItemState* item = find(Index);
+    if (!item || ItemIsSeparator(Index) || !item->enabled || !item->visible) return;
     // Qt keeps the shortcuts of a hidden or disabled menu alive; the
     // menu's own state decides here.
     if (!Visible() || !Enabled()) return;
+    ++running_;
     if (Click) Click(Index);
+    --running_;
 }
 
 void Menu::SetWindowList(QMdiArea* area) {
     windowListArea_ = area;
-    connect(menu_, &QMenu::aboutToShow, this, &Menu::rebuildWindowList);
+    if (menu_) connect(menu_, &QMenu::aboutToShow, this, &Menu::rebuildWindowList);
+}
+
+std::vector<std::pair<QString, QMdiSubWindow*>> Menu::windowList() const {
+    std::vector<std::pair<QString, QMdiSubWindow*>> out;
+    if (!windowListArea_) return out;
+    int n = 0;
+    for (QMdiSubWindow* w : windowListArea_->subWindowList()) {
+        ++n;
+        QString title = w->windowTitle();
+        title.replace("&", "&&");
+        out.emplace_back((n < 10 ? "&" : QString()) + QString::number(n) + " " + title, w);
+    }
+    return out;
 }
 
 QStringList Menu::WindowListCaptions() {
-    rebuildWindowList();
+    if (menu_) rebuildWindowList();
     QStringList out;
-    for (QAction* a : windowListActions_)
-        if (!a->isSeparator()) out << a->text();
+    for (const auto& entry : windowList()) out << entry.first;
     return out;
 }
 
 void Menu::rebuildWindowList() {
+    if (!menu_) return;
     for (QAction* a : windowListActions_) {
         menu_->removeAction(a);
         a->deleteLater();
     }
     windowListActions_.clear();
-    if (!windowListArea_) return;
-    const QList<QMdiSubWindow*> windows = windowListArea_->subWindowList();
-    if (windows.isEmpty()) return;
+    const auto entries = windowList();
+    if (entries.empty()) return;
     QAction* sep = new QAction(menu_);
     sep->setSeparator(true);
     menu_->addAction(sep);
     windowListActions_.push_back(sep);
     QMdiSubWindow* current = windowListArea_->currentSubWindow();
-    int n = 0;
-    for (QMdiSubWindow* w : windows) {
-        ++n;
-        QString title = w->windowTitle();
-        title.replace("&", "&&");
-        QAction* a = new QAction((n < 10 ? "&" : QString()) + QString::number(n) + " " + title,
-                                 menu_);
+    for (const auto& [caption, w] : entries) {
+        QAction* a = new QAction(caption, menu_);
         a->setCheckable(true);
         a->setChecked(w == current);
         QMdiArea* area = windowListArea_;
-        connect(a, &QAction::triggered, this, [area, w] {
-            if (area->subWindowList().contains(w)) area->setActiveSubWindow(w);
+        QMdiSubWindow* window = w;
+        connect(a, &QAction::triggered, this, [this, area, window] {
+            ++running_;
+            if (area->subWindowList().contains(window)) area->setActiveSubWindow(window);
+            --running_;
         });
         menu_->addAction(a);
         windowListActions_.push_back(a);

@@ -12,19 +12,25 @@
 // and a disabled or hidden item never runs. In a caption the first "&"
 // marks the access key; any later one is shown as it is, so a path such
 // as "&1 /palm/R&D/diddledb.pdb" reads right.
+//
+// The items live as plain data; the QMenu and its QActions exist only
+// while needed on screen (built on first use, dropped by Release()), so a
+// window that is not the active child holds no Qt objects for its menus.
 #pragma once
 #include <QKeySequence>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <utility>
 #include <vector>
 
 class QAction;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QWidget;
 
@@ -35,15 +41,20 @@ public:
     ~Menu() override;
 
     QString Name() const { return name_; }
-    QMenu* qmenu() const { return menu_; }
+    // The Qt menu, built on demand; valid until the next Release().
+    QMenu* qmenu() const;
     QAction* menuAction() const;  // what a menu bar shows for this menu
+    // Drops the Qt menu (not while it is open); the state stays.
+    void Release();
+    bool IsBuilt() const { return !menu_.isNull(); }
 
     // Items, in the order added (which is the order shown).
     void AddItem(int16_t Index, const QString& Caption,
                  const QKeySequence& Shortcut = QKeySequence());
     bool HasItem(int16_t Index) const;
     std::vector<int16_t> Indices() const;
-    QAction* Item(int16_t Index) const;  // nullptr for an unknown Index
+    // Builds the Qt menu; nullptr for an unknown Index.
+    QAction* Item(int16_t Index) const;
 
     QString ItemCaption(int16_t Index) const;
     void SetItemCaption(int16_t Index, const QString& Caption);
@@ -74,16 +85,31 @@ public:
     std::function<void(int16_t Index)> Click;
 
 private:
+    struct ItemState {
+        int16_t index;
+        QString caption;
+        QKeySequence shortcut;
+        bool enabled = true;
+        bool visible = true;
+    };
+    const ItemState* find(int16_t Index) const;
+    ItemState* find(int16_t Index);
+    QAction* action(int16_t Index) const;  // only if built
+    void build() const;
+    QAction* makeAction(const ItemState& item) const;
+    std::vector<std::pair<QString, QMdiSubWindow*>> windowList() const;
     void rebuildWindowList();
 
     QString name_;
-    QMenu* menu_;
-    std::map<int16_t, QAction*> items_;
-    // Qt reports a hidden action as disabled; the flags are kept here.
-    std::map<int16_t, bool> itemEnabled_;
-    std::map<int16_t, QString> itemCaption_;
+    QString caption_;
+    QWidget* owner_;
+    std::vector<ItemState> items_;
+    bool visible_ = true;
     bool enabled_ = true;
-    std::vector<int16_t> order_;
     QMdiArea* windowListArea_ = nullptr;
-    std::vector<QAction*> windowListActions_;
+    int running_ = 0;  // handlers of this menu on the stack
+    // The Qt side, present only while built; actions_ follows items_.
+    mutable QPointer<QMenu> menu_;
+    mutable std::vector<QAction*> actions_;
+    mutable std::vector<QAction*> windowListActions_;
 };
