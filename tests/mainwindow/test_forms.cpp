@@ -161,6 +161,73 @@ TEST_F(FormsTest, WindowListNamesTheOpenChildren) {
     EXPECT_EQ(a->mnuWindow->WindowListCaptions(), QStringList({"&1 Image 1/2"}));
 }
 
+TEST_F(FormsTest, OnlyTheActiveChildHoldsQtMenusAndTheOthersKeepTheirState) {
+    auto* a = new MenuChild(form, "A");
+    a->ShowChild();
+    a->mnuData->SetItemCaption(1, "&Open R&D");
+    a->mnuData->SetItemEnabled(1, false);
+    a->mnuData->SetItemVisible(3, false);
+    a->mnuWindow->SetEnabled(false);
+    auto* b = new MenuChild(form, "B");
+    b->ShowChild();
+    EXPECT_TRUE(b->mnuData->IsBuilt());
+    EXPECT_FALSE(a->mnuData->IsBuilt()) << "an inactive window keeps its Qt menus";
+    EXPECT_FALSE(a->mnuWindow->IsBuilt());
+
+    // Read and changed while not built.
+    EXPECT_EQ(a->mnuData->ItemCaption(1), "&Open R&D");
+    EXPECT_FALSE(a->mnuData->ItemEnabled(1));
+    EXPECT_FALSE(a->mnuData->ItemVisible(3));
+    EXPECT_TRUE(a->mnuData->ItemIsSeparator(2));
+    EXPECT_EQ(a->mnuData->ItemShortcut(1), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(a->mnuData->Indices(), (std::vector<int16_t>{1, 2, 3}));
+    EXPECT_EQ(a->mnuData->Caption(), "&Database");
+    EXPECT_FALSE(a->mnuWindow->Enabled());
+    a->mnuData->SetItemEnabled(1, true);
+    a->mnuData->Choose(1);
+    EXPECT_EQ(a->chosen, std::vector<int16_t>{1});
+    EXPECT_EQ(a->mnuWindow->WindowListCaptions(), QStringList({"&1 A", "&2 B"}));
+    EXPECT_FALSE(a->mnuData->IsBuilt());
+
+    // Back in the bar, the Qt menus show the state set meanwhile.
+    form->mdiArea()->setActiveSubWindow(a->SubWindow());
+    EXPECT_FALSE(b->mnuData->IsBuilt());
+    EXPECT_EQ(form->menuBar()->actions().front(), a->mnuData->menuAction());
+    EXPECT_EQ(a->mnuData->Item(1)->text(), "&Open R&&D");
+    EXPECT_TRUE(a->mnuData->Item(1)->isEnabled());
+    EXPECT_FALSE(a->mnuData->Item(3)->isVisible());
+    EXPECT_TRUE(a->mnuData->Item(2)->isSeparator());
+    EXPECT_FALSE(form->menuBar()->actions().back()->isEnabled()) << "Window stays disabled";
+}
+
+TEST_F(FormsTest, AMenuLeavingTheBarFromItsOwnItemIsDroppedSafely) {
+    form->activateWindow();
+    QApplication::setActiveWindow(form);
+    auto* a = new MenuChild(form, "A");
+    a->ShowChild();
+    auto* b = new MenuChild(form, "B");
+    b->ShowChild();
+    // Choosing A in B's window list takes B's menus out of the bar while
+    // the chosen entry is still running.
+    b->mnuWindow->WindowListCaptions();
+    QAction* entryA = b->mnuWindow->qmenu()->actions().at(2);
+    ASSERT_EQ(entryA->text(), "&1 A");
+    entryA->trigger();
+    EXPECT_EQ(form->ActiveForm(), a);
+    EXPECT_EQ(form->menuBar()->actions().front(), a->mnuData->menuAction());
+    EXPECT_FALSE(b->mnuWindow->IsBuilt());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // An item whose handler closes its own window.
+    a->mnuData->Click = [a](int16_t) { a->Unload(); };
+    a->mnuData->Item(1)->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(form->ChildForms(), std::vector<MdiChildForm*>{b});
+    EXPECT_EQ(form->menuBar()->actions().front(), b->mnuData->menuAction());
+    QTest::keyClick(form, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(b->chosen, std::vector<int16_t>{1}) << "the shortcut follows the bar";
+}
+
 TEST_F(FormsTest, ChildPlacementIsInTwipsOfTheInnerArea) {
     auto* child = new MenuChild(form, "A");
     child->Move(2550, 2835);
