@@ -7,6 +7,9 @@
 void Form1::mnuToolsItem_Click(int16_t Index) {
     if (Index != 21 && Index != 22) return;
     for (MdiChildForm* form : ChildForms()) form->Unload();
+    // The old set goes before the new one is built, whose windows then
+    // reuse its memory instead of spreading the heap.
+    DeleteClosedChildren();
     SetImageCommandsEnabled(this, true);
     Toolbar->Refresh();
     // Image numbers are 16-bit, as LastShown and SetSize are.

@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -100,6 +101,16 @@ bool MdiFrame::UnloadChildForms() {
     for (MdiChildForm* f : ChildForms())
         if (!f->Unload()) all = false;
     return all;
+}
+
+void MdiFrame::DeleteClosedChildren() {
+    // Called from a menu, the code of a closed window may still be running;
+    // Qt deletes it later then.
+    if (Menu::AnyRunning()) return;
+    // Closed windows have already left the area's list.
+    std::vector<QPointer<QMdiSubWindow>> closed;
+    closed.swap(closed_);
+    for (const QPointer<QMdiSubWindow>& s : closed) delete s.data();
 }
 
 void MdiFrame::Arrange(int16_t Arrangement) {
@@ -331,6 +342,9 @@ void MdiChildForm::closeEvent(QCloseEvent* event) {
     }
     closing_ = true;
     event->accept();
+    auto& closed = frame_->closed_;
+    closed.erase(std::remove(closed.begin(), closed.end(), nullptr), closed.end());
+    closed.emplace_back(sub_);
     // The bar must not keep showing the menus of a closed form.
     frame_->RefreshMenuBar();
 }

@@ -42,6 +42,8 @@
 #include "platform/files.h"
 
 #include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -94,6 +96,9 @@ public:
     MdiChildForm* ActiveForm() const;
     // Closes every child form; false when one refused.
     bool UnloadChildForms();
+    // Deletes the windows of closed child forms now instead of on the next
+    // pass of the event loop; not while a menu's handler runs.
+    void DeleteClosedChildren();
     void Arrange(int16_t Arrangement);
 
     // Inner area in twips.
@@ -130,6 +135,9 @@ private:
     std::vector<Menu*> menus_;
     // An outer placement asked for before the frame's size was known.
     std::optional<QRect> pendingGeometry_;
+    // Windows of closed child forms, until Qt or DeleteClosedChildren()
+    // deletes them.
+    std::vector<QPointer<QMdiSubWindow>> closed_;
 };
 
 class MdiChildForm : public QWidget {

@@ -26,7 +26,12 @@ void ShowCaption(QAction* a, const QString& caption) {
     a->setText(separator ? QString() : ShownText(caption));
 }
 
+// Handlers of any menu on the stack.
+int runningHandlers = 0;
+
 }  // namespace
+
+bool Menu::AnyRunning() { return runningHandlers > 0; }
 
 Menu::Menu(const QString& Name, const QString& Caption, QWidget* owner)
     : QObject(owner), name_(Name), caption_(Caption), owner_(owner) {}
@@ -197,7 +202,9 @@ void Menu::Choose(int16_t Index) {
     // menu's own state decides here.
     if (!Visible() || !Enabled()) return;
     ++running_;
+    ++runningHandlers;
     if (Click) Click(Index);
+    --runningHandlers;
     --running_;
 }
 
@@ -248,7 +255,9 @@ void Menu::rebuildWindowList() {
         QMdiSubWindow* window = w;
         connect(a, &QAction::triggered, this, [this, area, window] {
             ++running_;
+            ++runningHandlers;
             if (area->subWindowList().contains(window)) area->setActiveSubWindow(window);
+            --runningHandlers;
             --running_;
         });
         menu_->addAction(a);

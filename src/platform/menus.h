@@ -84,6 +84,10 @@ public:
 
     std::function<void(int16_t Index)> Click;
 
+    // True while the handler of some menu runs: the window that menu
+    // belongs to may not be deleted under it.
+    static bool AnyRunning();
+
 private:
     struct ItemState {
         int16_t index;

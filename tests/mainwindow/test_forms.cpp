@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -226,6 +227,37 @@ TEST_F(FormsTest, AMenuLeavingTheBarFromItsOwnItemIsDroppedSafely) {
     EXPECT_EQ(form->menuBar()->actions().front(), b->mnuData->menuAction());
     QTest::keyClick(form, Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(b->chosen, std::vector<int16_t>{1}) << "the shortcut follows the bar";
+}
+
+TEST_F(FormsTest, ClosedChildrenAreDeletedAtOnceButNotUnderTheirOwnMenu) {
+    auto* a = new MenuChild(form, "A");
+    a->ShowChild();
+    auto* b = new MenuChild(form, "B");
+    b->ShowChild();
+    auto* c = new MenuChild(form, "C");
+    c->ShowChild();
+    QPointer<QMdiSubWindow> subA = a->SubWindow(), subB = b->SubWindow(), subC = c->SubWindow();
+    c->refuse = true;
+    ASSERT_TRUE(a->Unload());
+    ASSERT_FALSE(c->Unload());
+    ASSERT_FALSE(subA.isNull()) << "Qt deletes a closed window only later";
+    form->DeleteClosedChildren();
+    EXPECT_TRUE(subA.isNull());
+    EXPECT_FALSE(subC.isNull()) << "a window that refused to close stays";
+    EXPECT_EQ(form->ChildForms(), (std::vector<MdiChildForm*>{b, c}));
+
+    // From its own menu, the window is still in use: deleted later.
+    b->mnuData->Click = [b, this](int16_t) {
+        b->Unload();
+        form->DeleteClosedChildren();
+        b->chosen.push_back(1);
+    };
+    b->mnuData->Item(1)->trigger();
+    EXPECT_FALSE(subB.isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(subB.isNull());
+    EXPECT_EQ(form->ChildForms(), std::vector<MdiChildForm*>{c});
+    c->refuse = false;
 }
 
 TEST_F(FormsTest, ChildPlacementIsInTwipsOfTheInnerArea) {
