@@ -36,8 +36,8 @@
 //   f->Unload();              // closes it (Form_Unload may cancel)
 //
 // The form lives in a QMdiSubWindow that is deleted once it is closed
-// (deferred, as Qt deletes windows); a closed form is no longer listed in
-// ChildForms(). Outer sizes are those of the subwindow frame.
+// (deferred, as Qt deletes windows, or at once by DeleteClosedChildren());
+// a closed form is no longer listed in ChildForms(). Outer sizes are those of the subwindow frame.
 #pragma once
 #include "platform/files.h"
 

@@ -3,7 +3,10 @@
 // extracted image cannot be shown.
 #include "gallery_fixture.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QMdiSubWindow>
+#include <QPointer>
 
 namespace {
 
@@ -50,6 +53,33 @@ TEST_F(Paging, FourteenImagesInSetsOfSix) {
     form->Toolbar_ButtonClick("ToolsPrevSet");
     EXPECT_EQ(Captions(), SetCaptions(1, 6, 14));
     ExpectSetState(false, true);
+}
+
+TEST_F(Paging, TheClosedSetIsDeletedBeforeTheNextOpensUnlessItsOwnMenuRuns) {
+    Extract(14);
+    auto windows = [this] {
+        std::vector<QPointer<QMdiSubWindow>> out;
+        for (frmImage* f : Images()) out.emplace_back(f->SubWindow());
+        return out;
+    };
+    auto alive = [](const std::vector<QPointer<QMdiSubWindow>>& list) {
+        size_t n = 0;
+        for (const auto& w : list) n += !w.isNull();
+        return n;
+    };
+    const auto first = windows();
+    ASSERT_EQ(first.size(), 6u);
+    form->Toolbar_ButtonClick("ToolsNextSet");
+    EXPECT_EQ(alive(first), 0u) << "the old set was left to the event loop";
+
+    // From an image window's menu its code still runs: Qt deletes later.
+    const auto second = windows();
+    Images().front()->mnuTools->Item(22)->trigger();
+    EXPECT_EQ(Captions(), SetCaptions(13, 14, 14));
+    EXPECT_EQ(alive(second), 6u);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(alive(second), 0u);
+    EXPECT_EQ(Captions(), SetCaptions(13, 14, 14));
 }
 
 TEST_F(Paging, LastImageWindowClosedLeavesPagingToTheMainWindow) {
