@@ -35,26 +35,9 @@ struct Side {
     std::vector<double> phases[5];
 };
 
-void PrepareRoot(const std::string& root) {
-    for (const char* sub : {"home", "config", "cache", "temp", "runtime"})
-        std::filesystem::create_directories(root + "/" + sub);
-    chmod((root + "/runtime").c_str(), 0700);
-}
-
-void UseRoot(const std::string& root) {
-    setenv("HOME", (root + "/home").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (root + "/runtime").c_str(), 1);
-    setenv("TEMP", (root + "/temp").c_str(), 1);
-    setenv("TMPDIR", (root + "/temp").c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    unsetenv("COMSPEC");
-}
-
 // Runs the probe; the time until it says "idle" (its stdout line).
 double RunProbe(Side& side) {
-    UseRoot(side.root);
+    bench::PointUserFoldersAt(side.root);
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) std::exit(2);
     sk::spawn::Redirect redirect;
@@ -136,7 +119,7 @@ int main() {
             std::fprintf(stderr, "no probe at %s\n", s->program.c_str());
             return 2;
         }
-        PrepareRoot(s->root);
+        bench::MakePrivateFolders(s->root);
     }
     // The settings of a program that has run from here before: no Palm
     // Desktop question. The key holds the program's folder as start-up

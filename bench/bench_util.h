@@ -2,6 +2,7 @@
 // temporary folders and the result lines that scripts/bench.sh gathers.
 // Standard library and POSIX only.
 #pragma once
+#include <sys/stat.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +16,25 @@
 #include <unistd.h>
 
 namespace bench {
+
+// A folder tree of its own for the user's folders of a measured program.
+inline void MakePrivateFolders(const std::string& root) {
+    for (const char* sub : {"home", "config", "cache", "temp", "runtime"})
+        std::filesystem::create_directories(root + "/" + sub);
+    chmod((root + "/runtime").c_str(), 0700);
+}
+
+// Points the user's folders into root (made by MakePrivateFolders), offscreen.
+inline void PointUserFoldersAt(const std::string& root) {
+    setenv("HOME", (root + "/home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (root + "/runtime").c_str(), 1);
+    setenv("TEMP", (root + "/temp").c_str(), 1);
+    setenv("TMPDIR", (root + "/temp").c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    unsetenv("COMSPEC");
+}
 
 using Clock = std::chrono::steady_clock;
 

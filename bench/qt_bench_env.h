@@ -42,17 +42,8 @@ public:
 
 // Points the user's folders into root; call before QApplication exists.
 inline void UsePrivateEnvironment(const std::string& root) {
-    for (const char* sub : {"home", "config", "cache", "temp", "runtime"})
-        std::filesystem::create_directories(root + "/" + sub);
-    chmod((root + "/runtime").c_str(), 0700);
-    setenv("HOME", (root + "/home").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (root + "/runtime").c_str(), 1);
-    setenv("TEMP", (root + "/temp").c_str(), 1);
-    setenv("TMPDIR", (root + "/temp").c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    unsetenv("COMSPEC");
+    MakePrivateFolders(root);
+    PointUserFoldersAt(root);
 }
 
 inline void NameApplication() {
