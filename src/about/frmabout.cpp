@@ -8,7 +8,6 @@
 #include "platform/twips.h"
 #include "resources/pictures.h"
 
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>

@@ -21,8 +21,7 @@ frmOwner::frmOwner(QWidget* aboutBox)
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(TwipsToPixelsX(105), TwipsToPixelsY(105), TwipsToPixelsX(1485),
-                        TwipsToPixelsY(960));
+    Image1->setGeometry(TwipsRect(105, 105, 1485, 960));
     LoadOwnerPicture();
     Image1->setPixmap(QPixmap(QStringLiteral(":/about/owner_picture.xbm")));
     Image1->setScaledContents(true);

@@ -10,14 +10,6 @@ namespace {
 
 const QString kQuote = QStringLiteral("\"");
 
-// The four paths every run message ends with, as they are right now.
-QString PathBlock() {
-    return QStringLiteral("Path to BugBMP: ") + BugBmpExe + CRLF +
-           QStringLiteral("Path to dir \\~skribbon: ") + WorkDir + CRLF +
-           QStringLiteral("Path to orig. database: ") + CurrentDatabase + CRLF +
-           QStringLiteral("Path to temp. database: ") + TempDatabase;
-}
-
 // Every path of a command line in quote marks, by the one quoting that
 // the program item, the arguments and the redirection target all read
 // back: no character of a path can end it or start something else.
@@ -27,6 +19,14 @@ QString BatchRunLine() {
 }
 
 }  // namespace
+
+QString ShortPathBlock() {
+    return QStringLiteral("Path to dir \\~skribbon: ") + WorkDir + CRLF +
+           QStringLiteral("Path to orig. database: ") + CurrentDatabase + CRLF +
+           QStringLiteral("Path to temp. database: ") + TempDatabase;
+}
+
+QString PathBlock() { return QStringLiteral("Path to BugBMP: ") + BugBmpExe + CRLF + ShortPathBlock(); }
 
 int16_t RunAndWait(QString CommandLine, int16_t WindowStyle) {
     RunFailed = VbFalse;

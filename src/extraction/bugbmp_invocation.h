@@ -8,6 +8,11 @@
 // "Unexpected Error: " message and returns VbFalse. Sets RunFailed.
 int16_t RunAndWait(QString CommandLine, int16_t WindowStyle);
 
+// The paths a run message ends with, as they are right now: the work
+// directory and both databases, and with the converter in front.
+QString ShortPathBlock();
+QString PathBlock();
+
 // The text in the OEM code page (unchanged here: both are UTF-8).
 QString AnsiToOem(const QString& Text);
 

@@ -49,13 +49,11 @@ void DeleteWorkFile(const QString& name) {
     if (WorkFileExists(name)) Kill(WorkDir + "/" + name);
 }
 
-QString ShortPathBlock() {
-    return QStringLiteral("Path to dir \\~skribbon: ") + WorkDir + CRLF +
-           QStringLiteral("Path to orig. database: ") + CurrentDatabase + CRLF +
-           QStringLiteral("Path to temp. database: ") + TempDatabase;
+// The copy of the database goes only while it still bears a database's name.
+void DeleteTempDatabase() {
+    if (!TempDatabase.isEmpty() && IsKnownDatabaseName(Dir(TempDatabase, kLookup)))
+        Kill(TempDatabase);
 }
-
-QString PathBlock() { return QStringLiteral("Path to BugBMP: ") + BugBmpExe + CRLF + ShortPathBlock(); }
 
 // How often the status and progress bars are painted while images are extracted.
 constexpr qint64 kPaintIntervalMs = 40;
@@ -117,8 +115,7 @@ void Form1::ExtractDatabase() {
     if (workDirUsable) {
         DeleteWorkFile("~sk_temp.bat");
         DeleteWorkFile("~sk_temp.out");
-        if (!TempDatabase.isEmpty() && IsKnownDatabaseName(Dir(TempDatabase, kLookup)))
-            Kill(TempDatabase);
+        DeleteTempDatabase();
         // The converter has no limit of 100 images: every image of the last
         // extraction goes too, or a failed image would show the old one.
         const int lastImage = std::max<int>(100, ImageCount);
@@ -254,8 +251,7 @@ void Form1::ExtractDatabase() {
     SetStatus(*this, QString::number(ImageCount) + " image(s) extracted from database.");
 
     // 20. The copy is no longer needed; TempDatabase keeps its value.
-    if (!TempDatabase.isEmpty() && IsKnownDatabaseName(Dir(TempDatabase, kLookup)))
-        Kill(TempDatabase);
+    DeleteTempDatabase();
 
     // 21.
     ReturnToOwnDirectory();

@@ -20,8 +20,9 @@ QString Environ(const QString& name) {
     if (name.compare(QLatin1String("TEMP"), Qt::CaseInsensitive) == 0) {
         const QString temp = FirstSet({"TEMP", "TMPDIR", "XDG_RUNTIME_DIR"});
         if (temp.isEmpty()) return QStringLiteral("/tmp");
-        // The program changes its current folder; a relative folder is
-        // taken from where it started, once.
+        // The program changes its current folder later; a relative folder
+        // is made whole against the current one, which at start-up, where
+        // the work directory is formed, is where the program started.
         return temp.startsWith(QLatin1Char('/')) ? temp : QDir::currentPath() + "/" + temp;
     }
     if (name.compare(QLatin1String("COMSPEC"), Qt::CaseInsensitive) == 0) {

@@ -32,10 +32,8 @@ bool Accepts(const QString& folder, const QString& name, int attributes) {
 
 // The folder of a path; "." when it names none.
 QString FolderOf(const QString& path) {
-    const int slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0) return QStringLiteral(".");
-    if (slash == 0) return QStringLiteral("/");
-    return path.left(slash);
+    const QString parent = ParentOf(path);
+    return parent.isEmpty() ? QStringLiteral(".") : parent;
 }
 
 QStringList SortedEntries(const QString& folder) {

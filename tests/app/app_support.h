@@ -3,6 +3,7 @@
 #pragma once
 #include "app/globals.h"
 #include "platform/settings.h"
+#include "support/program_env.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -23,12 +24,7 @@ inline void Store(const QString& key, const QString& value) {
     SaveSetting(QStringLiteral("Skribbon"), QStringLiteral("Settings"), key, value);
 }
 
-inline void ClearSettings() {
-    QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Skribbon"),
-                    QStringLiteral("Skribbon"));
-    store.clear();
-    store.sync();
-}
+inline void ClearSettings() { ClearStoredSettings(); }
 
 inline void ClearGlobals() {
     CommandInterpreter.clear();

@@ -14,18 +14,17 @@ namespace {
 using namespace bugbmp;
 
 struct KindCase {
-    const char* label;
-    std::vector<uint8_t> (*make)(const std::vector<fixtures::Sketch>&);
+    const char* label;  // the database name
     int size;
     bool named;
 };
 
 const KindCase kKinds[] = {
-    {"DiddleBugDB", [](const auto& s) { return fixtures::MakeDiddleBugDB(s); }, 160, true},
-    {"DiddleBugHRDB", [](const auto& s) { return fixtures::MakeDiddleBugDB(s, true); }, 320, true},
-    {"DiddleDB", [](const auto& s) { return fixtures::MakeDiddleDB(s, "DiddleDB"); }, 160, false},
-    {"DoodleDB", [](const auto& s) { return fixtures::MakeDiddleDB(s, "DoodleDB"); }, 160, false},
-    {"DiddleIDB", [](const auto& s) { return fixtures::MakeDiddleDB(s, "DiddleIDB"); }, 160, true},
+    {"DiddleBugDB", 160, true},
+    {"DiddleBugHRDB", 320, true},
+    {"DiddleDB", 160, false},
+    {"DoodleDB", 160, false},
+    {"DiddleIDB", 160, true},
 };
 
 TEST(Decode, EveryKindGivesBackItsBitmapsAndNames) {
@@ -36,7 +35,7 @@ TEST(Decode, EveryKindGivesBackItsBitmapsAndNames) {
         std::fill(sketches[1].bitmap.begin(), sketches[1].bitmap.end(), 0xFF);
         sketches[2].bitmap.assign(sketches[2].bitmap.size(), 0);
         for (size_t i = 0; i < sketches[2].bitmap.size(); i += 3) sketches[2].bitmap[i] = 0x5A;
-        const auto bytes = k.make(sketches);
+        const auto bytes = fixtures::MakeDatabase(k.label, sketches);
         MemorySource source(bytes);
         Database db;
         std::string reason;

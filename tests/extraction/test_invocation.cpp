@@ -4,6 +4,7 @@
 #include "fixtures/pdb_writer.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/scratch.h"
 #include "platform/workdir.h"
 #include "support/test_seam.h"
 
@@ -16,11 +17,6 @@
 namespace {
 
 const QString kQ = "\"";
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 // A work directory, a converter and an interpreter in folders whose names
 // hold blanks and letters beyond ASCII, and a fixture database copy.
@@ -83,12 +79,12 @@ protected:
 TEST_F(Invocation, BatchFileIsExactlyThreeLines) {
     SelectedFile = "left over";
     WriteListingBatch();
-    EXPECT_EQ(ReadAll(batchPath()), expectedBatch());
+    EXPECT_EQ(scratch::Read(batchPath()), expectedBatch());
     EXPECT_EQ(SelectedFile, "");
     EXPECT_GE(FileNumber, 1);
     // Written again it is replaced, not added to.
     WriteListingBatch();
-    EXPECT_EQ(ReadAll(batchPath()), expectedBatch());
+    EXPECT_EQ(scratch::Read(batchPath()), expectedBatch());
 }
 
 TEST_F(Invocation, ListingAndPerImageRunsWithTheRealConverter) {
@@ -127,7 +123,7 @@ TEST_F(Invocation, ListingAndPerImageRunsWithTheRealConverter) {
                   kQ + CommandInterpreter + kQ + " /c " + kQ + WorkDir + "/~sk_temp.bat" + kQ);
         EXPECT_EQ(s.starts[0].windowStyle, vbHide);
         // The wait covered the converter: the report is complete on return.
-        const QByteArray report = ReadAll(reportPath());
+        const QByteArray report = scratch::Read(reportPath());
         const QStringList lines = QString::fromUtf8(report).remove('\r').split('\n');
         EXPECT_TRUE(lines.contains(c.totalLine)) << report.constData();
 
@@ -212,7 +208,7 @@ TEST_F(Invocation, ListingWithMissingConverterIsNoRunError) {
     RunListing();
     EXPECT_EQ(RunFailed, VbFalse);
     EXPECT_TRUE(s.messages.empty());
-    EXPECT_FALSE(ReadAll(reportPath()).contains("Total:"));
+    EXPECT_FALSE(scratch::Read(reportPath()).contains("Total:"));
 }
 
 TEST_F(Invocation, VisibleRetryShowsWhyAndStartsTheBatchShown) {
@@ -233,7 +229,7 @@ TEST_F(Invocation, VisibleRetryShowsWhyAndStartsTheBatchShown) {
                   "of this message\r\nand anything you can get from the DOS-box.");
     EXPECT_EQ(s.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
     EXPECT_EQ(s.messages[0].title, "Skribbon");
-    EXPECT_EQ(ReadAll(batchPath()), expectedBatch());  // still three lines
+    EXPECT_EQ(scratch::Read(batchPath()), expectedBatch());  // still three lines
     EXPECT_EQ(SelectedFile, "");
     ASSERT_EQ(s.starts.size(), 1u);
     EXPECT_EQ(s.starts[0].commandLine,

@@ -39,11 +39,6 @@ namespace faults {
 inline const QString kNoImages =
     QStringLiteral("No images extracted from database because of an error.");
 
-inline const QStringList kButtonsButDataExit = {
-    "DataOpen",  "DataView",    "ImgView",      "ImgOpen",      "ImgPrint",
-    "ImgSaveAs", "ToolsLoad",   "ToolsZoomIn",  "ToolsZoomOut", "ToolsPrevSet",
-    "ToolsNextSet", "WindCasc", "WindTile",     "WindIcon",     "WindCloseAll"};
-
 // Folder names with every character that means something to a shell or
 // to the Windows quoting (UTF-8).
 struct HostileName {
@@ -132,7 +127,7 @@ public:
         // Viewers and terminal windows never really open.
         seam.fakeStart = [](const QString& line) { return line.startsWith("notepad"); };
         guard = std::make_unique<SeamGuard>(&seam);
-        UseBuiltTools(tmp.path(), Bin("skribbon-cmd"), Bin("bugbmp.exe"));
+        UseBuiltTools(tmp.path());
     }
 
     void TearDown() override {
@@ -204,7 +199,7 @@ public:
         EXPECT_FALSE(form->mnuTools->Enabled()) << "Tools menu";
         EXPECT_TRUE(form->ButtonEnabled("DataOpen"));
         EXPECT_TRUE(form->ButtonEnabled("DataExit"));
-        for (const QString& key : kButtonsButDataExit) {
+        for (const QString& key : kAllButDataExit) {
             if (key == "DataOpen") continue;
             EXPECT_FALSE(form->ButtonEnabled(key)) << key.toStdString();
         }

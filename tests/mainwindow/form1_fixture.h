@@ -26,12 +26,6 @@
 #include <memory>
 #include <vector>
 
-// Keys that the busy state disables.
-inline const QStringList kAllButDataExit = {
-    "DataOpen", "DataView",     "ImgView",      "ImgOpen",  "ImgPrint", "ImgSaveAs",
-    "ToolsLoad", "ToolsZoomIn", "ToolsZoomOut", "ToolsPrevSet", "ToolsNextSet",
-    "WindCasc", "WindTile",     "WindIcon",     "WindCloseAll"};
-
 class Form1Test : public ::testing::Test {
 public:
     void SetUp() override {

@@ -108,8 +108,7 @@ protected:
 
     // The main window gone and a new one loaded: the next run.
     void Restart() {
-        if (form) delete form.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DeleteMainWindow(form.data());
         CurrentDatabase = TempDatabase = SelectedFile = QString();
         Load();
     }

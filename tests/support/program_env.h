@@ -14,6 +14,12 @@ inline const QStringList kImageCommands = {
     "ImgView",      "ImgOpen",  "ImgPrint", "ImgSaveAs", "ToolsLoad",   "ToolsZoomIn",
     "ToolsZoomOut", "WindCasc", "WindTile", "WindIcon",  "WindCloseAll"};
 
+// Every toolbar key but DataExit: what the busy state disables.
+inline const QStringList kAllButDataExit = {
+    "DataOpen", "DataView",     "ImgView",      "ImgOpen",  "ImgPrint", "ImgSaveAs",
+    "ToolsLoad", "ToolsZoomIn", "ToolsZoomOut", "ToolsPrevSet", "ToolsNextSet",
+    "WindCasc", "WindTile",     "WindIcon",     "WindCloseAll"};
+
 // No recent list, last database or placement from an earlier test.
 inline void ClearStoredSettings() {
     QSettings store(QSettings::NativeFormat, QSettings::UserScope, "Skribbon", "Skribbon");

@@ -32,25 +32,22 @@ SketchStatus ReadDiddleBug(ByteSource& source, const SketchRecord& rec, bool dec
     const uint64_t sketchAt = rec.offset + kDiddleBugHeaderSize;
     const uint64_t recordEnd = rec.offset + rec.length;
 
-    // The name follows the sketch data; read it first so that even a
-    // damaged sketch shows its name where it can be found.
-    const bool sketchFits = sketchLength <= rec.length - kDiddleBugHeaderSize;
-    if (sketchFits) {
-        const uint64_t nameAt = sketchAt + sketchLength;
-        const size_t nameMax = static_cast<size_t>(std::min<uint64_t>(recordEnd - nameAt, kMaxNameBytes));
-        if (const uint8_t* inPlace = source.View(nameAt, nameMax)) {
-            sketch.name.assign(reinterpret_cast<const char*>(inPlace),
-                               std::find(inPlace, inPlace + nameMax, uint8_t{0}) - inPlace);
-        } else {
-            std::vector<uint8_t> name;
-            if (!ReadUpTo(source, nameAt, recordEnd, kMaxNameBytes, name))
-                return SketchStatus::Unreadable;
-            sketch.name = NameFrom(name);
-        }
-    }
-    if (!sketchFits) {
+    if (sketchLength > rec.length - kDiddleBugHeaderSize) {
         why = "the sketch data runs past the end of the record";
         return SketchStatus::Damaged;
+    }
+    // The name follows the sketch data; read it first so that even a
+    // damaged sketch shows its name where it can be found.
+    const uint64_t nameAt = sketchAt + sketchLength;
+    const size_t nameMax = static_cast<size_t>(std::min<uint64_t>(recordEnd - nameAt, kMaxNameBytes));
+    if (const uint8_t* inPlace = source.View(nameAt, nameMax)) {
+        sketch.name.assign(reinterpret_cast<const char*>(inPlace),
+                           std::find(inPlace, inPlace + nameMax, uint8_t{0}) - inPlace);
+    } else {
+        std::vector<uint8_t> name;
+        if (!ReadUpTo(source, nameAt, recordEnd, kMaxNameBytes, name))
+            return SketchStatus::Unreadable;
+        sketch.name = NameFrom(name);
     }
     if (sketchLength <= kRunsAt) {
         why = "the sketch data holds no bitmap";
@@ -96,6 +93,9 @@ SketchStatus ReadPlain(ByteSource& source, const SketchRecord& rec, bool named, 
     return SketchStatus::Ok;
 }
 
+// The bytes of the bitmap one run head stands for.
+size_t RunLength(uint8_t head) { return (head & 0x80) ? (head & 0x3Fu) + 1 : (head & 0x7Fu) + 1; }
+
 }  // namespace
 
 bool DecodeRuns(const uint8_t* runs, size_t size, std::vector<uint8_t>& out, std::string& why) {
@@ -104,7 +104,7 @@ bool DecodeRuns(const uint8_t* runs, size_t size, std::vector<uint8_t>& out, std
     size_t i = 0;
     while (i < size) {
         const uint8_t head = runs[i++];
-        const size_t length = (head & 0x80) ? (head & 0x3Fu) + 1 : (head & 0x7Fu) + 1;
+        const size_t length = RunLength(head);
         if (length > total - filled) {
             why = "the runs overflow the bitmap (at byte " + std::to_string(i - 1 + kRunsAt) +
                   " of the sketch data)";
@@ -138,7 +138,7 @@ bool RunsFit(const uint8_t* runs, size_t size, size_t total) {
     size_t i = 0;
     while (i < size) {
         const uint8_t head = runs[i];
-        const size_t length = (head & 0x80) ? (head & 0x3Fu) + 1 : (head & 0x7Fu) + 1;
+        const size_t length = RunLength(head);
         filled += length;
         i += (head & 0xC0) == 0xC0 ? length + 1 : 1;
     }

@@ -16,17 +16,12 @@ using Bytes = std::vector<uint8_t>;
 using fixtures::Sketch;
 
 struct Kind {
-    const char* name;
+    const char* name;  // the database name
     int size;
-    Bytes (*make)(const std::vector<Sketch>&);
 };
 
 const Kind kKinds[] = {
-    {"DiddleBugDB", 160, [](const std::vector<Sketch>& s) { return fixtures::MakeDiddleBugDB(s); }},
-    {"DiddleBugHRDB", 320, [](const std::vector<Sketch>& s) { return fixtures::MakeDiddleBugDB(s, true); }},
-    {"DiddleDB", 160, [](const std::vector<Sketch>& s) { return fixtures::MakeDiddleDB(s, "DiddleDB"); }},
-    {"DoodleDB", 160, [](const std::vector<Sketch>& s) { return fixtures::MakeDiddleDB(s, "DoodleDB"); }},
-    {"DiddleIDB", 160, [](const std::vector<Sketch>& s) { return fixtures::MakeDiddleDB(s, "DiddleIDB"); }},
+    {"DiddleBugDB", 160}, {"DiddleBugHRDB", 320}, {"DiddleDB", 160}, {"DoodleDB", 160}, {"DiddleIDB", 160},
 };
 
 // All white, all black and literal runs, with names and a note.
@@ -53,12 +48,12 @@ int main(int argc, char** argv) {
     std::vector<std::pair<std::string, Bytes>> seeds;
     for (const Kind& k : kKinds) {
         const std::string base = k.name;
-        const Bytes whole = k.make(Varied(k.size));
+        const Bytes whole = fixtures::MakeDatabase(base, Varied(k.size));
         seeds.push_back({base, whole});
-        seeds.push_back({base + "-empty", k.make({})});
+        seeds.push_back({base + "-empty", fixtures::MakeDatabase(base, {})});
         auto withDeleted = fixtures::PatternSketches(4, k.size);
         withDeleted[0].deleted = withDeleted[2].deleted = true;
-        seeds.push_back({base + "-deleted", k.make(withDeleted)});
+        seeds.push_back({base + "-deleted", fixtures::MakeDatabase(base, withDeleted)});
         // Cut inside the last record, and inside the record list.
         seeds.push_back({base + "-cut", Bytes(whole.begin(), whole.end() - 100)});
         seeds.push_back({base + "-cut-list", Bytes(whole.begin(), whole.begin() + 90)});
