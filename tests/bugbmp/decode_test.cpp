@@ -1,6 +1,8 @@
 // The converter's reading and decoding, in-process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -132,6 +134,72 @@ TEST(Decode, TruncatedDatabasesDecodeOnlyWhatIsWhole) {
             }
         }
         EXPECT_GT(whole, 0u);  // the sweep reached the complete file
+    }
+}
+
+// The listing walks the runs of many sketches side by side; each must get
+// the verdict it gets alone, whatever its neighbours are.
+TEST(Decode, RunsWalkedTogetherKeepTheirOwnVerdicts) {
+    using Bytes = std::vector<uint8_t>;
+    const Bytes good = fixtures::EncodeRuns(fixtures::PatternBitmap(7));
+    auto with = [&](auto change) { Bytes b = good; change(b); return b; };
+    struct Code {
+        const char* label;
+        Bytes runs;
+        size_t total;
+        bool fits;
+    };
+    std::vector<Code> codes = {
+        {"a whole sketch", good, 3200, true},
+        {"its last byte cut off", with([](Bytes& b) { b.pop_back(); }), 3200, false},
+        {"one run more", with([](Bytes& b) { b.push_back(0x00); }), 3200, false},
+        {"a literal run that runs past the end", with([](Bytes& b) { b.push_back(0xC5); b.push_back(1); }), 3200, false},
+        {"a sketch one byte short of the bitmap", good, 3201, false},
+        {"the longest white runs", Bytes(25, 0x7F), 3200, true},
+        {"the longest black runs", Bytes(50, 0xBF), 3200, true},
+        {"one white run", Bytes{0x07}, 8, true},
+        {"literal runs only", Bytes{0xC3, 1, 2, 3, 4, 0xC3, 5, 6, 7, 8}, 8, true},
+        {"literal cut off", Bytes{0x03, 0xC3, 1, 2}, 8, false},
+        {"no runs at all", Bytes{}, 8, false},
+    };
+    // Long codes of random heads, valid and not, around every length a
+    // walk might treat apart (one byte, 63, 64, 65, ...).
+    uint32_t seed = 12345;
+    auto next = [&] { seed = seed * 1103515245u + 12345u; return seed >> 16; };
+    for (const size_t length : {1u, 2u, 63u, 64u, 65u, 127u, 128u, 129u, 500u, 1151u, 4000u}) {
+        for (int variant = 0; variant < 6; ++variant) {
+            Bytes runs;
+            size_t filled = 0;
+            while (runs.size() < length) {
+                const uint8_t head = static_cast<uint8_t>(next());
+                runs.push_back(head);
+                size_t n = (head & 0x80) ? (head & 0x3Fu) + 1 : (head & 0x7Fu) + 1;
+                filled += n;
+                if ((head & 0xC0) == 0xC0)
+                    while (n-- > 0) runs.push_back(static_cast<uint8_t>(next()));
+            }
+            // Even variants fit exactly; odd ones are cut inside or miss a byte.
+            const bool cut = variant % 2 == 1;
+            if (cut && variant == 1) runs.pop_back();
+            codes.push_back({"random", runs, filled - (cut && variant != 1 ? 1 : 0), !cut});
+        }
+    }
+    // Heads that would carry a walk past 2^24 bytes of code.
+    codes.push_back({"a code of 2^24 + 1 bytes", Bytes((size_t{1} << 24) + 1, 0x00), (size_t{1} << 24) + 1, true});
+
+    std::vector<PendingRuns> pending;
+    for (const Code& c : codes) pending.push_back({c.runs.data(), c.runs.size(), c.total});
+    for (size_t i = 0; i < codes.size(); ++i)
+        ASSERT_EQ(RunsFit(pending[i].runs, pending[i].size, pending[i].total), codes[i].fits) << codes[i].label << " " << i;
+    // Every start and a count that leaves a tail, so that each code meets
+    // other neighbours and takes part in whole groups and in the rest.
+    const std::unique_ptr<bool[]> fits(new bool[codes.size()]);
+    for (size_t first = 0; first < 9; ++first) {
+        const size_t count = codes.size() - first;
+        std::fill(fits.get(), fits.get() + count, !codes[first].fits);
+        RunsFitEach(pending.data() + first, count, fits.get());
+        for (size_t k = 0; k < count; ++k)
+            EXPECT_EQ(fits[k], codes[first + k].fits) << codes[first + k].label << " " << first + k << " from " << first;
     }
 }
 

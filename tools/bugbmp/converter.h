@@ -30,6 +30,8 @@ std::string TotalLine(const Format& format, size_t count);
 // One line per sketch: number, size, "damaged" where it cannot be
 // decoded, and the quoted name when it has one.
 std::string SketchLine(size_t number, const Sketch& sketch, bool damaged);
+// The same line added to the end of out.
+void AppendSketchLine(std::string& out, size_t number, const Sketch& sketch, bool damaged);
 
 // Runs the converter on args (without the program name). out is what
 // goes to standard output, err to standard error; images are written into

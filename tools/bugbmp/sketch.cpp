@@ -19,8 +19,10 @@ bool ReadUpTo(ByteSource& source, uint64_t offset, uint64_t limit, size_t max,
 }
 
 // decode false: only whether the runs decode, and the name; no bitmap.
+// defer (only without decode): runs held in place are handed back for the
+// caller to walk, with the status Ok that holds if they fit.
 SketchStatus ReadDiddleBug(ByteSource& source, const SketchRecord& rec, bool decode, Sketch& sketch,
-                           std::string& why) {
+                           std::string& why, PendingRuns* defer) {
     if (rec.length < kDiddleBugHeaderSize) {
         why = "the record is too short for a DiddleBug sketch (" + std::to_string(rec.length) +
               " bytes)";
@@ -62,6 +64,10 @@ SketchStatus ReadDiddleBug(ByteSource& source, const SketchRecord& rec, bool dec
         runs = copy.data();
     }
     const size_t total = static_cast<size_t>(sketch.width / 8) * sketch.height;
+    if (defer != nullptr && copy.empty()) {
+        *defer = {runs, runsSize, total};
+        return SketchStatus::Ok;
+    }
     // The common case of the listing: the runs fit, and no bitmap is made.
     if (!decode && RunsFit(runs, runsSize, total)) return SketchStatus::Ok;
     sketch.bitmap.assign(total, 0);
@@ -147,15 +153,73 @@ bool RunsFit(const uint8_t* runs, size_t size, size_t total) {
 
 namespace {
 
+// A run head's two effects in one number: the bitmap bytes it stands for
+// in the low half, the bytes of run code it takes in the high half.
+constexpr uint64_t HeadEffect(unsigned head) {
+    const uint64_t length = (head & 0x80) ? (head & 0x3Fu) + 1 : (head & 0x7Fu) + 1;
+    const uint64_t step = (head & 0xC0) == 0xC0 ? length + 1 : 1;
+    return length | (step << 32);
+}
+
+struct HeadEffects {
+    uint64_t of[256];
+    constexpr HeadEffects() : of() {
+        for (unsigned h = 0; h < 256; ++h) of[h] = HeadEffect(h);
+    }
+};
+constexpr HeadEffects kHeadEffects;
+
+}  // namespace
+
+void RunsFitEach(const PendingRuns* runs, size_t count, bool* fits) {
+    // One run code is a chain of dependent reads, each head saying where
+    // the next one is. Several codes walked side by side keep the
+    // processor busy while each waits for its next head.
+    constexpr size_t kLanes = 8;
+    size_t first = 0;
+    for (; first + kLanes <= count; first += kLanes) {
+        const PendingRuns* r = runs + first;
+        // An empty code has no head to read, and a code near 2^32 bytes
+        // would carry between the halves: such a group goes one by one.
+        bool plain = false;
+        for (size_t k = 0; k < kLanes; ++k) plain |= r[k].size == 0 || r[k].size >= (size_t{1} << 24);
+        if (plain) {
+            for (size_t k = 0; k < kLanes; ++k) fits[first + k] = RunsFit(r[k].runs, r[k].size, r[k].total);
+            continue;
+        }
+        // Bytes of run code walked (high half) and bitmap bytes (low half).
+        uint64_t walked[kLanes] = {};
+        bool any = true;
+        while (any) {
+            any = false;
+#pragma GCC unroll 8
+            for (size_t k = 0; k < kLanes; ++k) {
+                const uint64_t at = walked[k] >> 32;
+                const bool live = at < r[k].size;
+                any |= live;
+                const uint64_t effect = kHeadEffects.of[r[k].runs[live ? at : 0]];
+                walked[k] += live ? effect : 0;
+            }
+        }
+        for (size_t k = 0; k < kLanes; ++k)
+            fits[first + k] = (walked[k] >> 32) == r[k].size && (walked[k] & 0xFFFFFFFFu) == r[k].total;
+    }
+    for (; first < count; ++first) fits[first] = RunsFit(runs[first].runs, runs[first].size, runs[first].total);
+}
+
+namespace {
+
 SketchStatus Read(ByteSource& source, const Database& db, size_t index, bool decode,
-                  Sketch& sketch, std::string& why) {
-    sketch = Sketch{};
+                  Sketch& sketch, std::string& why, PendingRuns* defer = nullptr) {
+    // Cleared, not replaced: a listing reuses one sketch and its buffers.
+    sketch.bitmap.clear();
+    sketch.name.clear();
     sketch.width = db.format->width;
     sketch.height = db.format->height;
     const SketchRecord& rec = db.sketches.at(index);
     SketchStatus status;
     if (db.format->compressed) {
-        status = ReadDiddleBug(source, rec, decode, sketch, why);
+        status = ReadDiddleBug(source, rec, decode, sketch, why, defer);
     } else {
         status = ReadPlain(source, rec, db.format->kind == Kind::DiddleI, decode, sketch, why);
     }
@@ -176,14 +240,18 @@ SketchStatus CheckSketch(ByteSource& source, const Database& db, size_t index, S
     return Read(source, db, index, false, sketch, why);
 }
 
-std::string DisplayName(std::string_view raw) {
+SketchStatus CheckSketchDeferred(ByteSource& source, const Database& db, size_t index, Sketch& sketch,
+                                 std::string& why, PendingRuns& pending) {
+    pending = PendingRuns{};
+    return Read(source, db, index, false, sketch, why, &pending);
+}
+
+void AppendDisplayName(std::string& out, std::string_view raw) {
     // Code page 1252 at 0x80 to 0x9F; 0 marks the codes it leaves unassigned.
     static const char16_t kHigh[32] = {
         0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
         0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
         0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
-    std::string out;
-    out.reserve(raw.size());
     for (const char c : raw.substr(0, kMaxNameBytes)) {
         const auto b = static_cast<unsigned char>(c);
         char32_t code = b;
@@ -200,6 +268,12 @@ std::string DisplayName(std::string_view raw) {
             out += static_cast<char>(0x80 | (code & 0x3F));
         }
     }
+}
+
+std::string DisplayName(std::string_view raw) {
+    std::string out;
+    out.reserve(raw.size());
+    AppendDisplayName(out, raw);
     return out;
 }
 

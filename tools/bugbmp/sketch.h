@@ -37,6 +37,24 @@ SketchStatus CheckSketch(ByteSource& source, const Database& db, size_t index, S
 // True exactly when DecodeRuns would succeed: the runs fill total bytes.
 bool RunsFit(const uint8_t* runs, size_t size, size_t total);
 
+// Run code whose walk is still to be done: it must fill total bytes.
+struct PendingRuns {
+    const uint8_t* runs = nullptr;  // nullptr: nothing left to walk
+    size_t size = 0;
+    size_t total = 0;
+};
+
+// As CheckSketch, for a listing that walks many run codes together: when
+// the verdict hangs only on run code the source holds in place, it returns
+// Ok with pending.runs set, and the verdict is RunsFit of pending (why is
+// then not filled in for a damaged one).
+SketchStatus CheckSketchDeferred(ByteSource& source, const Database& db, size_t index, Sketch& sketch,
+                                 std::string& why, PendingRuns& pending);
+
+// fits[k] = RunsFit(runs[k].runs, runs[k].size, runs[k].total), for all
+// count at once; faster than one by one.
+void RunsFitEach(const PendingRuns* runs, size_t count, bool* fits);
+
 // Expands DiddleBug runs into exactly out.size() bytes. False with a
 // reason when the runs overflow the bitmap or end short of it.
 bool DecodeRuns(const uint8_t* runs, size_t size, std::vector<uint8_t>& out, std::string& why);
@@ -55,5 +73,7 @@ constexpr size_t kMaxNameBytes = 128;
 // A name fit for one line of the listing: Palm text (Windows code page
 // 1252) as UTF-8, control characters and unassigned codes as '?'.
 std::string DisplayName(std::string_view raw);
+// The same, added to the end of out.
+void AppendDisplayName(std::string& out, std::string_view raw);
 
 }  // namespace bugbmp
