@@ -1,9 +1,14 @@
 #include "resources/pictures.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <functional>
 #include <initializer_list>
@@ -38,6 +43,46 @@ QIcon MakeIcon(const Drawing& draw, int grid, std::initializer_list<int> sizes) 
     }
     return icon;
 }
+
+// An icon drawn at a size only when that size is asked for: the window
+// icon offers five sizes, and most programs' windows use one or two.
+class DrawnIconEngine : public QIconEngine {
+public:
+    DrawnIconEngine(Drawing draw, int grid, QList<QSize> sizes)
+        : draw_(std::move(draw)), grid_(grid), sizes_(std::move(sizes)) {}
+    QIconEngine* clone() const override { return new DrawnIconEngine(draw_, grid_, sizes_); }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return sizes_; }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        if (size.isEmpty()) return QPixmap();
+        const qint64 key = (qint64(size.width()) << 32) | size.height();
+        auto it = drawn_.find(key);
+        if (it == drawn_.end()) {
+            QPixmap pm(size);
+            pm.fill(Qt::transparent);
+            QPainter p(&pm);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.scale(double(size.width()) / grid_, double(size.height()) / grid_);
+            draw_(p);
+            p.end();
+            it = drawn_.insert(key, pm);
+        }
+        if (mode == QIcon::Normal || !qApp) return *it;
+        // Disabled, active and selected looks as the style makes them.
+        QStyleOption option;
+        option.palette = QApplication::palette();
+        return QApplication::style()->generatedIconPixmap(mode, *it, &option);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        painter->drawPixmap(rect, pixmap(rect.size() * painter->device()->devicePixelRatio(), mode, state));
+    }
+
+private:
+    Drawing draw_;
+    int grid_;
+    QList<QSize> sizes_;
+    QHash<qint64, QPixmap> drawn_;
+};
 
 QPen Pen(const QColor& c, double width = 1.0) {
     QPen pen(c, width);
@@ -285,7 +330,8 @@ void DrawSkribbon(QPainter& p) {
 }  // namespace
 
 QIcon SkribbonIcon() {
-    static const QIcon icon = MakeIcon(DrawSkribbon, 34, {16, 24, 32, 48, 64});
+    static const QIcon icon(
+        new DrawnIconEngine(DrawSkribbon, 34, {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}}));
     return icon;
 }
 

@@ -4,7 +4,10 @@
 #include "mainwindow/form1_fixture.h"
 
 #include "platform/twips.h"
+#include "resources/pictures.h"
 
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -74,6 +77,29 @@ TEST_F(Form1Test, ControlsHaveTheirDesignedPlacement) {
     EXPECT_EQ(form->ScaleHeight(),
               PixelsToTwipsY(form->BoxBottom->y() - form->mdiArea()->y()) -
                   PixelsToTwipsY(form->mdiArea()->height() - form->mdiArea()->viewport()->height()));
+}
+
+// The window icon is drawn at the size it is asked for, the five sizes it
+// offers among them, and the disabled look is the style's.
+TEST_F(Form1Test, WindowIconIsDrawnAtEachSizeAskedFor) {
+    const QIcon icon = SkribbonIcon();
+    EXPECT_EQ(icon.availableSizes(),
+              (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}}));
+    auto inked = [](const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) n += qAlpha(image.pixel(x, y)) > 0;
+        return n;
+    };
+    for (const int size : {16, 20, 32, 64}) {
+        SCOPED_TRACE(size);
+        const QImage image = icon.pixmap(size, size).toImage();
+        ASSERT_EQ(image.size(), QSize(size, size));
+        // A picture, not an empty square nor a filled one.
+        EXPECT_GT(inked(image), size * size / 8);
+        EXPECT_LT(inked(image), size * size);
+    }
+    EXPECT_NE(icon.pixmap(32, 32, QIcon::Disabled).toImage(), icon.pixmap(32, 32).toImage());
 }
 
 TEST_F(Form1Test, StartsWithoutDatabase) {
