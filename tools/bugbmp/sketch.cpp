@@ -100,7 +100,21 @@ SketchStatus ReadPlain(ByteSource& source, const SketchRecord& rec, bool named, 
 }
 
 // The bytes of the bitmap one run head stands for.
-size_t RunLength(uint8_t head) { return (head & 0x80) ? (head & 0x3Fu) + 1 : (head & 0x7Fu) + 1; }
+constexpr size_t RunLength(unsigned head) { return (head & 0x80) ? (head & 0x3Fu) + 1 : (head & 0x7Fu) + 1; }
+// A literal run: its bytes follow the head as they are.
+constexpr bool IsLiteral(unsigned head) { return (head & 0xC0) == 0xC0; }
+// The bytes of run code one run takes, its head included.
+constexpr size_t RunCodeBytes(unsigned head) { return IsLiteral(head) ? RunLength(head) + 1 : 1; }
+
+// A run head's two effects in one number: the bitmap bytes it stands for
+// in the low half, the bytes of run code it takes in the high half.
+struct HeadEffects {
+    uint64_t of[256];
+    constexpr HeadEffects() : of() {
+        for (unsigned h = 0; h < 256; ++h) of[h] = RunLength(h) | (uint64_t{RunCodeBytes(h)} << 32);
+    }
+};
+constexpr HeadEffects kHeadEffects;
 
 }  // namespace
 
@@ -116,7 +130,7 @@ bool DecodeRuns(const uint8_t* runs, size_t size, std::vector<uint8_t>& out, std
                   " of the sketch data)";
             return false;
         }
-        if ((head & 0xC0) == 0xC0) {
+        if (IsLiteral(head)) {
             if (length > size - i) {
                 why = "the sketch data ends inside a run";
                 return false;
@@ -144,32 +158,11 @@ bool RunsFit(const uint8_t* runs, size_t size, size_t total) {
     size_t i = 0;
     while (i < size) {
         const uint8_t head = runs[i];
-        const size_t length = RunLength(head);
-        filled += length;
-        i += (head & 0xC0) == 0xC0 ? length + 1 : 1;
+        filled += RunLength(head);
+        i += RunCodeBytes(head);
     }
     return i == size && filled == total;
 }
-
-namespace {
-
-// A run head's two effects in one number: the bitmap bytes it stands for
-// in the low half, the bytes of run code it takes in the high half.
-constexpr uint64_t HeadEffect(unsigned head) {
-    const uint64_t length = (head & 0x80) ? (head & 0x3Fu) + 1 : (head & 0x7Fu) + 1;
-    const uint64_t step = (head & 0xC0) == 0xC0 ? length + 1 : 1;
-    return length | (step << 32);
-}
-
-struct HeadEffects {
-    uint64_t of[256];
-    constexpr HeadEffects() : of() {
-        for (unsigned h = 0; h < 256; ++h) of[h] = HeadEffect(h);
-    }
-};
-constexpr HeadEffects kHeadEffects;
-
-}  // namespace
 
 void RunsFitEach(const PendingRuns* runs, size_t count, bool* fits) {
     // One run code is a chain of dependent reads, each head saying where
