@@ -3,7 +3,6 @@
 // windows) side by side with 100 starts and waits of /bin/true through the
 // same process layer. The main window runs offscreen in this process.
 #include "extraction/bugbmp_invocation.h"
-#include "fixtures/pdb_writer.h"
 #include "platform/process.h"
 #include "qt_bench_env.h"
 
@@ -53,9 +52,7 @@ int main(int argc, char** argv) {
     setSeam(&seam);
     bench::SetProgramPaths();
 
-    const std::string db = root + "/palm/DiddleBugDB.pdb";
-    std::filesystem::create_directories(root + "/palm");
-    fixtures::WriteFile(db, fixtures::MakeDiddleBugDB(fixtures::PatternSketches(99)));
+    const std::string db = bench::WritePatternDatabase(root);
 
     ShowForm1();
     Form1* form = TheForm1();

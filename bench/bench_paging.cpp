@@ -4,7 +4,6 @@
 // set, and the peak must stay under 100 MiB. With --large the main window
 // fills the screen and the command line is "/5", so a set holds dozens of
 // image windows instead of a handful.
-#include "fixtures/pdb_writer.h"
 #include "qt_bench_env.h"
 
 #include <QApplication>
@@ -44,9 +43,7 @@ int main(int argc, char** argv) {
     setSeam(&seam);
     bench::SetProgramPaths();
 
-    const std::string db = root + "/palm/DiddleBugDB.pdb";
-    std::filesystem::create_directories(root + "/palm");
-    fixtures::WriteFile(db, fixtures::MakeDiddleBugDB(fixtures::PatternSketches(99)));
+    const std::string db = bench::WritePatternDatabase(root);
 
     ShowForm1();
     Form1* form = TheForm1();

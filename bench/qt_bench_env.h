@@ -5,6 +5,7 @@
 #pragma once
 #include "app/globals.h"
 #include "bench_util.h"
+#include "fixtures/pdb_writer.h"
 #include "mainwindow/form1.h"
 #include "platform/msgbox.h"
 #include "platform/seam.h"
@@ -60,6 +61,14 @@ inline void SetProgramPaths() {
     WorkDir = qEnvironmentVariable("TEMP") + "/~skribbon";
     CurrentDatabase = TempDatabase = SelectedFile = QString();
     RunFailed = VbFalse;
+}
+
+// The 99-sketch database the Qt benchmarks open, written under root.
+inline std::string WritePatternDatabase(const std::string& root) {
+    const std::string db = root + "/palm/DiddleBugDB.pdb";
+    std::filesystem::create_directories(root + "/palm");
+    fixtures::WriteFile(db, fixtures::MakeDiddleBugDB(fixtures::PatternSketches(99)));
+    return db;
 }
 
 // Lets pending events run and closed windows go, then gives freed memory

@@ -11,7 +11,6 @@
 
 #include <QTemporaryDir>
 
-#include <cstring>
 
 using namespace apptest;
 
@@ -19,15 +18,6 @@ namespace {
 
 const QString kQuestionStart =
     QStringLiteral("Do you want to add a button for Skribbon in \"Palm Desktop\"?");
-
-OSVERSIONINFO Version(uint32_t platform, uint32_t major, uint32_t minor) {
-    OSVERSIONINFO v;
-    std::memset(&v, 0, sizeof v);
-    v.dwPlatformId = platform;
-    v.dwMajorVersion = major;
-    v.dwMinorVersion = minor;
-    return v;
-}
 
 // Counts the Windows directory queries.
 class CountingSeam : public TestSeam {

@@ -9,16 +9,6 @@
 
 namespace {
 
-OSVERSIONINFO Version(uint32_t platform, uint32_t major, uint32_t minor) {
-    OSVERSIONINFO v;
-    std::memset(&v, 0, sizeof v);
-    v.dwPlatformId = platform;
-    v.dwMajorVersion = major;
-    v.dwMinorVersion = minor;
-    v.dwBuildNumber = 1234;
-    return v;
-}
-
 TEST(WindowsVersion, DecisionTable) {
     struct Case {
         uint32_t platform, major, minor;

@@ -18,6 +18,18 @@
 #include <optional>
 #include <vector>
 
+// A version record for TestSeam::version: the given platform and version,
+// a build number the callers never ask for, the rest zero.
+inline OSVERSIONINFO Version(uint32_t platform, uint32_t major, uint32_t minor) {
+    OSVERSIONINFO v;
+    std::memset(&v, 0, sizeof v);
+    v.dwPlatformId = platform;
+    v.dwMajorVersion = major;
+    v.dwMinorVersion = minor;
+    v.dwBuildNumber = 1234;
+    return v;
+}
+
 class TestSeam : public Seam {
 public:
     struct Message {
