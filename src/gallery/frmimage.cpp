@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "gallery/gallery_states.h"
 #include "mainwindow/form1.h"
+#include "platform/commands.h"
 #include "platform/files.h"
 #include "platform/menus.h"
 #include "platform/msgbox.h"
@@ -48,7 +49,9 @@ frmImage::frmImage() : MdiChildForm(TheForm1()) {
     Sketch = new ImageControl(this);
     Sketch->setObjectName("Sketch");
     Sketch->Move(0, 0, kSketchSize, kSketchSize);
-    connect(Sketch, &ImageControl::DblClick, this, &frmImage::Sketch_DblClick);
+    // A double-click opens the picture once the click is handled.
+    connect(Sketch, &ImageControl::DblClick, this,
+            [this] { Commands::Post(this, [this] { Sketch_DblClick(); }); });
     connect(Sketch, &ImageControl::MouseUp, this, &frmImage::Sketch_MouseUp);
 
     mnuData = AddMenu("mnuData", "&Database");

@@ -3,6 +3,7 @@
 #include "about/help.h"
 #include "app/globals.h"
 #include "mainwindow/cleanup.h"
+#include "platform/commands.h"
 #include "platform/files.h"
 #include "platform/menus.h"
 #include "platform/msgbox.h"
@@ -300,10 +301,13 @@ void Form1::Toolbar_ButtonClick(const QString& Key) {
             mnuToolsItem_Click(r.index);
         } else if (MdiChildForm* child = ActiveForm()) {
             // The image buttons are enabled only while an image window is
-            // open; without one there is nothing to run.
-            if (r.target == Route::ChildImage) child->mnuImageItem_Click(r.index);
-            else if (r.target == Route::ChildTools) child->mnuToolsItem_Click(r.index);
-            else child->mnuWindowItem_Click(r.index);
+            // open; without one there is nothing to run. The window's own
+            // handler runs: Close All must not delete it under that.
+            Commands::Run(child, [child, &r] {
+                if (r.target == Route::ChildImage) child->mnuImageItem_Click(r.index);
+                else if (r.target == Route::ChildTools) child->mnuToolsItem_Click(r.index);
+                else child->mnuWindowItem_Click(r.index);
+            });
         }
         return;
     }

@@ -1,5 +1,6 @@
 #include "platform/forms.h"
 
+#include "platform/commands.h"
 #include "platform/menus.h"
 #include "platform/seam.h"
 #include "platform/twips.h"
@@ -17,6 +18,19 @@
 #include <algorithm>
 
 QSize ScreenSizeTwips() { return seam().ScreenSizeTwips(); }
+
+namespace {
+
+// The frame of a child form. Closed, it is deleted later, as Qt deletes
+// windows; not while a command of its own form still runs.
+class ChildWindow : public QMdiSubWindow {
+protected:
+    bool event(QEvent* e) override {
+        return Commands::HoldDeletion(this, e) || QMdiSubWindow::event(e);
+    }
+};
+
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // MdiFrame
@@ -104,13 +118,19 @@ bool MdiFrame::UnloadChildForms() {
 }
 
 void MdiFrame::DeleteClosedChildren() {
-    // Called from a menu, the code of a closed window may still be running;
-    // Qt deletes it later then.
-    if (Menu::AnyRunning()) return;
-    // Closed windows have already left the area's list.
+    // Closed windows have already left the area's list. One whose own
+    // command still runs (the set closed from its own menu) goes later.
     std::vector<QPointer<QMdiSubWindow>> closed;
     closed.swap(closed_);
-    for (const QPointer<QMdiSubWindow>& s : closed) delete s.data();
+    for (const QPointer<QMdiSubWindow>& s : closed) {
+        if (!s) continue;
+        if (Commands::IsRunning(s)) closed_.push_back(s);
+        else delete s.data();
+    }
+}
+
+bool MdiFrame::event(QEvent* e) {
+    return Commands::HoldDeletion(this, e) || QMainWindow::event(e);
 }
 
 void MdiFrame::Arrange(int16_t Arrangement) {
@@ -243,8 +263,10 @@ void MdiFrame::SetWindowState(int16_t state) {
 // MdiChildForm
 
 MdiChildForm::MdiChildForm(MdiFrame* frame) : QWidget(nullptr), frame_(frame) {
-    sub_ = frame_->mdiArea()->addSubWindow(this);
+    sub_ = new ChildWindow;
+    sub_->setWidget(this);
     sub_->setAttribute(Qt::WA_DeleteOnClose);
+    frame_->mdiArea()->addSubWindow(sub_);
     sub_->hide();
 }
 

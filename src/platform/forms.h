@@ -36,7 +36,8 @@
 //   f->Unload();              // closes it (Form_Unload may cancel)
 //
 // The form lives in a QMdiSubWindow that is deleted once it is closed
-// (deferred, as Qt deletes windows, or at once by DeleteClosedChildren());
+// (deferred, as Qt deletes windows, or at once by DeleteClosedChildren()),
+// never while a command of the form runs (commands.h);
 // a closed form is no longer listed in ChildForms(). Outer sizes are those of the subwindow frame.
 #pragma once
 #include "platform/files.h"
@@ -97,7 +98,7 @@ public:
     // Closes every child form; false when one refused.
     bool UnloadChildForms();
     // Deletes the windows of closed child forms now instead of on the next
-    // pass of the event loop; not while a menu's handler runs.
+    // pass of the event loop; not one whose own command still runs.
     void DeleteClosedChildren();
     void Arrange(int16_t Arrangement);
 
@@ -119,6 +120,7 @@ public:
     void RefreshMenuBar();
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -1,5 +1,7 @@
 #include "platform/menus.h"
 
+#include "platform/commands.h"
+
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -26,12 +28,7 @@ void ShowCaption(QAction* a, const QString& caption) {
     a->setText(separator ? QString() : ShownText(caption));
 }
 
-// Handlers of any menu on the stack.
-int runningHandlers = 0;
-
 }  // namespace
-
-bool Menu::AnyRunning() { return runningHandlers > 0; }
 
 Menu::Menu(const QString& Name, const QString& Caption, QWidget* owner)
     : QObject(owner), name_(Name), caption_(Caption), owner_(owner) {}
@@ -75,7 +72,10 @@ QAction* Menu::makeAction(const ItemState& item) const {
     a->setVisible(item.visible);
     auto* self = const_cast<Menu*>(this);
     const int16_t Index = item.index;
-    connect(a, &QAction::triggered, self, [self, Index] { self->Choose(Index); });
+    // The menu is done with the key or the click before the item runs.
+    connect(a, &QAction::triggered, self, [self, Index] {
+        Commands::Post(self, [self, Index] { self->Choose(Index); });
+    });
     return a;
 }
 
@@ -105,10 +105,9 @@ void Menu::Release() {
     actions_.clear();
     windowListActions_.clear();
     disconnect(m, nullptr, this, nullptr);
-    // Inside one of its own handlers Qt still uses the menu; otherwise it
-    // goes at once, so the next window's menus reuse its memory.
-    if (running_) m->deleteLater();
-    else delete m;
+    // Its items run as commands, never inside its own handlers: it can go
+    // at once, so the next window's menus reuse its memory.
+    delete m;
 }
 
 void Menu::AddItem(int16_t Index, const QString& Caption, const QKeySequence& Shortcut) {
@@ -201,11 +200,7 @@ void Menu::Choose(int16_t Index) {
     // Qt keeps the shortcuts of a hidden or disabled menu alive; the
     // menu's own state decides here.
     if (!Visible() || !Enabled()) return;
-    ++running_;
-    ++runningHandlers;
-    if (Click) Click(Index);
-    --runningHandlers;
-    --running_;
+    if (Click) Commands::Run(this, [this, Index] { Click(Index); });
 }
 
 void Menu::SetWindowList(QMdiArea* area) {
@@ -254,11 +249,9 @@ void Menu::rebuildWindowList() {
         QMdiArea* area = windowListArea_;
         QMdiSubWindow* window = w;
         connect(a, &QAction::triggered, this, [this, area, window] {
-            ++running_;
-            ++runningHandlers;
-            if (area->subWindowList().contains(window)) area->setActiveSubWindow(window);
-            --runningHandlers;
-            --running_;
+            Commands::Post(this, [area, window] {
+                if (area->subWindowList().contains(window)) area->setActiveSubWindow(window);
+            });
         });
         menu_->addAction(a);
         windowListActions_.push_back(a);

@@ -9,7 +9,8 @@
 //   m->Click = [this](int16_t Index) { mnuDataItem_Click(Index); };
 //
 // A hidden or disabled menu does not run its items, not even by shortcut,
-// and a disabled or hidden item never runs. In a caption the first "&"
+// and a disabled or hidden item never runs. A click or a shortcut runs the
+// item as a command (commands.h), once the menu is done with the input. In a caption the first "&"
 // marks the access key; any later one is shown as it is, so a path such
 // as "&1 /palm/R&D/diddledb.pdb" reads right.
 //
@@ -84,10 +85,6 @@ public:
 
     std::function<void(int16_t Index)> Click;
 
-    // True while the handler of some menu runs: the window that menu
-    // belongs to may not be deleted under it.
-    static bool AnyRunning();
-
 private:
     struct ItemState {
         int16_t index;
@@ -111,7 +108,6 @@ private:
     bool visible_ = true;
     bool enabled_ = true;
     QMdiArea* windowListArea_ = nullptr;
-    int running_ = 0;  // handlers of this menu on the stack
     // The Qt side, present only while built; actions_ follows items_.
     mutable QPointer<QMenu> menu_;
     mutable std::vector<QAction*> actions_;

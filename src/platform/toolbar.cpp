@@ -1,5 +1,7 @@
 #include "platform/toolbar.h"
 
+#include "platform/commands.h"
+
 #include <QAction>
 
 KeyedToolbar::KeyedToolbar(const QString& name, QWidget* parent) : QToolBar(name, parent) {
@@ -22,7 +24,10 @@ void KeyedToolbar::AddButton(const QString& Key, const QString& ToolTipText) {
     QAction* a = addAction(Key);
     a->setObjectName(Key);
     a->setToolTip(ToolTipText);
-    connect(a, &QAction::triggered, this, [this, Key] { emit ButtonClick(Key); });
+    // The button is done with the click before its command runs.
+    connect(a, &QAction::triggered, this, [this, Key] {
+        Commands::Post(this, [this, Key] { emit ButtonClick(Key); });
+    });
     buttons_[Key] = a;
     keys_ << Key;
 }

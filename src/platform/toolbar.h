@@ -1,6 +1,7 @@
 // A toolbar whose buttons are addressed by key, with tooltips, pictures
 // from an image list in button order, separators between groups, and an
-// explicit repaint. A click reports the button's key through ButtonClick.
+// explicit repaint. A click reports the button's key through ButtonClick,
+// as a command from the event loop (commands.h).
 //
 //   auto* bar = new KeyedToolbar("Toolbar", this);
 //   bar->AddButton("DataExit", "Exit Skribbon [Ctrl+E]");

@@ -290,6 +290,7 @@ TEST_F(ImageWindow, RightButtonOpensTheImageMenuAndDoubleClickOpens) {
     EXPECT_TRUE(seam.shellCalls.empty());
 
     QTest::mouseDClick(f->Sketch, Qt::LeftButton, {}, QPoint(20, 20));
+    RunPostedCommands();
     ASSERT_EQ(seam.shellCalls.size(), 1u);
     EXPECT_EQ(seam.shellCalls[0].verb, "Open");
     EXPECT_EQ(seam.shellCalls[0].showCmd, 1);

@@ -72,12 +72,21 @@ TEST_F(Paging, TheClosedSetIsDeletedBeforeTheNextOpensUnlessItsOwnMenuRuns) {
     form->Toolbar_ButtonClick("ToolsNextSet");
     EXPECT_EQ(alive(first), 0u) << "the old set was left to the event loop";
 
-    // From an image window's menu its code still runs: Qt deletes later.
+    // From an image window's menu that window's command still runs: it
+    // alone is deleted later.
     const auto second = windows();
+    size_t aliveWhenNextOpened = 0;
+    QObject::connect(form->mdiArea(), &QMdiArea::subWindowActivated, form,
+                     [&](QMdiSubWindow* w) {
+                         if (w && w->windowTitle() == "Image 13/14")
+                             aliveWhenNextOpened = alive(second);
+                     });
     Images().front()->mnuTools->Item(22)->trigger();
+    RunPostedCommands();
     EXPECT_EQ(Captions(), SetCaptions(13, 14, 14));
-    EXPECT_EQ(alive(second), 6u);
+    EXPECT_EQ(aliveWhenNextOpened, 1u);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RunPostedCommands();
     EXPECT_EQ(alive(second), 0u);
     EXPECT_EQ(Captions(), SetCaptions(13, 14, 14));
 }

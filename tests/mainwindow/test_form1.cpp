@@ -258,6 +258,7 @@ TEST_F(Form1Test, ToolbarRoutesImageAndWindowButtonsToTheActiveChild) {
     active->calls.clear();
     form->Toolbar->Button("ImgPrint")->setEnabled(true);
     form->Toolbar->Button("ImgPrint")->trigger();
+    RunPostedCommands();
     EXPECT_EQ(active->calls, QStringList({"Image 4"}));
 }
 

@@ -88,11 +88,13 @@ TEST_F(FormsTest, OnlyTheMenusInTheBarAnswerTheirShortcuts) {
     auto* child = new MenuChild(form, "A");
     child->ShowChild();
     QTest::keyClick(form, Qt::Key_O, Qt::ControlModifier);
+    RunPostedCommands();
     EXPECT_EQ(child->chosen, std::vector<int16_t>{1});
     EXPECT_TRUE(seam.dialogs.empty()) << "the main window's Open ran too";
 
     child->Unload();
     QTest::keyClick(form, Qt::Key_O, Qt::ControlModifier);
+    RunPostedCommands();
     EXPECT_EQ(child->chosen, std::vector<int16_t>{1});
     EXPECT_EQ(seam.dialogs.size(), 1u) << "the main window's Open answers again";
 }
@@ -214,6 +216,7 @@ TEST_F(FormsTest, AMenuLeavingTheBarFromItsOwnItemIsDroppedSafely) {
     QAction* entryA = b->mnuWindow->qmenu()->actions().at(2);
     ASSERT_EQ(entryA->text(), "&1 A");
     entryA->trigger();
+    RunPostedCommands();
     EXPECT_EQ(form->ActiveForm(), a);
     EXPECT_EQ(form->menuBar()->actions().front(), a->mnuData->menuAction());
     EXPECT_FALSE(b->mnuWindow->IsBuilt());
@@ -222,10 +225,12 @@ TEST_F(FormsTest, AMenuLeavingTheBarFromItsOwnItemIsDroppedSafely) {
     // An item whose handler closes its own window.
     a->mnuData->Click = [a](int16_t) { a->Unload(); };
     a->mnuData->Item(1)->trigger();
+    RunPostedCommands();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(form->ChildForms(), std::vector<MdiChildForm*>{b});
     EXPECT_EQ(form->menuBar()->actions().front(), b->mnuData->menuAction());
     QTest::keyClick(form, Qt::Key_O, Qt::ControlModifier);
+    RunPostedCommands();
     EXPECT_EQ(b->chosen, std::vector<int16_t>{1}) << "the shortcut follows the bar";
 }
 
@@ -247,14 +252,19 @@ TEST_F(FormsTest, ClosedChildrenAreDeletedAtOnceButNotUnderTheirOwnMenu) {
     EXPECT_EQ(form->ChildForms(), (std::vector<MdiChildForm*>{b, c}));
 
     // From its own menu, the window is still in use: deleted later.
-    b->mnuData->Click = [b, this](int16_t) {
+    bool aliveInItsCommand = false;
+    b->mnuData->Click = [b, this, &subB, &aliveInItsCommand](int16_t) {
         b->Unload();
         form->DeleteClosedChildren();
+        aliveInItsCommand = !subB.isNull();
         b->chosen.push_back(1);
     };
     b->mnuData->Item(1)->trigger();
-    EXPECT_FALSE(subB.isNull());
+    RunPostedCommands();
+    EXPECT_EQ(b->chosen, std::vector<int16_t>{1});
+    EXPECT_TRUE(aliveInItsCommand);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RunPostedCommands();
     EXPECT_TRUE(subB.isNull());
     EXPECT_EQ(form->ChildForms(), std::vector<MdiChildForm*>{c});
     c->refuse = false;

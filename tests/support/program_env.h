@@ -39,6 +39,10 @@ inline void UseBuiltTools(const QString& folder,
     RunFailed = VbFalse;
 }
 
+// Lets the event loop run what clicks, keys and triggered actions asked
+// for: they run as commands once the input has been handled.
+inline void RunPostedCommands() { QCoreApplication::processEvents(); }
+
 // Closes the main window for good, as the end of a test must.
 inline void DeleteMainWindow(Form1* form) {
     delete form;
