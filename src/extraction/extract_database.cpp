@@ -20,7 +20,6 @@
 #include <QElapsedTimer>
 #include <QProgressBar>
 
-#include <algorithm>
 
 namespace {
 
@@ -116,10 +115,10 @@ void Form1::ExtractDatabase() {
         DeleteWorkFile("~sk_temp.bat");
         DeleteWorkFile("~sk_temp.out");
         DeleteTempDatabase();
-        // The converter has no limit of 100 images: every image of the last
-        // extraction goes too, or a failed image would show the old one.
-        const int lastImage = std::max<int>(100, ImageCount);
-        for (int n = 1; n <= lastImage; ++n) DeleteWorkFile(QString::number(n) + ".bmp");
+        // Every numbered image goes, whatever its number and whoever left
+        // it (a session that was killed, too): an image the converter
+        // fails to write must never show one of another database.
+        RemoveNumberedImages(WorkDir);
     }
 
     // 6. Check the database.

@@ -187,6 +187,9 @@ void Form1::Form_Load() {
     // fails at its checks of the files it expects there.
     QString reason;
     if (!EnsureWorkDir(WorkDir, &reason)) MsgBox(reason, vbExclamation | vbOKOnly, kTitle);
+    // Images a killed session left behind are no one's any more; only in
+    // a directory named as ours, as the clean-up at exit.
+    if (Like(WorkDir, "*/~skribbon")) RemoveNumberedImages(WorkDir);
 }
 
 void Form1::Form_Resize() {

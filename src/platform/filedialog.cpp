@@ -1,8 +1,10 @@
 #include "platform/filedialog.h"
 
+#include "platform/msgbox.h"
 #include "platform/seam.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStringList>
@@ -70,17 +72,25 @@ int32_t RunDialog(OPENFILENAME* ofn, bool save) {
     const QString proposed = BeforeFirstNul(ofn->lpstrFile);
     if (!proposed.isEmpty()) dialog.selectFile(proposed);
 
-    if (dialog.exec() != QDialog::Accepted) return 0;
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty() || chosen.front().isEmpty()) return 0;
-
-    const QString path = QDir::toNativeSeparators(chosen.front());
-    if (ofn->Flags & OFN_PATHMUSTEXIST) {
-        if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) return 0;
+    QString path;
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted) return 0;
+        const QStringList chosen = dialog.selectedFiles();
+        if (chosen.isEmpty() || chosen.front().isEmpty()) return 0;
+        path = QDir::toNativeSeparators(chosen.front());
+        if (ofn->Flags & OFN_PATHMUSTEXIST) {
+            if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) return 0;
+        }
+        // The buffer holds nMaxFile characters with its closing NUL. A
+        // longer path is never dropped as if cancelled: the user is told,
+        // and the dialog opens again for another choice.
+        const auto length = static_cast<uint32_t>(QFile::encodeName(path).size());
+        if (ofn->nMaxFile == 0 || length + 1 <= ofn->nMaxFile) break;
+        MsgBox(QStringLiteral("The path:") + CRLF + QLatin1Char('"') + path + QLatin1Char('"') +
+                   CRLF + QStringLiteral("is longer than this system allows (at most ") +
+                   QString::number(ofn->nMaxFile - 1) + QStringLiteral(" bytes)."),
+               vbExclamation | vbOKOnly, QStringLiteral("Skribbon"));
     }
-    // The buffer holds nMaxFile characters with its closing NUL; a longer
-    // path is a failure of the dialog.
-    if (ofn->nMaxFile > 0 && static_cast<uint32_t>(path.size()) + 1 > ofn->nMaxFile) return 0;
 
     ofn->lpstrFile = path + QChar(0);
     const qsizetype slash = path.lastIndexOf(QDir::separator());

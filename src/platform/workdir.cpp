@@ -1,6 +1,8 @@
 #include "platform/workdir.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -80,4 +82,15 @@ QString WorkDirProblem(const QString& path, WorkDirCheck check) {
         return QStringLiteral("The work directory %1 is open to other users.").arg(path);
     }
     return QString();
+}
+
+void RemoveNumberedImages(const QString& path) {
+    if (CheckWorkDir(path) != WorkDirCheck::Usable) return;
+    static const QRegularExpression numbered(QStringLiteral("^[0-9]+\\.bmp$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QDir dir(path);
+    for (const QString& name :
+         dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (numbered.match(name).hasMatch()) QFile::remove(dir.filePath(name));
+    }
 }

@@ -21,3 +21,8 @@ bool EnsureWorkDir(const QString& path, QString* reason);
 
 // A sentence for the user about a check result ("" for Usable).
 QString WorkDirProblem(const QString& path, WorkDirCheck check);
+
+// Deletes every image with a number for its name ("1.bmp", "120.bmp", in
+// any letter case) from the work directory, when it is usable: images
+// left by an earlier extraction, also one of a session that was killed.
+void RemoveNumberedImages(const QString& path);

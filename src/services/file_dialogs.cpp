@@ -5,10 +5,14 @@
 
 #include <QApplication>
 
+#include <climits>
+
 namespace {
 
 constexpr uint32_t kRecordSize = 76;
-constexpr uint32_t kMaxFile = 260;
+// The platform's path limit: a Linux path may be far longer than the 260
+// characters of a Windows buffer.
+constexpr uint32_t kMaxFile = PATH_MAX;
 constexpr uint32_t kOpenFlags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
 constexpr uint32_t kSaveFlags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
 

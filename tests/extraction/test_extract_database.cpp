@@ -42,7 +42,7 @@ using ExtractDatabaseTest = Form1Test;
 TEST_F(ExtractDatabaseTest, OpenExtractsEveryImageAndEndsLoaded) {
     const auto sketches = fixtures::PatternSketches(3);
     const QString db = WriteDatabase("Palm Backup/DiddleBugDB.pdb", fixtures::MakeDiddleBugDB(sketches));
-    // Leftovers of an earlier run: images up to 100 go, higher ones stay.
+    // Leftovers of an earlier run: every numbered image goes, also above 100.
     QFile::copy(db, WorkDir + "/old.keep");
     for (const char* name : {"7.bmp", "100.bmp", "101.bmp", "~sk_temp.out"}) {
         QFile f(WorkDir + "/" + QString(name));
@@ -92,7 +92,7 @@ TEST_F(ExtractDatabaseTest, OpenExtractsEveryImageAndEndsLoaded) {
     EXPECT_EQ(progress, std::vector<int>({1, 2, 3}));
 
     // The images, and nothing of the work files: copy, batch file, report.
-    EXPECT_EQ(WorkDirFiles(), QStringList({"1.bmp", "101.bmp", "2.bmp", "3.bmp", "old.keep"}));
+    EXPECT_EQ(WorkDirFiles(), QStringList({"1.bmp", "2.bmp", "3.bmp", "old.keep"}));
     for (int n = 1; n <= 3; ++n) {
         int w = 0, h = 0;
         std::vector<uint8_t> bits;

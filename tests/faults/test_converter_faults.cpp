@@ -4,6 +4,8 @@
 // the image load failure; nothing half-written is ever left behind.
 #include "faults/faults_fixture.h"
 
+#include <QProcess>
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -96,30 +98,50 @@ INSTANTIATE_TEST_SUITE_P(
                      "Error while loading extracted image 2.", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The start of an extraction removes every image of the one before, also
-// above 100: an image that then fails is missing, never the old one.
-TEST_F(FaultsTest, ImagesAboveHundredOfTheLastDatabaseAreRemovedBeforeTheNext) {
-    Load();
-    CurrentDatabase = WriteDatabase(Path("big/diddlebugdb.pdb"), fixtures::PatternSketches(150));
-    form->ExtractDatabase();
-    ASSERT_EQ(form->StatusText(), "150 image(s) extracted from database.");
-    ASSERT_TRUE(QFile::exists(WorkDir + "/150.bmp"));
-    // Left from before that extraction: not one of its images.
-    QFile(WorkDir + "/151.bmp").open(QIODevice::WriteOnly);
+// Images that a killed session left in the work directory: another
+// process wrote them, so this one knows neither their number nor their
+// database. Taking the directory over at start, and every extraction,
+// removes every numbered image; an image that then fails is missing, never
+// the old one.
+TEST_F(FaultsTest, ImagesLeftByAKilledSessionNeverPassForTheNextDatabase) {
+    const QString old = WriteDatabase(Path("old/diddlebugdb.pdb"), fixtures::PatternSketches(151));
+    ASSERT_TRUE(QDir().mkpath(WorkDir));
+    QFile::setPermissions(WorkDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    auto otherSessionWrites = [&](const QStringList& numbers) {
+        for (const QString& n : numbers) {
+            QProcess converter;
+            converter.setWorkingDirectory(WorkDir);
+            converter.start(QString(SK_BIN_DIR "/bugbmp.exe"), {old, n});
+            ASSERT_TRUE(converter.waitForFinished());
+            ASSERT_EQ(converter.exitCode(), 0) << n.toStdString();
+        }
+    };
+    otherSessionWrites({"7", "120", "150", "151"});
+    QFile(WorkDir + "/12a.bmp").open(QIODevice::WriteOnly);
+    QFile(WorkDir + "/notes.txt").open(QIODevice::WriteOnly);
 
-    BugBmpExe = WriteStandIn("[ \"$2\" = 150 ] && exit 0");
-    CurrentDatabase = WriteDatabase(Path("other/diddlebugdb.pdb"), fixtures::PatternSketches(150, 160));
+    Load();
+    EXPECT_EQ(WorkDirFiles(), QStringList({"12a.bmp", "notes.txt"})) << "taken over at start";
+
+    // The other session wrote once more, then was killed.
+    otherSessionWrites({"120", "151"});
+    const auto sketches = fixtures::PatternSketches(150, 160);
+    CurrentDatabase = Path("new/diddlebugdb.pdb");
+    QDir().mkpath(Path("new"));
+    ASSERT_TRUE(fixtures::WriteFile(CurrentDatabase.toStdString(),
+                                    DatabaseWithDamagedSketch(sketches, 119)));
     form->ExtractDatabase();
     EXPECT_EQ(form->ImageCount, 150);
-    EXPECT_FALSE(QFile::exists(WorkDir + "/150.bmp"));
-    EXPECT_TRUE(QFile::exists(WorkDir + "/149.bmp"));
-    EXPECT_TRUE(QFile::exists(WorkDir + "/151.bmp"));
+    EXPECT_FALSE(QFile::exists(WorkDir + "/120.bmp"));
+    EXPECT_FALSE(QFile::exists(WorkDir + "/151.bmp"));
+    EXPECT_TRUE(QFile::exists(WorkDir + "/119.bmp"));
+    EXPECT_TRUE(QFile::exists(WorkDir + "/12a.bmp")) << "not a numbered image";
 
-    // The set that holds image 150 reports it missing.
-    const int16_t first = static_cast<int16_t>((149 / form->SetSize) * form->SetSize + 1);
+    // The set that holds image 120 reports it missing.
+    const int16_t first = static_cast<int16_t>((119 / form->SetSize) * form->SetSize + 1);
     form->UnloadChildForms();
     form->ShowImageSet(first, static_cast<int16_t>(first + form->SetSize - 1));
-    EXPECT_EQ(form->StatusText(), "Error while loading extracted image 150.");
+    EXPECT_EQ(form->StatusText(), "Error while loading extracted image 120.");
 }
 
 // The real converter, killed by the system (SIGKILL, which it cannot

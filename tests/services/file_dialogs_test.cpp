@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <ostream>
 
 #include <QApplication>
@@ -14,7 +16,7 @@ namespace {
 
 const QChar NUL(0);
 
-QString Blanks() { return QString(260, QLatin1Char(' ')); }
+QString Blanks() { return QString(PATH_MAX, QLatin1Char(' ')); }
 
 class FileDialogsTest : public ::testing::Test {
 protected:
@@ -82,7 +84,7 @@ TEST_F(FileDialogsTest, OpenFillsTheRequest) {
     EXPECT_EQ(r.hwndOwner, &owner);
     EXPECT_EQ(r.nFilterIndex, 1u);
     EXPECT_EQ(r.lpstrFile, NUL + Blanks());
-    EXPECT_EQ(r.nMaxFile, 260u);
+    EXPECT_EQ(r.nMaxFile, uint32_t(PATH_MAX));
     EXPECT_EQ(r.lpstrInitialDir, QStringLiteral("/work/Some Dir"));
     EXPECT_EQ(r.lpstrTitle, QString());
     EXPECT_EQ(r.Flags, 0x1804u);
@@ -105,7 +107,7 @@ TEST_F(FileDialogsTest, SaveFillsTheRequestWithTheProposedName) {
     EXPECT_EQ(r.lStructSize, 76u);
     EXPECT_EQ(r.Flags, 0x6u);
     EXPECT_EQ(r.nFilterIndex, 1u);
-    EXPECT_EQ(r.nMaxFile, 260u);
+    EXPECT_EQ(r.nMaxFile, uint32_t(PATH_MAX));
     EXPECT_EQ(r.lpstrFile, QStringLiteral("12.bmp") + NUL + Blanks());
     EXPECT_TRUE(r.lpstrDefExt.isEmpty());
     // An empty name and no name both start the buffer with the NUL.

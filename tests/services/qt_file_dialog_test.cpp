@@ -1,5 +1,6 @@
 // The Qt dialogs behind the record, driven as a person would.
 #include "platform/filedialog.h"
+#include "support/test_seam.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,41 @@ TEST_F(QtFileDialogTest, SaveAsksBeforeReplacingAnExistingFile) {
     EXPECT_TRUE(asked);
     EXPECT_TRUE(stillOpenAfterNo);
     EXPECT_EQ(ofn.lpstrFile, QString(NUL));  // untouched on cancel
+}
+
+TEST_F(QtFileDialogTest, APathLongerThanTheBufferIsToldAndTheDialogAsksAgain) {
+    TestSeam test;
+    SeamGuard guard(&test);
+    Touch(folder + QStringLiteral("/n.bmp"));
+    Touch(folder + QStringLiteral("/a-rather-long-sketch-name.bmp"));
+    OPENFILENAME ofn;
+    ofn.lpstrFilter = Filter({"Bitmaps (*.bmp)", "*.bmp"});
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = NUL;
+    ofn.nMaxFile = static_cast<uint32_t>(folder.toUtf8().size()) + 8;  // room for "/n.bmp"
+    ofn.lpstrInitialDir = folder;
+    ofn.Flags = OFN_FILEMUSTEXIST;
+
+    int opened = 0;
+    WhenDialogOpens([&](QFileDialog* dialog) {
+        ++opened;
+        // The dialog comes back after the message: then a short name.
+        WhenDialogOpens([&](QFileDialog* again) {
+            ++opened;
+            TypeName(again, QStringLiteral("n.bmp"));
+            AcceptOrCancel(again);
+        });
+        TypeName(dialog, QStringLiteral("a-rather-long-sketch-name.bmp"));
+        PressAccept(dialog);
+    });
+
+    ASSERT_NE(QtGetOpenFileNameA(&ofn), 0);
+    EXPECT_EQ(opened, 2);
+    ASSERT_EQ(test.messages.size(), 1u);
+    EXPECT_TRUE(test.messages[0].prompt.contains(folder + QStringLiteral("/a-rather-long-sketch-name.bmp")))
+        << test.messages[0].prompt.toStdString();
+    EXPECT_EQ(test.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+    EXPECT_EQ(ofn.lpstrFile, folder + QStringLiteral("/n.bmp") + NUL);
 }
 
 }  // namespace

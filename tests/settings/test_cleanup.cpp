@@ -114,15 +114,14 @@ TEST_P(CleanupForeignTest, DeletesNothing) {
     } else {
         ASSERT_TRUE(QDir().mkdir(WorkDir));
     }
-    const QString filled = c.link ? target : WorkDir;
-    FillWorkDir(filled);
-    const QStringList before = Entries(filled);
-
     seam.answers = {vbOK, vbOK};  // the load may refuse the directory
     Load();
     if (c.openToOthers) {
         ASSERT_EQ(::chmod(QFile::encodeName(WorkDir).constData(), 0777), 0);
     }
+    const QString filled = c.link ? target : WorkDir;
+    FillWorkDir(filled);
+    const QStringList before = Entries(filled);
     Exit();
 
     EXPECT_TRUE(QFileInfo::exists(WorkDir));
