@@ -184,6 +184,8 @@ bool RunConverterKilledAt(const std::string& folder, const std::string& db, int 
     if (pid == 0) {
         if (::chdir(folder.c_str()) != 0) ::_exit(120);
         if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(121);
+        // A sanitized build's leak check cannot run under ptrace.
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         ::execl(converter.c_str(), converter.c_str(), db.c_str(), number.c_str(), nullptr);
         ::_exit(122);
     }

@@ -53,13 +53,17 @@ public:
     };
 
     // Message boxes: answers are taken in order; with none left the box
-    // is answered with its first button (OK, or Yes).
+    // is answered with its first button (OK, or Yes). With realBoxes the
+    // real, modal box is shown instead, for the test to answer with keys.
+    bool realBoxes = false;
     std::vector<Message> messages;
     std::deque<int> answers;
     std::function<void(const Message&)> onMessage;  // runs while the box is "open"
 
     // File dialogs: each answer is the path chosen, "" for cancel; with
-    // none left the dialog is cancelled.
+    // none left the dialog is cancelled. With realDialogs the real dialog
+    // is shown instead.
+    bool realDialogs = false;
     std::vector<Dialog> dialogs;
     std::deque<QString> dialogAnswers;
     std::function<void(const Dialog&)> onDialog;
@@ -86,6 +90,7 @@ public:
     int MessageBox(const QString& prompt, unsigned buttons, const QString& title) override {
         messages.push_back({prompt, buttons, title});
         if (onMessage) onMessage(messages.back());
+        if (realBoxes) return Seam::MessageBox(prompt, buttons, title);
         if (!answers.empty()) {
             int a = answers.front();
             answers.pop_front();
@@ -154,6 +159,7 @@ private:
     int32_t dialog(bool save, OPENFILENAME* ofn) {
         dialogs.push_back({save, *ofn});
         if (onDialog) onDialog(dialogs.back());
+        if (realDialogs) return save ? Seam::GetSaveFileNameA(ofn) : Seam::GetOpenFileNameA(ofn);
         if (dialogAnswers.empty()) return 0;
         QString answer = dialogAnswers.front();
         dialogAnswers.pop_front();

@@ -1,0 +1,133 @@
+// The Database commands started from an image window's own menu while its
+// images are shown, with the message boxes and file dialogs they bring up:
+// each closes the windows whose menu started it.
+#include "scenarios/scenario_fixture.h"
+
+#include <QPointer>
+
+namespace {
+
+const char* const kNoImages = "No images extracted from database because of an error.";
+
+// The Database menu of the active image window, then one of its items.
+Person& FromImageWindowDatabaseMenu(Person& p, Form1* form, Qt::Key item) {
+    return p.Press(form, Qt::Key_D, Qt::AltModifier).PressInMenu(item);
+}
+
+TEST_F(ScenarioTest, RecentEntryWhoseExtractionFailsShowsItsMessageAndNoWindow) {
+    const QString good = Database("palm/diddlebugdb.pdb", 8);
+    const QString bad = NotADatabase("notes/diddlebugdb.pdb");
+    Start({good, bad}, good);
+
+    QString text;
+    Person p;
+    p.Press(form, Qt::Key_V, Qt::ControlModifier)
+        .WaitUntil("the first set", [&] { return Captions() == SetCaptions(1, 6, 8); });
+    FromImageWindowDatabaseMenu(p, form, Qt::Key_2)
+        .AnswerMessage(Qt::Key_Return, &text)
+        .WaitUntil("the failure", [&] { return form->StatusText() == kNoImages; });
+    ASSERT_TRUE(p.Play()) << p.Failure().toStdString();
+
+    EXPECT_TRUE(text.startsWith("Skribbon could not get output from BugBMP reading")) << text.toStdString();
+    EXPECT_TRUE(Images().empty());
+    EXPECT_EQ(form->windowTitle(), "Skribbon - [" + bad + "]");
+    EXPECT_EQ(BarMenus(), QStringList({"&Database", "&Tools", "&Help"}));
+    EXPECT_FALSE(form->mnuData->ItemEnabled(2)) << "View";
+    EXPECT_TRUE(form->ButtonEnabled("DataOpen"));
+    EXPECT_TRUE(ButtonsEnabled(kImageCommands, false));
+    EXPECT_EQ(form->mnuData->ItemCaption(12), "&2 " + bad) << "already listed";
+    ASSERT_EQ(seam.starts.size(), 11u) << "listing, 8 images, listing, report";
+    EXPECT_TRUE(seam.starts.back().commandLine.startsWith("notepad.exe "));
+}
+
+// A message box while the extraction runs: the count of 100 is noted, and
+// the first 99 are extracted and shown.
+TEST_F(ScenarioTest, RecentEntryWithTheHundredNoteGoesOnWithNinetyNine) {
+    const QString good = Database("palm/diddlebugdb.pdb", 8);
+    const QString hundred = Database("full/diddlebugdb.pdb", 100);
+    Start({good, hundred}, good);
+
+    QString text;
+    Person p;
+    p.Press(form, Qt::Key_V, Qt::ControlModifier)
+        .WaitUntil("the first set", [&] { return Captions() == SetCaptions(1, 6, 8); });
+    FromImageWindowDatabaseMenu(p, form, Qt::Key_2)
+        .AnswerMessage(Qt::Key_Return, &text)
+        .WaitUntil("the first set of 99", [&] { return Captions() == SetCaptions(1, 6, 99); });
+    ASSERT_TRUE(p.Play()) << p.Failure().toStdString();
+
+    EXPECT_EQ(text, "BugBMP detected 100 images in this database, but because of an error it "
+                    "will only extract the first 99 images.");
+    EXPECT_EQ(form->StatusText(), "99 image(s) extracted from database.");
+    EXPECT_EQ(form->windowTitle(), "Skribbon - [" + hundred + "]");
+    ExpectSetShown(1, 6, 99);
+    EXPECT_TRUE(QFile::exists(WorkDir + "/99.bmp"));
+    EXPECT_FALSE(QFile::exists(WorkDir + "/100.bmp"));
+}
+
+TEST_F(ScenarioTest, RecentEntryWhoseFileIsGoneLeavesTheImagesShown) {
+    const QString good = Database("palm/diddlebugdb.pdb", 8);
+    const QString gone = Path("gone/diddlebugdb.pdb");
+    Start({good, gone}, good);
+
+    QString text;
+    Person p;
+    p.Press(form, Qt::Key_V, Qt::ControlModifier)
+        .WaitUntil("the first set", [&] { return Captions() == SetCaptions(1, 6, 8); });
+    FromImageWindowDatabaseMenu(p, form, Qt::Key_2).AnswerMessage(Qt::Key_Return, &text);
+    ASSERT_TRUE(p.Play()) << p.Failure().toStdString();
+
+    EXPECT_EQ(text, "The database:\n\"" + gone + "\"\ndoes not exist anymore.");
+    ExpectSetShown(1, 6, 8);
+    EXPECT_EQ(form->windowTitle(), "Skribbon - [" + good + "]");
+    EXPECT_EQ(form->mnuData->ItemCaption(12), "&2 " + gone) << "the entry stays";
+}
+
+TEST_F(ScenarioTest, OpenFromAnImageWindowMenuShowsTheChosenDatabase) {
+    const QString first = Database("palm/diddlebugdb.pdb", 8);
+    const QString second = Database("other/DiddleBugDB.pdb", 4);
+    Start({first}, first);
+
+    QPointer<frmImage> old;
+    Person p;
+    p.Press(form, Qt::Key_V, Qt::ControlModifier)
+        .WaitUntil("the first set", [&] { return Captions() == SetCaptions(1, 6, 8); })
+        .Do("remember a window", [&] { old = Images().back(); });
+    FromImageWindowDatabaseMenu(p, form, Qt::Key_O)
+        .ChooseFile(second)
+        .WaitUntil("the other database", [&] { return Captions() == SetCaptions(1, 4, 4); })
+        .WaitUntil("the old windows gone", [&] { return old.isNull(); });
+    ASSERT_TRUE(p.Play()) << p.Failure().toStdString();
+
+    ExpectSetShown(1, 4, 4);
+    EXPECT_EQ(form->windowTitle(), "Skribbon - [" + second + "]");
+    EXPECT_EQ(form->StatusText(), "4 image(s) extracted from database.");
+    EXPECT_EQ(form->mnuData->ItemCaption(11), "&1 " + second);
+    EXPECT_EQ(form->mnuData->ItemCaption(12), "&2 " + first);
+    // The image windows carry the new list too.
+    EXPECT_EQ(Images().front()->mnuData->ItemCaption(11), "&1 " + second);
+}
+
+TEST_F(ScenarioTest, ViewFromAnImageWindowMenuExtractsTheDatabaseAgain) {
+    const QString db = Database("palm/diddlebugdb.pdb", 8);
+    Start({db}, db);
+
+    QPointer<frmImage> old;
+    Person p;
+    p.Press(form, Qt::Key_V, Qt::ControlModifier)
+        .WaitUntil("the first set", [&] { return Captions() == SetCaptions(1, 6, 8); })
+        .Do("remember a window", [&] { old = Images().back(); })
+        .Do("a sketch changes on the handheld", [&] {
+            EXPECT_TRUE(fixtures::WriteFile(
+                db.toStdString(), fixtures::MakeDiddleBugDB(fixtures::PatternSketches(9))));
+        });
+    FromImageWindowDatabaseMenu(p, form, Qt::Key_V)
+        .WaitUntil("the database read again", [&] { return Captions() == SetCaptions(1, 6, 9); })
+        .WaitUntil("the old windows gone", [&] { return old.isNull(); });
+    ASSERT_TRUE(p.Play()) << p.Failure().toStdString();
+
+    ExpectSetShown(1, 6, 9);
+    EXPECT_EQ(form->StatusText(), "9 image(s) extracted from database.");
+}
+
+}  // namespace
