@@ -213,15 +213,29 @@ void MdiFrame::applyOuterGeometry(const QRect& twips) {
     // Outer sizes: take off what the window frame adds.
     const int dx = frameGeometry().width() - width();
     const int dy = frameGeometry().height() - height();
-    move(TwipsToPixelsX(twips.x()), TwipsToPixelsY(twips.y()));
-    resize(std::max(1, TwipsToPixelsX(twips.width()) - dx),
-           std::max(1, TwipsToPixelsY(twips.height()) - dy));
+    int x = TwipsToPixelsX(twips.x()), y = TwipsToPixelsY(twips.y());
+    int w = std::max(1, TwipsToPixelsX(twips.width()) - dx);
+    int h = std::max(1, TwipsToPixelsY(twips.height()) - dy);
+    // Qt keeps the window as large as its menus, toolbar and status strip
+    // need. Made larger than asked, it still ends where asked (inside the
+    // screen, for a restored placement) and starts further up or left.
+    const QSize least = minimumSizeHint().expandedTo(minimumSize());
+    if (w < least.width()) {
+        x = std::max(0, x - (least.width() - w));
+        w = least.width();
+    }
+    if (h < least.height()) {
+        y = std::max(0, y - (least.height() - h));
+        h = least.height();
+    }
+    move(x, y);
+    resize(w, h);
 }
 
 void MdiFrame::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (pendingGeometry_ && !event->spontaneous()) {
-        if (windowState() == Qt::WindowNoState) applyOuterGeometry(*pendingGeometry_);
+    if (pendingGeometry_ && !event->spontaneous() && windowState() == Qt::WindowNoState) {
+        applyOuterGeometry(*pendingGeometry_);
         // A window manager adds its frame only after the window is mapped;
         // until then the outer size cannot be told from the inner one.
         if (frameGeometry().size() != geometry().size()) pendingGeometry_.reset();
@@ -231,9 +245,12 @@ void MdiFrame::showEvent(QShowEvent* event) {
 void MdiFrame::applyPendingOnceFramed() {
     if (!pendingGeometry_ || !isVisible()) return;
     if (frameGeometry().size() == geometry().size()) return;
+    // Shown maximised, the placement waits for the first restore: the
+    // restored window has its outer size too, not that size inside a frame.
+    if (windowState() != Qt::WindowNoState) return;
     const QRect twips = *pendingGeometry_;
     pendingGeometry_.reset();
-    if (windowState() == Qt::WindowNoState) applyOuterGeometry(twips);
+    applyOuterGeometry(twips);
 }
 
 void MdiFrame::moveEvent(QMoveEvent* event) {

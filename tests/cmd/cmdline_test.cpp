@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 using sk::cmdline::FindProgram;
 using sk::cmdline::QuoteAlways;
 using sk::cmdline::QuoteArgument;
@@ -12,10 +15,23 @@ using sk::cmdline::SplitCommandLine;
 using Items = std::vector<std::string>;
 namespace fs = std::filesystem;
 
+// A case's name: its number, then its command line with every character
+// that a test name cannot hold as "_" (stable from build to build, so
+// ctest -R can pick it).
+template <typename Case>
+std::string LineName(const testing::TestParamInfo<Case>& info) {
+    std::string name = std::to_string(info.index);
+    const std::string line = info.param.line;
+    name += line.empty() ? "_empty" : "_";
+    for (unsigned char c : line.substr(0, 40)) name += std::isalnum(c) ? char(c) : '_';
+    return name;
+}
+
 struct SplitCase {
     const char* line;
     Items expected;
 };
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << '[' << c.line << ']'; }
 
 class SplitTest : public testing::TestWithParam<SplitCase> {};
 
@@ -54,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{R"("/a\b\\" c)", {R"(/a\b\)", "c"}},
         SplitCase{R"("/my dir"/x a)", {"/my dir/x", "a"}},
         SplitCase{R"("dir\"x y)", {R"(dir"x y)"}},
-        SplitCase{"\"p\tq\"\tr", {"p\tq", "r"}}));
+        SplitCase{"\"p\tq\"\tr", {"p\tq", "r"}}),
+    LineName<SplitCase>);
 
 TEST(QuoteArgument, RoundTripsThroughTheSplit) {
     const Items args = {"plain", "", "a b", "tab\there", R"(a"b)", R"(")", R"(\")",
@@ -94,6 +111,7 @@ struct PlainCase {
     const char* line;
     const char* plain;  // per character: 'p' plain text outside quotes, '.' not
 };
+void PrintTo(const PlainCase& c, std::ostream* os) { *os << '[' << c.line << ']'; }
 
 class PlainOutsideQuotesTest : public testing::TestWithParam<PlainCase> {};
 
@@ -114,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PlainCase{R"("a""b" >)", "......pp"},
                     PlainCase{R"(x\y)", "ppp"},
                     PlainCase{R"("open >x)", "........"},
-                    PlainCase{"", ""}));
+                    PlainCase{"", ""}),
+    LineName<PlainCase>);
 
 class FindProgramTest : public testing::Test {
 protected:

@@ -3,6 +3,9 @@
 #include "settings/settings_fixture.h"
 
 #include "platform/forms.h"
+#include "platform/twips.h"
+
+#include <QApplication>
 
 #include <QRect>
 
@@ -83,6 +86,40 @@ TEST_P(RestorePlacementTest, OpensWhereTheStoreSays) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RestorePlacementTest, ::testing::ValuesIn(kRestoreCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Low and far right on a 1280 x 1024 screen: the fit leaves less than the
+// menus, toolbar and status strip need. The window keeps what Qt needs and
+// moves up and left, so it still ends inside the screen.
+TEST_F(SettingsTest, NearTheBottomRightCornerTheWindowMovesInsideTheScreen) {
+    seam.screenTwips = QSize(PixelsToTwipsX(1280), PixelsToTwipsY(1024));
+    Arrange({{"WindowState", "Normal"}, {"WindowTop", "14000"}, {"WindowLeft", "16000"}});
+    Load();
+    QApplication::processEvents();
+    const int least = form->minimumSizeHint().height();
+    ASSERT_GT(least, 1024 - TwipsToPixelsY(14000)) << "the case needs a tall minimum";
+    EXPECT_EQ(form->height(), least);
+    const QRect frame = form->frameGeometry();
+    EXPECT_EQ(frame.bottom() + 1, 1024) << "moved up just enough";
+    EXPECT_EQ(frame.right() + 1, 1280) << "the width fits the screen";
+    EXPECT_NEAR(form->Left(), 16000, 15) << "wide enough: it keeps its left";
+}
+
+// Started maximised, the window restores to its designed outer size, and
+// the next Exit stores that.
+TEST_F(SettingsTest, RestoredAfterAMaximisedStartTheWindowHasItsDesignedSize) {
+    Arrange({{"WindowState", "Maximized"}});
+    Load();
+    QApplication::processEvents();
+    ASSERT_EQ(form->WindowState(), vbMaximized);
+    form->SetWindowState(vbNormal);
+    QApplication::processEvents();
+    EXPECT_EQ(form->Width(), 7920);
+    EXPECT_EQ(form->Height(), 4215);
+    EXPECT_EQ(form->frameGeometry().size(), QSize(TwipsToPixelsX(7920), TwipsToPixelsY(4215)));
+    Exit();
+    EXPECT_EQ(Stored("WindowWidth"), "7920");
+    EXPECT_EQ(Stored("WindowHeight"), "4215");
+}
 
 using SavePlacementTest = SettingsTest;
 
