@@ -2,8 +2,8 @@
 # Installs the Debian packages the build needs, when they are missing.
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-          libgtest-dev libgmock-dev googletest)
+packages=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
+          libgtest-dev libgmock-dev googletest xvfb xauth)
 # Extra packages for CI (the fuzzer's compiler and runtime).
 read -r -a extra <<< "${SKRIBBON_EXTRA_PACKAGES:-}"
 packages+=("${extra[@]}")

@@ -8,6 +8,7 @@
 #include "platform/msgbox.h"
 #include "platform/seam.h"
 #include "platform/settings.h"
+#include "platform/taskbar.h"
 #include "platform/twips.h"
 #include "services/file_dialogs.h"
 
@@ -45,6 +46,8 @@ frmSetup::frmSetup(QWidget* parent)
     // The only window while it is open: its close box ends Skribbon.
     setAttribute(Qt::WA_QuitOnClose, true);
     setWindowTitle(QString::fromLatin1(AppTitle));
+    // Not shown in the task bar.
+    KeepOffTaskBar(this);
     UseDesignedFont(this);
     setFixedSize(TwipsToPixelsX(kWidth), TwipsToPixelsY(kHeight));
 
