@@ -24,9 +24,12 @@ void KeyedToolbar::AddButton(const QString& Key, const QString& ToolTipText) {
     QAction* a = addAction(Key);
     a->setObjectName(Key);
     a->setToolTip(ToolTipText);
-    // The button is done with the click before its command runs.
-    connect(a, &QAction::triggered, this, [this, Key] {
-        Commands::Post(this, [this, Key] { emit ButtonClick(Key); });
+    // The button is done with the click before its command runs; a command
+    // before it may have disabled the button meanwhile.
+    connect(a, &QAction::triggered, this, [this, Key, a] {
+        Commands::Post(this, [this, Key, a] {
+            if (a->isEnabled()) emit ButtonClick(Key);
+        });
     });
     buttons_[Key] = a;
     keys_ << Key;

@@ -260,6 +260,14 @@ TEST_F(Form1Test, ToolbarRoutesImageAndWindowButtonsToTheActiveChild) {
     form->Toolbar->Button("ImgPrint")->trigger();
     RunPostedCommands();
     EXPECT_EQ(active->calls, QStringList({"Image 4"}));
+
+    // The click runs from the event loop: a button that an earlier command
+    // disabled meanwhile does nothing.
+    active->calls.clear();
+    form->Toolbar->Button("ImgPrint")->trigger();
+    form->SetButtonEnabled("ImgPrint", false);
+    RunPostedCommands();
+    EXPECT_TRUE(active->calls.isEmpty());
 }
 
 TEST_F(Form1Test, UnknownToolbarKeyDoesNothing) {
