@@ -12,6 +12,7 @@
 #include "platform/statusbar.h"
 #include "platform/toolbar.h"
 #include "platform/twips.h"
+#include "support/image_windows.h"
 #include "support/program_env.h"
 #include "support/test_seam.h"
 
@@ -77,27 +78,8 @@ protected:
         ASSERT_EQ(form->ImageCount, count) << form->StatusText().toStdString();
     }
 
-    // The open image windows, in opening order.
-    std::vector<frmImage*> Images() const {
-        std::vector<frmImage*> out;
-        for (MdiChildForm* f : form->ChildForms())
-            if (auto* image = qobject_cast<frmImage*>(f)) out.push_back(image);
-        return out;
-    }
-
-    QStringList Captions() const {
-        QStringList out;
-        for (frmImage* f : Images()) out << f->Caption();
-        return out;
-    }
-
-    // "Image first/count" ... "Image last/count".
-    static QStringList SetCaptions(int first, int last, int count) {
-        QStringList out;
-        for (int n = first; n <= last; ++n)
-            out << "Image " + QString::number(n) + "/" + QString::number(count);
-        return out;
-    }
+    std::vector<frmImage*> Images() const { return ImageWindows(form); }
+    QStringList Captions() const { return ImageCaptions(form); }
 
     // Previous and Next as the set state leaves them: toolbar, the main
     // window's Tools items and those of every open image window.

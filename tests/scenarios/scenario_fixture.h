@@ -11,6 +11,7 @@
 #include "platform/toolbar.h"
 #include "platform/twips.h"
 #include "scenarios/person.h"
+#include "support/image_windows.h"
 #include "support/program_env.h"
 #include "support/test_seam.h"
 
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -102,25 +104,15 @@ protected:
         QApplication::setActiveWindow(form);
     }
 
-    std::vector<frmImage*> Images() const {
-        std::vector<frmImage*> out;
-        if (!form) return out;
-        for (MdiChildForm* f : form->ChildForms())
-            if (auto* image = qobject_cast<frmImage*>(f)) out.push_back(image);
-        return out;
-    }
+    std::vector<frmImage*> Images() const { return ImageWindows(form); }
+    QStringList Captions() const { return ImageCaptions(form); }
 
-    QStringList Captions() const {
-        QStringList out;
-        for (frmImage* f : Images()) out << f->Caption();
-        return out;
-    }
-
-    static QStringList SetCaptions(int first, int last, int count) {
-        QStringList out;
-        for (int n = first; n <= last; ++n)
-            out << "Image " + QString::number(n) + "/" + QString::number(count);
-        return out;
+    // Database > View by its shortcut, until the first set of the last
+    // database (count sketches) is shown.
+    Person& ViewFirstSet(Person& p, int count) {
+        return p.Press(form, Qt::Key_V, Qt::ControlModifier).WaitUntil("the first set", [this, count] {
+            return Captions() == SetCaptions(1, std::min(6, count), count);
+        });
     }
 
     // The menus the bar shows, by caption ("&Database", ...).

@@ -21,8 +21,7 @@ TEST_F(ScenarioTest, RecentEntryWhoseExtractionFailsShowsItsMessageAndNoWindow) 
 
     QString text;
     Person p;
-    p.Press(form, Qt::Key_V, Qt::ControlModifier)
-        .WaitUntil("the first set", [&] { return Captions() == SetCaptions(1, 6, 8); });
+    ViewFirstSet(p, 8);
     FromImageWindowDatabaseMenu(p, form, Qt::Key_2)
         .AnswerMessage(Qt::Key_Return, &text)
         .WaitUntil("the failure", [&] { return form->StatusText() == kNoImages; });
@@ -49,8 +48,7 @@ TEST_F(ScenarioTest, RecentEntryWithTheHundredNoteGoesOnWithNinetyNine) {
 
     QString text;
     Person p;
-    p.Press(form, Qt::Key_V, Qt::ControlModifier)
-        .WaitUntil("the first set", [&] { return Captions() == SetCaptions(1, 6, 8); });
+    ViewFirstSet(p, 8);
     FromImageWindowDatabaseMenu(p, form, Qt::Key_2)
         .AnswerMessage(Qt::Key_Return, &text)
         .WaitUntil("the first set of 99", [&] { return Captions() == SetCaptions(1, 6, 99); });
@@ -72,8 +70,7 @@ TEST_F(ScenarioTest, RecentEntryWhoseFileIsGoneLeavesTheImagesShown) {
 
     QString text;
     Person p;
-    p.Press(form, Qt::Key_V, Qt::ControlModifier)
-        .WaitUntil("the first set", [&] { return Captions() == SetCaptions(1, 6, 8); });
+    ViewFirstSet(p, 8);
     FromImageWindowDatabaseMenu(p, form, Qt::Key_2).AnswerMessage(Qt::Key_Return, &text);
     ASSERT_TRUE(p.Play()) << p.Failure().toStdString();
 
@@ -90,8 +87,7 @@ TEST_F(ScenarioTest, OpenFromAnImageWindowMenuShowsTheChosenDatabase) {
 
     QPointer<frmImage> old;
     Person p;
-    p.Press(form, Qt::Key_V, Qt::ControlModifier)
-        .WaitUntil("the first set", [&] { return Captions() == SetCaptions(1, 6, 8); })
+    ViewFirstSet(p, 8)
         .Do("remember a window", [&] { old = Images().back(); });
     FromImageWindowDatabaseMenu(p, form, Qt::Key_O)
         .ChooseFile(second)
@@ -114,8 +110,7 @@ TEST_F(ScenarioTest, ViewFromAnImageWindowMenuExtractsTheDatabaseAgain) {
 
     QPointer<frmImage> old;
     Person p;
-    p.Press(form, Qt::Key_V, Qt::ControlModifier)
-        .WaitUntil("the first set", [&] { return Captions() == SetCaptions(1, 6, 8); })
+    ViewFirstSet(p, 8)
         .Do("remember a window", [&] { old = Images().back(); })
         .Do("a sketch changes on the handheld", [&] {
             EXPECT_TRUE(fixtures::WriteFile(

@@ -23,8 +23,7 @@ TEST_P(CloseAllTest, LeavesTheMainWindowToPageOn) {
     const QString db = Database("palm/diddlebugdb.pdb", 8);
     Start({db}, db);
     Person p;
-    p.Press(form, Qt::Key_V, Qt::ControlModifier)
-        .WaitUntil("the first set", [&] { return Captions() == SetCaptions(1, 6, 8); });
+    ViewFirstSet(p, 8);
     GetParam().give(p, form);
     p.WaitUntil("no image window", [&] { return Images().empty(); });
     ASSERT_TRUE(p.Play()) << p.Failure().toStdString();
@@ -55,8 +54,7 @@ TEST_P(ExitTest, ClosesTheProgramAndItsWorkDirectory) {
     const QString db = Database("palm/diddlebugdb.pdb", 8);
     Start({db}, db);
     Person p;
-    p.Press(form, Qt::Key_V, Qt::ControlModifier)
-        .WaitUntil("the first set", [&] { return Captions() == SetCaptions(1, 6, 8); });
+    ViewFirstSet(p, 8);
     GetParam().give(p, form);
     p.WaitUntil("the main window gone", [&] { return form.isNull(); });
     ASSERT_TRUE(p.Play()) << p.Failure().toStdString();
@@ -88,8 +86,7 @@ TEST_F(ScenarioTest, PagingFromTheToolsMenuTheKeyboardAndTheToolbar) {
         return [this, first, last] { return Captions() == SetCaptions(first, last, 14); };
     };
     Person p;
-    p.Press(form, Qt::Key_V, Qt::ControlModifier)
-        .WaitUntil("images 1 to 6", set(1, 6))
+    ViewFirstSet(p, 14)
         .Press(form, Qt::Key_T, Qt::AltModifier)
         .PressInMenu(Qt::Key_N)
         .WaitUntil("images 7 to 12 from the Tools menu", set(7, 12))
@@ -115,8 +112,7 @@ TEST_F(ScenarioTest, ThePictureOpensOnADoubleClickAndViewsFromItsPopupMenu) {
     Start({db}, db);
     QPointer<frmImage> third;
     Person p;
-    p.Press(form, Qt::Key_V, Qt::ControlModifier)
-        .WaitUntil("the first set", [&] { return Captions() == SetCaptions(1, 6, 8); })
+    ViewFirstSet(p, 8)
         .Do("find image 3", [&] { third = Images().at(2); })
         .Click([&]() -> QWidget* { return third ? third->Sketch : nullptr; }, "image 3", true)
         .WaitUntil("the picture handed on", [&] { return seam.shellCalls.size() == 1; })
