@@ -1,5 +1,6 @@
 # Installs the program folder (program, converter, interpreter, guide side
-# by side, as they must be), a launcher in bin/, a desktop entry and an icon.
+# by side, as they must be), a launcher in bin/, a desktop entry, an icon and
+# the MIME type of the databases.
 include(GNUInstallDirs)
 
 set(SKRIBBON_PROGRAM_SUBDIR "${CMAKE_INSTALL_LIBDIR}/skribbon")
@@ -20,3 +21,5 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/skribbon.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/skribbon.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/skribbon-mime.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME skribbon.xml)

@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
-          libgtest-dev libgmock-dev googletest xvfb xauth)
+          libgtest-dev libgmock-dev googletest xvfb xauth
+          desktop-file-utils shared-mime-info libxml2-utils libglib2.0-bin poppler-utils)
 # Extra packages for CI (the fuzzer's compiler and runtime).
 read -r -a extra <<< "${SKRIBBON_EXTRA_PACKAGES:-}"
 packages+=("${extra[@]}")

@@ -1,22 +1,12 @@
 #include "about/help.h"
 
 #include "about/frmabout.h"
-#include "app/globals.h"
-#include "platform/msgbox.h"
-#include "platform/process.h"
 #include "platform/seam.h"
+#include "platform/textwindow.h"
 
 void ShowDocumentation() {
-    const QString path = seam().ExecutableDir() + QStringLiteral("/skribbon.txt");
-    // In quote marks, so a folder name with a blank stays one file name.
-    int errorNumber = 0;
-    const int64_t task = Shell(QStringLiteral("notepad.exe \"") + path + QStringLiteral("\""),
-                               vbNormalFocus, &errorNumber);
-    if (task == 0) {
-        MsgBox(QStringLiteral("Skribbon could not open its documentation") + CRLF +
-                   QStringLiteral("\"") + path + QStringLiteral("\"."),
-               vbExclamation | vbOKOnly, QString::fromLatin1(AppTitle));
-    }
+    // A file that cannot be read is named in a message.
+    ShowTextWindow(seam().ExecutableDir() + QStringLiteral("/skribbon.txt"));
 }
 
 void ShowAboutBox(QWidget* mainWindow) {

@@ -13,6 +13,7 @@
 #include "platform/seam.h"
 #include "platform/statusbar.h"
 #include "platform/textfile.h"
+#include "platform/textwindow.h"
 #include "platform/toolbar.h"
 #include "platform/wildcard.h"
 #include "platform/workdir.h"
@@ -194,13 +195,12 @@ void Form1::ExtractDatabase() {
     if (ImageCount <= 0) {
         MsgBox(QStringLiteral("Skribbon could not get output from BugBMP reading ") + kQuote +
                    "~sk_temp.out" + kQuote + "." + CRLF + kQuote + "~sk_temp.out" + kQuote +
-                   " will be opened in Notepad now to show the output." + CRLF + LF + PathBlock() +
+                   " will be opened in a text window now to show the output." + CRLF + LF + PathBlock() +
                    CRLF + LF + kReportHint + CRLF + "and the contents of " + kQuote +
                    "~sk_temp.out" + kQuote + "." + CRLF + LF +
                    "Please note that BugBMP detects databases with more than 100 images as invalid.",
                vbExclamation | vbOKOnly, kTitle);
-        int errorNumber = 0;
-        Shell("notepad.exe " + WorkDir + "/~sk_temp.out", vbNormalFocus, &errorNumber);
+        ShowTextWindow(WorkDir + "/~sk_temp.out");
         FailureExit(*this, kNoImages);
         return;
     }

@@ -1,14 +1,18 @@
-// The Image menu of an image window: View, Open and Print hand a fresh
-// copy of the picture to the desktop; Save As copies it to a chosen name.
-// The extracted images themselves are never handed out.
+// The Image menu of an image window: View and Open hand a fresh copy of
+// the picture to the desktop, Print prints it through the print dialog,
+// Save As copies it to a chosen name. The extracted images themselves are
+// never handed out.
 #include "app/globals.h"
 #include "gallery/frmimage.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
+#include "platform/printing.h"
 #include "platform/shell.h"
 #include "platform/wildcard.h"
 #include "services/file_dialogs.h"
 #include "services/windows_dir.h"
+
+#include <QPrinter>
 
 #include <chrono>
 #include <cmath>
@@ -59,9 +63,20 @@ void frmImage::mnuImageItem_Click(int16_t Index) {
     case 2:
         ShellExecuteA(this, "Open", TempImagePath, QString(), QString(), SW_SHOWNORMAL);
         break;
-    case 4:
-        ShellExecuteA(this, "Print", TempImagePath, QString(), QString(), SW_HIDE);
+    case 4: {
+        // The print dialog; the picture as loaded, whatever the zoom.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(Caption());
+        if (!PrintDialog(&printer, this)) break;
+        if (!PrintPicture(printer, Picture())) {
+            MsgBox(QString("The image could not be printed on:") + CRLF + "\"" +
+                       (printer.outputFileName().isEmpty() ? printer.printerName()
+                                                           : printer.outputFileName()) +
+                       "\"",
+                   vbExclamation, AppTitle);
+        }
         break;
+    }
     case 6: {
         const QString caption = Caption();
         if (Like(caption, "Image #/*")) SuggestedName = caption.mid(6, 1) + ".bmp";

@@ -65,45 +65,6 @@ int ErrorFromErrno(int error) {
 
 bool IsBlank(const QString& s) { return s.trimmed().isEmpty(); }
 
-// Notepad is "notepad" when one is installed, else the desktop's viewer.
-// Like Notepad itself, it takes everything after its name as one file
-// name, so a path with blanks needs no quote marks.
-bool ResolveNotepad(const std::string& line, const std::string& exeDir,
-                    sk::cmdline::Resolved& out) {
-    const auto items = sk::cmdline::SplitCommandLine(line);
-    if (items.empty()) return false;
-    QString name = QString::fromStdString(items.front()).toLower();
-    if (name != QLatin1String("notepad.exe") && name != QLatin1String("notepad")) return false;
-
-    std::string program = sk::cmdline::FindProgram("notepad", exeDir);
-    if (program.empty()) program = sk::cmdline::FindProgram("xdg-open", exeDir);
-    if (program.empty()) return false;
-
-    // The rest of the line after the program item.
-    size_t i = 0;
-    while (i < line.size() && line[i] == ' ') ++i;
-    if (i < line.size() && line[i] == '"') {
-        const size_t close = line.find('"', i + 1);
-        i = close == std::string::npos ? line.size() : close + 1;
-    } else {
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-    }
-    std::string rest = line.substr(i);
-    const size_t first = rest.find_first_not_of(" \t");
-    rest = first == std::string::npos ? std::string() : rest.substr(first);
-    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();
-    if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"')
-        rest = rest.substr(1, rest.size() - 2);
-    // The viewer gets the name as its one argument, never through a shell;
-    // a relative name that looks like an option is made a path.
-    if (!rest.empty() && rest.front() == '-') rest = "./" + rest;
-
-    out.program = program;
-    out.argv = {program};
-    if (!rest.empty()) out.argv.push_back(rest);
-    return true;
-}
-
 }  // namespace
 
 QString QuotePath(const QString& path) {
@@ -127,8 +88,7 @@ int64_t StartProcessReal(const QString& commandLine, int16_t windowStyle, int* e
     const std::string line = commandLine.toStdString();
     const std::string exeDir = seam().ExecutableDir().toStdString();
     sk::cmdline::Resolved resolved;
-    if (!ResolveNotepad(line, exeDir, resolved) &&
-        !sk::cmdline::ResolveCommandLine(line, exeDir, resolved)) {
+    if (!sk::cmdline::ResolveCommandLine(line, exeDir, resolved)) {
         err = ErrFileNotFound;
         return 0;
     }

@@ -14,6 +14,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLockFile>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
@@ -68,6 +71,53 @@ int64_t Seam::StartProcess(const QString& commandLine, int16_t windowStyle, int*
     return StartProcessReal(commandLine, windowStyle, errorNumber, console);
 }
 
+bool Seam::PrintDialog(QPrinter* printer, QWidget* owner) {
+    QPrintDialog dialog(printer, owner);
+    dialog.setWindowTitle(QStringLiteral("Print"));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+namespace {
+
+// The desktop found no program for the file, or the program failed: on
+// Windows the shell says so itself; here Skribbon does.
+void NoProgramFor(const QString& file) {
+    MsgBox(QStringLiteral("No program could open the file") + QLatin1String(CRLF) +
+               QStringLiteral("\"") + file + QStringLiteral("\".") + QLatin1String(CRLF) +
+               QLatin1String(LF) +
+               QStringLiteral("Please install an image viewer, or choose one for bitmap "
+                              "images (.bmp) in the settings of your desktop."),
+           vbExclamation | vbOKOnly, QStringLiteral("Skribbon"));
+}
+
+// xdg-open, not waited for: its exit code says later whether a program
+// took the file (3: none for the type, 4: the program failed).
+bool OpenWithDesktop(const QString& file) {
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        NoProgramFor(file);
+        return false;
+    }
+    // No parent: a viewer that is still open when Skribbon ends stays open.
+    auto* process = new QProcess;
+    process->setProgram(opener);
+    process->setArguments({file});
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(process, &QProcess::finished, [process, file](int code, QProcess::ExitStatus status) {
+        if (status != QProcess::NormalExit || code != 0) NoProgramFor(file);
+        process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::errorOccurred, [process, file](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        NoProgramFor(file);
+        process->deleteLater();
+    });
+    process->start();
+    return true;
+}
+
+}  // namespace
+
 intptr_t Seam::ShellExecute(QWidget* /*owner*/, const QString& verb, const QString& file,
                             int /*showCmd*/) {
     constexpr intptr_t kDone = 42;   // above 32: handed over
@@ -77,20 +127,14 @@ intptr_t Seam::ShellExecute(QWidget* /*owner*/, const QString& verb, const QStri
     const bool address = file.startsWith(QLatin1String("http:"), Qt::CaseInsensitive) ||
                          file.startsWith(QLatin1String("https:"), Qt::CaseInsensitive) ||
                          file.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
-    if (verb.compare(QLatin1String("Print"), Qt::CaseInsensitive) == 0 && !address) {
-        // The full path in quote marks: one argument whatever it holds,
-        // and never one that lp could take for an option.
-        int error = 0;
-        const QString line = QStringLiteral("lp ") + QuotePath(QFileInfo(file).absoluteFilePath());
-        return StartProcessReal(line, vbHide, &error, false) > 0 ? kDone : kFailed;
-    }
-    if (verb.isEmpty() || verb.compare(QLatin1String("View"), Qt::CaseInsensitive) == 0 ||
-        verb.compare(QLatin1String("Open"), Qt::CaseInsensitive) == 0) {
-        const QUrl url = address ? QUrl(file) : QUrl::fromLocalFile(file);
-        if (!address && !QFile::exists(file)) return kFailed;
-        return QDesktopServices::openUrl(url) ? kDone : kFailed;
-    }
-    return kFailed;
+    const bool viewOrOpen = verb.isEmpty() ||
+                            verb.compare(QLatin1String("View"), Qt::CaseInsensitive) == 0 ||
+                            verb.compare(QLatin1String("Open"), Qt::CaseInsensitive) == 0;
+    if (!viewOrOpen) return kFailed;
+    if (address) return QDesktopServices::openUrl(QUrl(file)) ? kDone : kFailed;
+    if (!QFile::exists(file)) return kFailed;
+    // An absolute path: xdg-open must never take the name for an option.
+    return OpenWithDesktop(QFileInfo(file).absoluteFilePath()) ? kDone : kFailed;
 }
 
 QString Seam::GetSetting(const QString& appName, const QString& section, const QString& key,

@@ -8,6 +8,7 @@
 
 struct OSVERSIONINFO;
 struct OPENFILENAME;
+class QPrinter;
 class QWidget;
 
 class Seam {
@@ -24,6 +25,9 @@ public:
     // Process start (process.h); returns the process id or 0 with *errorNumber.
     virtual int64_t StartProcess(const QString& commandLine, int16_t windowStyle,
                                  int* errorNumber, bool console);
+
+    // The print dialog (printing.h); false when cancelled.
+    virtual bool PrintDialog(QPrinter* printer, QWidget* owner);
 
     // The desktop's handling of a file or an address (shell.h).
     virtual intptr_t ShellExecute(QWidget* owner, const QString& verb, const QString& file,

@@ -1,26 +1,27 @@
+// Help > Documentation: the guide beside the program in Skribbon's own
+// text window, which needs no text editor on the desktop.
 #include "about/help.h"
-#include "platform/process.h"
+#include "platform/textwindow.h"
 #include "support/test_seam.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
-// Keeps the process id of every start, so a test can wait for it.
-class WaitingSeam : public TestSeam {
-public:
-    std::vector<int64_t> pids;
-    int64_t StartProcess(const QString& line, int16_t style, int* errorNumber,
-                         bool console) override {
-        const int64_t pid = TestSeam::StartProcess(line, style, errorNumber, console);
-        pids.push_back(pid);
-        return pid;
-    }
-};
+std::vector<TextWindow*> TextWindows() {
+    std::vector<TextWindow*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<TextWindow*>(w); t && t->isVisible()) out.push_back(t);
+    return out;
+}
 
 class DocumentationTest : public ::testing::Test {
 protected:
@@ -30,60 +31,78 @@ protected:
         ASSERT_TRUE(QDir().mkpath(exeDir));
         test.exeDir = exeDir;
     }
+    void TearDown() override {
+        for (TextWindow* t : TextWindows()) delete t;
+    }
+    void WriteGuide(const QByteArray& text) {
+        QFile guide(exeDir + QStringLiteral("/skribbon.txt"));
+        ASSERT_TRUE(guide.open(QIODevice::WriteOnly));
+        guide.write(text);
+    }
     QTemporaryDir dir;
     QString exeDir;
-    WaitingSeam test;
+    TestSeam test;
     SeamGuard guard{&test};
 };
 
-TEST_F(DocumentationTest, OpensTheTextFileBesideTheProgramInTheViewer) {
-    test.fakeStart = [](const QString&) { return true; };
+TEST_F(DocumentationTest, TheGuideOpensInATextWindowOfItsOwn) {
+    const QByteArray text = "Skribbon\n========\n\nA line much longer than any window is wide, " +
+                            QByteArray(300, 'x') + "\n";
+    WriteGuide(text);
 
     ShowDocumentation();
 
-    ASSERT_EQ(test.starts.size(), 1u);
-    EXPECT_EQ(test.starts[0].commandLine,
-              QStringLiteral("notepad.exe \"") + exeDir + QStringLiteral("/skribbon.txt\""));
-    EXPECT_EQ(test.starts[0].windowStyle, 1);
+    ASSERT_EQ(TextWindows().size(), 1u);
+    TextWindow* w = TextWindows().front();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("skribbon.txt - Skribbon"));
+    EXPECT_EQ(w->toPlainText(), QString::fromUtf8(text));
+    EXPECT_TRUE(w->isReadOnly());
+    EXPECT_EQ(w->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_TRUE(QFontInfo(w->font()).fixedPitch());
+    EXPECT_FALSE(w->isModal());
+    EXPECT_EQ(w->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     EXPECT_TRUE(test.messages.empty());
+    EXPECT_TRUE(test.starts.empty()) << "no outside program";
+
+    // F1 again: the same window, not a second one.
+    ShowDocumentation();
+    EXPECT_EQ(TextWindows().size(), 1u);
+
+    // Typing changes nothing; Esc closes it.
+    QTest::keyClicks(w, "abc");
+    EXPECT_EQ(w->toPlainText(), QString::fromUtf8(text));
+    QPointer<TextWindow> gone = w;
+    QTest::keyClick(w, Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
 }
 
-TEST_F(DocumentationTest, AFolderWithABlankReachesTheViewerAsOnePath) {
-    // A stand-in viewer beside the program writes down what it was given.
-    const QString viewer = exeDir + QStringLiteral("/notepad");
-    const QString record = dir.path() + QStringLiteral("/arguments");
+TEST_F(DocumentationTest, EachFileHasAWindowOfItsOwn) {
+    WriteGuide("guide\n");
+    const QString other = dir.path() + QStringLiteral("/~sk_temp.out");
     {
-        QFile script(viewer);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" + record.toUtf8() + "'\n");
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("bugbmp: not a Palm database\n");
     }
-    QFile::setPermissions(viewer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
     ShowDocumentation();
-
-    ASSERT_EQ(test.pids.size(), 1u);
-    ASSERT_GT(test.pids[0], 0);
-    const intptr_t handle = OpenProcess(SYNCHRONIZE, 0, test.pids[0]);
-    WaitForSingleObject(handle, INFINITE);
-    CloseHandle(handle);
-    QFile result(record);
-    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(result.readAll()), QStringLiteral("1|") + exeDir + QStringLiteral("/skribbon.txt"));
-    EXPECT_TRUE(test.messages.empty());
+    ASSERT_TRUE(ShowTextWindow(other));
+    ASSERT_EQ(TextWindows().size(), 2u);
+    QStringList titles;
+    for (TextWindow* t : TextWindows()) titles << t->windowTitle();
+    titles.sort();
+    EXPECT_EQ(titles, QStringList({"skribbon.txt - Skribbon", "~sk_temp.out - Skribbon"}));
 }
 
-TEST_F(DocumentationTest, AViewerThatCannotStartIsReported) {
-    // No viewer anywhere: not beside the program, not on the path.
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", dir.path().toUtf8());
+TEST_F(DocumentationTest, AGuideThatCannotBeReadIsNamed) {
+    ShowDocumentation();  // no skribbon.txt beside the program
 
-    ShowDocumentation();
-
-    qputenv("PATH", path);
+    EXPECT_TRUE(TextWindows().empty());
     ASSERT_EQ(test.messages.size(), 1u);
     EXPECT_EQ(test.messages[0].title, QStringLiteral("Skribbon"));
     EXPECT_EQ(test.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
-    EXPECT_TRUE(test.messages[0].prompt.contains(exeDir + QStringLiteral("/skribbon.txt")));
+    EXPECT_EQ(test.messages[0].prompt, QStringLiteral("Skribbon could not read the file\r\n\"") +
+                                           exeDir + QStringLiteral("/skribbon.txt\"."));
 }
 
 }  // namespace

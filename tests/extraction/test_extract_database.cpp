@@ -5,7 +5,9 @@
 
 #include "platform/msgbox.h"
 #include "platform/process.h"
+#include "platform/textwindow.h"
 
+#include <QApplication>
 #include <QPointer>
 
 #include <functional>
@@ -227,7 +229,7 @@ QString CopyMessage() {
 
 QString ReadingMessage() {
     return "Skribbon could not get output from BugBMP reading \"~sk_temp.out\".\r\n"
-           "\"~sk_temp.out\" will be opened in Notepad now to show the output.\r\n\n" +
+           "\"~sk_temp.out\" will be opened in a text window now to show the output.\r\n\n" +
            PathBlock() + "\r\n\n" + kReportHint + "\r\nand the contents of \"~sk_temp.out\".\r\n\n" +
            "Please note that BugBMP detects databases with more than 100 images as invalid.";
 }
@@ -322,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { return QString(); }, 0, "Error while loading extracted images."}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Step 14: a report without a usable count opens the report in Notepad.
+// Step 14: a report without a usable count opens the report in a text window.
 struct NoCountCase {
     const char* name;
     QString report;  // empty: the real converter on a file it cannot read
@@ -332,23 +334,28 @@ void PrintTo(const NoCountCase& c, std::ostream* os) { *os << c.name; }
 
 class NoCountTest : public Form1Test, public ::testing::WithParamInterface<NoCountCase> {};
 
-TEST_P(NoCountTest, ShowsTheReportInNotepad) {
+TEST_P(NoCountTest, ShowsTheReportInATextWindow) {
     const NoCountCase& c = GetParam();
     if (c.report.isEmpty()) CurrentDatabase = WriteDatabase("diddledb.pdb", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'd', 'b'});
     else {
         BugBmpExe = WriteStandIn(c.report);
         CurrentDatabase = WriteDatabase("diddledb.pdb", {1});
     }
-    seam.fakeStart = [](const QString& line) { return line.startsWith("notepad.exe "); };
     form->ExtractDatabase();
 
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].prompt, ReadingMessage());
     EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
-    ASSERT_FALSE(seam.starts.empty());
-    EXPECT_EQ(seam.starts.back().commandLine, "notepad.exe " + WorkDir + "/~sk_temp.out");
-    EXPECT_EQ(seam.starts.back().windowStyle, vbNormalFocus);
-    EXPECT_TRUE(QFile::exists(WorkDir + "/~sk_temp.out"));  // kept for the viewer
+    // The report, as the converter wrote it, in a text window.
+    TextWindow* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<TextWindow*>(w); t && t->isVisible()) shown = t;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->windowTitle(), "~sk_temp.out - Skribbon");
+    QFile report(WorkDir + "/~sk_temp.out");
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));  // kept for the viewer
+    EXPECT_EQ(shown->toPlainText(), QString::fromUtf8(report.readAll()));
+    delete shown;
     EXPECT_LE(form->ImageCount, 0);
     EXPECT_EQ(form->StatusText(), kNoImages);
     ExpectFailureState();

@@ -124,8 +124,6 @@ public:
         ASSERT_TRUE(tmp.isValid());
         startDir = QDir::currentPath();
         ClearStoredSettings();
-        // Viewers and terminal windows never really open.
-        seam.fakeStart = [](const QString& line) { return line.startsWith("notepad"); };
         guard = std::make_unique<SeamGuard>(&seam);
         UseBuiltTools(tmp.path());
     }

@@ -2,7 +2,11 @@
 // handed to the desktop or saved where the user says.
 #include "gallery_fixture.h"
 
+#include <QPainter>
+#include <QProcess>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -14,7 +18,7 @@ protected:
     }
 };
 
-TEST_F(ImageActions, ViewOpenAndPrintHandFreshCopiesToTheShell) {
+TEST_F(ImageActions, ViewAndOpenHandFreshCopiesToTheDesktopAndPrintWritesOneToo) {
     Extract(3);
     frmImage* f = Images()[1];
     ASSERT_EQ(f->Caption(), "Image 2/3");
@@ -24,28 +28,105 @@ TEST_F(ImageActions, ViewOpenAndPrintHandFreshCopiesToTheShell) {
 
     f->mnuImage->Choose(1);
     f->mnuImage->Choose(2);
-    f->mnuImage->Choose(4);
+    const QString beforePrint = f->TempImagePath;
+    f->mnuImage->Choose(4);  // the print dialog is cancelled
+    EXPECT_EQ(seam.printDialogs, 1);
 
-    ASSERT_EQ(seam.shellCalls.size(), 3u);
-    const std::vector<std::pair<QString, int>> expected = {{"View", 1}, {"Open", 1}, {"Print", 0}};
+    ASSERT_EQ(seam.shellCalls.size(), 2u);
+    const std::vector<std::pair<QString, int>> expected = {{"View", 1}, {"Open", 1}};
     const QRegularExpression name("^[1-9][0-9]{7}\\.bmp$");
     QStringList files;
-    for (size_t i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < 2; ++i) {
         const TestSeam::ShellCall& call = seam.shellCalls[i];
         EXPECT_EQ(call.verb, expected[i].first);
         EXPECT_EQ(call.showCmd, expected[i].second) << call.verb.toStdString();
-        EXPECT_EQ(ParentOf(call.file), WorkDir);
-        EXPECT_TRUE(name.match(NameOf(call.file)).hasMatch()) << call.file.toStdString();
-        int width = 0;
-        EXPECT_EQ(Pixels(call.file, &width), extracted) << call.verb.toStdString();
-        EXPECT_EQ(width, 160);
         files << call.file;
     }
-    EXPECT_EQ(files.size(), 3);
+    // Print writes its copy first, as the other two do.
+    ASSERT_NE(f->TempImagePath, beforePrint);
+    files << f->TempImagePath;
+    for (const QString& file : files) {
+        EXPECT_EQ(ParentOf(file), WorkDir);
+        EXPECT_TRUE(name.match(NameOf(file)).hasMatch()) << file.toStdString();
+        int width = 0;
+        EXPECT_EQ(Pixels(file, &width), extracted) << file.toStdString();
+        EXPECT_EQ(width, 160);
+    }
     files.removeDuplicates();
     EXPECT_EQ(files.size(), 3) << "a new name for every action";
-    EXPECT_EQ(f->TempImagePath, files.back());
     EXPECT_EQ(Pixels(WorkDir + "/2.bmp"), extracted) << "the extracted image is untouched";
+}
+
+// Print: the picture on a PDF page, rendered back by pdftoppm at 72 dpi
+// (a point a pixel) and compared with what the picture must look like.
+TEST_F(ImageActions, PrintPutsThePictureCentredLargeAndSharpOnThePage) {
+    Extract(1);
+    frmImage* f = Images().front();
+    // Wider than high, with a black frame so its edges can be found on the
+    // page, and single black pixels that smoothing would grey.
+    QImage picture(40, 24, QImage::Format_Mono);
+    picture.fill(0);
+    picture.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (x == 0 || y == 0 || x == 39 || y == 23 || (x * 7 + y * 3) % 5 == 0) picture.setPixel(x, y, 1);
+    f->SetPicture(picture);
+    f->mnuTools->Choose(11);  // the zoom changes nothing on paper
+
+    QDir().mkpath(Path("print"));
+    const QString pdf = Path("print/sketch.pdf");
+    seam.printAnswers = {pdf};
+    f->mnuImage->Choose(4);
+    EXPECT_TRUE(seam.messages.empty());
+    ASSERT_TRUE(QFile::exists(pdf));
+    ASSERT_EQ(QProcess::execute("pdftoppm", {"-r", "72", "-png", "-singlefile", pdf, Path("print/page")}), 0)
+        << "pdftoppm (poppler-utils) renders the page";
+    const QImage page = QImage(Path("print/page.png")).convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_FALSE(page.isNull());
+
+    const QRectF paint = seam.printedLayout->paintRect(QPageLayout::Point);
+    const double scale = std::min(paint.width() / 40, paint.height() / 24);
+    const QRectF target(paint.left() + (paint.width() - 40 * scale) / 2,
+                        paint.top() + (paint.height() - 24 * scale) / 2, 40 * scale, 24 * scale);
+    EXPECT_NEAR(target.width(), paint.width(), 1) << "as wide as the printable area";
+
+    auto dark = [&page](int x, int y) { return qGray(page.pixel(x, y)) < 128; };
+    QRect ink;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (dark(x, y)) ink |= QRect(x, y, 1, 1);
+    EXPECT_NEAR(ink.left(), target.left(), 2);
+    EXPECT_NEAR(ink.top(), target.top(), 2);
+    EXPECT_NEAR(ink.right() + 1, target.right(), 2);
+    EXPECT_NEAR(ink.bottom() + 1, target.bottom(), 2);
+    // Each pixel of the sketch, at its place, black or white: not smoothed.
+    int wrong = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const int px = static_cast<int>(target.left() + (x + 0.5) * scale);
+            const int py = static_cast<int>(target.top() + (y + 0.5) * scale);
+            if (dark(px, py) != (picture.pixelIndex(x, y) == 1)) ++wrong;
+            if (qGray(page.pixel(px, py)) > 40 && qGray(page.pixel(px, py)) < 215) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(ImageActions, PrintCancelledPrintsNothingAndAFailedPrintSaysSo) {
+    Extract(1);
+    frmImage* f = Images().front();
+    seam.printAnswers = {""};
+    f->mnuImage->Choose(4);
+    EXPECT_EQ(seam.printDialogs, 1);
+    EXPECT_TRUE(seam.messages.empty());
+
+    const QString unwritable = Path("no such folder/sketch.pdf");
+    seam.printAnswers = {unwritable};
+    f->mnuImage->Choose(4);
+    ASSERT_EQ(seam.messages.size(), 1u);
+    EXPECT_EQ(seam.messages[0].prompt,
+              QString("The image could not be printed on:\r\n\"") + unwritable + "\"");
+    EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation));
+    EXPECT_FALSE(QFile::exists(unwritable));
 }
 
 TEST_F(ImageActions, SeparatorsDoNothing) {

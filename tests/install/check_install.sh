@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks the result: the
 # program folder holds everything side by side, the launcher works from
-# any folder, the desktop entry is valid and the icon is in the theme.
+# any folder, the desktop entry is valid, the icon is in the theme and the
+# MIME package is accepted and recognises the databases by their content.
 set -euo pipefail
 build="$1"
 scratch="$(mktemp -d)"
@@ -15,12 +16,70 @@ for f in skribbon bugbmp.exe skribbon-cmd skribbon.txt; do
 done
 [ -x "$prefix/bin/skribbon" ] || { echo "missing launcher"; exit 1; }
 [ -f "$prefix/share/icons/hicolor/scalable/apps/skribbon.svg" ] || { echo "missing icon"; exit 1; }
+
+# The checks below need these tools; a missing one is a failure, not a skip.
+for tool in desktop-file-validate xmllint update-mime-database gio; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh installs it)"; exit 1; }
+done
+
+mimetype=application/x-palm-diddle-database
 desktop="$prefix/share/applications/skribbon.desktop"
-if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$desktop"
-fi
-grep -qx 'Exec=skribbon' "$desktop"
-grep -qx 'Icon=skribbon' "$desktop"
+# desktop-file-validate exits 0 on hints and some warnings: any output fails.
+validated="$(desktop-file-validate "$desktop" 2>&1)" || { echo "$validated"; exit 1; }
+[ -z "$validated" ] || { echo "desktop-file-validate: $validated"; exit 1; }
+grep -qx 'Exec=skribbon %f' "$desktop" || { echo "desktop entry does not take a file"; exit 1; }
+grep -qx 'Icon=skribbon' "$desktop" || { echo "desktop entry has no icon"; exit 1; }
+grep -Eq "^MimeType=(.*;)?$mimetype;" "$desktop" || { echo "desktop entry does not name $mimetype"; exit 1; }
+
+mimexml="$prefix/share/mime/packages/skribbon.xml"
+[ -f "$mimexml" ] || { echo "missing $mimexml"; exit 1; }
+# shared-mime-info ships no separate DTD or schema, but its own package file
+# carries the DTD as an internal subset: take it from there.
+sed -n '/^<!DOCTYPE mime-info \[$/,/^\]>$/{/^<!DOCTYPE/d;/^\]>$/d;p}' \
+  /usr/share/mime/packages/freedesktop.org.xml > "$scratch/mime-info.dtd"
+grep -q '<!ELEMENT mime-type' "$scratch/mime-info.dtd" || { echo "no mime-info DTD found"; exit 1; }
+xmllint --noout --dtdvalid "$scratch/mime-info.dtd" "$mimexml"
+declared="$(xmllint --xpath 'string(//*[local-name()="mime-type"]/@type)' "$mimexml")"
+[ "$declared" = "$mimetype" ] || { echo "MIME package declares '$declared', not $mimetype"; exit 1; }
+
+# update-mime-database exits 0 even when it rejects a type, and it reports
+# that on stdout: it must print nothing at all. The prefix is on the search
+# path, or it adds a note about that.
+export XDG_DATA_DIRS="$prefix/share:/usr/share" XDG_DATA_HOME="$scratch/data-home"
+export GIO_USE_VFS=local
+update-mime-database "$prefix/share/mime" > "$scratch/umd.txt" 2>&1 \
+  || { echo "update-mime-database failed:"; cat "$scratch/umd.txt"; exit 1; }
+[ ! -s "$scratch/umd.txt" ] || { echo "update-mime-database complained:"; cat "$scratch/umd.txt"; exit 1; }
+grep -qx "$mimetype application/vnd.palm" "$prefix/share/mime/subclasses" \
+  || { echo "$mimetype is not a Palm database sub-class"; exit 1; }
+
+# A header-only database: name padded to 32 bytes, type and creator at 60.
+fake() {
+  { printf '%s' "$2"; head -c $((60 - ${#2})) /dev/zero; printf '%s' "$3"; head -c 10 /dev/zero; } > "$scratch/$1"
+}
+detected() {
+  gio info -a standard::content-type "$scratch/$1" | sed -n 's/^ *standard::content-type: //p'
+}
+expect() {
+  local got; got="$(detected "$1")"
+  if [ "$2" = yes ] && [ "$got" != "$mimetype" ]; then
+    echo "$1 detected as '$got', not $mimetype"; exit 1
+  fi
+  if [ "$2" = no ] && { [ -z "$got" ] || [ "$got" = "$mimetype" ]; }; then
+    echo "$1 detected as '$got', a non-sketch database"; exit 1
+  fi
+}
+fake sketches.bin DiddleBugDB DataDIDB; expect sketches.bin yes
+fake drawings.bin DiddleDB DataDIDL;    expect drawings.bin yes
+fake other.bin DiddleBugDB DataXXXX;    expect other.bin no
+fake memos.bin DiddleBugDB MemoDIDB;    expect memos.bin no
+# Content outranks the *.pdb globs of the other Palm types.
+fake renamed.pdb DiddleBugDB DataDIDB;  expect renamed.pdb yes
+fake book.pdb Book DataXXXX;            expect book.pdb no
+# The databases' own names are recognised whatever their case.
+fake DIDDLEIDB.PDB '' '';               expect DIDDLEIDB.PDB yes
+fake DoodleDB.pdb '' '';                expect DoodleDB.pdb yes
+unset XDG_DATA_DIRS XDG_DATA_HOME GIO_USE_VFS
 
 cd "$scratch"
 "$program/bugbmp.exe" --version | grep -q '^BugBMP '

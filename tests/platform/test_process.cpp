@@ -116,30 +116,6 @@ TEST_F(Processes, WaitWithTimeLimitAndUnknownHandles) {
     EXPECT_EQ(CloseHandle(0), 0);
 }
 
-TEST_F(Processes, NotepadIsNotepadOrTheDesktopViewer) {
-    const QString bin = fakeBin(true);
-    const QString report = at("x y/~sk_temp.out");
-    // Notepad takes the whole rest of its command line as one file name.
-    ASSERT_TRUE(scratch::Script(bin + "/xdg-open", "printf 'xdg-open[%s]' \"$@\" > \"" +
-                                                       at("opened").toUtf8() + "\"\n"));
-    Outcome r = StartAndWait("notepad.exe " + report, vbNormalFocus);
-    ASSERT_GT(r.pid, 0) << "error " << r.error;
-    EXPECT_EQ(QString::fromUtf8(scratch::Read(at("opened"))), "xdg-open[" + report + "]");
-
-    ASSERT_TRUE(scratch::Script(bin + "/notepad", "printf 'notepad[%s]' \"$@\" > \"" +
-                                                      at("opened").toUtf8() + "\"\n"));
-    r = StartAndWait("NOTEPAD.EXE " + report, vbNormalFocus);
-    ASSERT_GT(r.pid, 0) << "error " << r.error;
-    EXPECT_EQ(QString::fromUtf8(scratch::Read(at("opened"))), "notepad[" + report + "]");
-}
-
-TEST_F(Processes, NoViewerAtAllIsAFileNotFound) {
-    fakeBin(false);  // a PATH with neither notepad nor xdg-open
-    int error = 0;
-    EXPECT_EQ(Shell("notepad.exe /tmp/skribbon.txt", vbNormalFocus, &error), 0);
-    EXPECT_EQ(error, ErrFileNotFound);
-}
-
 TEST_F(Processes, ShownConsoleProgramGetsATerminalWindow) {
     const QString bin = fakeBin(true);
     const QString log = at("terminal.log");

@@ -153,36 +153,10 @@ TEST(RealSeam, InstanceLockIsHeldForTheProcess) {
     EXPECT_EQ(other.error(), QLockFile::LockFailedError);
 }
 
-TEST(RealSeam, PrintHandsTheFileToLpHidden) {
-    QTemporaryDir tmp;
-    ASSERT_TRUE(tmp.isValid());
-    const QByteArray oldPath = qgetenv("PATH");
-    QDir().mkpath(tmp.path() + "/bin");
-    const QString log = tmp.path() + "/lp.log";
-    ASSERT_TRUE(scratch::Script(tmp.path() + "/bin/lp", "printf '[%s]' \"$@\" > \"" +
-                                                           log.toUtf8() + ".part\"\nmv \"" +
-                                                           log.toUtf8() + ".part\" \"" +
-                                                           log.toUtf8() + "\"\n"));
-    const QString image = tmp.path() + "/T\u00EBmp dir/12345678.bmp";
-    QDir().mkpath(tmp.path() + "/T\u00EBmp dir");
-    ASSERT_TRUE(scratch::Write(image, "BM"));
-
-    qputenv("PATH", (tmp.path() + "/bin:").toUtf8() + oldPath);
-    EXPECT_EQ(ShellExecuteA(nullptr, "Print", image, "", "", SW_SHOWNORMAL), 42);
-    // lp runs on its own; give it its moment to write.
-    QElapsedTimer clock;
-    clock.start();
-    while (!QFile::exists(log) && clock.elapsed() < 30000) QThread::msleep(20);
-    EXPECT_EQ(QString::fromUtf8(scratch::Read(log)), "[" + image + "]");
-
-    qputenv("PATH", (tmp.path() + "/nothing").toUtf8());
-    EXPECT_EQ(ShellExecuteA(nullptr, "Print", image, "", "", SW_SHOWNORMAL), 2);
-    qputenv("PATH", oldPath);
-}
-
 TEST(RealSeam, ShellRefusesWhatItCannotHandOver) {
     EXPECT_EQ(ShellExecuteA(nullptr, "View", "/no/such/file.bmp", "", "", SW_SHOWNORMAL), 2);
     EXPECT_EQ(ShellExecuteA(nullptr, "Explore", "/tmp", "", "", SW_SHOWNORMAL), 2);
+    EXPECT_EQ(ShellExecuteA(nullptr, "Print", "/tmp", "", "", SW_HIDE), 2) << "the print dialog prints";
     EXPECT_EQ(ShellExecuteA(nullptr, "Open", "", "", "", SW_SHOWNORMAL), 2);
 }
 

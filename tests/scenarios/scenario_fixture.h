@@ -50,8 +50,6 @@ protected:
         ClearStoredSettings();
         seam.realBoxes = true;
         seam.realDialogs = true;
-        // No text viewer opens in a test; the start is still recorded.
-        seam.fakeStart = [](const QString& line) { return line.startsWith("notepad"); };
         guard = std::make_unique<SeamGuard>(&seam);
         UseBuiltTools(tmp.path());
     }

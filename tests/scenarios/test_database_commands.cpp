@@ -3,6 +3,8 @@
 // each closes the windows whose menu started it.
 #include "scenarios/scenario_fixture.h"
 
+#include "platform/textwindow.h"
+
 #include <QPointer>
 
 namespace {
@@ -35,8 +37,15 @@ TEST_F(ScenarioTest, RecentEntryWhoseExtractionFailsShowsItsMessageAndNoWindow) 
     EXPECT_TRUE(form->ButtonEnabled("DataOpen"));
     EXPECT_TRUE(ButtonsEnabled(kImageCommands, false));
     EXPECT_EQ(form->mnuData->ItemCaption(12), "&2 " + bad) << "already listed";
-    ASSERT_EQ(seam.starts.size(), 11u) << "listing, 8 images, listing, report";
-    EXPECT_TRUE(seam.starts.back().commandLine.startsWith("notepad.exe "));
+    ASSERT_EQ(seam.starts.size(), 10u) << "listing, 8 images, listing";
+    // The report, in a text window of its own beside the main window.
+    TextWindow* report = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<TextWindow*>(w); t && t->isVisible()) report = t;
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->windowTitle(), "~sk_temp.out - Skribbon");
+    EXPECT_TRUE(report->toPlainText().contains("bugbmp: ")) << report->toPlainText().toStdString();
+    delete report;
 }
 
 // A message box while the extraction runs: the count of 100 is noted, and

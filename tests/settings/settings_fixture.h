@@ -88,8 +88,6 @@ protected:
         ASSERT_TRUE(tmp.isValid());
         ClearStoredSettings();
         seam.screenTwips = QSize(kScreenWidth, kScreenHeight);
-        // Notepad never really starts.
-        seam.fakeStart = [](const QString& line) { return line.startsWith("notepad"); };
         guard = std::make_unique<SeamGuard>(&seam);
         UseBuiltTools(tmp.path());
     }

@@ -8,6 +8,8 @@
 #include "platform/seam.h"
 #include "platform/winapi.h"
 
+#include <QPageLayout>
+#include <QPrinter>
 #include <QSize>
 #include <QString>
 
@@ -76,6 +78,13 @@ public:
 
     std::vector<ShellCall> shellCalls;
 
+    // Print dialogs: each answer is the PDF file printed to, "" for cancel;
+    // with none left the dialog is cancelled. The printer as the dialog got
+    // it (its page layout) is kept.
+    std::deque<QString> printAnswers;
+    int printDialogs = 0;
+    std::optional<QPageLayout> printedLayout;
+
     // Environment overrides ("" value = unset); others read the real one.
     std::map<QString, std::optional<QString>> env;
 
@@ -110,6 +119,18 @@ public:
             return fakePid;
         }
         return Seam::StartProcess(line, style, errorNumber, console);
+    }
+
+    bool PrintDialog(QPrinter* printer, QWidget*) override {
+        ++printDialogs;
+        if (printAnswers.empty()) return false;
+        const QString answer = printAnswers.front();
+        printAnswers.pop_front();
+        if (answer.isEmpty()) return false;
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(answer);
+        printedLayout = printer->pageLayout();
+        return true;
     }
 
     intptr_t ShellExecute(QWidget*, const QString& verb, const QString& file,
