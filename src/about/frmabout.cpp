@@ -56,7 +56,7 @@ frmAbout::frmAbout(QWidget* mainWindow)
     Image1->setGeometry(TwipsRect(210, 210, 480, 480));
     Image1->setPixmap(SkribbonIcon().pixmap(32, 32));
 
-    LabelName = Label(this, "LabelName", QStringLiteral("Skribbon for Windows v2.05"),
+    LabelName = Label(this, "LabelName", QStringLiteral("Skribbon for Linux v2.05"),
                       TwipsRect(840, 210, 2850, 225), Qt::AlignRight);
     LabelLink = Label(this, "LabelLink", WebPage(), TwipsRect(840, 450, 2850, 225),
                       Qt::AlignRight);

@@ -4,8 +4,11 @@
 #include "extraction/bugbmp_invocation.h"
 #include "platform/msgbox.h"
 #include "platform/process.h"
+#include "platform/seam.h"
 
 #include <QFile>
+#include <QStandardPaths>
+#include <QStringList>
 
 namespace {
 
@@ -54,6 +57,14 @@ QByteArray PalmButtonRegFile(const QString& ownPathKey) {
     QByteArray content;
     for (const QString& line : lines) content += line.toUtf8() + "\r\n";
     return content;
+}
+
+bool RegistryEditorOnPath() {
+    const QStringList path = seam().GetEnv(QStringLiteral("PATH")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    if (path.isEmpty()) return false;
+    for (const char* name : {"regedit", "regedit.exe"})
+        if (!QStandardPaths::findExecutable(QString::fromLatin1(name), path).isEmpty()) return true;
+    return false;
 }
 
 void OfferPalmDesktopButton(const QString& skribbonDir, const QString& ownPathKey) {

@@ -14,3 +14,8 @@ QByteArray PalmButtonRegFile(const QString& ownPathKey);
 // Writes skribbonDir/SkribbonButton.reg, asks, and merges it on Yes.
 // A file that cannot be written is reported and the offer ends there.
 void OfferPalmDesktopButton(const QString& skribbonDir, const QString& ownPathKey);
+
+// A Registry Editor ("regedit" on PATH, as a Windows compatibility layer
+// provides it). Without one there is no Registry and no Palm Desktop to
+// add a button to, so the start-up makes no offer.
+bool RegistryEditorOnPath();

@@ -64,7 +64,7 @@ void Main() {
             return;
         }
         SaveSetting(Title(), kSection, QStringLiteral("_ExePath"), ownPathKey);
-        OfferPalmDesktopButton(skribbonDir, ownPathKey);
+        if (RegistryEditorOnPath()) OfferPalmDesktopButton(skribbonDir, ownPathKey);
     }
 
     // 3. The Windows family.

@@ -146,6 +146,7 @@ TEST_F(AboutBoxTest, TheLinksOpenTheWebPageAndANewMail) {
     EXPECT_EQ(box.LabelMail->text(),
               ContactName() + QStringLiteral(" <") + ContactEmail() + QStringLiteral(">"));
     EXPECT_EQ(box.LabelLink->text(), WebPage());
+    EXPECT_EQ(box.LabelName->text(), QStringLiteral("Skribbon for Linux v2.05"));
     EXPECT_TRUE(test.messages.empty());
     EXPECT_TRUE(box.isVisible());
 }

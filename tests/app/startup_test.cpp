@@ -38,8 +38,14 @@ protected:
         ClearSettings();
         ClearGlobals();
         test.exeDir = exeDir;
-        // Nothing outside may start; the Registry Editor is played.
+        // Nothing outside may start; the Registry Editor is played. A
+        // Windows compatibility layer puts one on PATH.
         test.fakeStart = [](const QString&) { return true; };
+        ASSERT_TRUE(QDir().mkpath(dir.path() + QStringLiteral("/wine")));
+        ASSERT_TRUE(WriteFile(dir.path() + QStringLiteral("/wine/regedit"), "#!/bin/sh\n"));
+        QFile::setPermissions(dir.path() + QStringLiteral("/wine/regedit"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        test.env[QStringLiteral("PATH")] = dir.path() + QStringLiteral("/wine:/usr/bin:/bin");
     }
     void TearDown() override { CloseAllWindows(); }
 
@@ -96,6 +102,21 @@ TEST_F(StartupTest, FirstRunStoresThePathBeforeAskingAndTheNextStartAsksNothing)
     EXPECT_TRUE(test.messages.empty());
     EXPECT_EQ(ReadFile(RegFile()), QByteArray("kept"));
     EXPECT_EQ(Setting(QStringLiteral("_ExePath")), OwnKey());
+}
+
+// Without a Registry Editor there is no Palm Desktop to add a button to:
+// no question and no registry file, and the path is stored as always.
+TEST_F(StartupTest, NoRegistryEditorMeansNoOffer) {
+    PutConverterBeside();
+    test.env[QStringLiteral("PATH")] = QStringLiteral("/usr/bin:/bin");
+
+    Main();
+
+    EXPECT_TRUE(test.messages.empty());
+    EXPECT_FALSE(QFile::exists(RegFile()));
+    EXPECT_TRUE(test.starts.empty());
+    EXPECT_EQ(Setting(QStringLiteral("_ExePath")), OwnKey());
+    EXPECT_NE(VisibleWindow<Form1>(), nullptr);
 }
 
 TEST_F(StartupTest, MovedDirectoryMakesTheOfferAgain) {
