@@ -12,6 +12,8 @@
 #include "platform/wildcard.h"
 #include "services/file_dialogs.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QImageReader>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -45,6 +47,8 @@ frmImage::frmImage() : MdiChildForm(TheForm1()) {
     setAutoFillBackground(true);
     SubWindow()->setWindowIcon(Frame()->windowIcon());
     SetCaption("VarText");
+    // A database dropped on the picture opens as on the main window.
+    setAcceptDrops(true);
 
     Sketch = new ImageControl(this);
     Sketch->setObjectName("Sketch");
@@ -224,6 +228,18 @@ void frmImage::mnuWindowItem_Click(int16_t Index) {
 }
 
 void frmImage::Sketch_DblClick() { mnuImageItem_Click(2); }
+
+void frmImage::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DraggedDatabase(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void frmImage::dropEvent(QDropEvent* event) {
+    Form1* main = Main();
+    const QString path = DraggedDatabase(event->mimeData());
+    if (!main || path.isEmpty()) return;
+    event->acceptProposedAction();
+    Commands::Post(main, [main, path] { main->OpenDatabaseFile(path); });
+}
 
 void frmImage::Sketch_MouseUp(int16_t Button, int16_t, float X, float Y) {
     if (Button != vbRightButton) return;

@@ -50,6 +50,8 @@ public:
     QString SuggestedName;  // the name Save As proposes
 
 protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void Form_Load();
     void Form_Unload(int16_t& Cancel) override;
 

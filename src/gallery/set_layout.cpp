@@ -52,10 +52,15 @@ void Form1::ComputeSetLayout() {
     if (Rows <= 0) Rows = 1;
     SetSize = ToInt16(static_cast<double>(Columns) * Rows);
 
-    // The whole command line, as given: "/3 " is no multiplier.
+    // The whole command line, as given: "/3 " is no multiplier; nor is a
+    // "/3" that is followed by anything but the database to open.
     const QString line = seam().CommandLine();
-    for (int16_t k = 2; k <= 5; ++k)
-        if (line == "/" + QString::number(k)) SetSize = static_cast<int16_t>(SetSize * k);
+    const QStringList args = seam().Arguments();
+    for (int16_t k = 2; k <= 5; ++k) {
+        const QString form = "/" + QString::number(k);
+        if (line == form || (args.size() == 2 && args[0] == form))
+            SetSize = static_cast<int16_t>(SetSize * k);
+    }
 }
 
 void Form1::ShowImageSet(int16_t First, int16_t Last) {

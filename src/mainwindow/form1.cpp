@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/menus.h"
 #include "platform/msgbox.h"
+#include "platform/seam.h"
 #include "platform/statusbar.h"
 #include "platform/toolbar.h"
 #include "platform/twips.h"
@@ -16,6 +17,12 @@
 #include "services/file_dialogs.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QUrl>
 #include <QEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -85,6 +92,7 @@ const char* const Form1::ImageCommandKeys[11] = {
 Form1::Form1(QWidget* parent) : MdiFrame(parent) {
     setObjectName("Form1");
     setAttribute(Qt::WA_DeleteOnClose);
+    setAcceptDrops(true);
     setWindowTitle(kTitle);
     setWindowIcon(SkribbonIcon());
     // The frame shows the system's application-workspace colour.
@@ -234,17 +242,9 @@ void Form1::mnuDataItem_Click(int16_t Index) {
         SelectedFile = ShowOpenDialog(std::nullopt, QString::fromLatin1(kDatabaseFilter), QString());
         Toolbar->Refresh();
         if (SelectedFile.isEmpty()) return;
-        // Linux paths keep their case; only the name test ignores it.
-        const QString lower = SelectedFile.toLower();
-        if (Like(lower, "*/doodledb.pdb") || Like(lower, "*/diddleidb.pdb")) {
-            MsgBox("This database is currently not supported by BugBMP.",
-                   vbInformation | vbOKOnly, kTitle);
-            SelectedFile = QString();
-            return;
-        }
-        CurrentDatabase = SelectedFile;
+        const QString chosen = SelectedFile;
         SelectedFile = QString();
-        ExtractDatabase();
+        OpenDatabaseFile(chosen);
         return;
     }
     case 2:  // View: a fresh extraction from the database file itself
@@ -273,6 +273,49 @@ void Form1::mnuDataItem_Click(int16_t Index) {
     default:
         return;
     }
+}
+
+void Form1::OpenDatabaseFile(const QString& path) {
+    // Linux paths keep their case; only the name test ignores it.
+    const QString lower = path.toLower();
+    if (Like(lower, "*/doodledb.pdb") || Like(lower, "*/diddleidb.pdb")) {
+        MsgBox("This database is currently not supported by BugBMP.", vbInformation | vbOKOnly,
+               kTitle);
+        return;
+    }
+    CurrentDatabase = path;
+    ExtractDatabase();
+}
+
+QString DraggedDatabase(const QMimeData* data) {
+    if (!data || !data->hasUrls() || data->urls().size() != 1) return QString();
+    const QUrl url = data->urls().front();
+    if (!url.isLocalFile()) return QString();
+    const QString path = url.toLocalFile();
+    const QString name = QFileInfo(path).fileName().toLower();
+    for (const char* known : {"diddledb.pdb", "doodledb.pdb", "diddleidb.pdb", "diddlebugdb.pdb"})
+        if (name == QLatin1String(known) && QFileInfo(path).isFile()) return path;
+    return QString();
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DraggedDatabase(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void Form1::dropEvent(QDropEvent* event) {
+    const QString path = DraggedDatabase(event->mimeData());
+    if (path.isEmpty()) return;
+    event->acceptProposedAction();
+    // The drop ends first; then the database opens, as a command.
+    Commands::Post(this, [this, path] { OpenDatabaseFile(path); });
+}
+
+QString StartDatabase(const QStringList& arguments) {
+    static const QRegularExpression multiplierForm(QStringLiteral("^/[0-9]+$"));
+    QString file;
+    if (arguments.size() == 1 && !multiplierForm.match(arguments[0]).hasMatch()) file = arguments[0];
+    if (arguments.size() == 2 && multiplierForm.match(arguments[0]).hasMatch()) file = arguments[1];
+    return file.isEmpty() ? QString() : QFileInfo(file).absoluteFilePath();
 }
 
 void Form1::mnuHelpItem_Click(int16_t Index) {
@@ -342,9 +385,13 @@ Form1* TheForm1() {
 
 void ShowForm1() {
     Form1* f = TheForm1();
-    if (!f->loaded_) {
+    const bool first = !f->loaded_;
+    if (first) {
         f->loaded_ = true;
         f->Form_Load();
     }
     f->show();
+    // "skribbon FILE": opened once the window is up, as Open would.
+    const QString file = first ? StartDatabase(seam().Arguments()) : QString();
+    if (!file.isEmpty()) Commands::Post(f, [f, file] { f->OpenDatabaseFile(file); });
 }

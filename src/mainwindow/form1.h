@@ -7,10 +7,14 @@
 #include "platform/forms.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
 class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
+class QMimeData;
 class QLabel;
 class QProgressBar;
 class QWidget;
@@ -34,6 +38,9 @@ public:
     void Form_Unload();  // mainwindow/cleanup.cpp
 
     // --- Procedures of other parts of the program ----------------------
+    // Opens a database file as Database > Open does once a file is chosen:
+    // the two unsupported kinds are refused, any other is extracted.
+    void OpenDatabaseFile(const QString& path);
     void ExtractDatabase();                          // extraction/extract_database.cpp
     void ComputeSetLayout();                         // gallery
     void ShowImageSet(int16_t First, int16_t Last);  // gallery
@@ -81,6 +88,9 @@ public:
     static const char* const ImageCommandKeys[11];
 
 protected:
+    // A database file dropped on the window opens as Open would.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -93,6 +103,14 @@ private:
     bool loaded_ = false;
     friend void ShowForm1();
 };
+
+// The database file of a drag, or "" when the drag holds anything else:
+// one local file under a database's name, in any letter case.
+QString DraggedDatabase(const QMimeData* data);
+
+// The database the command line names ("skribbon FILE", "skribbon /N
+// FILE"), made absolute; "" for none. A lone "/N" is the set multiplier.
+QString StartDatabase(const QStringList& arguments);
 
 // The one main window, created on first use. After it is destroyed the
 // next call makes a fresh one.

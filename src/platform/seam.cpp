@@ -176,7 +176,7 @@ QString Seam::ExecutableDir() {
     return QString::fromStdString(sk::spawn::ExecutableDir());
 }
 
-QString Seam::CommandLine() {
+QStringList Seam::Arguments() {
     QStringList args;
     if (QCoreApplication::instance()) {
         args = QCoreApplication::arguments();
@@ -188,8 +188,10 @@ QString Seam::CommandLine() {
         }
     }
     if (!args.isEmpty()) args.removeFirst();
-    return args.join(QLatin1Char(' '));
+    return args;
 }
+
+QString Seam::CommandLine() { return Arguments().join(QLatin1Char(' ')); }
 
 namespace {
 QLockFile* instanceLock = nullptr;

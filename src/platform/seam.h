@@ -3,6 +3,7 @@
 // real one; tests install their own to script answers and see the calls.
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QSize>
 #include <cstdint>
 
@@ -50,6 +51,8 @@ public:
     virtual QString ExecutableDir();
     // The command line after the program name, as one text ("" for none).
     virtual QString CommandLine();
+    // The same, as the separate arguments the program was given.
+    virtual QStringList Arguments();
     // Takes the per-user single-instance lock; false when another
     // instance holds it.
     virtual bool AcquireInstanceLock();

@@ -93,6 +93,7 @@ public:
     std::optional<QString> windowsDir;     // what GetWindowsDirectoryA reports
     std::optional<QString> exeDir;         // the executable's folder
     QString commandLine;                   // the command line after the program
+    QStringList arguments;                 // the same as separate arguments
     bool instanceLockFree = true;
     std::optional<QSize> screenTwips;
 
@@ -164,6 +165,7 @@ public:
 
     QString ExecutableDir() override { return exeDir.value_or(QString(SK_BIN_DIR)); }
     QString CommandLine() override { return commandLine; }
+    QStringList Arguments() override { return arguments; }
     bool AcquireInstanceLock() override { return instanceLockFree; }
     QSize ScreenSizeTwips() override {
         return screenTwips ? *screenTwips : Seam::ScreenSizeTwips();
