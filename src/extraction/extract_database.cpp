@@ -20,6 +20,7 @@
 
 #include <QElapsedTimer>
 #include <QProgressBar>
+#include <QRegularExpression>
 
 
 namespace {
@@ -86,6 +87,19 @@ int16_t CountOfTotalLine(const QString& line, bool compressed) {
     bool ok = false;
     const short count = line.mid(skip, length).trimmed().toShort(&ok, 10);
     return ok ? count : 0;
+}
+
+// A sketch's line of the report: "  12  160x160  [damaged  ]"name"", the
+// name missing for a sketch without one.
+bool SketchLineName(const QString& line, int* number, QString* name) {
+    static const QRegularExpression sketchLine(
+        QStringLiteral("^\\s*([0-9]+)\\s+[0-9]+x[0-9]+(?:\\s+damaged)?(?:\\s+\"(.*)\")?\\s*$"));
+    const QRegularExpressionMatch m = sketchLine.match(line);
+    if (!m.hasMatch()) return false;
+    bool ok = false;
+    *number = m.captured(1).toInt(&ok);
+    *name = m.captured(2);
+    return ok && *number >= 1;
 }
 
 }  // namespace
@@ -186,6 +200,16 @@ void Form1::ExtractDatabase() {
             if (Like(line, "*Uncompressed*")) CompressedFormat = false;
             ImageCount = CountOfTotalLine(line, CompressedFormat);
             break;  // only the first total line counts
+        }
+        // The sketches' lines follow the total line: their names become the
+        // pictures' tool tips.
+        SketchNames.clear();
+        while (ImageCount > 0 && !Eof(FileNumber) && LineInput(FileNumber, line)) {
+            int number = 0;
+            QString name;
+            if (!SketchLineName(line, &number, &name) || number > ImageCount) continue;
+            if (SketchNames.size() < number) SketchNames.resize(number);
+            SketchNames[number - 1] = name;
         }
         Close(FileNumber);
         line.clear();

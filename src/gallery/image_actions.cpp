@@ -10,9 +10,13 @@
 #include "platform/shell.h"
 #include "platform/wildcard.h"
 #include "services/file_dialogs.h"
-#include "services/windows_dir.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QImageWriter>
 #include <QPrinter>
+#include <QSaveFile>
+#include <QStandardPaths>
 
 #include <chrono>
 #include <cmath>
@@ -29,6 +33,32 @@ constexpr int32_t kHighest = 99999999;
 float DrawFresh(std::mt19937& generator) {
     // 24 random bits fill a float's mantissa exactly, so 1 is never reached.
     return static_cast<float>(generator() >> 8) * (1.0f / 16777216.0f);
+}
+
+QString SaveAsFolder() {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) return pictures;
+    return QDir::homePath();
+}
+
+// A name that ends in a format Qt writes (.png, .jpg, ...) gets the picture
+// in that format, pixel for pixel: 1-bit where the format has it, else
+// grey. Any other name gets the bitmap copy, as typed.
+bool SavePicture(const QImage& picture, const QString& copy, const QString& target) {
+    const QByteArray format = QFileInfo(target).suffix().toLower().toLatin1();
+    if (format.isEmpty() || format == "bmp" || !QImageWriter::supportedImageFormats().contains(format))
+        return ShellCopyFile(copy, target);
+    const QString parent = QFileInfo(target).absolutePath();
+    if (!QDir().mkpath(parent)) return false;
+    // Written whole or not at all: never a half picture under the name.
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    QImageWriter writer(&file, format);
+    const bool oneBit = format == "png" || format == "pbm" || format == "xbm" || format == "tif" ||
+                        format == "tiff";
+    const QImage out = oneBit ? picture.convertToFormat(QImage::Format_Mono)
+                              : picture.convertToFormat(QImage::Format_Grayscale8);
+    return writer.write(out) && file.commit();
 }
 
 }  // namespace
@@ -82,14 +112,14 @@ void frmImage::mnuImageItem_Click(int16_t Index) {
         if (Like(caption, "Image #/*")) SuggestedName = caption.mid(6, 1) + ".bmp";
         if (Like(caption, "Image ##/*")) SuggestedName = caption.mid(6, 2) + ".bmp";
         if (Like(caption, "Image ###/*")) SuggestedName = caption.mid(6, 3) + ".bmp";
-        // The drive root of the Windows folder; empty here, so the dialog
-        // opens where it would by default.
-        SelectedFile = ShowSaveDialog(QString(), QString("All files (*.*)|*.*|Bitmaps (*.bmp)|*.bmp"),
-                                      GetWindowsDir().left(3), SuggestedName);
+        // The user's Pictures folder, else home, in place of the drive root.
+        SelectedFile = ShowSaveDialog(
+            QString(), QString("All files (*.*)|*.*|Bitmaps (*.bmp)|*.bmp|PNG images (*.png)|*.png"),
+            SaveAsFolder(), SuggestedName);
         if (SelectedFile.isEmpty()) return;
         // A save that did not happen must not pass for one: the user may
         // rely on the file being there.
-        if (!ShellCopyFile(TempImagePath, SelectedFile)) {
+        if (!SavePicture(Picture(), TempImagePath, SelectedFile)) {
             MsgBox(QString("The image could not be saved as:") + CRLF + "\"" + SelectedFile + "\"",
                    vbExclamation, AppTitle);
         }

@@ -81,6 +81,8 @@ void Form1::ShowImageSet(int16_t First, int16_t Last) {
         auto* f = new frmImage;
         f->SetPicture(picture);
         f->SetCaption("Image " + QString::number(n) + "/" + QString::number(ImageCount));
+        // The sketch's name from the listing, on the picture.
+        if (n <= SketchNames.size()) f->Sketch->setToolTip(SketchNames[n - 1]);
         // In 32 bits: from row 12 or column 13 on the products leave the
         // 16-bit range, and a multiplied set reaches them.
         const int top = std::max(0, int(CurRow) * CellHeight - CellHeight);

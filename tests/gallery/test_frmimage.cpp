@@ -328,3 +328,25 @@ TEST_F(ImageWindow, WindowMenuArrangesTheChildren) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each picture's tool tip is its sketch's name from the listing report;
+// a sketch without a name has none. Captions stay as they are.
+TEST_F(ImageWindow, ThePictureNamesItsSketch) {
+    auto sketches = fixtures::PatternSketches(3);
+    sketches[0].name = "Einkauf: Brot & K\xE4se \"frisch\"";  // Palm names are Windows-1252
+    sketches[1].name = "";
+    const QString path = Path("db/diddlebugdb.pdb");
+    QDir().mkpath(Path("db"));
+    ASSERT_TRUE(fixtures::WriteFile(path.toStdString(), fixtures::MakeDiddleBugDB(sketches)));
+    CurrentDatabase = path;
+    form->ExtractDatabase();
+    ASSERT_EQ(Images().size(), 3u);
+    EXPECT_EQ(Captions(), SetCaptions(1, 3, 3));
+    EXPECT_EQ(Images()[0]->Sketch->toolTip(), QString::fromUtf8("Einkauf: Brot & K\xC3\xA4se \"frisch\""));
+    EXPECT_EQ(Images()[1]->Sketch->toolTip(), QString());
+    EXPECT_EQ(Images()[2]->Sketch->toolTip(), "Sketch 3");
+}
+
+}  // namespace

@@ -3,10 +3,12 @@
 #include "gallery_fixture.h"
 
 #include <QPainter>
+#include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -185,12 +187,68 @@ TEST_F(ImageActions, ProposedNameKeepsItsLastValue) {
     EXPECT_EQ(seam.dialogs[1].request.lpstrFile.section(QChar(0), 0, 0), "7.bmp");
 }
 
-TEST_F(ImageActions, SaveAsStartsAtTheWindowsDriveRootWhenThereIsOne) {
-    seam.windowsDir = "C:\\WINDOWS";
+TEST_F(ImageActions, SaveAsStartsInThePicturesFolderElseAtHome) {
+    const QString pictures = QDir::homePath() + "/Pictures";
+    QDir(pictures).removeRecursively();
     Extract(1);
     Images().front()->mnuImage->Choose(6);
-    ASSERT_EQ(seam.dialogs.size(), 1u);
-    EXPECT_EQ(seam.dialogs[0].request.lpstrInitialDir, "c:\\");
+    QDir().mkpath(pictures);
+    Images().front()->mnuImage->Choose(6);
+    QDir(pictures).removeRecursively();
+
+    ASSERT_EQ(seam.dialogs.size(), 2u);
+    EXPECT_EQ(seam.dialogs[0].request.lpstrInitialDir, QDir::homePath());
+    EXPECT_EQ(seam.dialogs[1].request.lpstrInitialDir, pictures);
+    const QChar nul(0);
+    EXPECT_EQ(seam.dialogs[0].request.lpstrFilter,
+              QString("All files (*.*)") + nul + "*.*" + nul + "Bitmaps (*.bmp)" + nul + "*.bmp" +
+                  nul + "PNG images (*.png)" + nul + "*.png" + nul + nul + nul);
+}
+
+// A name in a format Qt writes gets that format, pixel for pixel; any other
+// name the bitmap copy.
+TEST_F(ImageActions, SaveAsWritesTheFormatItsNameAsksFor) {
+    Extract(1);
+    frmImage* f = Images().front();
+    f->mnuTools->Choose(11);  // the loaded picture, whatever the zoom
+    const QImage loaded = f->Picture().convertToFormat(QImage::Format_Grayscale8);
+    struct Case {
+        const char* name;
+        QByteArray format;  // what the file must be
+        bool exact;         // JPEG only comes close
+        int depth;          // bits a pixel in the file as read back; 0: any
+    };
+    const Case cases[] = {
+        {"sketch.png", "png", true, 1},      {"Sketch.PNG", "png", true, 1},
+        {"sketch.jpg", "jpeg", false, 8},    {"sketch.bmp", "bmp", true, 1},
+        {"sketch", "bmp", true, 1},          {"sketch.drawing", "bmp", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = Path(QString("saved/") + c.name);
+        seam.dialogAnswers.push_back(target);
+        f->mnuImage->Choose(6);
+        QImageReader reader(target);
+        reader.setDecideFormatFromContent(true);
+        const QImage back = reader.read();
+        ASSERT_FALSE(back.isNull()) << reader.errorString().toStdString();
+        EXPECT_EQ(QImageReader::imageFormat(target), c.format) << "by its content";
+        if (c.depth) EXPECT_EQ(back.depth(), c.depth);
+        const QImage grey = back.convertToFormat(QImage::Format_Grayscale8);
+        ASSERT_EQ(grey.size(), loaded.size());
+        int off = 0;
+        for (int y = 0; y < grey.height(); ++y)
+            for (int x = 0; x < grey.width(); ++x)
+                off += std::abs(qGray(grey.pixel(x, y)) - qGray(loaded.pixel(x, y))) > 64;
+        if (c.exact) EXPECT_EQ(off, 0);
+        else EXPECT_LT(off, grey.width() * grey.height() / 50);
+        if (c.format == "bmp") {
+            QFile a(target), b(f->TempImagePath);
+            ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+            EXPECT_EQ(a.readAll(), b.readAll()) << "the copy itself";
+        }
+    }
+    EXPECT_TRUE(seam.messages.empty());
 }
 
 TEST_F(ImageActions, SaveAsCopiesTheLoadedPictureAsTyped) {
