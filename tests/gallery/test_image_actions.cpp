@@ -160,10 +160,11 @@ TEST_P(ProposedName, ComesFromTheCaption) {
     EXPECT_EQ(f->SuggestedName, GetParam().proposed);
     EXPECT_EQ(request.lpstrFilter, QString("All files (*.*)") + QChar(0) + "*.*" + QChar(0) +
                                        "Bitmaps (*.bmp)" + QChar(0) + "*.bmp" + QChar(0) +
+                                       "PNG images (*.png)" + QChar(0) + "*.png" + QChar(0) +
                                        QChar(0) + QChar(0));
     EXPECT_TRUE(request.lpstrTitle.isEmpty());
-    // There is no Windows folder, so no drive root to start in.
-    EXPECT_TRUE(request.lpstrInitialDir.isEmpty());
+    // No Pictures folder in the test's home: the home itself.
+    EXPECT_EQ(request.lpstrInitialDir, QDir::homePath());
     EXPECT_TRUE(SelectedFile.isEmpty());
 }
 
