@@ -96,7 +96,9 @@ void frmImage::mnuImageItem_Click(int16_t Index) {
     case 4: {
         // The print dialog; the picture as loaded, whatever the zoom.
         QPrinter printer(QPrinter::HighResolution);
-        printer.setDocName(Caption());
+        // The document's name proposes the PDF file's name: "Image 3-8",
+        // for "/" would name a folder.
+        printer.setDocName(Caption().replace(QLatin1Char('/'), QLatin1Char('-')));
         if (!PrintDialog(&printer, this)) break;
         if (!PrintPicture(printer, Picture())) {
             MsgBox(QString("The image could not be printed on:") + CRLF + "\"" +

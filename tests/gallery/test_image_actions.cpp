@@ -81,6 +81,8 @@ TEST_F(ImageActions, PrintPutsThePictureCentredLargeAndSharpOnThePage) {
     f->mnuImage->Choose(4);
     EXPECT_TRUE(seam.messages.empty());
     ASSERT_TRUE(QFile::exists(pdf));
+    // The dialog proposes "DOCNAME.pdf": no "/" that would name a folder.
+    EXPECT_EQ(seam.printedDocName, "Image 1-1");
     ASSERT_EQ(QProcess::execute("pdftoppm", {"-r", "72", "-png", "-singlefile", pdf, Path("print/page")}), 0)
         << "pdftoppm (poppler-utils) renders the page";
     const QImage page = QImage(Path("print/page.png")).convertToFormat(QImage::Format_Grayscale8);

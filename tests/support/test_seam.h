@@ -84,6 +84,7 @@ public:
     std::deque<QString> printAnswers;
     int printDialogs = 0;
     std::optional<QPageLayout> printedLayout;
+    QString printedDocName;
 
     // Environment overrides ("" value = unset); others read the real one.
     std::map<QString, std::optional<QString>> env;
@@ -131,6 +132,7 @@ public:
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(answer);
         printedLayout = printer->pageLayout();
+        printedDocName = printer->docName();
         return true;
     }
 
