@@ -3,6 +3,7 @@
 #include "about/help.h"
 #include "platform/textwindow.h"
 #include "support/test_seam.h"
+#include "support/text_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,6 @@
 
 namespace {
 
-std::vector<TextWindow*> TextWindows() {
-    std::vector<TextWindow*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<TextWindow*>(w); t && t->isVisible()) out.push_back(t);
-    return out;
-}
-
 class DocumentationTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -32,7 +26,7 @@ protected:
         test.exeDir = exeDir;
     }
     void TearDown() override {
-        for (TextWindow* t : TextWindows()) delete t;
+        for (TextWindow* t : OpenTextWindows()) delete t;
     }
     void WriteGuide(const QByteArray& text) {
         QFile guide(exeDir + QStringLiteral("/skribbon.txt"));
@@ -52,8 +46,8 @@ TEST_F(DocumentationTest, TheGuideOpensInATextWindowOfItsOwn) {
 
     ShowDocumentation();
 
-    ASSERT_EQ(TextWindows().size(), 1u);
-    TextWindow* w = TextWindows().front();
+    ASSERT_EQ(OpenTextWindows().size(), 1u);
+    TextWindow* w = OpenTextWindows().front();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("skribbon.txt - Skribbon"));
     EXPECT_EQ(w->toPlainText(), QString::fromUtf8(text));
     EXPECT_TRUE(w->isReadOnly());
@@ -66,7 +60,7 @@ TEST_F(DocumentationTest, TheGuideOpensInATextWindowOfItsOwn) {
 
     // F1 again: the same window, not a second one.
     ShowDocumentation();
-    EXPECT_EQ(TextWindows().size(), 1u);
+    EXPECT_EQ(OpenTextWindows().size(), 1u);
 
     // Typing changes nothing; Esc closes it.
     QTest::keyClicks(w, "abc");
@@ -87,9 +81,9 @@ TEST_F(DocumentationTest, EachFileHasAWindowOfItsOwn) {
     }
     ShowDocumentation();
     ASSERT_TRUE(ShowTextWindow(other));
-    ASSERT_EQ(TextWindows().size(), 2u);
+    ASSERT_EQ(OpenTextWindows().size(), 2u);
     QStringList titles;
-    for (TextWindow* t : TextWindows()) titles << t->windowTitle();
+    for (TextWindow* t : OpenTextWindows()) titles << t->windowTitle();
     titles.sort();
     EXPECT_EQ(titles, QStringList({"skribbon.txt - Skribbon", "~sk_temp.out - Skribbon"}));
 }
@@ -97,7 +91,7 @@ TEST_F(DocumentationTest, EachFileHasAWindowOfItsOwn) {
 TEST_F(DocumentationTest, AGuideThatCannotBeReadIsNamed) {
     ShowDocumentation();  // no skribbon.txt beside the program
 
-    EXPECT_TRUE(TextWindows().empty());
+    EXPECT_TRUE(OpenTextWindows().empty());
     ASSERT_EQ(test.messages.size(), 1u);
     EXPECT_EQ(test.messages[0].title, QStringLiteral("Skribbon"));
     EXPECT_EQ(test.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));

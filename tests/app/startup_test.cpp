@@ -63,6 +63,7 @@ TEST_F(StartupTest, SecondInstanceOnlySaysSoAndTouchesNothing) {
     PutConverterBeside();
     Store(QStringLiteral("_ExePath"), QStringLiteral("/elsewhere/skribbon.exe"));
     test.instanceLockFree = false;
+    test.arguments = {dir.path() + QStringLiteral("/diddlebugdb.pdb")};  // a file changes nothing
 
     Main();
 

@@ -5,7 +5,7 @@
 
 #include "platform/msgbox.h"
 #include "platform/process.h"
-#include "platform/textwindow.h"
+#include "support/text_windows.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -347,10 +347,8 @@ TEST_P(NoCountTest, ShowsTheReportInATextWindow) {
     EXPECT_EQ(seam.messages[0].prompt, ReadingMessage());
     EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
     // The report, as the converter wrote it, in a text window.
-    TextWindow* shown = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<TextWindow*>(w); t && t->isVisible()) shown = t;
-    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(OpenTextWindows().size(), 1u);
+    TextWindow* shown = OpenTextWindows().front();
     EXPECT_EQ(shown->windowTitle(), "~sk_temp.out - Skribbon");
     QFile report(WorkDir + "/~sk_temp.out");
     ASSERT_TRUE(report.open(QIODevice::ReadOnly));  // kept for the viewer

@@ -3,7 +3,7 @@
 // each closes the windows whose menu started it.
 #include "scenarios/scenario_fixture.h"
 
-#include "platform/textwindow.h"
+#include "support/text_windows.h"
 
 #include <QPointer>
 
@@ -39,10 +39,8 @@ TEST_F(ScenarioTest, RecentEntryWhoseExtractionFailsShowsItsMessageAndNoWindow) 
     EXPECT_EQ(form->mnuData->ItemCaption(12), "&2 " + bad) << "already listed";
     ASSERT_EQ(seam.starts.size(), 10u) << "listing, 8 images, listing";
     // The report, in a text window of its own beside the main window.
-    TextWindow* report = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<TextWindow*>(w); t && t->isVisible()) report = t;
-    ASSERT_NE(report, nullptr);
+    ASSERT_EQ(OpenTextWindows().size(), 1u);
+    TextWindow* report = OpenTextWindows().front();
     EXPECT_EQ(report->windowTitle(), "~sk_temp.out - Skribbon");
     EXPECT_TRUE(report->toPlainText().contains("bugbmp: ")) << report->toPlainText().toStdString();
     delete report;
