@@ -6,6 +6,7 @@
 
 #include "app/globals.h"
 #include "extraction/bugbmp_invocation.h"
+#include "mainwindow/command_states.h"
 #include "platform/files.h"
 #include "platform/menus.h"
 #include "platform/msgbox.h"
@@ -64,13 +65,7 @@ void SetStatus(Form1& f, const QString& text) {
     f.StatusBar->Refresh();
 }
 
-void FailureExit(Form1& f, const QString& text) {
-    f.mnuData->SetItemEnabled(2, false);
-    f.mnuTools->SetEnabled(false);
-    f.Toolbar->SetButtonEnabled("DataOpen", true);
-    f.Toolbar->Refresh();
-    SetStatus(f, text);
-}
+void FailureExit(Form1& f, const QString& text) { EnterFailureState(&f, text); }
 
 void ReturnToOwnDirectory() {
     const QString own = seam().ExecutableDir();
@@ -112,14 +107,9 @@ void Form1::ExtractDatabase() {
     setWindowTitle(kTitle + " - [" + CurrentDatabase + "]");
 
     // 3. Busy state.
-    static const char* const busyKeys[] = {
-        "DataOpen",    "DataView",     "ImgView",      "ImgOpen",      "ImgPrint",
-        "ImgSaveAs",   "ToolsLoad",    "ToolsZoomIn",  "ToolsZoomOut", "ToolsPrevSet",
-        "ToolsNextSet", "WindCasc",    "WindTile",     "WindIcon",     "WindCloseAll"};
-    for (const char* key : busyKeys) Toolbar->SetButtonEnabled(key, false);
-    Toolbar->Refresh();
+    EnterBusyState(this);
 
-    // 4.
+    // 4. An empty status and progress.
     SetStatus(*this, QString());
     ProgressBar->setValue(ProgressBar->minimum());
 
@@ -285,12 +275,6 @@ void Form1::ExtractDatabase() {
         return;
     }
     ComputeSetLayout();
-    mnuData->SetItemEnabled(2, true);
-    mnuTools->SetEnabled(true);
-    static const char* const loadedKeys[] = {
-        "DataOpen",  "DataView",    "ImgView",      "ImgOpen",  "ImgPrint", "ImgSaveAs", "ToolsLoad",
-        "ToolsZoomIn", "ToolsZoomOut", "WindCasc", "WindTile", "WindIcon", "WindCloseAll"};
-    for (const char* key : loadedKeys) Toolbar->SetButtonEnabled(key, true);
-    Toolbar->Refresh();
+    EnterLoadedState(this);
     ShowImageSet(1, SetSize);
 }

@@ -1,7 +1,8 @@
 #include "gallery/frmimage.h"
 
 #include "app/globals.h"
-#include "gallery/gallery_states.h"
+#include "mainwindow/command_states.h"
+#include "mainwindow/command_table.h"
 #include "mainwindow/form1.h"
 #include "platform/commands.h"
 #include "platform/files.h"
@@ -58,47 +59,22 @@ frmImage::frmImage() : MdiChildForm(TheForm1()) {
             [this] { Commands::Post(this, [this] { Sketch_DblClick(); }); });
     connect(Sketch, &ImageControl::MouseUp, this, &frmImage::Sketch_MouseUp);
 
-    mnuData = AddMenu("mnuData", "&Database");
-    mnuData->AddItem(1, "&Open", QKeySequence("Ctrl+O"));
-    mnuData->AddItem(2, "&View", QKeySequence("Ctrl+V"));
-    mnuData->AddItem(10, "-");
-    for (int16_t i = 11; i <= 15; ++i)
-        mnuData->AddItem(i, "Recent Database " + QString::number(i - 10));
-    mnuData->AddItem(20, "-");
-    mnuData->AddItem(21, "&Exit", QKeySequence("Ctrl+E"));
+    // The bar's menus in order; Database and Help as the main window's.
+    auto add = [this](MenuKind kind) {
+        Menu* m = AddMenu(MenuName(kind), MenuCaption(kind));
+        AddMenuItems(m, kind, InImageWindow);
+        return m;
+    };
+    mnuData = add(MenuKind::Data);
     mnuData->Click = [this](int16_t i) { mnuDataItem_Click(i); };
-
-    mnuImage = AddMenu("mnuImage", "&Image");
-    mnuImage->AddItem(1, "&View", QKeySequence(Qt::Key_F2));
-    mnuImage->AddItem(2, "&Open", QKeySequence(Qt::Key_F3));
-    mnuImage->AddItem(3, "-");
-    mnuImage->AddItem(4, "&Print", QKeySequence("Ctrl+P"));
-    mnuImage->AddItem(5, "-");
-    mnuImage->AddItem(6, "&Save As...", QKeySequence(Qt::Key_F12));
+    mnuImage = add(MenuKind::Image);
     mnuImage->Click = [this](int16_t i) { mnuImageItem_Click(i); };
-
-    mnuTools = AddMenu("mnuTools", "&Tools");
-    mnuTools->AddItem(1, "&Load Single Image", QKeySequence(Qt::Key_F4));
-    mnuTools->AddItem(10, "-");
-    mnuTools->AddItem(11, "Zoom &In", QKeySequence(Qt::Key_F5));
-    mnuTools->AddItem(12, "Zoom &Out", QKeySequence(Qt::Key_F6));
-    mnuTools->AddItem(20, "-");
-    mnuTools->AddItem(21, "&Previous Images", QKeySequence(Qt::Key_F7));
-    mnuTools->AddItem(22, "&Next Images", QKeySequence(Qt::Key_F8));
+    mnuTools = add(MenuKind::Tools);
     mnuTools->Click = [this](int16_t i) { mnuToolsItem_Click(i); };
-
-    mnuWindow = AddMenu("mnuWindow", "&Window");
-    mnuWindow->AddItem(1, "&Cascade");
-    mnuWindow->AddItem(2, "&Tile");
-    mnuWindow->AddItem(3, "Arrange &Icons");
-    mnuWindow->AddItem(4, "Close &All");
+    mnuWindow = add(MenuKind::Window);
     mnuWindow->SetWindowList(Frame()->mdiArea());
     mnuWindow->Click = [this](int16_t i) { mnuWindowItem_Click(i); };
-
-    mnuHelp = AddMenu("mnuHelp", "&Help");
-    mnuHelp->AddItem(1, "&Documentation", QKeySequence(Qt::Key_F1));
-    mnuHelp->AddItem(2, "-");
-    mnuHelp->AddItem(3, "&About Skribbon...");
+    mnuHelp = add(MenuKind::Help);
     mnuHelp->Click = [this](int16_t i) { mnuHelpItem_Click(i); };
 
     Form_Load();
@@ -117,7 +93,7 @@ QImage frmImage::LoadPicture(const QString& path) {
 
 void frmImage::Form_Load() {
     Form1* main = Main();
-    for (int16_t i = 11; i <= 15; ++i) {
+    for (int16_t i = DataItem::FirstRecent; i <= DataItem::LastRecent; ++i) {
         const QString caption = main ? main->mnuData->ItemCaption(i) : QString();
         mnuData->SetItemCaption(i, caption);
         // An empty recent entry is just its accelerator and a blank.
@@ -136,28 +112,30 @@ void frmImage::Form_Unload(int16_t&) {
 void frmImage::mnuDataItem_Click(int16_t Index) {
     Form1* main = Main();
     if (!main) return;
-    if (Index == 1 || Index == 2 || (Index >= 11 && Index <= 15) || Index == 21)
+    if (Index == DataItem::Open || Index == DataItem::View ||
+        (Index >= DataItem::FirstRecent && Index <= DataItem::LastRecent) || Index == DataItem::Exit)
         main->mnuDataItem_Click(Index);
 }
 
 void frmImage::mnuHelpItem_Click(int16_t Index) {
     Form1* main = Main();
-    if (main && (Index == 1 || Index == 3)) main->mnuHelpItem_Click(Index);
+    if (main && (Index == HelpItem::Documentation || Index == HelpItem::About))
+        main->mnuHelpItem_Click(Index);
 }
 
 void frmImage::mnuToolsItem_Click(int16_t Index) {
     switch (Index) {
-    case 1:
+    case ToolsItem::LoadSingleImage:
         LoadSingleImage();
         break;
-    case 11:
+    case ToolsItem::ZoomIn:
         Zoom(true);
         break;
-    case 12:
+    case ToolsItem::ZoomOut:
         Zoom(false);
         break;
-    case 21:
-    case 22:
+    case ToolsItem::PreviousImages:
+    case ToolsItem::NextImages:
         if (Form1* main = Main()) main->mnuToolsItem_Click(Index);
         break;
     default:
@@ -187,8 +165,8 @@ void frmImage::LoadSingleImage() {
     f->SetPicture(picture);
     f->SetCaption(Dir(SelectedFile, vbHidden | vbSystem));
     // A window outside the grid gets the state of the set that is open.
-    f->mnuTools->SetItemEnabled(21, main->mnuTools->ItemEnabled(21));
-    f->mnuTools->SetItemEnabled(22, main->mnuTools->ItemEnabled(22));
+    for (int16_t set : {ToolsItem::PreviousImages, ToolsItem::NextImages})
+        f->mnuTools->SetItemEnabled(set, main->mnuTools->ItemEnabled(set));
     f->Move(ToTwips(main->ScaleWidth() / 2.0 - f->Width() / 2.0),
             ToTwips(main->ScaleHeight() / 2.0 - f->Height() / 2.0));
     f->ShowChild();
@@ -209,16 +187,16 @@ void frmImage::Zoom(bool in) {
 
 void frmImage::mnuWindowItem_Click(int16_t Index) {
     switch (Index) {
-    case 1:
+    case WindowItem::Cascade:
         Frame()->Arrange(vbCascade);
         break;
-    case 2:
+    case WindowItem::Tile:
         Frame()->Arrange(vbTileVertical);
         break;
-    case 3:
+    case WindowItem::ArrangeIcons:
         Frame()->Arrange(vbArrangeIcons);
         break;
-    case 4:
+    case WindowItem::CloseAll:
         // Each closing window runs its unload; the last sets the state.
         for (MdiChildForm* form : Frame()->ChildForms()) form->Unload();
         break;
@@ -227,7 +205,7 @@ void frmImage::mnuWindowItem_Click(int16_t Index) {
     }
 }
 
-void frmImage::Sketch_DblClick() { mnuImageItem_Click(2); }
+void frmImage::Sketch_DblClick() { mnuImageItem_Click(ImageItem::Open); }
 
 void frmImage::dragEnterEvent(QDragEnterEvent* event) {
     if (!DraggedDatabase(event->mimeData()).isEmpty()) event->acceptProposedAction();

@@ -4,6 +4,7 @@
 // never handed out.
 #include "app/globals.h"
 #include "gallery/frmimage.h"
+#include "mainwindow/command_table.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/printing.h"
@@ -83,17 +84,19 @@ void frmImage::WriteTempCopy() {
 }
 
 void frmImage::mnuImageItem_Click(int16_t Index) {
-    if (Index != 1 && Index != 2 && Index != 4 && Index != 6) return;
+    if (Index != ImageItem::View && Index != ImageItem::Open && Index != ImageItem::Print &&
+        Index != ImageItem::SaveAs)
+        return;
     WriteTempCopy();
 
     switch (Index) {
-    case 1:
+    case ImageItem::View:
         ShellExecuteA(this, "View", TempImagePath, QString(), QString(), SW_SHOWNORMAL);
         break;
-    case 2:
+    case ImageItem::Open:
         ShellExecuteA(this, "Open", TempImagePath, QString(), QString(), SW_SHOWNORMAL);
         break;
-    case 4: {
+    case ImageItem::Print: {
         // The print dialog; the picture as loaded, whatever the zoom.
         QPrinter printer(QPrinter::HighResolution);
         // The document's name proposes the PDF file's name: "Image 3-8",
@@ -109,7 +112,7 @@ void frmImage::mnuImageItem_Click(int16_t Index) {
         }
         break;
     }
-    case 6: {
+    case ImageItem::SaveAs: {
         const QString caption = Caption();
         if (Like(caption, "Image #/*")) SuggestedName = caption.mid(6, 1) + ".bmp";
         if (Like(caption, "Image ##/*")) SuggestedName = caption.mid(6, 2) + ".bmp";

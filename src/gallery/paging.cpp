@@ -1,19 +1,19 @@
 // Previous and Next Images: close the open set and open its neighbour.
-#include "gallery/gallery_states.h"
+#include "mainwindow/command_states.h"
+#include "mainwindow/command_table.h"
 #include "mainwindow/form1.h"
 #include "platform/forms.h"
 #include "platform/toolbar.h"
 
 void Form1::mnuToolsItem_Click(int16_t Index) {
-    if (Index != 21 && Index != 22) return;
+    if (Index != ToolsItem::PreviousImages && Index != ToolsItem::NextImages) return;
     for (MdiChildForm* form : ChildForms()) form->Unload();
     // The old set goes before the new one is built, whose windows then
     // reuse its memory instead of spreading the heap.
     DeleteClosedChildren();
-    SetImageCommandsEnabled(this, true);
-    Toolbar->Refresh();
+    EnterSetChangeState(this);
     // Image numbers are 16-bit, as LastShown and SetSize are.
-    if (Index == 21)
+    if (Index == ToolsItem::PreviousImages)
         ShowImageSet(static_cast<int16_t>(LastShown - 2 * SetSize + 1),
                      static_cast<int16_t>(LastShown - SetSize));
     else

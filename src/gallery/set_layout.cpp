@@ -2,7 +2,7 @@
 // one set of images into it.
 #include "app/globals.h"
 #include "gallery/frmimage.h"
-#include "gallery/gallery_states.h"
+#include "mainwindow/command_states.h"
 #include "mainwindow/form1.h"
 #include "platform/files.h"
 #include "platform/seam.h"
@@ -98,5 +98,5 @@ void Form1::ShowImageSet(int16_t First, int16_t Last) {
         }
     }
     LastShown = Last;
-    ApplySetState(this, First > SetSize, Last < ImageCount);
+    EnterSetState(this, First > SetSize, Last < ImageCount);
 }

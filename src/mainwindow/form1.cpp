@@ -3,6 +3,8 @@
 #include "about/help.h"
 #include "app/globals.h"
 #include "mainwindow/cleanup.h"
+#include "mainwindow/command_states.h"
+#include "mainwindow/command_table.h"
 #include "platform/commands.h"
 #include "platform/files.h"
 #include "platform/menus.h"
@@ -42,38 +44,6 @@ const char* const kDatabaseFilter =
     "Diddle databases (saved sketches)|diddleidb.pdb|"
     "DiddleBug databases|diddlebugdb.pdb";
 
-// Toolbar buttons left to right; "|" is a separator between groups.
-struct ButtonDef {
-    const char* key;
-    const char* tooltip;
-};
-const ButtonDef kButtons[] = {
-    {"DataExit", "Exit Skribbon [Ctrl+E]"},
-    {"|", nullptr},
-    {"DataOpen", "Open Database [Ctrl+O]"},
-    {"DataView", "View Database [Ctrl+V]"},
-    {"|", nullptr},
-    {"ImgView", "View Image [F2]"},
-    {"ImgOpen", "Open Image [F3]"},
-    {"|", nullptr},
-    {"ImgPrint", "Print Image [Ctrl+P]"},
-    {"|", nullptr},
-    {"ImgSaveAs", "Save Image As... [F12]"},
-    {"|", nullptr},
-    {"ToolsLoad", "Load Single Image [F4]"},
-    {"|", nullptr},
-    {"ToolsZoomIn", "Zoom In [F5]"},
-    {"ToolsZoomOut", "Zoom Out [F6]"},
-    {"|", nullptr},
-    {"ToolsPrevSet", "Previous Images [F7]"},
-    {"ToolsNextSet", "Next Images [F8]"},
-    {"|", nullptr},
-    {"WindCasc", "Cascade Windows"},
-    {"WindTile", "Tile Windows"},
-    {"WindIcon", "Arrange Icons"},
-    {"WindCloseAll", "Close All Windows"},
-};
-
 // Designed sizes of the main window and its bottom strip.
 constexpr int kDesignedLeft = 3675, kDesignedTop = 1680;
 constexpr int kDesignedWidth = 7920, kDesignedHeight = 4215;
@@ -84,10 +54,6 @@ constexpr int kProgressLeft = 4155, kProgressTop = 30, kProgressHeight = 240;
 constexpr int kEdgeSize = 210, kEdgeTop = 60;
 
 }  // namespace
-
-const char* const Form1::ImageCommandKeys[11] = {
-    "ImgView",   "ImgOpen",  "ImgPrint", "ImgSaveAs", "ToolsLoad",   "ToolsZoomIn",
-    "ToolsZoomOut", "WindCasc", "WindTile", "WindIcon", "WindCloseAll"};
 
 Form1::Form1(QWidget* parent) : MdiFrame(parent) {
     setObjectName("Form1");
@@ -112,33 +78,24 @@ Form1::Form1(QWidget* parent) : MdiFrame(parent) {
 Form1::~Form1() = default;
 
 void Form1::createMenus() {
-    mnuData = AddMenu("mnuData", "&Database");
-    mnuData->AddItem(1, "&Open", QKeySequence(Qt::CTRL | Qt::Key_O));
-    mnuData->AddItem(2, "&View", QKeySequence(Qt::CTRL | Qt::Key_V));
-    mnuData->AddItem(10, "-");
-    for (int16_t i = 11; i <= 15; ++i)
-        mnuData->AddItem(i, "Recent Database " + QString::number(i - 10));
-    mnuData->AddItem(20, "-");
-    mnuData->AddItem(21, "&Exit", QKeySequence(Qt::CTRL | Qt::Key_E));
+    mnuData = AddMenu(MenuName(MenuKind::Data), MenuCaption(MenuKind::Data));
+    AddMenuItems(mnuData, MenuKind::Data, InMainWindow);
     mnuData->Click = [this](int16_t Index) { mnuDataItem_Click(Index); };
 
-    mnuTools = AddMenu("mnuTools", "&Tools");
-    mnuTools->AddItem(21, "&Previous Images", QKeySequence(Qt::Key_F7));
-    mnuTools->AddItem(22, "&Next Images", QKeySequence(Qt::Key_F8));
+    mnuTools = AddMenu(MenuName(MenuKind::Tools), MenuCaption(MenuKind::Tools));
+    AddMenuItems(mnuTools, MenuKind::Tools, InMainWindow);
     mnuTools->Click = [this](int16_t Index) { mnuToolsItem_Click(Index); };
 
-    mnuHelp = AddMenu("mnuHelp", "&Help");
-    mnuHelp->AddItem(1, "&Documentation", QKeySequence(Qt::Key_F1));
-    mnuHelp->AddItem(2, "-");
-    mnuHelp->AddItem(3, "&About Skribbon...");
+    mnuHelp = AddMenu(MenuName(MenuKind::Help), MenuCaption(MenuKind::Help));
+    AddMenuItems(mnuHelp, MenuKind::Help, InMainWindow);
     mnuHelp->Click = [this](int16_t Index) { mnuHelpItem_Click(Index); };
 }
 
 void Form1::createToolbar() {
     Toolbar = new KeyedToolbar("Toolbar", this);
-    for (const ButtonDef& b : kButtons) {
-        if (QString(b.key) == "|") Toolbar->AddSeparator();
-        else Toolbar->AddButton(b.key, b.tooltip);
+    for (const CommandRow* row : ToolbarCommands()) {
+        if (row->newGroup) Toolbar->AddSeparator();
+        Toolbar->AddButton(QString::fromLatin1(row->key), QString::fromLatin1(row->toolTip));
     }
     Toolbar->SetImageList(ToolbarPictures());
     const int height = TwipsToPixelsY(kToolbarHeight);
@@ -182,13 +139,9 @@ void Form1::Form_Load() {
     RestoreLastDatabase();
 
     // 3: no images yet.
-    mnuTools->SetVisible(false);
-    for (const char* key : ImageCommandKeys) Toolbar->SetButtonEnabled(key, false);
-    Toolbar->SetButtonEnabled("ToolsPrevSet", false);
-    Toolbar->SetButtonEnabled("ToolsNextSet", false);
-    Toolbar->Refresh();
+    EnterStartState(this);
 
-    // 4.
+    // 4: where the window was last time.
     RestorePlacement();
 
     // 5: the work directory. A refusal is told once; each extraction then
@@ -238,7 +191,7 @@ void Form1::closeEvent(QCloseEvent* event) {
 
 void Form1::mnuDataItem_Click(int16_t Index) {
     switch (Index) {
-    case 1: {  // Open
+    case DataItem::Open: {
         SelectedFile = ShowOpenDialog(std::nullopt, QString::fromLatin1(kDatabaseFilter), QString());
         Toolbar->Refresh();
         if (SelectedFile.isEmpty()) return;
@@ -247,7 +200,7 @@ void Form1::mnuDataItem_Click(int16_t Index) {
         OpenDatabaseFile(chosen);
         return;
     }
-    case 2:  // View: a fresh extraction from the database file itself
+    case DataItem::View:  // a fresh extraction from the database file itself
         ExtractDatabase();
         return;
     case 11:
@@ -266,7 +219,7 @@ void Form1::mnuDataItem_Click(int16_t Index) {
         }
         return;
     }
-    case 21:  // Exit
+    case DataItem::Exit:
         SavePlacement();
         close();
         return;
@@ -319,44 +272,28 @@ QString StartDatabase(const QStringList& arguments) {
 }
 
 void Form1::mnuHelpItem_Click(int16_t Index) {
-    if (Index == 1) ShowDocumentation();
-    else if (Index == 3) ShowAboutBox(this);
+    if (Index == HelpItem::Documentation) ShowDocumentation();
+    else if (Index == HelpItem::About) ShowAboutBox(this);
 }
 
 void Form1::Toolbar_ButtonClick(const QString& Key) {
-    struct Route {
-        const char* key;
-        enum { Data, Tools, ChildImage, ChildTools, ChildWindow } target;
-        int16_t index;
-    };
-    static const Route routes[] = {
-        {"DataExit", Route::Data, 21},         {"DataOpen", Route::Data, 1},
-        {"DataView", Route::Data, 2},          {"ImgView", Route::ChildImage, 1},
-        {"ImgOpen", Route::ChildImage, 2},     {"ImgPrint", Route::ChildImage, 4},
-        {"ImgSaveAs", Route::ChildImage, 6},   {"ToolsLoad", Route::ChildTools, 1},
-        {"ToolsZoomIn", Route::ChildTools, 11}, {"ToolsZoomOut", Route::ChildTools, 12},
-        {"ToolsPrevSet", Route::Tools, 21},    {"ToolsNextSet", Route::Tools, 22},
-        {"WindCasc", Route::ChildWindow, 1},   {"WindTile", Route::ChildWindow, 2},
-        {"WindIcon", Route::ChildWindow, 3},   {"WindCloseAll", Route::ChildWindow, 4},
-    };
-    for (const Route& r : routes) {
-        if (Key != QLatin1String(r.key)) continue;
-        if (r.target == Route::Data) {
-            mnuDataItem_Click(r.index);
-        } else if (r.target == Route::Tools) {
-            mnuToolsItem_Click(r.index);
-        } else if (MdiChildForm* child = ActiveForm()) {
-            // The image buttons are enabled only while an image window is
-            // open; without one there is nothing to run. The window's own
-            // handler runs: Close All must not delete it under that.
-            Commands::Run(child, [child, &r] {
-                if (r.target == Route::ChildImage) child->mnuImageItem_Click(r.index);
-                else if (r.target == Route::ChildTools) child->mnuToolsItem_Click(r.index);
-                else child->mnuWindowItem_Click(r.index);
-            });
-        }
+    const CommandRow* row = ToolbarCommand(Key);
+    if (!row) return;
+    if (!RunsOnImageWindow(*row)) {
+        if (row->menu == MenuKind::Data) mnuDataItem_Click(row->index);
+        else if (row->menu == MenuKind::Tools) mnuToolsItem_Click(row->index);
         return;
     }
+    // The image buttons are enabled only while an image window is open;
+    // without one there is nothing to run. The window's own handler runs:
+    // Close All must not delete it under that.
+    MdiChildForm* child = ActiveForm();
+    if (!child) return;
+    Commands::Run(child, [child, row] {
+        if (row->menu == MenuKind::Image) child->mnuImageItem_Click(row->index);
+        else if (row->menu == MenuKind::Tools) child->mnuToolsItem_Click(row->index);
+        else child->mnuWindowItem_Click(row->index);
+    });
 }
 
 // --- Accessors -----------------------------------------------------------------

@@ -84,10 +84,6 @@ public:
     bool WindowEdgeVisible() const;  // as set, whether or not the window is shown
     bool IsLoaded() const { return loaded_; }
 
-    // The image and window commands of the toolbar, in the order the
-    // command states name them.
-    static const char* const ImageCommandKeys[11];
-
 protected:
     // A database file dropped on the window opens as Open would.
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -2,6 +2,7 @@
 // captions of the Database items 11 to 15: "&1 " to "&5 " followed by the
 // path, the prefix alone for an empty slot. The captions are the list;
 // the settings store keeps a copy of it.
+#include "mainwindow/command_table.h"
 #include "mainwindow/form1.h"
 
 #include "app/globals.h"
@@ -17,8 +18,8 @@ namespace {
 const QString kSection = QStringLiteral("Settings");
 const QString kPlaceholder = QStringLiteral("Recent Databases");
 
-constexpr int16_t kFirstEntry = 11;
-constexpr int16_t kLastEntry = 15;
+constexpr int16_t kFirstEntry = DataItem::FirstRecent;
+constexpr int16_t kLastEntry = DataItem::LastRecent;
 
 QString App() { return QString::fromLatin1(AppTitle); }
 
@@ -67,7 +68,7 @@ void Form1::RestoreLastDatabase() {
         return;
     }
     // Nothing to view; the stored value stays as it is.
-    mnuData->SetItemEnabled(2, false);
+    mnuData->SetItemEnabled(DataItem::View, false);
     Toolbar->SetButtonEnabled(QStringLiteral("DataView"), false);
     Toolbar->Refresh();
     StatusBar->SetSimpleText(QStringLiteral("Please choose a Diddle or DiddleBug database."));

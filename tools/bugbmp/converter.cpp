@@ -1,14 +1,8 @@
 #include "converter.h"
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cstdint>
-#include <memory>
-#include <thread>
-
-#include <pthread.h>
-#include <sys/mman.h>
 
 #include "bmp_writer.h"
 
@@ -31,166 +25,6 @@ std::string Quoted(const std::string& arg) {
     return "\"" + shown + "\"";
 }
 
-// "65535  320x320  damaged  \"name\"\n", the name at 3 bytes a character.
-constexpr size_t kMaxLineBytes = 32 + 3 * kMaxNameBytes;
-
-// The listing is made in chunks of sketches, each with its own lines, so
-// that threads can take chunks as they come and the lines stay in order.
-struct ListedChunk {
-    size_t first = 0;
-    size_t last = 0;
-    std::string lines;
-    bool unreadable = false;  // stopped at sketch failedAt, which could not be read
-    size_t failedAt = 0;
-};
-
-// What one thread of the listing works with; made before it starts, so
-// that it needs no memory of its own while it runs (a thread's first
-// allocation sets up a heap for it, which costs more than its share).
-struct ListingWorker {
-    static constexpr size_t kBatch = 16;  // sketches whose runs are walked together
-    Sketch sketches[kBatch];
-    ListingWorker() {
-        for (Sketch& s : sketches) s.name.reserve(kMaxNameBytes);
-    }
-};
-
-struct Listing {
-    ByteSource* source = nullptr;
-    const Database* db = nullptr;
-    std::vector<ListedChunk> chunks;
-    std::atomic<size_t> next{0};
-};
-
-void ListChunk(ByteSource& source, const Database& db, ListedChunk& chunk, ListingWorker& worker) {
-    constexpr size_t kBatch = ListingWorker::kBatch;
-    std::string why;
-    SketchStatus status[kBatch];
-    PendingRuns pending[kBatch];
-    PendingRuns walk[kBatch];
-    size_t walkOf[kBatch];
-    bool fits[kBatch];
-    for (size_t first = chunk.first; first < chunk.last; first += kBatch) {
-        size_t n = std::min(kBatch, chunk.last - first);
-        for (size_t j = 0; j < n; ++j) {
-            status[j] = CheckSketchDeferred(source, db, first + j, worker.sketches[j], why, pending[j]);
-            if (status[j] == SketchStatus::Unreadable) {
-                chunk.unreadable = true;
-                chunk.failedAt = first + j;
-                n = j;
-                break;
-            }
-        }
-        size_t walks = 0;
-        for (size_t j = 0; j < n; ++j) {
-            if (pending[j].runs == nullptr) continue;
-            walk[walks] = pending[j];
-            walkOf[walks++] = j;
-        }
-        RunsFitEach(walk, walks, fits);
-        for (size_t w = 0; w < walks; ++w)
-            if (!fits[w]) status[walkOf[w]] = SketchStatus::Damaged;
-        for (size_t j = 0; j < n; ++j) {
-            AppendSketchLine(chunk.lines, first + j + 1, worker.sketches[j], status[j] == SketchStatus::Damaged);
-            chunk.lines += '\n';
-        }
-        if (chunk.unreadable) return;
-    }
-}
-
-void ListChunks(Listing& listing, ListingWorker& worker) {
-    for (;;) {
-        const size_t c = listing.next.fetch_add(1);
-        if (c >= listing.chunks.size()) return;
-        ListChunk(*listing.source, *listing.db, listing.chunks[c], worker);
-    }
-}
-
-// The stacks of a listing's threads, all made before the first thread
-// starts: memory mapped or protected while threads of the process run on
-// other processors makes the system stop each of them (very slow in
-// virtual machines), and a thread that makes its own stack does just that.
-class ListingStacks {
-public:
-    static constexpr size_t kStackBytes = size_t{256} << 10;
-    static constexpr size_t kGuardBytes = size_t{64} << 10;  // below each stack, never mapped in
-
-    ListingStacks() = default;
-    ListingStacks(const ListingStacks&) = delete;
-    ListingStacks& operator=(const ListingStacks&) = delete;
-    ~ListingStacks() {
-        if (base_ != nullptr) ::munmap(base_, bytes_);
-    }
-    bool Make(size_t count) {
-        bytes_ = count * (kGuardBytes + kStackBytes);
-        void* p = ::mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
-        if (p == MAP_FAILED) return false;
-        base_ = static_cast<char*>(p);
-        for (size_t i = 0; i < count; ++i)
-            if (::mprotect(base_ + i * (kGuardBytes + kStackBytes), kGuardBytes, PROT_NONE) != 0) return false;
-        return true;
-    }
-    void* Stack(size_t i) const { return base_ + i * (kGuardBytes + kStackBytes) + kGuardBytes; }
-
-private:
-    char* base_ = nullptr;
-    size_t bytes_ = 0;
-};
-
-// Threads for a listing: a large database is checked on several (the runs
-// of every sketch are walked); a small one, as Skribbon's are, gains
-// nothing from them.
-size_t ListingThreads(size_t sketches) {
-    constexpr size_t kSketchesPerThread = 512;
-    constexpr size_t kMaxThreads = 8;
-    if (sketches < 2 * kSketchesPerThread) return 1;
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    return std::min({kMaxThreads, cores, sketches / kSketchesPerThread});
-}
-
-// The helper threads of a listing. Started one after another by the main
-// thread: threads that start threads were slower still.
-class ListingHelpers {
-public:
-    ListingHelpers(Listing& listing, size_t count) {
-        if (count == 0 || !stacks_.Make(count)) return;
-        helpers_.resize(count);
-        for (Helper& h : helpers_) h.listing = &listing;
-        for (size_t i = 0; i < count; ++i) {
-            Helper& h = helpers_[i];
-            pthread_attr_t attr;
-            if (pthread_attr_init(&attr) != 0) break;
-            h.started = pthread_attr_setstack(&attr, stacks_.Stack(i), ListingStacks::kStackBytes) == 0 &&
-                        pthread_create(&h.id, &attr, Run, &h) == 0;
-            pthread_attr_destroy(&attr);
-            // No thread to be had: the others take its share.
-            if (!h.started) break;
-        }
-    }
-    ListingHelpers(const ListingHelpers&) = delete;
-    ListingHelpers& operator=(const ListingHelpers&) = delete;
-    ~ListingHelpers() {
-        for (Helper& h : helpers_)
-            if (h.started) pthread_join(h.id, nullptr);
-    }
-
-private:
-    struct Helper {
-        Listing* listing = nullptr;
-        bool started = false;
-        pthread_t id{};
-        ListingWorker worker;
-    };
-    static void* Run(void* helper) {
-        auto* h = static_cast<Helper*>(helper);
-        ListChunks(*h->listing, h->worker);
-        return nullptr;
-    }
-
-    ListingStacks stacks_;  // outlives the threads: they are joined first
-    std::vector<Helper> helpers_;
-};
-
 int List(const std::string& path, std::string& out) {
     out += VersionLine() + "\n";
     FileSource source;
@@ -201,41 +35,22 @@ int List(const std::string& path, std::string& out) {
         out += Message(reason);
         return kUnreadableDatabase;
     }
-    const size_t count = db.sketches.size();
-    Listing listing;
-    listing.source = &source;
-    listing.db = &db;
-
     // Every record is visited: the file is mapped once instead of read
     // piece by piece for each record (should that fail, records are read).
     source.LoadAll();
+    const size_t count = db.sketches.size();
     // The total line comes before any text from the database.
     out += TotalLine(*db.format, count) + "\n";
-    constexpr size_t kChunk = 128;
-    listing.chunks.resize((count + kChunk - 1) / kChunk);
-    for (size_t c = 0; c < listing.chunks.size(); ++c) {
-        ListedChunk& chunk = listing.chunks[c];
-        chunk.first = c * kChunk;
-        chunk.last = std::min(count, chunk.first + kChunk);
-        // The longest lines there can be: no thread has to make room.
-        chunk.lines.reserve((chunk.last - chunk.first) * kMaxLineBytes);
-    }
-
-    {
-        ListingHelpers helpers(listing, ListingThreads(count) - 1);
-        ListingWorker worker;
-        ListChunks(listing, worker);
-    }  // the helpers are joined here
-
-    size_t size = out.size();
-    for (const ListedChunk& c : listing.chunks) size += c.lines.size();
-    out.reserve(size + 1);
-    for (const ListedChunk& c : listing.chunks) {
-        out += c.lines;
-        if (c.unreadable) {
-            out += Message("cannot read sketch " + std::to_string(c.failedAt + 1) + " of the database");
+    Sketch sketch;  // one for all: its name keeps its room
+    std::string why;
+    for (size_t i = 0; i < count; ++i) {
+        const SketchStatus status = CheckSketch(source, db, i, sketch, why);
+        if (status == SketchStatus::Unreadable) {
+            out += Message("cannot read sketch " + std::to_string(i + 1) + " of the database");
             return kUnreadableDatabase;
         }
+        AppendSketchLine(out, i + 1, sketch, status == SketchStatus::Damaged);
+        out += '\n';
     }
     return kDone;
 }

@@ -19,10 +19,8 @@ bool ReadUpTo(ByteSource& source, uint64_t offset, uint64_t limit, size_t max,
 }
 
 // decode false: only whether the runs decode, and the name; no bitmap.
-// defer (only without decode): runs held in place are handed back for the
-// caller to walk, with the status Ok that holds if they fit.
 SketchStatus ReadDiddleBug(ByteSource& source, const SketchRecord& rec, bool decode, Sketch& sketch,
-                           std::string& why, PendingRuns* defer) {
+                           std::string& why) {
     if (rec.length < kDiddleBugHeaderSize) {
         why = "the record is too short for a DiddleBug sketch (" + std::to_string(rec.length) +
               " bytes)";
@@ -64,16 +62,10 @@ SketchStatus ReadDiddleBug(ByteSource& source, const SketchRecord& rec, bool dec
         runs = copy.data();
     }
     const size_t total = static_cast<size_t>(sketch.width / 8) * sketch.height;
-    if (defer != nullptr && copy.empty()) {
-        *defer = {runs, runsSize, total};
-        return SketchStatus::Ok;
-    }
-    // The common case of the listing: the runs fit, and no bitmap is made.
-    if (!decode && RunsFit(runs, runsSize, total)) return SketchStatus::Ok;
+    // The listing: the decoder's verdict, and no bitmap made.
+    if (!decode) return CheckRuns(runs, runsSize, total, why) ? SketchStatus::Ok : SketchStatus::Damaged;
     sketch.bitmap.assign(total, 0);
-    if (!DecodeRuns(runs, runsSize, sketch.bitmap, why)) return SketchStatus::Damaged;
-    if (!decode) sketch.bitmap.clear();
-    return SketchStatus::Ok;
+    return DecodeRuns(runs, runsSize, sketch.bitmap, why) ? SketchStatus::Ok : SketchStatus::Damaged;
 }
 
 SketchStatus ReadPlain(ByteSource& source, const SketchRecord& rec, bool named, bool decode,
@@ -106,42 +98,27 @@ constexpr bool IsLiteral(unsigned head) { return (head & 0xC0) == 0xC0; }
 // The bytes of run code one run takes, its head included.
 constexpr size_t RunCodeBytes(unsigned head) { return IsLiteral(head) ? RunLength(head) + 1 : 1; }
 
-// A run head's two effects in one number: the bitmap bytes it stands for
-// in the low half, the bytes of run code it takes in the high half.
-struct HeadEffects {
-    uint64_t of[256];
-    constexpr HeadEffects() : of() {
-        for (unsigned h = 0; h < 256; ++h) of[h] = RunLength(h) | (uint64_t{RunCodeBytes(h)} << 32);
-    }
-};
-constexpr HeadEffects kHeadEffects;
-
 }  // namespace
 
-bool DecodeRuns(const uint8_t* runs, size_t size, std::vector<uint8_t>& out, std::string& why) {
-    const size_t total = out.size();
+bool CheckRuns(const uint8_t* runs, size_t size, size_t total, std::string& why) {
+    // Only the lengths: a literal run's bytes are stepped over.
     size_t filled = 0;
     size_t i = 0;
     while (i < size) {
-        const uint8_t head = runs[i++];
+        const uint8_t head = runs[i];
         const size_t length = RunLength(head);
         if (length > total - filled) {
-            why = "the runs overflow the bitmap (at byte " + std::to_string(i - 1 + kRunsAt) +
+            why = "the runs overflow the bitmap (at byte " + std::to_string(i + kRunsAt) +
                   " of the sketch data)";
             return false;
         }
-        if (IsLiteral(head)) {
-            if (length > size - i) {
-                why = "the sketch data ends inside a run";
-                return false;
-            }
-            std::copy(runs + i, runs + i + length, out.begin() + static_cast<std::ptrdiff_t>(filled));
-            i += length;
-        } else {
-            const uint8_t value = (head & 0x80) ? 0xFF : 0x00;
-            std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(filled), length, value);
-        }
         filled += length;
+        i += RunCodeBytes(head);
+    }
+    // Only a literal run can step past the end, and only the last one.
+    if (i > size) {
+        why = "the sketch data ends inside a run";
+        return false;
     }
     if (filled < total) {
         why = "the runs end short of the bitmap (" + std::to_string(filled) + " of " +
@@ -151,59 +128,29 @@ bool DecodeRuns(const uint8_t* runs, size_t size, std::vector<uint8_t>& out, std
     return true;
 }
 
-bool RunsFit(const uint8_t* runs, size_t size, size_t total) {
-    // Only the lengths: a literal run's bytes are stepped over. Runs that
-    // overflow the bitmap show as a sum above total at the end.
-    size_t filled = 0;
+bool DecodeRuns(const uint8_t* runs, size_t size, std::vector<uint8_t>& out, std::string& why) {
+    if (!CheckRuns(runs, size, out.size(), why)) return false;
+    // Checked: every run lies within the code and within the bitmap.
+    uint8_t* to = out.data();
     size_t i = 0;
     while (i < size) {
-        const uint8_t head = runs[i];
-        filled += RunLength(head);
-        i += RunCodeBytes(head);
-    }
-    return i == size && filled == total;
-}
-
-void RunsFitEach(const PendingRuns* runs, size_t count, bool* fits) {
-    // One run code is a chain of dependent reads, each head saying where
-    // the next one is. Several codes walked side by side keep the
-    // processor busy while each waits for its next head.
-    constexpr size_t kLanes = 8;
-    size_t first = 0;
-    for (; first + kLanes <= count; first += kLanes) {
-        const PendingRuns* r = runs + first;
-        // An empty code has no head to read, and a code near 2^32 bytes
-        // would carry between the halves: such a group goes one by one.
-        bool plain = false;
-        for (size_t k = 0; k < kLanes; ++k) plain |= r[k].size == 0 || r[k].size >= (size_t{1} << 24);
-        if (plain) {
-            for (size_t k = 0; k < kLanes; ++k) fits[first + k] = RunsFit(r[k].runs, r[k].size, r[k].total);
-            continue;
+        const uint8_t head = runs[i++];
+        const size_t length = RunLength(head);
+        if (IsLiteral(head)) {
+            std::copy_n(runs + i, length, to);
+            i += length;
+        } else {
+            std::fill_n(to, length, (head & 0x80) ? uint8_t{0xFF} : uint8_t{0x00});
         }
-        // Bytes of run code walked (high half) and bitmap bytes (low half).
-        uint64_t walked[kLanes] = {};
-        bool any = true;
-        while (any) {
-            any = false;
-#pragma GCC unroll 8
-            for (size_t k = 0; k < kLanes; ++k) {
-                const uint64_t at = walked[k] >> 32;
-                const bool live = at < r[k].size;
-                any |= live;
-                const uint64_t effect = kHeadEffects.of[r[k].runs[live ? at : 0]];
-                walked[k] += live ? effect : 0;
-            }
-        }
-        for (size_t k = 0; k < kLanes; ++k)
-            fits[first + k] = (walked[k] >> 32) == r[k].size && (walked[k] & 0xFFFFFFFFu) == r[k].total;
+        to += length;
     }
-    for (; first < count; ++first) fits[first] = RunsFit(runs[first].runs, runs[first].size, runs[first].total);
+    return true;
 }
 
 namespace {
 
 SketchStatus Read(ByteSource& source, const Database& db, size_t index, bool decode,
-                  Sketch& sketch, std::string& why, PendingRuns* defer = nullptr) {
+                  Sketch& sketch, std::string& why) {
     // Cleared, not replaced: a listing reuses one sketch and its buffers.
     sketch.bitmap.clear();
     sketch.name.clear();
@@ -212,7 +159,7 @@ SketchStatus Read(ByteSource& source, const Database& db, size_t index, bool dec
     const SketchRecord& rec = db.sketches.at(index);
     SketchStatus status;
     if (db.format->compressed) {
-        status = ReadDiddleBug(source, rec, decode, sketch, why, defer);
+        status = ReadDiddleBug(source, rec, decode, sketch, why);
     } else {
         status = ReadPlain(source, rec, db.format->kind == Kind::DiddleI, decode, sketch, why);
     }
@@ -231,12 +178,6 @@ SketchStatus ReadSketch(ByteSource& source, const Database& db, size_t index, Sk
 SketchStatus CheckSketch(ByteSource& source, const Database& db, size_t index, Sketch& sketch,
                          std::string& why) {
     return Read(source, db, index, false, sketch, why);
-}
-
-SketchStatus CheckSketchDeferred(ByteSource& source, const Database& db, size_t index, Sketch& sketch,
-                                 std::string& why, PendingRuns& pending) {
-    pending = PendingRuns{};
-    return Read(source, db, index, false, sketch, why, &pending);
 }
 
 void AppendDisplayName(std::string& out, std::string_view raw) {

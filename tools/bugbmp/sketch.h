@@ -34,29 +34,13 @@ SketchStatus ReadSketch(ByteSource& source, const Database& db, size_t index, Sk
 SketchStatus CheckSketch(ByteSource& source, const Database& db, size_t index, Sketch& sketch,
                          std::string& why);
 
-// True exactly when DecodeRuns would succeed: the runs fill total bytes.
-bool RunsFit(const uint8_t* runs, size_t size, size_t total);
+// The rule for run code, the one the decoder checks with and the listing
+// calls alone: true when the runs fill exactly total bytes, else false
+// with a reason.
+bool CheckRuns(const uint8_t* runs, size_t size, size_t total, std::string& why);
 
-// Run code whose walk is still to be done: it must fill total bytes.
-struct PendingRuns {
-    const uint8_t* runs = nullptr;  // nullptr: nothing left to walk
-    size_t size = 0;
-    size_t total = 0;
-};
-
-// As CheckSketch, for a listing that walks many run codes together: when
-// the verdict hangs only on run code the source holds in place, it returns
-// Ok with pending.runs set, and the verdict is RunsFit of pending (why is
-// then not filled in for a damaged one).
-SketchStatus CheckSketchDeferred(ByteSource& source, const Database& db, size_t index, Sketch& sketch,
-                                 std::string& why, PendingRuns& pending);
-
-// fits[k] = RunsFit(runs[k].runs, runs[k].size, runs[k].total), for all
-// count at once; faster than one by one.
-void RunsFitEach(const PendingRuns* runs, size_t count, bool* fits);
-
-// Expands DiddleBug runs into exactly out.size() bytes. False with a
-// reason when the runs overflow the bitmap or end short of it.
+// Expands DiddleBug runs into exactly out.size() bytes. False with the
+// reason of CheckRuns when they do not fill it.
 bool DecodeRuns(const uint8_t* runs, size_t size, std::vector<uint8_t>& out, std::string& why);
 
 // The DiddleBug record layout.

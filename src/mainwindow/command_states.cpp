@@ -1,0 +1,103 @@
+#include "mainwindow/command_states.h"
+
+#include "mainwindow/command_table.h"
+#include "mainwindow/form1.h"
+#include "platform/forms.h"
+#include "platform/menus.h"
+#include "platform/statusbar.h"
+#include "platform/toolbar.h"
+
+namespace {
+
+// The image commands of the toolbar (and the set commands, with sets).
+void SetImageButtons(Form1* main, bool enabled, bool withSets = false) {
+    for (const CommandRow* row : ToolbarCommands())
+        if (RunsOnImageWindow(*row) || (withSets && IsSetCommand(*row)))
+            main->SetButtonEnabled(QString::fromLatin1(row->key), enabled);
+}
+
+void SetStatus(Form1* main, const QString& text) {
+    main->SetStatusText(text);
+    main->StatusBar->Refresh();
+}
+
+}  // namespace
+
+Menu* ChildMenu(MdiChildForm* form, const QString& name) {
+    for (Menu* m : form->Menus())
+        if (m->Name() == name) return m;
+    return nullptr;
+}
+
+void EnterStartState(Form1* main) {
+    main->mnuTools->SetVisible(false);
+    SetImageButtons(main, false, true);
+    main->Toolbar->Refresh();
+}
+
+void EnterBusyState(Form1* main) {
+    // Exit and all menus keep their state.
+    for (const CommandRow* row : ToolbarCommands())
+        if (row->menu != MenuKind::Data || row->index != DataItem::Exit)
+            main->SetButtonEnabled(QString::fromLatin1(row->key), false);
+    main->Toolbar->Refresh();
+}
+
+void EnterFailureState(Form1* main, const QString& statusText) {
+    main->mnuData->SetItemEnabled(DataItem::View, false);
+    main->mnuTools->SetEnabled(false);
+    main->SetButtonEnabled(QStringLiteral("DataOpen"), true);
+    main->Toolbar->Refresh();
+    SetStatus(main, statusText);
+}
+
+void EnterLoadedState(Form1* main) {
+    main->mnuData->SetItemEnabled(DataItem::View, true);
+    main->mnuTools->SetEnabled(true);
+    main->SetButtonEnabled(QStringLiteral("DataOpen"), true);
+    main->SetButtonEnabled(QStringLiteral("DataView"), true);
+    // The set commands are the set state's.
+    SetImageButtons(main, true);
+    main->Toolbar->Refresh();
+}
+
+void EnterSetState(Form1* main, bool previous, bool next) {
+    main->mnuTools->SetItemEnabled(ToolsItem::PreviousImages, previous);
+    main->mnuTools->SetItemEnabled(ToolsItem::NextImages, next);
+    for (MdiChildForm* form : main->ChildForms()) {
+        if (Menu* tools = ChildMenu(form, MenuName(MenuKind::Tools))) {
+            tools->SetItemEnabled(ToolsItem::PreviousImages, previous);
+            tools->SetItemEnabled(ToolsItem::NextImages, next);
+        }
+    }
+    main->SetButtonEnabled(QStringLiteral("ToolsPrevSet"), previous);
+    main->SetButtonEnabled(QStringLiteral("ToolsNextSet"), next);
+    main->Toolbar->Refresh();
+}
+
+void EnterSetChangeState(Form1* main) {
+    SetImageButtons(main, true);
+    main->Toolbar->Refresh();
+}
+
+void EnterImageLoadFailureState(Form1* main, int16_t n) {
+    main->mnuData->SetItemEnabled(DataItem::View, false);
+    main->mnuTools->SetEnabled(false);
+    for (MdiChildForm* form : main->ChildForms()) {
+        if (Menu* data = ChildMenu(form, MenuName(MenuKind::Data)))
+            data->SetItemEnabled(DataItem::View, false);
+        for (MenuKind kind : {MenuKind::Image, MenuKind::Tools, MenuKind::Window})
+            if (Menu* m = ChildMenu(form, MenuName(kind))) m->SetEnabled(false);
+    }
+    main->SetButtonEnabled(QStringLiteral("DataOpen"), true);
+    main->SetButtonEnabled(QStringLiteral("DataView"), false);
+    SetImageButtons(main, false, true);
+    main->Toolbar->Refresh();
+    SetStatus(main, "Error while loading extracted image " + QString::number(n) + ".");
+}
+
+void EnterNoImageWindowState(Form1* main) {
+    main->mnuTools->SetVisible(true);
+    SetImageButtons(main, false);
+    main->Toolbar->Refresh();
+}

@@ -1,0 +1,32 @@
+// The command states: what is enabled and shown when. Each function is
+// one state of the program, the one place that says what that state
+// changes, always followed by a repaint of the toolbar.
+//
+//   start               the load: no images yet
+//   busy                an extraction runs
+//   failure             an extraction failed; the status says why
+//   loaded              an extraction succeeded
+//   set                 a set is shown: Previous and Next as it allows
+//   set change          Previous or Next closes the set before the next
+//   image load failure  an extracted image of the set cannot be shown
+//   no image window     the last image window closes
+#pragma once
+#include <QString>
+
+#include <cstdint>
+
+class Form1;
+class MdiChildForm;
+class Menu;
+
+void EnterStartState(Form1* main);
+void EnterBusyState(Form1* main);
+void EnterFailureState(Form1* main, const QString& statusText);
+void EnterLoadedState(Form1* main);
+void EnterSetState(Form1* main, bool previous, bool next);
+void EnterSetChangeState(Form1* main);
+void EnterImageLoadFailureState(Form1* main, int16_t n);
+void EnterNoImageWindowState(Form1* main);
+
+// The menu of a child window by its name, or nullptr.
+Menu* ChildMenu(MdiChildForm* form, const QString& name);
