@@ -3,7 +3,7 @@
 // database with its report going to a file.
 #include "bench_util.h"
 #include "fixtures/pdb_writer.h"
-#include "platform/spawn.h"
+#include "core/spawn.h"
 
 #include <cstdio>
 #include <string>

@@ -4,7 +4,7 @@
 // start of the process to the "idle" line it writes at its first idle
 // moment after the window is shown.
 #include "bench_util.h"
-#include "platform/spawn.h"
+#include "core/spawn.h"
 
 #include <csignal>
 #include <cstdio>

@@ -3,14 +3,14 @@
 #include "app/frmsetup.h"
 #include "app/globals.h"
 #include "app/palm_offer.h"
-#include "app/windows_version.h"
+#include "platform/windows_version.h"
 #include "mainwindow/form1.h"
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/seam.h"
 #include "platform/settings.h"
-#include "services/windows_dir.h"
+#include "platform/windows_dir.h"
 
 #include <QSettings>
 

@@ -1,8 +1,8 @@
 #include "platform/process.h"
 
-#include "platform/cmdline.h"
+#include "core/cmdline.h"
 #include "platform/seam.h"
-#include "platform/spawn.h"
+#include "core/spawn.h"
 
 #include <cerrno>
 #include <chrono>

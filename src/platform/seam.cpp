@@ -3,7 +3,7 @@
 #include "platform/filedialog.h"
 #include "platform/msgbox.h"
 #include "platform/process.h"
-#include "platform/spawn.h"
+#include "core/spawn.h"
 #include "platform/twips.h"
 #include "platform/winapi.h"
 

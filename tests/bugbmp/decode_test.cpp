@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,6 +102,10 @@ TEST(Decode, RunsMustFillTheBitmapExactly) {
         EXPECT_EQ(DecodeRuns(c.runs.data(), c.runs.size(), out, why), c.ok);
         if (c.ok) EXPECT_EQ(out, c.bitmap);
         else EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        // The listing's check: the same verdict and reason, no bitmap.
+        std::string checkWhy;
+        EXPECT_EQ(CheckRuns(c.runs.data(), c.runs.size(), 8, checkWhy), c.ok);
+        EXPECT_EQ(checkWhy, why);
     }
 }
 
@@ -137,9 +140,9 @@ TEST(Decode, TruncatedDatabasesDecodeOnlyWhatIsWhole) {
     }
 }
 
-// The listing walks the runs of many sketches side by side; each must get
-// the verdict it gets alone, whatever its neighbours are.
-TEST(Decode, RunsWalkedTogetherKeepTheirOwnVerdicts) {
+// Run codes of every shape: the check the listing makes and the decoder
+// come to the same verdict, the one each code deserves.
+TEST(Decode, EveryRunCodeGetsTheVerdictItDeserves) {
     using Bytes = std::vector<uint8_t>;
     const Bytes good = fixtures::EncodeRuns(fixtures::PatternBitmap(7));
     auto with = [&](auto change) { Bytes b = good; change(b); return b; };
@@ -162,8 +165,8 @@ TEST(Decode, RunsWalkedTogetherKeepTheirOwnVerdicts) {
         {"literal cut off", Bytes{0x03, 0xC3, 1, 2}, 8, false},
         {"no runs at all", Bytes{}, 8, false},
     };
-    // Long codes of random heads, valid and not, around every length a
-    // walk might treat apart (one byte, 63, 64, 65, ...).
+    // Long codes of random heads, valid and not, of short and long
+    // lengths (one byte, 63, 64, 65, ...).
     uint32_t seed = 12345;
     auto next = [&] { seed = seed * 1103515245u + 12345u; return seed >> 16; };
     for (const size_t length : {1u, 2u, 63u, 64u, 65u, 127u, 128u, 129u, 500u, 1151u, 4000u}) {
@@ -184,22 +187,18 @@ TEST(Decode, RunsWalkedTogetherKeepTheirOwnVerdicts) {
             codes.push_back({"random", runs, filled - (cut && variant != 1 ? 1 : 0), !cut});
         }
     }
-    // Heads that would carry a walk past 2^24 bytes of code.
+    // Far longer than any sketch data.
     codes.push_back({"a code of 2^24 + 1 bytes", Bytes((size_t{1} << 24) + 1, 0x00), (size_t{1} << 24) + 1, true});
 
-    std::vector<PendingRuns> pending;
-    for (const Code& c : codes) pending.push_back({c.runs.data(), c.runs.size(), c.total});
-    for (size_t i = 0; i < codes.size(); ++i)
-        ASSERT_EQ(RunsFit(pending[i].runs, pending[i].size, pending[i].total), codes[i].fits) << codes[i].label << " " << i;
-    // Every start and a count that leaves a tail, so that each code meets
-    // other neighbours and takes part in whole groups and in the rest.
-    const std::unique_ptr<bool[]> fits(new bool[codes.size()]);
-    for (size_t first = 0; first < 9; ++first) {
-        const size_t count = codes.size() - first;
-        std::fill(fits.get(), fits.get() + count, !codes[first].fits);
-        RunsFitEach(pending.data() + first, count, fits.get());
-        for (size_t k = 0; k < count; ++k)
-            EXPECT_EQ(fits[k], codes[first + k].fits) << codes[first + k].label << " " << first + k << " from " << first;
+    for (size_t i = 0; i < codes.size(); ++i) {
+        const Code& c = codes[i];
+        std::string why;
+        ASSERT_EQ(CheckRuns(c.runs.data(), c.runs.size(), c.total, why), c.fits) << c.label << " " << i;
+        EXPECT_EQ(why.empty(), c.fits) << c.label << " " << i;
+        std::vector<uint8_t> out(c.total);
+        std::string decodeWhy;
+        EXPECT_EQ(DecodeRuns(c.runs.data(), c.runs.size(), out, decodeWhy), c.fits) << c.label << " " << i;
+        EXPECT_EQ(decodeWhy, why) << c.label << " " << i;
     }
 }
 

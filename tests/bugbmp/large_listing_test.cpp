@@ -1,5 +1,5 @@
-// A large listing is checked in slices side by side: every sketch must
-// still get its own verdict, in its own place, in number order.
+// A large listing: every sketch gets its own verdict, in its own place,
+// in number order, past damaged and deleted ones.
 #include "bugbmp_harness.h"
 
 #include <set>
@@ -10,8 +10,9 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 TEST_F(ConverterTest, LargeListingKeepsEachSketchsVerdictInPlace) {
-    constexpr int kCount = 3000;  // enough for several slices
-    // Damaged ones at slice edges and scattered between, deleted ones too.
+    constexpr int kCount = 3000;  // as many as a long-kept database holds
+    // Damaged ones first, last, side by side, around powers of two and
+    // scattered between; deleted ones too.
     const std::set<int> damaged = {1, 2, 511, 512, 513, 1023, 1024, 1500, 2047, 2048, 2999, 3000};
     const std::set<int> deleted = {5, 700, 1700};
     std::vector<Bytes> records;

@@ -1,4 +1,4 @@
-#include "platform/cmdline.h"
+#include "core/cmdline.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

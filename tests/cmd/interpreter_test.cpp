@@ -1,6 +1,6 @@
 // The real skribbon-cmd, run on batch files and command lines in a
 // temporary folder.
-#include "platform/cmdline.h"
+#include "core/cmdline.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/spawn.h"
+#include "core/spawn.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

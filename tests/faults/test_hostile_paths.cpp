@@ -8,7 +8,7 @@
 // nothing a piece of a path could start has run.
 #include "faults/faults_fixture.h"
 
-#include "platform/cmdline.h"
+#include "core/cmdline.h"
 #include "platform/process.h"
 #include "platform/settings.h"
 

@@ -1,5 +1,5 @@
-#include "app/windows_version.h"
-#include "services/windows_dir.h"
+#include "platform/windows_version.h"
+#include "platform/windows_dir.h"
 
 #include "support/test_seam.h"
 

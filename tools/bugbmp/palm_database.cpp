@@ -104,10 +104,9 @@ bool FileSource::LoadAll() {
     if (fd_ < 0 || size_ == 0 || size_ > SIZE_MAX) return false;
     // Mapped, not read: a copy into fresh memory costs more than the
     // whole listing (every page of it faulted in and cleared). Pages come in
-    // as the records touch them, on the threads that touch them: filling
-    // the map at once (MAP_POPULATE) was slower, for small files too, and a
-    // file that claims gigabytes (its last record runs to the end) is never
-    // read whole.
+    // as the records touch them: filling the map at once (MAP_POPULATE)
+    // was slower, for small files too, and a file that claims gigabytes
+    // (its last record runs to the end) is never read whole.
     void* p = ::mmap(nullptr, static_cast<size_t>(size_), PROT_READ, MAP_PRIVATE, fd_, 0);
     if (p == MAP_FAILED) return false;
     ::signal(SIGBUS, DatabaseShrank);

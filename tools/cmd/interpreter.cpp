@@ -1,7 +1,7 @@
 #include "interpreter.h"
 
-#include "platform/cmdline.h"
-#include "platform/spawn.h"
+#include "core/cmdline.h"
+#include "core/spawn.h"
 
 #include <array>
 #include <cerrno>

@@ -2,8 +2,8 @@
 // way the Windows command interpreter does, without a shell.
 #include "interpreter.h"
 
-#include "platform/cmdline.h"
-#include "platform/spawn.h"
+#include "core/cmdline.h"
+#include "core/spawn.h"
 
 #include <cstdio>
 #include <string>

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -102,31 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Every sketch as the listing sees it; records do not overlap, so this
     // stays linear in the input. The first ones and the last also decoded.
     const size_t count = db.sketches.size();
-    std::vector<bugbmp::SketchStatus> verdicts(count);
     for (size_t i = 0; i < count; ++i) {
         std::string name, why;
-        verdicts[i] = CheckOne(source, db, i, name, why);
-        if (i < kDecodedSketches || i + 1 == count) DecodeOne(copying, db, i, verdicts[i], name, why);
+        const bugbmp::SketchStatus listed = CheckOne(source, db, i, name, why);
+        if (i < kDecodedSketches || i + 1 == count) DecodeOne(copying, db, i, listed, name, why);
     }
-    // The listing's own way, with the runs of many sketches walked
-    // together, must come to the same verdict for each.
-    std::vector<bugbmp::PendingRuns> walks;
-    std::vector<size_t> walkOf;
-    std::vector<bugbmp::SketchStatus> deferred(count);
-    bugbmp::Sketch sketch;
-    for (size_t i = 0; i < count; ++i) {
-        std::string why;
-        bugbmp::PendingRuns pending;
-        deferred[i] = bugbmp::CheckSketchDeferred(source, db, i, sketch, why, pending);
-        if (pending.runs == nullptr) continue;
-        Check(deferred[i] == bugbmp::SketchStatus::Ok);
-        walks.push_back(pending);
-        walkOf.push_back(i);
-    }
-    const std::unique_ptr<bool[]> fits(new bool[walks.size() + 1]);
-    bugbmp::RunsFitEach(walks.data(), walks.size(), fits.get());
-    for (size_t w = 0; w < walks.size(); ++w)
-        if (!fits[w]) deferred[walkOf[w]] = bugbmp::SketchStatus::Damaged;
-    Check(deferred == verdicts);
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "platform/cmdline.h"
+#include "core/cmdline.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/spawn.h"
+#include "core/spawn.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "services/windows_dir.h"
+#include "platform/windows_dir.h"
 
 #include "platform/winapi.h"
 
