@@ -139,7 +139,7 @@ void Form1::ExtractDatabase() {
     // 7. From here on the database is in the recent list.
     UpdateRecentList();
 
-    // 8.
+    // 8. The listing begins.
     SetStatus(*this, "Detecting number of images in database.");
 
     // 9. Copy the database under its stored name.
@@ -227,7 +227,7 @@ void Form1::ExtractDatabase() {
         ImageCount = 99;
     }
 
-    // 16.
+    // 16. The batch file and the report are done with.
     DeleteWorkFile("~sk_temp.bat");
     DeleteWorkFile("~sk_temp.out");
 
@@ -260,13 +260,13 @@ void Form1::ExtractDatabase() {
     }
     ProgressBar->repaint();
 
-    // 19.
+    // 19. The count, on screen at once.
     SetStatus(*this, QString::number(ImageCount) + " image(s) extracted from database.");
 
     // 20. The copy is no longer needed; TempDatabase keeps its value.
     DeleteTempDatabase();
 
-    // 21.
+    // 21. Back to Skribbon's own directory.
     ReturnToOwnDirectory();
 
     // 22. The first image decides.
