@@ -1,6 +1,6 @@
 // The converter started as a process, side by side with /bin/true started
-// the same way: one per-image run, and the listing of a 5000-sketch
-// database with its report going to a file.
+// the same way: one per-image run, the listing of the 99-sketch database
+// and, for information, that of a 5000-sketch one, reports going to a file.
 #include "bench_util.h"
 #include "fixtures/pdb_writer.h"
 #include "core/spawn.h"
@@ -27,6 +27,12 @@ double RunOnce(const std::vector<std::string>& argv, const sk::spawn::Redirect* 
     const double ms = bench::MillisSince(start);
     if (exitCode) *exitCode = code;
     return ms;
+}
+
+// A figure shown in the summary without a target to meet.
+void Informational(const std::string& figure, const std::string& measured) {
+    std::printf("RESULT|%s|%s|-|INFO\n", figure.c_str(), measured.c_str());
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -76,12 +82,32 @@ int main(int argc, char** argv) {
     bench::Result("per-image converter run / start of /bin/true", bench::Fixed(image.Ratio()),
                   "<= 1.30", imagesOk && image.Ratio() <= 1.3);
 
-    // 2. The listing of 5000 sketches, report into a file; /bin/true gets
-    // the same redirection.
+    // 2. The listing of the 99 sketches Skribbon opens, report into a
+    // file; /bin/true gets the same redirection.
     sk::spawn::Redirect toReport;
     toReport.output = root + "/report.out";
     sk::spawn::Redirect toNothing;
     toNothing.output = root + "/true.out";
+    auto trueToFile = [&] { return RunOnce({truePath}, &toNothing); };
+    bool smallOk = true;
+    auto smallListing = [&] {
+        int code = 0;
+        const double ms = RunOnce({bugbmp, smallDb}, &toReport, &code);
+        if (code != 0) smallOk = false;
+        return ms;
+    };
+    const auto small = bench::Interleave(bench::Reps(400), 20, smallListing, trueToFile);
+    const std::string smallReport = bench::ReadText(toReport.output);
+    if (smallReport.find("Total: 99 bitmap(s).") == std::string::npos) smallOk = false;
+    std::printf("Listing, bugbmp.exe DB > file (99-sketch database, %zu-byte report) vs /bin/true > file:\n",
+                smallReport.size());
+    bench::PrintSides("bugbmp.exe DB > file", "/bin/true > file", small);
+    if (!smallOk) std::printf("  WARNING: the listing failed or has no total line of 99\n");
+    bench::Result("listing of 99 sketches / start of /bin/true", bench::Fixed(small.Ratio()),
+                  "<= 1.50", smallOk && small.Ratio() <= 1.5);
+
+    // 3. The listing of 5000 sketches, the same way: no target, a figure
+    // to follow.
     bool listingOk = true;
     auto listing = [&] {
         int code = 0;
@@ -89,7 +115,6 @@ int main(int argc, char** argv) {
         if (code != 0) listingOk = false;
         return ms;
     };
-    auto trueToFile = [&] { return RunOnce({truePath}, &toNothing); };
     const auto list = bench::Interleave(bench::Reps(150), 5, listing, trueToFile);
     const std::string report = bench::ReadText(toReport.output);
     if (report.find("Total: 5000 bitmap(s).") == std::string::npos) listingOk = false;
@@ -97,8 +122,8 @@ int main(int argc, char** argv) {
                 report.size());
     bench::PrintSides("bugbmp.exe DB > file", "/bin/true > file", list);
     if (!listingOk) std::printf("  WARNING: the listing failed or has no total line of 5000\n");
-    bench::Result("listing of 5000 sketches / start of /bin/true", bench::Fixed(list.Ratio()),
-                  "<= 2.00", listingOk && list.Ratio() <= 2.0);
+    Informational("listing of 5000 sketches / start of /bin/true",
+                  listingOk ? bench::Fixed(list.Ratio()) : "failed");
 
     if (chdir("/") != 0) return 2;
     bench::RemoveTree(root);

@@ -3,14 +3,14 @@
 # side by side with a floor measured in the same run and prints ratios.
 # Ends with one table: figure, measured, target, PASS or MISS.
 #
-#   scripts/bench.sh [BUILD_DIR]      (default: build-bench beside the sources)
+#   scripts/bench.sh [BUILD_DIR]      (default: build-bench in the checkout)
 #
 # SKRIBBON_BENCH_SCALE=2 doubles every repetition count (0.5 halves it).
 # The exit code is 0 when every figure was measured, whatever they show.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir="$(pwd)"
-build_dir="${1:-$source_dir/../build-bench}"
+build_dir="${1:-$source_dir/build-bench}"
 jobs="${SKRIBBON_BENCH_JOBS:-8}"
 
 cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release >/dev/null

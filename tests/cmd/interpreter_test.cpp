@@ -1,7 +1,7 @@
 // The real skribbon-cmd, run on batch files and command lines in a
 // temporary folder.
 #include "core/cmdline.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -192,16 +192,7 @@ public:
             EXPECT_TRUE(form->ButtonEnabled(key)) << key;
     }
 
-    void ExpectFailureState() const {
-        EXPECT_FALSE(form->mnuData->ItemEnabled(2)) << "View item";
-        EXPECT_FALSE(form->mnuTools->Enabled()) << "Tools menu";
-        EXPECT_TRUE(form->ButtonEnabled("DataOpen"));
-        EXPECT_TRUE(form->ButtonEnabled("DataExit"));
-        for (const QString& key : kAllButDataExit) {
-            if (key == "DataOpen") continue;
-            EXPECT_FALSE(form->ButtonEnabled(key)) << key.toStdString();
-        }
-    }
+    void ExpectFailureState() const { ::ExpectFailureState(form); }
 
     QTemporaryDir tmp;
     QString startDir;

@@ -89,19 +89,7 @@ public:
         return script;
     }
 
-    // What every failure exit leaves.
-    void ExpectFailureState() const {
-        EXPECT_FALSE(form->mnuData->ItemEnabled(2)) << "View item";
-        EXPECT_FALSE(form->mnuTools->Enabled()) << "Tools menu";
-        EXPECT_TRUE(form->ButtonEnabled("DataOpen"));
-        EXPECT_TRUE(form->ButtonEnabled("DataExit"));
-        for (const QString& key : kAllButDataExit) {
-            if (key == "DataOpen") continue;
-            EXPECT_FALSE(form->ButtonEnabled(key)) << key.toStdString();
-        }
-        EXPECT_TRUE(form->mnuData->ItemEnabled(1));
-        EXPECT_TRUE(form->mnuData->ItemEnabled(21));
-    }
+    void ExpectFailureState() const { ::ExpectFailureState(form); }
 
     QTemporaryDir tmp;
     TestSeam seam;

@@ -1,5 +1,5 @@
 #include "core/cmdline.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
