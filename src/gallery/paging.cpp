@@ -8,9 +8,6 @@
 void Form1::mnuToolsItem_Click(int16_t Index) {
     if (Index != ToolsItem::PreviousImages && Index != ToolsItem::NextImages) return;
     for (MdiChildForm* form : ChildForms()) form->Unload();
-    // The old set goes before the new one is built, whose windows then
-    // reuse its memory instead of spreading the heap.
-    DeleteClosedChildren();
     EnterSetChangeState(this);
     // Image numbers are 16-bit, as LastShown and SetSize are.
     if (Index == ToolsItem::PreviousImages)

@@ -81,14 +81,6 @@ void MdiFrame::RefreshMenuBar() {
         for (QAction* a : bar->actions()) bar->removeAction(a);
         bar->addActions(wanted);
     }
-    // Only the bar's menus need their Qt objects; with many image windows
-    // open, keeping them all would scatter small blocks over the heap.
-    for (QMdiSubWindow* s : area_->subWindowList()) {
-        auto* form = qobject_cast<MdiChildForm*>(s->widget());
-        if (!form) continue;
-        for (Menu* m : form->Menus())
-            if (std::find(inBar.begin(), inBar.end(), m) == inBar.end()) m->Release();
-    }
 }
 
 void MdiFrame::SetBottomStrip(QWidget* strip) { layout_->addWidget(strip, 0); }
@@ -115,18 +107,6 @@ bool MdiFrame::UnloadChildForms() {
     for (MdiChildForm* f : ChildForms())
         if (!f->Unload()) all = false;
     return all;
-}
-
-void MdiFrame::DeleteClosedChildren() {
-    // Closed windows have already left the area's list. One whose own
-    // command still runs (the set closed from its own menu) goes later.
-    std::vector<QPointer<QMdiSubWindow>> closed;
-    closed.swap(closed_);
-    for (const QPointer<QMdiSubWindow>& s : closed) {
-        if (!s) continue;
-        if (Commands::IsRunning(s)) closed_.push_back(s);
-        else delete s.data();
-    }
 }
 
 bool MdiFrame::event(QEvent* e) {
@@ -381,9 +361,6 @@ void MdiChildForm::closeEvent(QCloseEvent* event) {
     }
     closing_ = true;
     event->accept();
-    auto& closed = frame_->closed_;
-    closed.erase(std::remove(closed.begin(), closed.end(), nullptr), closed.end());
-    closed.emplace_back(sub_);
     // The bar must not keep showing the menus of a closed form.
     frame_->RefreshMenuBar();
 }

@@ -36,8 +36,8 @@
 //   f->Unload();              // closes it (Form_Unload may cancel)
 //
 // The form lives in a QMdiSubWindow that is deleted once it is closed
-// (deferred, as Qt deletes windows, or at once by DeleteClosedChildren()),
-// never while a command of the form runs (commands.h);
+// (deferred, as Qt deletes windows), never while a command of the form
+// runs (commands.h);
 // a closed form is no longer listed in ChildForms(). Outer sizes are those of the subwindow frame.
 #pragma once
 #include "platform/files.h"
@@ -97,9 +97,6 @@ public:
     MdiChildForm* ActiveForm() const;
     // Closes every child form; false when one refused.
     bool UnloadChildForms();
-    // Deletes the windows of closed child forms now instead of on the next
-    // pass of the event loop; not one whose own command still runs.
-    void DeleteClosedChildren();
     void Arrange(int16_t Arrangement);
 
     // Inner area in twips.
@@ -137,9 +134,6 @@ private:
     std::vector<Menu*> menus_;
     // An outer placement asked for before the frame's size was known.
     std::optional<QRect> pendingGeometry_;
-    // Windows of closed child forms, until Qt or DeleteClosedChildren()
-    // deletes them.
-    std::vector<QPointer<QMdiSubWindow>> closed_;
 };
 
 class MdiChildForm : public QWidget {

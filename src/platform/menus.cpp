@@ -31,7 +31,9 @@ void ShowCaption(QAction* a, const QString& caption) {
 }  // namespace
 
 Menu::Menu(const QString& Name, const QString& Caption, QWidget* owner)
-    : QObject(owner), name_(Name), caption_(Caption), owner_(owner) {}
+    : QObject(owner), name_(Name), caption_(Caption), owner_(owner) {
+    build();
+}
 
 Menu::~Menu() {
     // The QMenu belongs to the owner widget; it may already be gone.
@@ -54,10 +56,7 @@ QAction* Menu::action(int16_t Index) const {
     return nullptr;
 }
 
-QMenu* Menu::qmenu() const {
-    if (!menu_) build();
-    return menu_;
-}
+QMenu* Menu::qmenu() const { return menu_; }
 
 QAction* Menu::menuAction() const { return qmenu()->menuAction(); }
 
@@ -97,19 +96,6 @@ void Menu::build() const {
     }
 }
 
-void Menu::Release() {
-    // An open popup stays; it is dropped the next time.
-    if (!menu_ || menu_->isVisible()) return;
-    QMenu* m = menu_;
-    menu_ = nullptr;
-    actions_.clear();
-    windowListActions_.clear();
-    disconnect(m, nullptr, this, nullptr);
-    // Its items run as commands, never inside its own handlers: it can go
-    // at once, so the next window's menus reuse its memory.
-    delete m;
-}
-
 void Menu::AddItem(int16_t Index, const QString& Caption, const QKeySequence& Shortcut) {
     if (find(Index)) return;
     items_.push_back(ItemState{Index, Caption, Shortcut});
@@ -130,11 +116,7 @@ std::vector<int16_t> Menu::Indices() const {
     return out;
 }
 
-QAction* Menu::Item(int16_t Index) const {
-    if (!find(Index)) return nullptr;
-    qmenu();
-    return action(Index);
-}
+QAction* Menu::Item(int16_t Index) const { return action(Index); }
 
 QString Menu::ItemCaption(int16_t Index) const {
     const ItemState* item = find(Index);

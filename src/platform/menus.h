@@ -13,10 +13,7 @@
 // item as a command (commands.h), once the menu is done with the input. In a caption the first "&"
 // marks the access key; any later one is shown as it is, so a path such
 // as "&1 /palm/R&D/diddledb.pdb" reads right.
-//
-// The items live as plain data; the QMenu and its QActions exist only
-// while needed on screen (built on first use, dropped by Release()), so a
-// window that is not the active child holds no Qt objects for its menus.
+
 #pragma once
 #include <QKeySequence>
 #include <QObject>
@@ -42,19 +39,16 @@ public:
     ~Menu() override;
 
     QString Name() const { return name_; }
-    // The Qt menu, built on demand; valid until the next Release().
+    // The Qt menu; it belongs to the owner widget.
     QMenu* qmenu() const;
     QAction* menuAction() const;  // what a menu bar shows for this menu
-    // Drops the Qt menu (not while it is open); the state stays.
-    void Release();
-    bool IsBuilt() const { return !menu_.isNull(); }
 
     // Items, in the order added (which is the order shown).
     void AddItem(int16_t Index, const QString& Caption,
                  const QKeySequence& Shortcut = QKeySequence());
     bool HasItem(int16_t Index) const;
     std::vector<int16_t> Indices() const;
-    // Builds the Qt menu; nullptr for an unknown Index.
+    // The item's action; nullptr for an unknown Index.
     QAction* Item(int16_t Index) const;
 
     QString ItemCaption(int16_t Index) const;
@@ -95,7 +89,7 @@ private:
     };
     const ItemState* find(int16_t Index) const;
     ItemState* find(int16_t Index);
-    QAction* action(int16_t Index) const;  // only if built
+    QAction* action(int16_t Index) const;
     void build() const;
     QAction* makeAction(const ItemState& item) const;
     std::vector<std::pair<QString, QMdiSubWindow*>> windowList() const;
@@ -108,7 +102,7 @@ private:
     bool visible_ = true;
     bool enabled_ = true;
     QMdiArea* windowListArea_ = nullptr;
-    // The Qt side, present only while built; actions_ follows items_.
+    // The Qt side; actions_ follows items_.
     mutable QPointer<QMenu> menu_;
     mutable std::vector<QAction*> actions_;
     mutable std::vector<QAction*> windowListActions_;

@@ -55,42 +55,6 @@ TEST_F(Paging, FourteenImagesInSetsOfSix) {
     ExpectSetState(false, true);
 }
 
-TEST_F(Paging, TheClosedSetIsDeletedBeforeTheNextOpensUnlessItsOwnMenuRuns) {
-    Extract(14);
-    auto windows = [this] {
-        std::vector<QPointer<QMdiSubWindow>> out;
-        for (frmImage* f : Images()) out.emplace_back(f->SubWindow());
-        return out;
-    };
-    auto alive = [](const std::vector<QPointer<QMdiSubWindow>>& list) {
-        size_t n = 0;
-        for (const auto& w : list) n += !w.isNull();
-        return n;
-    };
-    const auto first = windows();
-    ASSERT_EQ(first.size(), 6u);
-    form->Toolbar_ButtonClick("ToolsNextSet");
-    EXPECT_EQ(alive(first), 0u) << "the old set was left to the event loop";
-
-    // From an image window's menu that window's command still runs: it
-    // alone is deleted later.
-    const auto second = windows();
-    size_t aliveWhenNextOpened = 0;
-    QObject::connect(form->mdiArea(), &QMdiArea::subWindowActivated, form,
-                     [&](QMdiSubWindow* w) {
-                         if (w && w->windowTitle() == "Image 13/14")
-                             aliveWhenNextOpened = alive(second);
-                     });
-    Images().front()->mnuTools->Item(22)->trigger();
-    RunPostedCommands();
-    EXPECT_EQ(Captions(), SetCaptions(13, 14, 14));
-    EXPECT_EQ(aliveWhenNextOpened, 1u);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    RunPostedCommands();
-    EXPECT_EQ(alive(second), 0u);
-    EXPECT_EQ(Captions(), SetCaptions(13, 14, 14));
-}
-
 TEST_F(Paging, LastImageWindowClosedLeavesPagingToTheMainWindow) {
     Extract(14);
     form->Toolbar_ButtonClick("ToolsNextSet");

@@ -164,7 +164,7 @@ TEST_F(FormsTest, WindowListNamesTheOpenChildren) {
     EXPECT_EQ(a->mnuWindow->WindowListCaptions(), QStringList({"&1 Image 1/2"}));
 }
 
-TEST_F(FormsTest, OnlyTheActiveChildHoldsQtMenusAndTheOthersKeepTheirState) {
+TEST_F(FormsTest, AnInactiveChildKeepsItsMenuStateForTheBar) {
     auto* a = new MenuChild(form, "A");
     a->ShowChild();
     a->mnuData->SetItemCaption(1, "&Open R&D");
@@ -173,11 +173,8 @@ TEST_F(FormsTest, OnlyTheActiveChildHoldsQtMenusAndTheOthersKeepTheirState) {
     a->mnuWindow->SetEnabled(false);
     auto* b = new MenuChild(form, "B");
     b->ShowChild();
-    EXPECT_TRUE(b->mnuData->IsBuilt());
-    EXPECT_FALSE(a->mnuData->IsBuilt()) << "an inactive window keeps its Qt menus";
-    EXPECT_FALSE(a->mnuWindow->IsBuilt());
 
-    // Read and changed while not built.
+    // Read and changed while out of the bar.
     EXPECT_EQ(a->mnuData->ItemCaption(1), "&Open R&D");
     EXPECT_FALSE(a->mnuData->ItemEnabled(1));
     EXPECT_FALSE(a->mnuData->ItemVisible(3));
@@ -190,11 +187,9 @@ TEST_F(FormsTest, OnlyTheActiveChildHoldsQtMenusAndTheOthersKeepTheirState) {
     a->mnuData->Choose(1);
     EXPECT_EQ(a->chosen, std::vector<int16_t>{1});
     EXPECT_EQ(a->mnuWindow->WindowListCaptions(), QStringList({"&1 A", "&2 B"}));
-    EXPECT_FALSE(a->mnuData->IsBuilt());
 
     // Back in the bar, the Qt menus show the state set meanwhile.
     form->mdiArea()->setActiveSubWindow(a->SubWindow());
-    EXPECT_FALSE(b->mnuData->IsBuilt());
     EXPECT_EQ(form->menuBar()->actions().front(), a->mnuData->menuAction());
     EXPECT_EQ(a->mnuData->Item(1)->text(), "&Open R&&D");
     EXPECT_TRUE(a->mnuData->Item(1)->isEnabled());
@@ -219,7 +214,6 @@ TEST_F(FormsTest, AMenuLeavingTheBarFromItsOwnItemIsDroppedSafely) {
     RunPostedCommands();
     EXPECT_EQ(form->ActiveForm(), a);
     EXPECT_EQ(form->menuBar()->actions().front(), a->mnuData->menuAction());
-    EXPECT_FALSE(b->mnuWindow->IsBuilt());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // An item whose handler closes its own window.
@@ -234,7 +228,7 @@ TEST_F(FormsTest, AMenuLeavingTheBarFromItsOwnItemIsDroppedSafely) {
     EXPECT_EQ(b->chosen, std::vector<int16_t>{1}) << "the shortcut follows the bar";
 }
 
-TEST_F(FormsTest, ClosedChildrenAreDeletedAtOnceButNotUnderTheirOwnMenu) {
+TEST_F(FormsTest, AClosedChildIsDeletedLaterAndNeverUnderItsOwnMenu) {
     auto* a = new MenuChild(form, "A");
     a->ShowChild();
     auto* b = new MenuChild(form, "B");
@@ -246,22 +240,24 @@ TEST_F(FormsTest, ClosedChildrenAreDeletedAtOnceButNotUnderTheirOwnMenu) {
     ASSERT_TRUE(a->Unload());
     ASSERT_FALSE(c->Unload());
     ASSERT_FALSE(subA.isNull()) << "Qt deletes a closed window only later";
-    form->DeleteClosedChildren();
+    EXPECT_EQ(form->ChildForms(), (std::vector<MdiChildForm*>{b, c}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(subA.isNull());
     EXPECT_FALSE(subC.isNull()) << "a window that refused to close stays";
-    EXPECT_EQ(form->ChildForms(), (std::vector<MdiChildForm*>{b, c}));
 
-    // From its own menu, the window is still in use: deleted later.
+    // From its own menu the window is still in use, also when a modal
+    // loop delivers the deletion meanwhile: deleted after the command.
     bool aliveInItsCommand = false;
-    b->mnuData->Click = [b, this, &subB, &aliveInItsCommand](int16_t) {
+    bool ran = false;
+    b->mnuData->Click = [b, &subB, &aliveInItsCommand, &ran](int16_t) {
         b->Unload();
-        form->DeleteClosedChildren();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         aliveInItsCommand = !subB.isNull();
-        b->chosen.push_back(1);
+        ran = true;
     };
     b->mnuData->Item(1)->trigger();
     RunPostedCommands();
-    EXPECT_EQ(b->chosen, std::vector<int16_t>{1});
+    EXPECT_TRUE(ran);
     EXPECT_TRUE(aliveInItsCommand);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     RunPostedCommands();
