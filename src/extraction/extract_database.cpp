@@ -240,25 +240,34 @@ void Form1::ExtractDatabase() {
     // Painting costs more than a converter run: the texts change for every
     // image, the screen catches up a few times a second, which the eye
     // cannot tell from every image.
+    // The progress bar would repaint itself for every pixel it grows; it
+    // too waits for those few moments.
     const int last = ImageCount;
     QElapsedTimer sincePaint;
     sincePaint.start();
+    ProgressBar->setUpdatesEnabled(false);
+    auto paintProgress = [this] {
+        ProgressBar->setUpdatesEnabled(true);
+        StatusBar->Refresh();
+        ProgressBar->repaint();
+    };
     for (int n = 1; n <= last; ++n) {
         StatusBar->SetSimpleText("Extracting image " + QString::number(n) + " from database.");
         if (n == 1 || sincePaint.elapsed() >= kPaintIntervalMs) {
-            StatusBar->Refresh();
-            ProgressBar->repaint();
+            paintProgress();
+            ProgressBar->setUpdatesEnabled(false);
             sincePaint.restart();
         }
         RunPerImage(static_cast<int16_t>(n));
         if (RunFailed) {
+            paintProgress();
             ReturnToOwnDirectory();
             FailureExit(*this, "Error while extracting images from database.");
             return;
         }
         ProgressBar->setValue(n);
     }
-    ProgressBar->repaint();
+    paintProgress();
 
     // 19. The count, on screen at once.
     SetStatus(*this, QString::number(ImageCount) + " image(s) extracted from database.");
