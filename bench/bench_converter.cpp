@@ -2,7 +2,7 @@
 // the same way: one per-image run, the listing of the 99-sketch database
 // and, for information, that of a 5000-sketch one, reports going to a file.
 #include "bench_util.h"
-#include "fixtures/pdb_writer.h"
+#include "pdbwriter/pdb_writer.h"
 #include "core/spawn.h"
 
 #include <cstdio>

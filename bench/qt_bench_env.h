@@ -5,7 +5,7 @@
 #pragma once
 #include "app/globals.h"
 #include "bench_util.h"
-#include "fixtures/pdb_writer.h"
+#include "pdbwriter/pdb_writer.h"
 #include "mainwindow/form1.h"
 #include "platform/msgbox.h"
 #include "platform/seam.h"

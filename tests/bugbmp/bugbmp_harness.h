@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "fixtures/pdb_writer.h"
+#include "pdbwriter/pdb_writer.h"
 
 namespace bugbmp_test {
 

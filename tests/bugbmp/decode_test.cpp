@@ -8,7 +8,7 @@
 #include "bugbmp/bmp_writer.h"
 #include "bugbmp/palm_database.h"
 #include "bugbmp/sketch.h"
-#include "fixtures/pdb_writer.h"
+#include "pdbwriter/pdb_writer.h"
 
 namespace {
 

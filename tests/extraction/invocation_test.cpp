@@ -1,7 +1,7 @@
 #include "extraction/bugbmp_invocation.h"
 
 #include "app/globals.h"
-#include "fixtures/pdb_writer.h"
+#include "pdbwriter/pdb_writer.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/scratch.h"

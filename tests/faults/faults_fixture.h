@@ -5,7 +5,7 @@
 #pragma once
 #include "app/globals.h"
 #include "app/startup.h"
-#include "fixtures/pdb_writer.h"
+#include "pdbwriter/pdb_writer.h"
 #include "mainwindow/form1.h"
 #include "platform/files.h"
 #include "platform/menus.h"

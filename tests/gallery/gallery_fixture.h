@@ -4,7 +4,7 @@
 // the image windows show what the converter really wrote.
 #pragma once
 #include "app/globals.h"
-#include "fixtures/pdb_writer.h"
+#include "pdbwriter/pdb_writer.h"
 #include "gallery/frmimage.h"
 #include "mainwindow/form1.h"
 #include "platform/files.h"

@@ -2,7 +2,7 @@
 // converter and interpreter, and a work directory of the test's own.
 #pragma once
 #include "app/globals.h"
-#include "fixtures/pdb_writer.h"
+#include "pdbwriter/pdb_writer.h"
 #include "mainwindow/form1.h"
 #include "platform/files.h"
 #include "platform/menus.h"

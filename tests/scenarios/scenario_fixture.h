@@ -3,7 +3,7 @@
 // message boxes and file dialogs, driven by a Person in the event loop.
 #pragma once
 #include "app/globals.h"
-#include "fixtures/pdb_writer.h"
+#include "pdbwriter/pdb_writer.h"
 #include "gallery/frmimage.h"
 #include "mainwindow/form1.h"
 #include "platform/menus.h"

@@ -5,7 +5,7 @@
 // writes can be checked.
 #pragma once
 #include "app/globals.h"
-#include "fixtures/pdb_writer.h"
+#include "pdbwriter/pdb_writer.h"
 #include "mainwindow/form1.h"
 #include "platform/files.h"
 #include "platform/menus.h"

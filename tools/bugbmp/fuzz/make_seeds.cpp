@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "fixtures/pdb_writer.h"
+#include "pdbwriter/pdb_writer.h"
 
 namespace {
 
