@@ -1,7 +1,7 @@
 // The recent list of the Database menu and the last database: what the
 // load shows, what an extraction adds and writes, and the entries'
 // own commands.
-#include "settings/settings_fixture.h"
+#include "support/settings_fixture.h"
 
 #include "gallery/frmimage.h"
 #include "platform/msgbox.h"

@@ -1,6 +1,6 @@
 // The main window's placement: restored from the store at load with its
 // clamps, saved on Exit only.
-#include "settings/settings_fixture.h"
+#include "support/settings_fixture.h"
 
 #include "platform/forms.h"
 #include "platform/twips.h"

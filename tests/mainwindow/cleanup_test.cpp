@@ -1,7 +1,7 @@
 // The main window's unload: the work directory emptied of its four kinds
 // of file and removed, nothing touched outside a work directory of our
 // own, and every other window closed, however the main window goes.
-#include "settings/settings_fixture.h"
+#include "support/settings_fixture.h"
 
 #include "gallery/frmimage.h"
 

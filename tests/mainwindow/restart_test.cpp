@@ -1,7 +1,7 @@
 // A second run against the settings the first one left: the window where
 // it was, the recent list, and the last database offered for View. And
 // the real program ending with its session.
-#include "settings/settings_fixture.h"
+#include "support/settings_fixture.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
