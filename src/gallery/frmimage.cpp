@@ -58,6 +58,12 @@ frmImage::frmImage() : MdiChildForm(TheForm1()) {
     connect(Sketch, &ImageControl::DblClick, this,
             [this] { Commands::Post(this, [this] { Sketch_DblClick(); }); });
     connect(Sketch, &ImageControl::MouseUp, this, &frmImage::Sketch_MouseUp);
+    // Ctrl with the wheel zooms as Zoom In and Zoom Out do, when they may.
+    connect(Sketch, &ImageControl::ZoomWheel, this, [this](bool in) {
+        Commands::Post(this, [this, in] {
+            mnuTools->Choose(in ? ToolsItem::ZoomIn : ToolsItem::ZoomOut);
+        });
+    });
 
     // The bar's menus in order; Database and Help as the main window's.
     auto add = [this](MenuKind kind) {
@@ -99,6 +105,9 @@ void frmImage::Form_Load() {
         // An empty recent entry is just its accelerator and a blank.
         mnuData->SetItemVisible(i, !Like(caption, "&[12345] "));
     }
+    // Export as the main window has it: the images of the database are there.
+    mnuData->SetItemEnabled(DataItem::ExportAll,
+                            main && main->mnuData->ItemEnabled(DataItem::ExportAll));
     SetOuterSize(kSketchSize + kLoadFrameX, kSketchSize + kLoadFrameY);
 }
 
@@ -112,7 +121,7 @@ void frmImage::Form_Unload(int16_t&) {
 void frmImage::mnuDataItem_Click(int16_t Index) {
     Form1* main = Main();
     if (!main) return;
-    if (Index == DataItem::Open || Index == DataItem::View ||
+    if (Index == DataItem::Open || Index == DataItem::View || Index == DataItem::ExportAll ||
         (Index >= DataItem::FirstRecent && Index <= DataItem::LastRecent) || Index == DataItem::Exit)
         main->mnuDataItem_Click(Index);
 }

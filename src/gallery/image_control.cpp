@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -100,4 +101,14 @@ void ImageControl::mouseReleaseEvent(QMouseEvent* event) {
 
 void ImageControl::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) emit DblClick();
+}
+
+void ImageControl::wheelEvent(QWheelEvent* event) {
+    const int steps = event->angleDelta().y();
+    if (!(event->modifiers() & Qt::ControlModifier) || steps == 0) {
+        QWidget::wheelEvent(event);  // the window may scroll
+        return;
+    }
+    event->accept();
+    emit ZoomWheel(steps > 0);
 }

@@ -45,8 +45,11 @@ signals:
     void DblClick();
     // Button and Shift as the vb masks above; X and Y in twips.
     void MouseUp(int16_t Button, int16_t Shift, float X, float Y);
+    // Ctrl with the wheel: towards the screen zooms in.
+    void ZoomWheel(bool in);
 
 protected:
+    void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

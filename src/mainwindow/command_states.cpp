@@ -29,14 +29,32 @@ Menu* ChildMenu(MdiChildForm* form, const QString& name) {
     return nullptr;
 }
 
+std::vector<std::pair<QString, bool>> ToolbarButtonStates(Form1* main) {
+    std::vector<std::pair<QString, bool>> states;
+    for (const CommandRow* row : ToolbarCommands()) {
+        const QString key = QString::fromLatin1(row->key);
+        states.emplace_back(key, main->ButtonEnabled(key));
+    }
+    return states;
+}
+
+void RestoreToolbarButtons(Form1* main, const std::vector<std::pair<QString, bool>>& states) {
+    for (const auto& [key, enabled] : states) main->SetButtonEnabled(key, enabled);
+    main->Toolbar->Refresh();
+}
+
 void EnterStartState(Form1* main) {
+    // Export needs extracted images.
+    main->mnuData->SetItemEnabled(DataItem::ExportAll, false);
     main->mnuTools->SetVisible(false);
     SetImageButtons(main, false, true);
     main->Toolbar->Refresh();
 }
 
 void EnterBusyState(Form1* main) {
-    // Exit and all menus keep their state.
+    // Exit and all menus keep their state, but for Export, which needs the
+    // images that are being made.
+    main->mnuData->SetItemEnabled(DataItem::ExportAll, false);
     for (const CommandRow* row : ToolbarCommands())
         if (row->menu != MenuKind::Data || row->index != DataItem::Exit)
             main->SetButtonEnabled(QString::fromLatin1(row->key), false);
@@ -45,6 +63,7 @@ void EnterBusyState(Form1* main) {
 
 void EnterFailureState(Form1* main, const QString& statusText) {
     main->mnuData->SetItemEnabled(DataItem::View, false);
+    main->mnuData->SetItemEnabled(DataItem::ExportAll, false);
     main->mnuTools->SetEnabled(false);
     main->SetButtonEnabled(QStringLiteral("DataOpen"), true);
     main->Toolbar->Refresh();
@@ -53,6 +72,7 @@ void EnterFailureState(Form1* main, const QString& statusText) {
 
 void EnterLoadedState(Form1* main) {
     main->mnuData->SetItemEnabled(DataItem::View, true);
+    main->mnuData->SetItemEnabled(DataItem::ExportAll, true);
     main->mnuTools->SetEnabled(true);
     main->SetButtonEnabled(QStringLiteral("DataOpen"), true);
     main->SetButtonEnabled(QStringLiteral("DataView"), true);
@@ -82,10 +102,13 @@ void EnterSetChangeState(Form1* main) {
 
 void EnterImageLoadFailureState(Form1* main, int16_t n) {
     main->mnuData->SetItemEnabled(DataItem::View, false);
+    main->mnuData->SetItemEnabled(DataItem::ExportAll, false);
     main->mnuTools->SetEnabled(false);
     for (MdiChildForm* form : main->ChildForms()) {
-        if (Menu* data = ChildMenu(form, MenuName(MenuKind::Data)))
+        if (Menu* data = ChildMenu(form, MenuName(MenuKind::Data))) {
             data->SetItemEnabled(DataItem::View, false);
+            data->SetItemEnabled(DataItem::ExportAll, false);
+        }
         for (MenuKind kind : {MenuKind::Image, MenuKind::Tools, MenuKind::Window})
             if (Menu* m = ChildMenu(form, MenuName(kind))) m->SetEnabled(false);
     }

@@ -14,6 +14,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class Form1;
 class MdiChildForm;
@@ -27,6 +29,11 @@ void EnterSetState(Form1* main, bool previous, bool next);
 void EnterSetChangeState(Form1* main);
 void EnterImageLoadFailureState(Form1* main, int16_t n);
 void EnterNoImageWindowState(Form1* main);
+
+// The toolbar's buttons as they are, to be put back after a busy spell
+// that leaves everything as it found it (an export).
+std::vector<std::pair<QString, bool>> ToolbarButtonStates(Form1* main);
+void RestoreToolbarButtons(Form1* main, const std::vector<std::pair<QString, bool>>& states);
 
 // The menu of a child window by its name, or nullptr.
 Menu* ChildMenu(MdiChildForm* form, const QString& name);

@@ -13,6 +13,7 @@ using M = MenuKind;
 const std::vector<CommandRow> kRows = {
     {M::Data, DataItem::Open, "&Open", "Ctrl+O", InBoth, "DataOpen", "Open Database [Ctrl+O]", 2, true},
     {M::Data, DataItem::View, "&View", "Ctrl+V", InBoth, "DataView", "View Database [Ctrl+V]", 3, false},
+    {M::Data, DataItem::ExportAll, "&Export All Sketches...", "Ctrl+Shift+S", InBoth, nullptr, nullptr, 0, false},
     {M::Data, 10, "-", "", InBoth, nullptr, nullptr, 0, false},
     {M::Data, 11, "Recent Database 1", "", InBoth, nullptr, nullptr, 0, false},
     {M::Data, 12, "Recent Database 2", "", InBoth, nullptr, nullptr, 0, false},
@@ -31,11 +32,11 @@ const std::vector<CommandRow> kRows = {
 
     {M::Tools, ToolsItem::LoadSingleImage, "&Load Single Image", "F4", InImageWindow, "ToolsLoad", "Load Single Image [F4]", 8, true},
     {M::Tools, 10, "-", "", InImageWindow, nullptr, nullptr, 0, false},
-    {M::Tools, ToolsItem::ZoomIn, "Zoom &In", "F5", InImageWindow, "ToolsZoomIn", "Zoom In [F5]", 9, true},
-    {M::Tools, ToolsItem::ZoomOut, "Zoom &Out", "F6", InImageWindow, "ToolsZoomOut", "Zoom Out [F6]", 10, false},
+    {M::Tools, ToolsItem::ZoomIn, "Zoom &In", "F5", InImageWindow, "ToolsZoomIn", "Zoom In [F5]", 9, true, "Ctrl++; Ctrl+="},
+    {M::Tools, ToolsItem::ZoomOut, "Zoom &Out", "F6", InImageWindow, "ToolsZoomOut", "Zoom Out [F6]", 10, false, "Ctrl+-"},
     {M::Tools, 20, "-", "", InImageWindow, nullptr, nullptr, 0, false},
-    {M::Tools, ToolsItem::PreviousImages, "&Previous Images", "F7", InBoth, "ToolsPrevSet", "Previous Images [F7]", 11, true},
-    {M::Tools, ToolsItem::NextImages, "&Next Images", "F8", InBoth, "ToolsNextSet", "Next Images [F8]", 12, false},
+    {M::Tools, ToolsItem::PreviousImages, "&Previous Images", "F7", InBoth, "ToolsPrevSet", "Previous Images [F7]", 11, true, "PgUp"},
+    {M::Tools, ToolsItem::NextImages, "&Next Images", "F8", InBoth, "ToolsNextSet", "Next Images [F8]", 12, false, "PgDown"},
 
     {M::Window, WindowItem::Cascade, "&Cascade", "", InImageWindow, "WindCasc", "Cascade Windows", 13, true},
     {M::Window, WindowItem::Tile, "&Tile", "", InImageWindow, "WindTile", "Tile Windows", 14, false},
@@ -71,7 +72,8 @@ void AddMenuItems(Menu* menu, MenuKind kind, CommandPlace place) {
     for (const CommandRow& row : kRows)
         if (row.menu == kind && (row.place & place))
             menu->AddItem(row.index, QString::fromLatin1(row.caption),
-                          QKeySequence(QString::fromLatin1(row.shortcut)));
+                          QKeySequence(QString::fromLatin1(row.shortcut)),
+                          QKeySequence::listFromString(QString::fromLatin1(row.moreShortcuts)));
 }
 
 QString MenuName(MenuKind menu) {

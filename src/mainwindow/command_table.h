@@ -11,7 +11,7 @@
 
 // The item numbers of the menus.
 namespace DataItem {
-constexpr int16_t Open = 1, View = 2, FirstRecent = 11, LastRecent = 15, Exit = 21;
+constexpr int16_t Open = 1, View = 2, ExportAll = 3, FirstRecent = 11, LastRecent = 15, Exit = 21;
 }
 namespace ImageItem {
 constexpr int16_t View = 1, Open = 2, Print = 4, SaveAs = 6;
@@ -42,6 +42,9 @@ struct CommandRow {
     const char* toolTip;
     int toolbarPosition;   // left to right from 1; 0 for no button
     bool newGroup;         // a separator stands before the button
+    // Keys that run the item too, as image viewers on Linux have them
+    // ("PgUp", "Ctrl++; Ctrl+="); not shown in the menu.
+    const char* moreShortcuts = "";
 };
 
 // The rows in menu order.

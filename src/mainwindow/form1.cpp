@@ -200,6 +200,9 @@ void Form1::mnuDataItem_Click(int16_t Index) {
         OpenDatabaseFile(chosen);
         return;
     }
+    case DataItem::ExportAll:
+        ExportAllSketches();
+        return;
     case DataItem::View:  // a fresh extraction from the database file itself
         ExtractDatabase();
         return;

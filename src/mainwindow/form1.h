@@ -42,6 +42,7 @@ public:
     // the two unsupported kinds are refused, any other is extracted.
     void OpenDatabaseFile(const QString& path);
     void ExtractDatabase();                          // extraction/extract_database.cpp
+    void ExportAllSketches();                        // gallery/export.cpp
     void ComputeSetLayout();                         // gallery
     void ShowImageSet(int16_t First, int16_t Last);  // gallery
     void UpdateRecentList();                         // recent

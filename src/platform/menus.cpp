@@ -63,7 +63,10 @@ QAction* Menu::menuAction() const { return qmenu()->menuAction(); }
 QAction* Menu::makeAction(const ItemState& item) const {
     QAction* a = new QAction(menu_);
     a->setObjectName(name_ + "Item(" + QString::number(item.index) + ")");
-    a->setShortcut(item.shortcut);
+    QList<QKeySequence> shortcuts;
+    if (!item.shortcut.isEmpty()) shortcuts << item.shortcut;
+    shortcuts << item.moreShortcuts;
+    a->setShortcuts(shortcuts);
     // A window's shortcuts belong to the window whose menu bar shows them.
     a->setShortcutContext(Qt::WindowShortcut);
     ShowCaption(a, item.caption);
@@ -96,9 +99,10 @@ void Menu::build() const {
     }
 }
 
-void Menu::AddItem(int16_t Index, const QString& Caption, const QKeySequence& Shortcut) {
+void Menu::AddItem(int16_t Index, const QString& Caption, const QKeySequence& Shortcut,
+                   const QList<QKeySequence>& MoreShortcuts) {
     if (find(Index)) return;
-    items_.push_back(ItemState{Index, Caption, Shortcut});
+    items_.push_back(ItemState{Index, Caption, Shortcut, MoreShortcuts});
     if (!menu_) return;
     QAction* a = makeAction(items_.back());
     // Window list entries stay at the bottom.

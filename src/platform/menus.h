@@ -16,6 +16,7 @@
 
 #pragma once
 #include <QKeySequence>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -44,8 +45,10 @@ public:
     QAction* menuAction() const;  // what a menu bar shows for this menu
 
     // Items, in the order added (which is the order shown).
+    // More shortcuts may run the same item (not shown in the menu).
     void AddItem(int16_t Index, const QString& Caption,
-                 const QKeySequence& Shortcut = QKeySequence());
+                 const QKeySequence& Shortcut = QKeySequence(),
+                 const QList<QKeySequence>& MoreShortcuts = {});
     bool HasItem(int16_t Index) const;
     std::vector<int16_t> Indices() const;
     // The item's action; nullptr for an unknown Index.
@@ -84,6 +87,7 @@ private:
         int16_t index;
         QString caption;
         QKeySequence shortcut;
+        QList<QKeySequence> moreShortcuts;
         bool enabled = true;
         bool visible = true;
     };

@@ -5,6 +5,7 @@
 
 enum MsgBoxStyle : unsigned {
     vbOKOnly = 0x0,
+    vbYesNoCancel = 0x3,
     vbYesNo = 0x4,
     vbCritical = 0x10,
     vbQuestion = 0x20,
@@ -13,10 +14,11 @@ enum MsgBoxStyle : unsigned {
     vbDefaultButton1 = 0x0,
 };
 
-enum MsgBoxResult : int { vbOK = 1, vbYes = 6, vbNo = 7 };
+enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbYes = 6, vbNo = 7 };
 
 inline constexpr const char* CRLF = "\r\n";
 inline constexpr const char* LF = "\n";
 
-// Shows prompt with the title and the flags; returns the button pressed.
+// Shows prompt with the title and the flags; returns the button pressed
+// (Esc on a Yes/No/Cancel box is Cancel).
 int MsgBox(const QString& prompt, unsigned buttons, const QString& title);

@@ -11,6 +11,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLockFile>
@@ -32,10 +33,11 @@ Seam::~Seam() = default;
 
 int Seam::MessageBox(const QString& prompt, unsigned buttons, const QString& title) {
     const bool yesNo = (buttons & 0xF) == vbYesNo;
+    const bool yesNoCancel = (buttons & 0xF) == vbYesNoCancel;
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         // No windows yet: the text still reaches the user, the first button answers.
         std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(prompt));
-        return yesNo ? vbYes : vbOK;
+        return yesNo || yesNoCancel ? vbYes : vbOK;
     }
 
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -50,17 +52,21 @@ int Seam::MessageBox(const QString& prompt, unsigned buttons, const QString& tit
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 
-    QMessageBox box(icon, title, text, yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
-                    QApplication::activeWindow());
+    const QMessageBox::StandardButtons choices =
+        yesNoCancel ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
+        : yesNo     ? QMessageBox::Yes | QMessageBox::No
+                    : QMessageBox::Ok;
+    QMessageBox box(icon, title, text, choices, QApplication::activeWindow());
     // Paths and "<address>" are shown as written, never as markup.
     box.setTextFormat(Qt::PlainText);
-    if (yesNo) {
+    if (yesNo || yesNoCancel) {
         box.setDefaultButton(QMessageBox::Yes);
-        box.setEscapeButton(QMessageBox::No);
+        box.setEscapeButton(yesNoCancel ? QMessageBox::Cancel : QMessageBox::No);
     }
     const int answer = box.exec();
-    if (!yesNo) return vbOK;
-    return answer == QMessageBox::Yes ? vbYes : vbNo;
+    if (!yesNo && !yesNoCancel) return vbOK;
+    if (answer == QMessageBox::Yes) return vbYes;
+    return answer == QMessageBox::No ? vbNo : vbCancel;
 }
 
 int32_t Seam::GetOpenFileNameA(OPENFILENAME* ofn) { return QtGetOpenFileNameA(ofn); }
@@ -69,6 +75,12 @@ int32_t Seam::GetSaveFileNameA(OPENFILENAME* ofn) { return QtGetSaveFileNameA(of
 int64_t Seam::StartProcess(const QString& commandLine, int16_t windowStyle, int* errorNumber,
                            bool console) {
     return StartProcessReal(commandLine, windowStyle, errorNumber, console);
+}
+
+QString Seam::ChooseFolder(QWidget* owner, const QString& title, const QString& start) {
+    // Qt's own dialog, as for files: it runs the same on every desktop.
+    return QFileDialog::getExistingDirectory(
+        owner, title, start, QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
 }
 
 bool Seam::PrintDialog(QPrinter* printer, QWidget* owner) {

@@ -27,6 +27,9 @@ public:
     virtual int64_t StartProcess(const QString& commandLine, int16_t windowStyle,
                                  int* errorNumber, bool console);
 
+    // A folder dialog starting in start; "" when cancelled.
+    virtual QString ChooseFolder(QWidget* owner, const QString& title, const QString& start);
+
     // The print dialog (printing.h); false when cancelled.
     virtual bool PrintDialog(QPrinter* printer, QWidget* owner);
 

@@ -24,7 +24,8 @@ struct DesignedMenu {
 
 const std::vector<DesignedMenu> kMenus = {
     {"mnuData", "&Database",
-     {{1, "&Open", "Ctrl+O"}, {2, "&View", "Ctrl+V"}, {10, "-", ""}, {11, nullptr, ""},
+     {{1, "&Open", "Ctrl+O"}, {2, "&View", "Ctrl+V"}, {3, "&Export All Sketches...", "Ctrl+Shift+S"},
+      {10, "-", ""}, {11, nullptr, ""},
       {12, nullptr, ""}, {13, nullptr, ""}, {14, nullptr, ""}, {15, nullptr, ""},
       {20, "-", ""}, {21, "&Exit", "Ctrl+E"}}},
     {"mnuImage", "&Image",

@@ -201,6 +201,7 @@ TEST_F(Form1Test, MenusHaveTheirItemsCaptionsAndShortcuts) {
     const std::vector<Item> items = {
         {f->mnuData, 1, "&Open", "Ctrl+O"},
         {f->mnuData, 2, "&View", "Ctrl+V"},
+        {f->mnuData, 3, "&Export All Sketches...", "Ctrl+Shift+S"},
         {f->mnuData, 10, "-", ""},
         {f->mnuData, 11, "Recent Database 1", ""},
         {f->mnuData, 12, "Recent Database 2", ""},

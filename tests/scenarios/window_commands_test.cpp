@@ -71,7 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Way{"ImageWindowDatabaseMenu",
             [](Person& p, Form1* form) {
-                p.Press(form, Qt::Key_D, Qt::AltModifier).PressInMenu(Qt::Key_E);
+                // "&Export All Sketches..." shares the E: the second E is Exit.
+                p.Press(form, Qt::Key_D, Qt::AltModifier)
+                    .PressInMenu(Qt::Key_E)
+                    .PressInMenu(Qt::Key_E)
+                    .PressInMenu(Qt::Key_Return);
             }},
         Way{"Shortcut",
             [](Person& p, Form1* form) { p.Press(form, Qt::Key_E, Qt::ControlModifier); }},

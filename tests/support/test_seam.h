@@ -78,6 +78,12 @@ public:
 
     std::vector<ShellCall> shellCalls;
 
+    // Folder dialogs: each answer is the folder chosen, "" for cancel; with
+    // none left the dialog is cancelled. The folder each one started in is
+    // kept.
+    std::deque<QString> folderAnswers;
+    std::vector<QString> folderStarts;
+
     // Print dialogs: each answer is the PDF file printed to, "" for cancel;
     // with none left the dialog is cancelled. The printer as the dialog got
     // it (its page layout) is kept.
@@ -107,7 +113,8 @@ public:
             answers.pop_front();
             return a;
         }
-        return (buttons & 0xF) == vbYesNo ? vbYes : vbOK;
+        const unsigned kind = buttons & 0xF;
+        return kind == vbYesNo || kind == vbYesNoCancel ? vbYes : vbOK;
     }
 
     int32_t GetOpenFileNameA(OPENFILENAME* ofn) override { return dialog(false, ofn); }
@@ -121,6 +128,15 @@ public:
             return fakePid;
         }
         return Seam::StartProcess(line, style, errorNumber, console);
+    }
+
+    QString ChooseFolder(QWidget* owner, const QString& title, const QString& start) override {
+        folderStarts.push_back(start);
+        if (realDialogs) return Seam::ChooseFolder(owner, title, start);
+        if (folderAnswers.empty()) return QString();
+        const QString answer = folderAnswers.front();
+        folderAnswers.pop_front();
+        return answer;
     }
 
     bool PrintDialog(QPrinter* printer, QWidget*) override {
