@@ -88,12 +88,12 @@ std::vector<QString> ExportFileNames(const QStringList& sketchNames, int count) 
 
 void Form1::ExportAllSketches() {
     // The folder: the user's pictures the first time, then the last one.
-    static QString lastFolder;
-    const QString folder = seam().ChooseFolder(this, QStringLiteral("Export All Sketches"),
-                                               lastFolder.isEmpty() ? PicturesOrHome() : lastFolder);
+    const QString folder = seam().ChooseFolder(
+        this, QStringLiteral("Export All Sketches"),
+        LastExportFolder.isEmpty() ? PicturesOrHome() : LastExportFolder);
     Toolbar->Refresh();
     if (folder.isEmpty()) return;
-    lastFolder = folder;
+    LastExportFolder = folder;
 
     const int count = ImageCount;
     std::vector<QString> files = ExportFileNames(SketchNames, count);

@@ -101,14 +101,12 @@ void EnterSetChangeState(Form1* main) {
 }
 
 void EnterImageLoadFailureState(Form1* main, int16_t n) {
+    // Export stays: the other images of the database are there to export.
     main->mnuData->SetItemEnabled(DataItem::View, false);
-    main->mnuData->SetItemEnabled(DataItem::ExportAll, false);
     main->mnuTools->SetEnabled(false);
     for (MdiChildForm* form : main->ChildForms()) {
-        if (Menu* data = ChildMenu(form, MenuName(MenuKind::Data))) {
+        if (Menu* data = ChildMenu(form, MenuName(MenuKind::Data)))
             data->SetItemEnabled(DataItem::View, false);
-            data->SetItemEnabled(DataItem::ExportAll, false);
-        }
         for (MenuKind kind : {MenuKind::Image, MenuKind::Tools, MenuKind::Window})
             if (Menu* m = ChildMenu(form, MenuName(kind))) m->SetEnabled(false);
     }

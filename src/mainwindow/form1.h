@@ -54,6 +54,7 @@ public:
     // --- Members shared with the extraction and the gallery -------------
     int16_t ImageCount = 0;
     QStringList SketchNames;  // from the listing report, by image number - 1
+    QString LastExportFolder;  // where Export All Sketches wrote last
     bool CompressedFormat = false;
     int16_t CellWidth = 0, CellHeight = 0;
     float Columns = 0, Rows = 0;
