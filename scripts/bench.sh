@@ -40,6 +40,7 @@ run bench_converter
 run bench_extract
 run bench_startup
 run bench_paging
+run bench_export
 run bench_paging --large
 
 echo

@@ -14,11 +14,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -37,21 +41,25 @@ QString Numbered(const QString& file, int k) {
     return stem + " (" + QString::number(k) + ").png";
 }
 
-// Written whole under a temporary name and renamed: never half a picture.
+// Written whole under a temporary name in the same folder and renamed:
+// never half a picture under the sketch's name. (Not synced to the disk
+// for each file: that made an export of thousands of sketches crawl.)
 bool WritePng(const QImage& picture, const QString& path, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
+    const QString part = QFileInfo(path).absolutePath() + QStringLiteral("/.") +
+                         QFileInfo(path).fileName() + QStringLiteral(".part");
+    QFile temp(part);
+    if (!temp.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        *error = temp.errorString();
         return false;
     }
-    QImageWriter writer(&file, "png");
-    if (!writer.write(picture.convertToFormat(QImage::Format_Mono))) {
-        *error = writer.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
+    QImageWriter writer(&temp, "png");
+    const bool written = writer.write(picture.convertToFormat(QImage::Format_Mono)) && temp.flush();
+    temp.close();
+    if (!written || ::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
+        *error = written ? QString::fromLocal8Bit(std::strerror(errno))
+                         : (writer.error() != QImageWriter::UnknownError ? writer.errorString()
+                                                                          : temp.errorString());
+        temp.remove();
         return false;
     }
     return true;
@@ -137,15 +145,18 @@ void Form1::ExportAllSketches() {
     int written = 0, skipped = 0;
     QString error;
     for (int n = 1; n <= count && error.isEmpty(); ++n) {
-        StatusBar->SetSimpleText("Exporting sketch " + QString::number(n) + " of " +
-                                 QString::number(count) + ".");
-        if (n == 1 || sincePaint.elapsed() >= kPaintIntervalMs) {
+        // The text changes only when it is painted: nobody sees it between.
+        if (n == 1 || n == count || sincePaint.elapsed() >= kPaintIntervalMs) {
+            StatusBar->SetSimpleText("Exporting sketch " + QString::number(n) + " of " +
+                                     QString::number(count) + ".");
             paint();
             ProgressBar->setUpdatesEnabled(false);
             sincePaint.restart();
         }
         // A sketch the converter could not write, or its image gone: skipped.
-        const QImage picture = frmImage::LoadPicture(WorkDir + "/" + QString::number(n) + ".bmp");
+        // The converter writes bitmaps: anything else under the name does not read.
+        QImageReader reader(WorkDir + "/" + QString::number(n) + ".bmp", "bmp");
+        const QImage picture = reader.read();
         if (picture.isNull()) ++skipped;
         else if (WritePng(picture, dir.filePath(files[n - 1]), &error)) ++written;
         ProgressBar->setValue(n);
