@@ -179,6 +179,25 @@ TEST_F(ExportTest, AFolderThatCannotBeWrittenIsNamedAndNothingIsHalfWritten) {
     EXPECT_TRUE(form->ButtonEnabled("DataOpen")) << "not left busy";
 }
 
+// A failure half way: what was written before stays, whole, and nothing
+// half written is left behind, not even under a temporary name.
+TEST_F(ExportTest, AFailureHalfWayKeepsWhatWasWrittenAndLeavesNoPartOfTheRest) {
+    Extract(3);
+    const QString out = Path("export");
+    QDir().mkpath(out + "/Sketch 2.png");  // a folder where the picture should go
+    seam.folderAnswers = {out};
+    seam.answers = {vbYes, vbOK};  // replace; then the message
+    form->mnuData->Choose(DataItem::ExportAll);
+    ASSERT_EQ(seam.messages.size(), 2u);
+    EXPECT_TRUE(seam.messages[1].prompt.startsWith("Skribbon could not write into the folder\r\n\"" + out + "\""))
+        << seam.messages[1].prompt.toStdString();
+    EXPECT_TRUE(seam.messages[1].prompt.endsWith("1 sketch(es) were exported before."));
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              QStringList({"Sketch 1.png"}));
+    EXPECT_EQ(PngBits(out + "/Sketch 1.png"), fixtures::PatternSketches(3)[0].bitmap);
+    EXPECT_EQ(form->StatusText(), "1 sketch(es) exported to " + out + ".");
+}
+
 TEST_F(ExportTest, TheFolderDialogStartsInPicturesThenWhereTheLastExportWent) {
     Extract(1);
     const QString pictures = QDir::homePath() + "/Pictures";
