@@ -11,9 +11,7 @@ namespace {
 TEST_F(ScenarioTest, PageUpAndPageDownPageWhenPreviousAndNextMay) {
     const QString db = Database("palm/diddlebugdb.pdb", 14);
     Start({db}, db);
-    auto set = [this](int first, int last) {
-        return [this, first, last] { return Captions() == SetCaptions(first, last, 14); };
-    };
+    auto set = [this](int first, int last) { return SetIsShown(first, last, 14); };
     Person p;
     ViewFirstSet(p, 14)
         .Press(form, Qt::Key_PageUp)  // Previous is disabled on the first set

@@ -29,6 +29,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -105,12 +106,16 @@ protected:
     std::vector<frmImage*> Images() const { return ImageWindows(form); }
     QStringList Captions() const { return ImageCaptions(form); }
 
+    // For WaitUntil: images first to last of count are the windows shown.
+    std::function<bool()> SetIsShown(int first, int last, int count) const {
+        return [this, first, last, count] { return Captions() == SetCaptions(first, last, count); };
+    }
+
     // Database > View by its shortcut, until the first set of the last
     // database (count sketches) is shown.
     Person& ViewFirstSet(Person& p, int count) {
-        return p.Press(form, Qt::Key_V, Qt::ControlModifier).WaitUntil("the first set", [this, count] {
-            return Captions() == SetCaptions(1, std::min(6, count), count);
-        });
+        return p.Press(form, Qt::Key_V, Qt::ControlModifier)
+            .WaitUntil("the first set", SetIsShown(1, std::min(6, count), count));
     }
 
     // The menus the bar shows, by caption ("&Database", ...).
