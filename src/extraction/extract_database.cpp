@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "extraction/bugbmp_invocation.h"
 #include "mainwindow/command_states.h"
+#include "mainwindow/progress_painter.h"
 #include "platform/files.h"
 #include "platform/menus.h"
 #include "platform/msgbox.h"
@@ -19,7 +20,6 @@
 #include "platform/wildcard.h"
 #include "platform/workdir.h"
 
-#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QRegularExpression>
 
@@ -56,9 +56,6 @@ void DeleteTempDatabase() {
     if (!TempDatabase.isEmpty() && IsKnownDatabaseName(Dir(TempDatabase, kLookup)))
         Kill(TempDatabase);
 }
-
-// How often the status and progress bars are painted while images are extracted.
-constexpr qint64 kPaintIntervalMs = 40;
 
 void SetStatus(Form1& f, const QString& text) {
     f.StatusBar->SetSimpleText(text);
@@ -236,38 +233,24 @@ void Form1::ExtractDatabase() {
     ChDir(WorkDir);
     ProgressBar->setMaximum(ImageCount);
 
-    // 18. One run per image; the bound is taken once.
-    // Painting costs more than a converter run: the texts change for every
-    // image, the screen catches up a few times a second, which the eye
-    // cannot tell from every image.
-    // The progress bar would repaint itself for every pixel it grows; it
-    // too waits for those few moments.
-    const int last = ImageCount;
-    QElapsedTimer sincePaint;
-    sincePaint.start();
-    ProgressBar->setUpdatesEnabled(false);
-    auto paintProgress = [this] {
-        ProgressBar->setUpdatesEnabled(true);
-        StatusBar->Refresh();
-        ProgressBar->repaint();
-    };
-    for (int n = 1; n <= last; ++n) {
-        StatusBar->SetSimpleText("Extracting image " + QString::number(n) + " from database.");
-        if (n == 1 || sincePaint.elapsed() >= kPaintIntervalMs) {
-            paintProgress();
-            ProgressBar->setUpdatesEnabled(false);
-            sincePaint.restart();
+    // 18. One run per image; the bound is taken once. The texts change for
+    // every image; the screen catches up a few times a second.
+    {
+        const int last = ImageCount;
+        ProgressPainter progress(this);
+        for (int n = 1; n <= last; ++n) {
+            StatusBar->SetSimpleText("Extracting image " + QString::number(n) + " from database.");
+            if (progress.Due()) progress.Paint();
+            RunPerImage(static_cast<int16_t>(n));
+            if (RunFailed) {
+                progress.Paint();
+                ReturnToOwnDirectory();
+                FailureExit(*this, "Error while extracting images from database.");
+                return;
+            }
+            ProgressBar->setValue(n);
         }
-        RunPerImage(static_cast<int16_t>(n));
-        if (RunFailed) {
-            paintProgress();
-            ReturnToOwnDirectory();
-            FailureExit(*this, "Error while extracting images from database.");
-            return;
-        }
-        ProgressBar->setValue(n);
     }
-    paintProgress();
 
     // 19. The count, on screen at once.
     SetStatus(*this, QString::number(ImageCount) + " image(s) extracted from database.");

@@ -5,6 +5,7 @@
 #include "mainwindow/command_states.h"
 #include "mainwindow/command_table.h"
 #include "mainwindow/form1.h"
+#include "mainwindow/progress_painter.h"
 #include "platform/menus.h"
 #include "platform/msgbox.h"
 #include "platform/seam.h"
@@ -12,7 +13,6 @@
 #include "platform/toolbar.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -27,7 +27,6 @@
 namespace {
 
 const QString kTitle = QString::fromLatin1(AppTitle);
-constexpr qint64 kPaintIntervalMs = 40;
 constexpr int kMaxNameLength = 100;
 
 QString PicturesOrHome() {
@@ -134,34 +133,25 @@ void Form1::ExportAllSketches() {
     EnterBusyState(this);
     ProgressBar->setMaximum(count);
     ProgressBar->setValue(ProgressBar->minimum());
-    ProgressBar->setUpdatesEnabled(false);
-    auto paint = [this] {
-        ProgressBar->setUpdatesEnabled(true);
-        StatusBar->Refresh();
-        ProgressBar->repaint();
-    };
-    QElapsedTimer sincePaint;
-    sincePaint.start();
     int written = 0, skipped = 0;
     QString error;
-    for (int n = 1; n <= count && error.isEmpty(); ++n) {
-        // The text changes only when it is painted: nobody sees it between.
-        if (n == 1 || n == count || sincePaint.elapsed() >= kPaintIntervalMs) {
-            StatusBar->SetSimpleText("Exporting sketch " + QString::number(n) + " of " +
-                                     QString::number(count) + ".");
-            paint();
-            ProgressBar->setUpdatesEnabled(false);
-            sincePaint.restart();
+    {
+        ProgressPainter progress(this);
+        for (int n = 1; n <= count && error.isEmpty(); ++n) {
+            // The text changes only when it is painted: nobody sees it between.
+            if (progress.Due() || n == count) {
+                StatusBar->SetSimpleText("Exporting sketch " + QString::number(n) + " of " +
+                                         QString::number(count) + ".");
+                progress.Paint();
+            }
+            // The converter writes bitmaps: anything else under the name does not read.
+            QImageReader reader(WorkDir + "/" + QString::number(n) + ".bmp", "bmp");
+            const QImage picture = reader.read();
+            if (picture.isNull()) ++skipped;
+            else if (WritePng(picture, dir.filePath(files[n - 1]), &error)) ++written;
+            ProgressBar->setValue(n);
         }
-        // A sketch the converter could not write, or its image gone: skipped.
-        // The converter writes bitmaps: anything else under the name does not read.
-        QImageReader reader(WorkDir + "/" + QString::number(n) + ".bmp", "bmp");
-        const QImage picture = reader.read();
-        if (picture.isNull()) ++skipped;
-        else if (WritePng(picture, dir.filePath(files[n - 1]), &error)) ++written;
-        ProgressBar->setValue(n);
     }
-    paint();
     mnuData->SetItemEnabled(DataItem::ExportAll, true);
     RestoreToolbarButtons(this, buttons);
 

@@ -1,0 +1,33 @@
+// The status text and the progress bar of a long loop on the one thread,
+// painted a few times a second instead of for every step: painting costs
+// more than a step, and the bar would repaint itself for every pixel it
+// grows. The eye cannot tell the difference.
+//
+//   ProgressPainter progress(this);
+//   for (int n = 1; n <= last; ++n) {
+//       if (progress.Due()) { SetStatusText(...); progress.Paint(); }
+//       ...
+//       ProgressBar->setValue(n);
+//   }                                  // painted once more at the end
+#pragma once
+#include <QElapsedTimer>
+
+class Form1;
+
+class ProgressPainter {
+public:
+    explicit ProgressPainter(Form1* form);
+    ~ProgressPainter();
+    ProgressPainter(const ProgressPainter&) = delete;
+    ProgressPainter& operator=(const ProgressPainter&) = delete;
+
+    // True the first time and then once the last paint is old enough.
+    bool Due();
+    // Paints the status bar and the progress bar now.
+    void Paint();
+
+private:
+    Form1* form_;
+    QElapsedTimer sincePaint_;
+    bool painted_ = false;
+};
