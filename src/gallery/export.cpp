@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QProgressBar>
@@ -83,10 +84,17 @@ QString SketchFileName(const QString& sketchName, int number) {
 std::vector<QString> ExportFileNames(const QStringList& sketchNames, int count) {
     std::vector<QString> files;
     QSet<QString> used;
+    // Where the search for a free number goes on for each name: a
+    // database of hundreds of "Untitled" must not test them all again.
+    QHash<QString, int> nextNumber;
     for (int n = 1; n <= count; ++n) {
         const QString base = SketchFileName(n <= sketchNames.size() ? sketchNames[n - 1] : QString(), n) + ".png";
         QString file = base;
-        for (int k = 2; used.contains(file); ++k) file = Numbered(base, k);
+        if (used.contains(file)) {
+            int k = nextNumber.value(base, 2);
+            while (used.contains(file = Numbered(base, k))) ++k;
+            nextNumber[base] = k + 1;
+        }
         used.insert(file);
         files.push_back(file);
     }

@@ -45,6 +45,10 @@ TEST(ExportFileNames, SameNamesAreNumberedInTheOrderOfTheSketches) {
     EXPECT_EQ(ExportFileNames(names, 7),
               (std::vector<QString>{"Star.png", "Sketch 2.png", "Star (2).png", "Moon.png",
                                     "Star (3).png", "Star (2) (2).png", "Sketch 7.png"}));
+    // A name that is taken already is passed over by the numbering.
+    EXPECT_EQ(ExportFileNames({"Star", "Star (2)", "Star", "Star", "Star (4)"}, 5),
+              (std::vector<QString>{"Star.png", "Star (2).png", "Star (3).png", "Star (4).png",
+                                    "Star (4) (2).png"}));
 }
 
 class ExportTest : public GalleryTest {
