@@ -289,10 +289,8 @@ void MdiChildForm::ShowChild() {
     frame_->RefreshMenuBar();
 }
 
-void MdiChildForm::Refresh() {
-    sub_->repaint();
-    repaint();
-}
+// The frame's repaint paints the form inside it as well.
+void MdiChildForm::Refresh() { sub_->repaint(); }
 
 bool MdiChildForm::Unload() {
     if (closing_) return true;
