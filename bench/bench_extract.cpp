@@ -4,6 +4,7 @@
 // same process layer. The main window runs offscreen in this process.
 #include "extraction/bugbmp_invocation.h"
 #include "platform/process.h"
+#include "platform/statusbar.h"
 #include "qt_bench_env.h"
 
 #include <QApplication>
@@ -70,7 +71,8 @@ int main(int argc, char** argv) {
         form->ExtractDatabase();
         const double ms = bench::MillisSince(start);
         if (form->ImageCount != 99 ||
-            form->StatusText() != "99 image(s) extracted from database." || !seam.messages.empty())
+            form->StatusBar->SimpleText() != "99 image(s) extracted from database." ||
+            !seam.messages.empty())
             extractOk = false;
         windowsOpened = form->ChildForms().size();
         return ms;

@@ -4,6 +4,7 @@
 // set, and the peak must stay under 100 MiB. With --large the main window
 // fills the screen and the command line is "/5", so a set holds dozens of
 // image windows instead of a handful.
+#include "platform/statusbar.h"
 #include "qt_bench_env.h"
 
 #include <QApplication>
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
     }
     if (form->ImageCount != 99 || form->ChildForms().empty()) {
         std::printf("extraction failed: %d images, status \"%s\"\n", form->ImageCount,
-                    qPrintable(form->StatusText()));
+                    qPrintable(form->StatusBar->SimpleText()));
         return 2;
     }
     const int sets = (form->ImageCount + form->SetSize - 1) / form->SetSize;

@@ -301,20 +301,13 @@ void Form1::Toolbar_ButtonClick(const QString& Key) {
 
 // --- Accessors -----------------------------------------------------------------
 
-QString Form1::StatusText() const { return StatusBar->SimpleText(); }
 void Form1::SetStatusText(const QString& text) { StatusBar->SetSimpleText(text); }
 int Form1::ProgressMin() const { return ProgressBar->minimum(); }
-int Form1::ProgressMax() const { return ProgressBar->maximum(); }
-int Form1::ProgressValue() const { return ProgressBar->value(); }
 bool Form1::ButtonEnabled(const QString& Key) const { return Toolbar->ButtonEnabled(Key); }
 void Form1::SetButtonEnabled(const QString& Key, bool enabled) {
     Toolbar->SetButtonEnabled(Key, enabled);
 }
 int Form1::StatusBarWidth() const { return PixelsToTwipsX(StatusBar->width()); }
-int Form1::ProgressBarLeft() const { return PixelsToTwipsX(ProgressBar->x()); }
-int Form1::ProgressBarWidth() const { return PixelsToTwipsX(ProgressBar->width()); }
-int Form1::WindowEdgeLeft() const { return PixelsToTwipsX(WindowEdge->x()); }
-bool Form1::WindowEdgeVisible() const { return !WindowEdge->isHidden(); }
 
 // --- The one main window ----------------------------------------------------------
 

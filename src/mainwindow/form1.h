@@ -71,20 +71,12 @@ public:
     QLabel* WindowEdge = nullptr;
 
     // --- Accessors --------------------------------------------------------
-    QString StatusText() const;
     void SetStatusText(const QString& text);  // no repaint
     int ProgressMin() const;
-    int ProgressMax() const;
-    int ProgressValue() const;
     bool ButtonEnabled(const QString& Key) const;
     void SetButtonEnabled(const QString& Key, bool enabled);
     // Bottom strip in twips.
     int StatusBarWidth() const;
-    int ProgressBarLeft() const;
-    int ProgressBarWidth() const;
-    int WindowEdgeLeft() const;
-    bool WindowEdgeVisible() const;  // as set, whether or not the window is shown
-    bool IsLoaded() const { return loaded_; }
 
 protected:
     // A database file dropped on the window opens as Open would.

@@ -43,7 +43,7 @@ using ExtractDatabaseTest = Form1Test;
 
 TEST_F(ExtractDatabaseTest, OpenExtractsEveryImageAndEndsLoaded) {
     const auto sketches = fixtures::PatternSketches(3);
-    const QString db = WriteDatabase("Palm Backup/DiddleBugDB.pdb", fixtures::MakeDiddleBugDB(sketches));
+    const QString db = Database("Palm Backup/DiddleBugDB.pdb", sketches);
     // Leftovers of an earlier run: every numbered image goes, also above 100.
     QFile::copy(db, WorkDir + "/old.keep");
     for (const char* name : {"7.bmp", "100.bmp", "101.bmp", "~sk_temp.out"}) {
@@ -89,18 +89,13 @@ TEST_F(ExtractDatabaseTest, OpenExtractsEveryImageAndEndsLoaded) {
                                      "3 image(s) extracted from database."}));
     EXPECT_EQ(form->ImageCount, 3);
     EXPECT_TRUE(form->CompressedFormat);
-    EXPECT_EQ(form->ProgressMax(), 3);
-    EXPECT_EQ(form->ProgressValue(), 3);
+    EXPECT_EQ(ProgressMax(form), 3);
+    EXPECT_EQ(ProgressValue(form), 3);
     EXPECT_EQ(progress, std::vector<int>({1, 2, 3}));
 
     // The images, and nothing of the work files: copy, batch file, report.
     EXPECT_EQ(WorkDirFiles(), QStringList({"1.bmp", "2.bmp", "3.bmp", "old.keep"}));
-    for (int n = 1; n <= 3; ++n) {
-        int w = 0, h = 0;
-        std::vector<uint8_t> bits;
-        ASSERT_TRUE(fixtures::ReadBmp((WorkDir + "/" + QString::number(n) + ".bmp").toStdString(), w, h, bits));
-        EXPECT_EQ(bits, sketches[n - 1].bitmap) << "image " << n;
-    }
+    ExpectImages(sketches);
     EXPECT_EQ(CurDir(), QString(SK_BIN_DIR));
 
     // Loaded state.
@@ -120,11 +115,11 @@ TEST_F(ExtractDatabaseTest, UncompressedDatabaseUnderUpperCaseNameKeepsItsName) 
     EXPECT_FALSE(form->CompressedFormat);
     EXPECT_EQ(form->ImageCount, 2);
     EXPECT_EQ(WorkDirFiles(), QStringList({"1.bmp", "2.bmp"}));
-    EXPECT_EQ(form->StatusText(), "2 image(s) extracted from database.");
+    EXPECT_EQ(StatusText(form), "2 image(s) extracted from database.");
 }
 
 TEST_F(ExtractDatabaseTest, ViewExtractsAgainAndClosesTheChildForms) {
-    const QString db = WriteDatabase("diddlebugdb.pdb", fixtures::MakeDiddleBugDB(fixtures::PatternSketches(1)));
+    const QString db = Database("diddlebugdb.pdb", 1);
     CurrentDatabase = db;
     form->ExtractDatabase();
     ASSERT_EQ(form->ImageCount, 1);
@@ -138,7 +133,7 @@ TEST_F(ExtractDatabaseTest, ViewExtractsAgainAndClosesTheChildForms) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (const auto& f : before) EXPECT_TRUE(f.isNull()) << "a window of before stayed open";
     EXPECT_TRUE(QFile::exists(WorkDir + "/1.bmp"));
-    EXPECT_EQ(form->StatusText(), "1 image(s) extracted from database.");
+    EXPECT_EQ(StatusText(form), "1 image(s) extracted from database.");
 }
 
 TEST_F(ExtractDatabaseTest, HundredImagesAreCutToNinetyNine) {
@@ -152,9 +147,9 @@ TEST_F(ExtractDatabaseTest, HundredImagesAreCutToNinetyNine) {
     EXPECT_EQ(seam.messages[0].buttons, unsigned(vbInformation | vbOKOnly));
     EXPECT_EQ(seam.messages[0].title, "Skribbon");
     EXPECT_EQ(form->ImageCount, 99);
-    EXPECT_EQ(form->ProgressMax(), 99);
-    EXPECT_EQ(form->ProgressValue(), 99);
-    EXPECT_EQ(form->StatusText(), "99 image(s) extracted from database.");
+    EXPECT_EQ(ProgressMax(form), 99);
+    EXPECT_EQ(ProgressValue(form), 99);
+    EXPECT_EQ(StatusText(form), "99 image(s) extracted from database.");
     EXPECT_TRUE(QFile::exists(WorkDir + "/99.bmp"));
     EXPECT_FALSE(QFile::exists(WorkDir + "/100.bmp"));
 }
@@ -182,7 +177,7 @@ TEST_P(ReportReadingTest, ReadsTheCountOfTheFirstTotalLine) {
     EXPECT_TRUE(seam.messages.empty());
     EXPECT_EQ(form->ImageCount, c.count);
     EXPECT_EQ(form->CompressedFormat, c.compressedAfter);
-    EXPECT_EQ(form->StatusText(), QString::number(c.count) + " image(s) extracted from database.");
+    EXPECT_EQ(StatusText(form), QString::number(c.count) + " image(s) extracted from database.");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -217,8 +212,7 @@ class FailureExitTest : public Form1Test, public ::testing::WithParamInterface<F
 protected:
     void SetUp() override {
         Form1Test::SetUp();
-        CurrentDatabase =
-            WriteDatabase("in/diddlebugdb.pdb", fixtures::MakeDiddleBugDB(fixtures::PatternSketches(2)));
+        CurrentDatabase = Database("in/diddlebugdb.pdb", 2);
     }
 };
 
@@ -257,7 +251,7 @@ TEST_P(FailureExitTest, ShowsItsMessageAndEndsInTheFailureState) {
         EXPECT_EQ(seam.messages[0].buttons, c.icon | vbOKOnly);
         EXPECT_EQ(seam.messages[0].title, "Skribbon");
     }
-    EXPECT_EQ(form->StatusText(), c.status);
+    EXPECT_EQ(StatusText(form), c.status);
     EXPECT_EQ(form->windowTitle(), titleBefore);
     ExpectFailureState();
     // Failures from the image runs on come back to the program's folder.
@@ -273,8 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
                     vbExclamation, "Please choose a Diddle or DiddleBug database."},
         FailureCase{"RenamedDatabase",
                     [](Form1Test& t) {
-                        CurrentDatabase = t.WriteDatabase("in/backup.pdb",
-                            fixtures::MakeDiddleBugDB(fixtures::PatternSketches(1)));
+                        CurrentDatabase = t.Database("in/backup.pdb", 1);
                     },
                     [] { return "The database:\r\n\"" + CurrentDatabase + "\"\r\ndoes not exist anymore."; },
                     vbExclamation, "Please choose a Diddle or DiddleBug database."},
@@ -355,7 +348,7 @@ TEST_P(NoCountTest, ShowsTheReportInATextWindow) {
     EXPECT_EQ(shown->toPlainText(), QString::fromUtf8(report.readAll()));
     delete shown;
     EXPECT_LE(form->ImageCount, 0);
-    EXPECT_EQ(form->StatusText(), kNoImages);
+    EXPECT_EQ(StatusText(form), kNoImages);
     ExpectFailureState();
 }
 
@@ -378,7 +371,7 @@ TEST_F(ExtractDatabaseTest, FailureKeepsWorkFilesUntilTheNextExtraction) {
     BugBmpExe = WriteStandIn(Report({TotalLine("Compressed", "5")}), "", 2);
     CurrentDatabase = WriteDatabase("diddlebugdb.pdb", {1, 2});
     form->ExtractDatabase();
-    ASSERT_EQ(form->StatusText(), "Error while extracting images from database.");
+    ASSERT_EQ(StatusText(form), "Error while extracting images from database.");
     EXPECT_EQ(WorkDirFiles(), QStringList({"1.bmp", "2.bmp", "diddlebugdb.pdb"}));
 
     // The next extraction starts clean.
@@ -400,8 +393,8 @@ TEST_F(ExtractDatabaseTest, AWorkDirThatIsALinkIsNeverEmptied) {
     }
     WorkDir = Path("link");
     ASSERT_TRUE(QFile::link(elsewhere, WorkDir));
-    CurrentDatabase = WriteDatabase("diddlebugdb.pdb", fixtures::MakeDiddleBugDB(fixtures::PatternSketches(1)));
+    CurrentDatabase = Database("diddlebugdb.pdb", 1);
     form->ExtractDatabase();
-    EXPECT_EQ(form->StatusText(), kNoImages);
+    EXPECT_EQ(StatusText(form), kNoImages);
     EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files, QDir::Name), QStringList({"1.bmp", "~sk_temp.bat"}));
 }

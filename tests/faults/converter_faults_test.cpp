@@ -57,7 +57,7 @@ TEST_P(RunFaultTest, TheExtractionEndsAndTheMissingImageShowsAsFailure) {
     // The run ended normally as far as the extraction can tell: no message.
     EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
     EXPECT_TRUE(statuses.contains("5 image(s) extracted from database.")) << statuses.join(" | ").toStdString();
-    EXPECT_EQ(form->StatusText(), c.status);
+    EXPECT_EQ(StatusText(form), c.status);
     EXPECT_EQ(form->ImageCount, 5);
 
     // Every other image is there, whole; of the bad one not even a part.
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
 // removes every numbered image; an image that then fails is missing, never
 // the old one.
 TEST_F(FaultsTest, ImagesLeftByAKilledSessionNeverPassForTheNextDatabase) {
-    const QString old = WriteDatabase(Path("old/diddlebugdb.pdb"), fixtures::PatternSketches(151));
+    const QString old = Database(Path("old/diddlebugdb.pdb"), 151);
     ASSERT_TRUE(QDir().mkpath(WorkDir));
     QFile::setPermissions(WorkDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     auto otherSessionWrites = [&](const QStringList& numbers) {
@@ -141,7 +141,7 @@ TEST_F(FaultsTest, ImagesLeftByAKilledSessionNeverPassForTheNextDatabase) {
     const int16_t first = static_cast<int16_t>((119 / form->SetSize) * form->SetSize + 1);
     form->UnloadChildForms();
     form->ShowImageSet(first, static_cast<int16_t>(first + form->SetSize - 1));
-    EXPECT_EQ(form->StatusText(), "Error while loading extracted image 120.");
+    EXPECT_EQ(StatusText(form), "Error while loading extracted image 120.");
 }
 
 // The real converter, killed by the system (SIGKILL, which it cannot

@@ -3,36 +3,15 @@
 // way it really starts (Main, or the main window's load), with the real
 // converter and interpreter or a stand-in that misbehaves on purpose.
 #pragma once
-#include "app/globals.h"
 #include "app/startup.h"
-#include "pdbwriter/pdb_writer.h"
-#include "mainwindow/form1.h"
-#include "platform/files.h"
-#include "platform/menus.h"
-#include "platform/statusbar.h"
-#include "platform/toolbar.h"
-#include "support/program_env.h"
-#include "support/test_seam.h"
+#include "support/main_window_test.h"
 
-#include <gtest/gtest.h>
-
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QEvent>
 #include <QFile>
-#include <QFileInfo>
-#include <QPointer>
-#include <QSettings>
 #include <QStringList>
-#include <QTemporaryDir>
 
-#include <memory>
-#include <ostream>
 #include <unistd.h>
-
-// Texts in failure messages as text.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace faults {
 
@@ -118,71 +97,19 @@ private:
     bool active_ = false;
 };
 
-class FaultsTest : public ::testing::Test {
+class FaultsTest : public MainWindowTest {
 public:
-    void SetUp() override {
-        ASSERT_TRUE(tmp.isValid());
-        startDir = QDir::currentPath();
-        ClearStoredSettings();
-        guard = std::make_unique<SeamGuard>(&seam);
-        UseBuiltTools(tmp.path());
-    }
-
-    void TearDown() override {
-        if (form) DeleteMainWindow(form.data());
-        guard.reset();
-        QDir::setCurrent(startDir);
-    }
-
-    // The main window's load, as the start-up runs it.
-    void Load() {
-        ShowForm1();
-        TakeForm();
-    }
-
     // The whole start: Main with the settings and environment arranged.
     void Start() {
         Main();
         TakeForm();
     }
 
-    QString Path(const QString& rel) const { return tmp.path() + "/" + rel; }
-
-    QString WriteDatabase(const QString& path, const std::vector<fixtures::Sketch>& sketches) {
-        QDir().mkpath(QFileInfo(path).path());
-        EXPECT_TRUE(fixtures::WriteFile(path.toStdString(), fixtures::MakeDiddleBugDB(sketches)));
-        return path;
-    }
-
-    QStringList WorkDirFiles() const {
-        return QDir(WorkDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                       QDir::Name);
-    }
-
-    // The images 1 to n hold exactly the pictures of the sketches.
-    void ExpectImages(const std::vector<fixtures::Sketch>& sketches) const {
-        for (size_t n = 1; n <= sketches.size(); ++n) {
-            int w = 0, h = 0;
-            std::vector<uint8_t> bits;
-            const QString image = WorkDir + "/" + QString::number(n) + ".bmp";
-            ASSERT_TRUE(fixtures::ReadBmp(image.toStdString(), w, h, bits)) << image.toStdString();
-            EXPECT_TRUE(bits == sketches[n - 1].bitmap) << "image " << n;
-        }
-    }
-
     // A converter that runs the real one, except where `body` (shell text
     // that sees the real converter as $REAL) acts first.
     QString WriteStandIn(const QString& body) {
-        const QString dir = Path("standin");
-        QDir().mkpath(dir);
-        const QString script = dir + "/bugbmp.exe";
-        QFile s(script);
-        EXPECT_TRUE(s.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        s.write("#!/bin/sh\nREAL='" SK_BIN_DIR "/bugbmp.exe'\n" + body.toUtf8() +
-                "\nexec \"$REAL\" \"$@\"\n");
-        s.close();
-        s.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        return script;
+        return WriteConverter("#!/bin/sh\nREAL='" SK_BIN_DIR "/bugbmp.exe'\n" + body.toUtf8() +
+                              "\nexec \"$REAL\" \"$@\"\n");
     }
 
     void ExpectLoadedState() const {
@@ -190,23 +117,6 @@ public:
         EXPECT_TRUE(form->mnuTools->Enabled()) << "Tools menu";
         for (const char* key : {"DataOpen", "DataView", "ImgView", "ToolsZoomIn", "WindCloseAll"})
             EXPECT_TRUE(form->ButtonEnabled(key)) << key;
-    }
-
-    void ExpectFailureState() const { ::ExpectFailureState(form); }
-
-    QTemporaryDir tmp;
-    QString startDir;
-    TestSeam seam;
-    std::unique_ptr<SeamGuard> guard;
-    QPointer<Form1> form;
-    QStringList statuses;
-
-private:
-    void TakeForm() {
-        form = TheForm1();
-        QCoreApplication::processEvents();  // as the event loop would before a command
-        QObject::connect(form->StatusBar, &SimpleStatusBar::SimpleTextSet, form,
-                         [this](const QString& t) { statuses << t; });
     }
 };
 

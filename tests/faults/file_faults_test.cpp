@@ -74,7 +74,7 @@ class UnreadableDatabaseTest : public OtherUserTest,
 TEST_P(UnreadableDatabaseTest, EndsInAMessageAndTheFailureState) {
     const UnreadableCase& c = GetParam();
     const QString folder = Shared("palm");
-    const QString db = WriteDatabase(folder + "/diddlebugdb.pdb", fixtures::PatternSketches(2));
+    const QString db = Database(folder + "/diddlebugdb.pdb", 2);
     ASSERT_TRUE(OtherUser::Hand(folder) && OtherUser::Hand(db));
     ASSERT_TRUE(SetMode(db, c.fileMode));
     ASSERT_TRUE(SetMode(folder, c.folderMode));
@@ -88,11 +88,11 @@ TEST_P(UnreadableDatabaseTest, EndsInAMessageAndTheFailureState) {
     ASSERT_EQ(seam.messages.size(), 1u);
     if (c.found) {
         EXPECT_EQ(seam.messages[0].prompt, CopyMessage());
-        EXPECT_EQ(form->StatusText(), kNoImages);
+        EXPECT_EQ(StatusText(form), kNoImages);
         EXPECT_EQ(form->mnuData->ItemCaption(11), "&1 " + db);
     } else {
         EXPECT_EQ(seam.messages[0].prompt, GoneMessage(db));
-        EXPECT_EQ(form->StatusText(), "Please choose a Diddle or DiddleBug database.");
+        EXPECT_EQ(StatusText(form), "Please choose a Diddle or DiddleBug database.");
     }
     EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
     ExpectFailureState();
@@ -139,7 +139,7 @@ TEST_P(WorkDirFaultTest, TheLoadSaysWhyAndNothingForeignIsTouched) {
     const QString untouched = c.arrange(*this);
     const QStringList baitBefore =
         untouched.isEmpty() ? QStringList() : QDir(untouched).entryList(QDir::Files, QDir::Name);
-    const QString db = WriteDatabase(Shared("palm/diddlebugdb.pdb"), fixtures::PatternSketches(2));
+    const QString db = Database(Shared("palm/diddlebugdb.pdb"), 2);
     ASSERT_TRUE(OtherUser::Hand(Shared("palm")) && OtherUser::Hand(db));
     if (c.asOtherUser) {
         ASSERT_TRUE(user.Begin());
@@ -160,12 +160,12 @@ TEST_P(WorkDirFaultTest, TheLoadSaysWhyAndNothingForeignIsTouched) {
 
     if (c.extracts) {
         EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
-        EXPECT_EQ(form->StatusText(), "2 image(s) extracted from database.");
+        EXPECT_EQ(StatusText(form), "2 image(s) extracted from database.");
         EXPECT_EQ(CheckWorkDir(WorkDir), WorkDirCheck::Usable);
     } else {
         ASSERT_EQ(seam.messages.size(), 1u);
         EXPECT_EQ(seam.messages[0].prompt, CopyMessage());
-        EXPECT_EQ(form->StatusText(), kNoImages);
+        EXPECT_EQ(StatusText(form), kNoImages);
         ExpectFailureState();
     }
     // The exit does not empty what is not ours either.
@@ -274,7 +274,7 @@ TEST_P(SpecialFileTest, IsNoDatabaseAndNothingBlocks) {
     form->mnuDataItem_Click(1);  // Open
     ASSERT_EQ(seam.messages.size(), 2u);
     EXPECT_EQ(seam.messages[1].prompt, GoneMessage(path));
-    EXPECT_EQ(form->StatusText(), "Please choose a Diddle or DiddleBug database.");
+    EXPECT_EQ(StatusText(form), "Please choose a Diddle or DiddleBug database.");
     ExpectFailureState();
     EXPECT_EQ(WorkDirFiles(), QStringList());
 

@@ -91,16 +91,16 @@ TEST_P(HostilePathTest, ExtractionSucceedsAndRunsNothingElse) {
     seam.fakeStart = nullptr;  // every start is real
 
     const auto sketches = fixtures::PatternSketches(3);
-    const QString db = WriteDatabase(databaseDir + "/DiddleBugDB.pdb", sketches);
+    const QString db = Database(databaseDir + "/DiddleBugDB.pdb", sketches);
 
     Start();
-    ASSERT_TRUE(form->IsLoaded()) << "the start showed no main window";
+    ASSERT_TRUE(form->isVisible()) << "the start showed no main window";
     EXPECT_EQ(WorkDir, tempDir + "/~skribbon");
     seam.dialogAnswers = {db};
     form->mnuDataItem_Click(1);
 
     EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
-    EXPECT_EQ(form->StatusText(), "3 image(s) extracted from database.");
+    EXPECT_EQ(StatusText(form), "3 image(s) extracted from database.");
     EXPECT_EQ(form->ImageCount, 3);
     EXPECT_EQ(WorkDirFiles(), QStringList({"1.bmp", "2.bmp", "3.bmp"}));
     ExpectImages(sketches);
@@ -124,7 +124,7 @@ TEST_P(HostilePathTest, ExtractionSucceedsAndRunsNothingElse) {
     form->mnuDataItem_Click(11);
     EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
     EXPECT_EQ(CurrentDatabase, db);
-    EXPECT_EQ(form->StatusText(), "3 image(s) extracted from database.");
+    EXPECT_EQ(StatusText(form), "3 image(s) extracted from database.");
     EXPECT_EQ(seam.starts.size(), 4u);
     EXPECT_EQ(GetSetting("Skribbon", "Settings", "RecDiddleBase_01", ""), db);
 
@@ -179,7 +179,7 @@ TEST_P(LineBreakTest, NeverTurnsTheRestOfAPathIntoACommand) {
         return line.contains(" /c ") && ++*interpreterRuns > 1;
     };
     const auto sketches = fixtures::PatternSketches(2);
-    const QString db = WriteDatabase(put(Place::Database) + "/diddlebugdb.pdb", sketches);
+    const QString db = Database(put(Place::Database) + "/diddlebugdb.pdb", sketches);
     QDir::setCurrent(Path("plain"));
     Load();
     CurrentDatabase = db;
@@ -187,13 +187,13 @@ TEST_P(LineBreakTest, NeverTurnsTheRestOfAPathIntoACommand) {
 
     if (c.extracts) {
         EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
-        EXPECT_EQ(form->StatusText(), "2 image(s) extracted from database.");
+        EXPECT_EQ(StatusText(form), "2 image(s) extracted from database.");
         ExpectImages(sketches);
     } else {
         ASSERT_EQ(seam.messages.size(), 1u);
         EXPECT_TRUE(seam.messages[0].prompt.startsWith(
             "Skribbon could not get output from BugBMP using \"~sk_temp.bat\"."));
-        EXPECT_EQ(form->StatusText(), kNoImages);
+        EXPECT_EQ(StatusText(form), kNoImages);
         ExpectFailureState();
         QFile batch(WorkDir + "/~sk_temp.bat");
         ASSERT_TRUE(batch.open(QIODevice::ReadOnly));
@@ -228,13 +228,13 @@ TEST_P(RelativeTempTest, IsTakenFromTheStartFolder) {
     SaveSetting("Skribbon", "Settings", "_ExePath", QString(SK_BIN_DIR) + "/skribbon.exe");
     seam.env["TEMP"] = relative;
     Start();
-    ASSERT_TRUE(form->IsLoaded());
+    ASSERT_TRUE(form->isVisible());
     EXPECT_EQ(WorkDir, Path("start/") + relative + "/~skribbon");
     const auto sketches = fixtures::PatternSketches(2);
-    seam.dialogAnswers = {WriteDatabase(Path("palm/diddlebugdb.pdb"), sketches)};
+    seam.dialogAnswers = {Database(Path("palm/diddlebugdb.pdb"), sketches)};
     form->mnuDataItem_Click(1);
     EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
-    EXPECT_EQ(form->StatusText(), "2 image(s) extracted from database.");
+    EXPECT_EQ(StatusText(form), "2 image(s) extracted from database.");
     ExpectImages(sketches);
     form->close();
     EXPECT_FALSE(QFileInfo::exists(Path("start/") + relative + "/~skribbon"));

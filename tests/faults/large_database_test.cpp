@@ -22,13 +22,13 @@ TEST_F(FaultsTest, TenThousandSketchesAreAllExtracted) {
         sketches.push_back({"Sketch " + std::to_string(i), bitmap, "", false});
     }
     Load();
-    CurrentDatabase = WriteDatabase(Path("palm/diddlebugdb.pdb"), sketches);
+    CurrentDatabase = Database(Path("palm/diddlebugdb.pdb"), sketches);
     form->ExtractDatabase();
 
     EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
     EXPECT_EQ(form->ImageCount, kCount);
-    EXPECT_EQ(form->ProgressMax(), kCount);
-    EXPECT_EQ(form->ProgressValue(), kCount);
+    EXPECT_EQ(ProgressMax(form), kCount);
+    EXPECT_EQ(ProgressValue(form), kCount);
     EXPECT_TRUE(statuses.contains("10000 image(s) extracted from database."));
     EXPECT_EQ(statuses.filter("Extracting image ").size(), kCount);
 
@@ -56,7 +56,7 @@ TEST_F(FaultsTest, TenThousandSketchesAreAllExtracted) {
     EXPECT_FALSE(form->ButtonEnabled("ToolsPrevSet"));
 
     // The next extraction starts clean: every one of these images goes.
-    CurrentDatabase = WriteDatabase(Path("small/diddlebugdb.pdb"), fixtures::PatternSketches(2));
+    CurrentDatabase = Database(Path("small/diddlebugdb.pdb"), 2);
     form->ExtractDatabase();
     EXPECT_EQ(WorkDirFiles(), QStringList({"1.bmp", "2.bmp"}));
 }

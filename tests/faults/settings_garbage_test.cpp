@@ -111,7 +111,7 @@ TEST_P(SettingsGarbageTest, StartsOnTheScreenAndStillExtracts) {
 
     Start();
     EXPECT_FALSE(MainFailed());
-    ASSERT_TRUE(form->IsLoaded()) << "the start showed no main window";
+    ASSERT_TRUE(form->isVisible()) << "the start showed no main window";
     for (const auto& m : seam.messages)
         EXPECT_EQ(m.buttons & 0xF, unsigned(vbYesNo)) << m.prompt.left(200).toStdString();
 
@@ -137,10 +137,10 @@ TEST_P(SettingsGarbageTest, StartsOnTheScreenAndStillExtracts) {
     // Working as ever.
     seam.messages.clear();
     const auto sketches = fixtures::PatternSketches(2);
-    seam.dialogAnswers = {WriteDatabase(Path("palm/diddlebugdb.pdb"), sketches)};
+    seam.dialogAnswers = {Database(Path("palm/diddlebugdb.pdb"), sketches)};
     form->mnuDataItem_Click(1);
     EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.left(300).toStdString();
-    EXPECT_EQ(form->StatusText(), "2 image(s) extracted from database.");
+    EXPECT_EQ(StatusText(form), "2 image(s) extracted from database.");
     ExpectImages(sketches);
 }
 

@@ -123,8 +123,8 @@ TEST_F(ExportTest, EverySketchIsWrittenUnderItsNameAndTheDamagedOneIsCounted) {
     EXPECT_TRUE(seen.contains("Exporting sketch 1 of 5."));
     EXPECT_TRUE(seen.contains("Exporting sketch 5 of 5."));
     EXPECT_EQ(PngBits(out + "/_._Moon.png"), bits[4]);
-    EXPECT_EQ(form->StatusText(), "4 sketch(es) exported to " + out + ", 1 skipped (no readable image).");
-    EXPECT_EQ(form->ProgressValue(), 5);
+    EXPECT_EQ(StatusText(form), "4 sketch(es) exported to " + out + ", 1 skipped (no readable image).");
+    EXPECT_EQ(ProgressValue(form), 5);
     EXPECT_EQ(form->ButtonEnabled("ImgPrint"), buttonsBefore) << "the state is as before";
     EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::ExportAll));
 }
@@ -199,7 +199,7 @@ TEST_F(ExportTest, AFailureHalfWayKeepsWhatWasWrittenAndLeavesNoPartOfTheRest) {
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
               QStringList({"Sketch 1.png"}));
     EXPECT_EQ(PngBits(out + "/Sketch 1.png"), fixtures::PatternSketches(3)[0].bitmap);
-    EXPECT_EQ(form->StatusText(), "1 sketch(es) exported to " + out + ".");
+    EXPECT_EQ(StatusText(form), "1 sketch(es) exported to " + out + ".");
 }
 
 TEST_F(ExportTest, TheFolderDialogStartsInPicturesThenWhereTheLastExportWent) {

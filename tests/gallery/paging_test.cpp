@@ -111,7 +111,7 @@ TEST_P(BrokenFifth, OpensTheImagesBeforeItThenTheFailureState) {
     form->Toolbar_ButtonClick("ToolsPrevSet");
 
     EXPECT_EQ(Captions(), SetCaptions(1, 4, 14)) << "no window for image 5 or after it";
-    EXPECT_EQ(form->StatusText(), "Error while loading extracted image 5.");
+    EXPECT_EQ(StatusText(form), "Error while loading extracted image 5.");
     EXPECT_TRUE(form->ButtonEnabled("DataOpen"));
     EXPECT_TRUE(form->ButtonEnabled("DataExit"));
     EXPECT_FALSE(form->ButtonEnabled("DataView"));

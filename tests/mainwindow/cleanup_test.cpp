@@ -25,7 +25,7 @@ void FillWorkDir(const QString& dir) {
 
 TEST_F(CleanupTest, ExitAfterAnExtractionRemovesTheWorkDirectory) {
     Load();
-    const QString db = WriteDatabase("palm/diddlebugdb.pdb", 3);
+    const QString db = Database("palm/diddlebugdb.pdb", 3);
     seam.dialogAnswers = {db};
     form->mnuDataItem_Click(1);
     ASSERT_EQ(Entries(WorkDir), QStringList({"1.bmp", "2.bmp", "3.bmp"}));
@@ -176,7 +176,8 @@ TEST_F(CleanupTest, UnloadRunsOnce) {
     Load();
     CloseBox();
     ASSERT_FALSE(QFileInfo::exists(WorkDir));
-    ASSERT_TRUE(MkDir(WorkDir));  // private again, as the load makes it
+    // Private again, as the load makes it.
+    ASSERT_TRUE(QDir().mkdir(WorkDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     Touch(WorkDir + "/1.bmp");
     form->Form_Unload();
     EXPECT_EQ(Entries(WorkDir), QStringList{"1.bmp"});

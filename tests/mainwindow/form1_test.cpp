@@ -33,7 +33,7 @@ struct Snapshot {
     QStringList captions;
 
     static Snapshot Of(Form1* f) {
-        Snapshot s{f->windowTitle(), f->StatusText(), CurrentDatabase, TempDatabase, SelectedFile, {}, {}};
+        Snapshot s{f->windowTitle(), StatusText(f), CurrentDatabase, TempDatabase, SelectedFile, {}, {}};
         for (const QString& key : f->Toolbar->Keys()) s.flags.push_back(f->ButtonEnabled(key));
         for (Menu* m : f->Menus()) {
             s.flags.push_back(m->Visible());
@@ -67,7 +67,7 @@ TEST_F(Form1Test, ControlsHaveTheirDesignedPlacement) {
     EXPECT_EQ(form->BoxBottom->mapTo(form, QPoint(0, form->BoxBottom->height())).y(), form->height());
     EXPECT_EQ(form->StatusBar->geometry(),
               QRect(0, 0, TwipsToPixelsX(4125), TwipsToPixelsY(270)));
-    EXPECT_EQ(form->ProgressBarLeft(), 4155);
+    EXPECT_EQ(ProgressBarLeft(form), 4155);
     EXPECT_EQ(PixelsToTwipsY(form->ProgressBar->y()), 30);
     EXPECT_EQ(PixelsToTwipsY(form->ProgressBar->height()), 240);
     EXPECT_EQ(PixelsToTwipsY(form->WindowEdge->y()), 60);
@@ -103,7 +103,7 @@ TEST_F(Form1Test, WindowIconIsDrawnAtEachSizeAskedFor) {
 }
 
 TEST_F(Form1Test, StartsWithoutDatabase) {
-    EXPECT_EQ(form->StatusText(), "Please choose a Diddle or DiddleBug database.");
+    EXPECT_EQ(StatusText(form), "Please choose a Diddle or DiddleBug database.");
     EXPECT_FALSE(form->mnuData->ItemEnabled(2));
     EXPECT_TRUE(form->mnuData->ItemEnabled(1));
     EXPECT_TRUE(form->mnuData->ItemEnabled(21));
@@ -147,8 +147,12 @@ TEST_F(Form1Test, TheOneMainWindowStartsOverOnceDestroyed) {
     delete form;
     Form1* fresh = TheForm1();
     EXPECT_NE(fresh, nullptr);
-    EXPECT_FALSE(fresh->IsLoaded());
     form = fresh;
+    // Not loaded yet: the next show runs the load again, which makes the
+    // work directory.
+    ASSERT_TRUE(QDir(WorkDir).removeRecursively());
+    ShowForm1();
+    EXPECT_TRUE(QFileInfo(WorkDir).isDir()) << "the load did not run again";
 }
 
 TEST_F(Form1Test, ToolbarHasSixteenButtonsInGroups) {
@@ -325,16 +329,16 @@ TEST_F(Form1Test, OpenGoesOnForANameThatOnlyEndsLikeARefusedOne) {
     EXPECT_EQ(form->windowTitle(), "Skribbon - [" + path + "]");
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_TRUE(seam.messages[0].prompt.startsWith("The database:"));
-    EXPECT_EQ(form->StatusText(), "Please choose a Diddle or DiddleBug database.");
+    EXPECT_EQ(StatusText(form), "Please choose a Diddle or DiddleBug database.");
 }
 
 TEST_F(Form1Test, RecentEntryExtractsItsDatabase) {
-    const QString path = WriteDatabase("Palm/DiddleBugDB.pdb", fixtures::MakeDiddleBugDB(fixtures::PatternSketches(2)));
+    const QString path = Database("Palm/DiddleBugDB.pdb", 2);
     form->mnuData->SetItemCaption(12, "&2 " + path);
     form->mnuDataItem_Click(12);
     EXPECT_TRUE(seam.messages.empty());
     EXPECT_EQ(CurrentDatabase, path);
-    EXPECT_EQ(form->StatusText(), "2 image(s) extracted from database.");
+    EXPECT_EQ(StatusText(form), "2 image(s) extracted from database.");
 }
 
 TEST_F(Form1Test, RecentEntryWhoseFileIsGoneIsToldAndKept) {
@@ -392,30 +396,30 @@ TEST_F(Form1Test, ResizeRuleForNormalAndMaximizedWindows) {
     for (int widthTwips : {7920, 12000, 6000}) {
         form->resize(TwipsToPixelsX(widthTwips), form->height());
         const int W = form->Width();
-        EXPECT_TRUE(form->WindowEdgeVisible());
-        EXPECT_EQ(form->WindowEdgeLeft(), W - 330);
-        EXPECT_EQ(form->ProgressBarWidth(), W - 4125 - 405) << widthTwips;
+        EXPECT_TRUE(WindowEdgeVisible(form));
+        EXPECT_EQ(WindowEdgeLeft(form), W - 330);
+        EXPECT_EQ(ProgressBarWidth(form), W - 4125 - 405) << widthTwips;
     }
     form->showMaximized();
     ASSERT_EQ(form->WindowState(), vbMaximized);
     const int W = form->Width();
-    EXPECT_FALSE(form->WindowEdgeVisible());
-    EXPECT_EQ(form->WindowEdgeLeft(), W - 330);
-    EXPECT_EQ(form->ProgressBarWidth(), W - 4125 - 150);
+    EXPECT_FALSE(WindowEdgeVisible(form));
+    EXPECT_EQ(WindowEdgeLeft(form), W - 330);
+    EXPECT_EQ(ProgressBarWidth(form), W - 4125 - 150);
     form->showNormal();
-    EXPECT_TRUE(form->WindowEdgeVisible());
+    EXPECT_TRUE(WindowEdgeVisible(form));
 }
 
 TEST_F(Form1Test, WindowTooNarrowForTheProgressBarKeepsItsWidth) {
     form->showNormal();
     form->resize(TwipsToPixelsX(7920), form->height());
-    const int before = form->ProgressBarWidth();
+    const int before = ProgressBarWidth(form);
     ASSERT_EQ(before, form->Width() - 4530);
     form->resize(TwipsToPixelsX(4200), form->height());
     ASSERT_LT(form->Width() - 4530, 0);
-    EXPECT_EQ(form->ProgressBarWidth(), before);
+    EXPECT_EQ(ProgressBarWidth(form), before);
     EXPECT_TRUE(seam.messages.empty());
     // Wide enough again: the rule applies again.
     form->resize(TwipsToPixelsX(9000), form->height());
-    EXPECT_EQ(form->ProgressBarWidth(), form->Width() - 4530);
+    EXPECT_EQ(ProgressBarWidth(form), form->Width() - 4530);
 }

@@ -50,9 +50,6 @@ protected:
         ShowForm1();
         form = TheForm1();
     }
-    QString Database(const QString& rel, int count) {
-        return WriteDatabase(rel, fixtures::MakeDiddleBugDB(fixtures::PatternSketches(count)));
-    }
     static std::unique_ptr<QMimeData> Files(const QStringList& paths) {
         auto data = std::make_unique<QMimeData>();
         QList<QUrl> urls;

@@ -16,10 +16,10 @@ using RestartTest = SettingsTest;
 
 TEST_F(RestartTest, SecondRunReopensWhereTheFirstEnded) {
     Load();
-    const QString db = WriteDatabase("palm/diddlebugdb.pdb", 3);
+    const QString db = Database("palm/diddlebugdb.pdb", 3);
     seam.dialogAnswers = {db};
     form->mnuDataItem_Click(1);
-    ASSERT_EQ(form->StatusText(), "3 image(s) extracted from database.");
+    ASSERT_EQ(StatusText(form), "3 image(s) extracted from database.");
     form->Move(1500, 750, 9600, 7200);
     Exit();
     ASSERT_FALSE(QFileInfo::exists(WorkDir));
@@ -30,13 +30,13 @@ TEST_F(RestartTest, SecondRunReopensWhereTheFirstEnded) {
     EXPECT_EQ(form->mnuData->ItemCaption(11), "&1 " + db);
     EXPECT_EQ(CurrentDatabase, db);
     EXPECT_EQ(form->windowTitle(), "Skribbon - [" + db + "]");
-    EXPECT_EQ(form->StatusText(), "");
+    EXPECT_EQ(StatusText(form), "");
     EXPECT_TRUE(form->mnuData->ItemEnabled(2));
     EXPECT_TRUE(form->ButtonEnabled("DataView"));
     EXPECT_EQ(Entries(WorkDir), QStringList());  // nothing extracted until View
 
     form->mnuDataItem_Click(2);
-    EXPECT_EQ(form->StatusText(), "3 image(s) extracted from database.");
+    EXPECT_EQ(StatusText(form), "3 image(s) extracted from database.");
     EXPECT_EQ(Entries(WorkDir), QStringList({"1.bmp", "2.bmp", "3.bmp"}));
 }
 

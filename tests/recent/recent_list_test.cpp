@@ -35,11 +35,11 @@ TEST_F(RecentListTest, StoredEntriesBecomeCaptionsAndEmptySlotsHide) {
 
 TEST_F(RecentListTest, FirstDatabaseTakesThePlaceholdersPlace) {
     Load();
-    const QString db = WriteDatabase("palm/diddlebugdb.pdb");
+    const QString db = Database("palm/diddlebugdb.pdb");
     seam.dialogAnswers = {db};
     form->mnuDataItem_Click(1);
 
-    ASSERT_EQ(form->StatusText(), "2 image(s) extracted from database.");
+    ASSERT_EQ(StatusText(form), "2 image(s) extracted from database.");
     EXPECT_EQ(RecentCaptions(), QStringList({"&1 " + db, "&2 ", "&3 ", "&4 ", "&5 "}));
     EXPECT_TRUE(form->mnuData->ItemEnabled(11));
     EXPECT_EQ(RecentVisible(), std::vector<bool>({true, false, false, false, false}));
@@ -69,12 +69,12 @@ protected:
 };
 
 TEST_F(FullListTest, ListedDatabaseKeepsItsPlaceAndOnlyTheLastChanges) {
-    WriteDatabase("db3/diddlebugdb.pdb");
+    Database("db3/diddlebugdb.pdb");
     Load();
     form->mnuDataItem_Click(13);
 
     EXPECT_EQ(CurrentDatabase, paths[2]);
-    EXPECT_EQ(form->StatusText(), "2 image(s) extracted from database.");
+    EXPECT_EQ(StatusText(form), "2 image(s) extracted from database.");
     EXPECT_EQ(RecentCaptions(), Captions(paths));
     EXPECT_EQ(seam.writtenKeys(), QStringList{"LastDiddleBase"});
     EXPECT_EQ(StoredRecent(), paths);
@@ -83,7 +83,7 @@ TEST_F(FullListTest, ListedDatabaseKeepsItsPlaceAndOnlyTheLastChanges) {
 
 TEST_F(FullListTest, SixthDatabasePushesOutTheFifth) {
     Load();
-    const QString sixth = WriteDatabase("db6/diddlebugdb.pdb");
+    const QString sixth = Database("db6/diddlebugdb.pdb");
     seam.dialogAnswers = {sixth};
     form->mnuDataItem_Click(1);
 
@@ -133,7 +133,7 @@ class RecentListFailureTest : public SettingsTest,
 
 TEST_P(RecentListFailureTest, ListedOnlyPastTheFirstCheck) {
     const FailureCase& c = GetParam();
-    const QString db = c.validDatabase ? WriteDatabase(c.file) : Path(c.file);
+    const QString db = c.validDatabase ? Database(c.file) : Path(c.file);
     if (!c.validDatabase) {
         QDir().mkpath(QFileInfo(db).path());
         Touch(db);
@@ -142,7 +142,7 @@ TEST_P(RecentListFailureTest, ListedOnlyPastTheFirstCheck) {
     seam.dialogAnswers = {db};
     form->mnuDataItem_Click(1);
 
-    EXPECT_EQ(form->StatusText(), c.status);
+    EXPECT_EQ(StatusText(form), c.status);
     if (c.listed) {
         EXPECT_EQ(form->mnuData->ItemCaption(11), "&1 " + db);
         EXPECT_EQ(StoredRecent(), QStringList({db, "", "", "", ""}));
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RecentListFailureTest, ::testing::ValuesIn(kFail
 // as it is, and the menu shows it instead of making an access key of it.
 TEST_F(RecentListTest, AmpersandInAPathIsShownAndKept) {
     Load();
-    const QString db = WriteDatabase("tom & jerry/R&D/diddlebugdb.pdb");
+    const QString db = Database("tom & jerry/R&D/diddlebugdb.pdb");
     seam.dialogAnswers = {db};
     form->mnuDataItem_Click(1);
 
@@ -179,13 +179,13 @@ TEST_F(RecentListTest, AmpersandInAPathIsShownAndKept) {
     form->mnuDataItem_Click(11);
     EXPECT_TRUE(seam.messages.empty()) << seam.messages.front().prompt.toStdString();
     EXPECT_EQ(CurrentDatabase, db);
-    EXPECT_EQ(form->StatusText(), "2 image(s) extracted from database.");
+    EXPECT_EQ(StatusText(form), "2 image(s) extracted from database.");
 }
 
 TEST_F(RecentListTest, NewImageWindowShowsTheListAsItStands) {
     Arrange({{"RecDiddleBase_01", "/palm/a&b/diddlebugdb.pdb"}});
     Load();
-    const QString db = WriteDatabase("palm/diddlebugdb.pdb");
+    const QString db = Database("palm/diddlebugdb.pdb");
     CurrentDatabase = db;
     form->UpdateRecentList();
 
@@ -221,7 +221,7 @@ TEST_P(LastDatabaseTest, StartOffersItForViewOnlyWhenItExists) {
     const LastDatabaseCase& c = GetParam();
     const QString stored = *c.stored ? Path(c.stored) : QString();
     if (!stored.isEmpty()) Arrange({{"LastDiddleBase", stored}});
-    if (c.exists) WriteDatabase(c.stored);
+    if (c.exists) Database(c.stored);
     Load();
 
     EXPECT_EQ(CurrentDatabase, stored);
@@ -229,7 +229,7 @@ TEST_P(LastDatabaseTest, StartOffersItForViewOnlyWhenItExists) {
     EXPECT_EQ(form->ButtonEnabled("DataView"), c.exists);
     EXPECT_TRUE(form->ButtonEnabled("DataOpen"));
     EXPECT_EQ(form->windowTitle(), c.exists ? "Skribbon - [" + stored + "]" : QString("Skribbon"));
-    EXPECT_EQ(form->StatusText(), c.exists ? QString() : kChoose);
+    EXPECT_EQ(StatusText(form), c.exists ? QString() : kChoose);
     // Nothing is extracted at start, and the stored value stays.
     EXPECT_TRUE(seam.starts.empty());
     EXPECT_EQ(Entries(WorkDir), QStringList());

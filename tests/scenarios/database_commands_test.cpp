@@ -26,7 +26,7 @@ TEST_F(ScenarioTest, RecentEntryWhoseExtractionFailsShowsItsMessageAndNoWindow) 
     ViewFirstSet(p, 8);
     FromImageWindowDatabaseMenu(p, form, Qt::Key_2)
         .AnswerMessage(Qt::Key_Return, &text)
-        .WaitUntil("the failure", [&] { return form->StatusText() == kNoImages; });
+        .WaitUntil("the failure", [&] { return StatusText(form) == kNoImages; });
     ASSERT_TRUE(p.Play()) << p.Failure().toStdString();
 
     EXPECT_TRUE(text.startsWith("Skribbon could not get output from BugBMP reading")) << text.toStdString();
@@ -63,7 +63,7 @@ TEST_F(ScenarioTest, RecentEntryWithTheHundredNoteGoesOnWithNinetyNine) {
 
     EXPECT_EQ(text, "BugBMP detected 100 images in this database, but because of an error it "
                     "will only extract the first 99 images.");
-    EXPECT_EQ(form->StatusText(), "99 image(s) extracted from database.");
+    EXPECT_EQ(StatusText(form), "99 image(s) extracted from database.");
     EXPECT_EQ(form->windowTitle(), "Skribbon - [" + hundred + "]");
     ExpectSetShown(1, 6, 99);
     EXPECT_TRUE(QFile::exists(WorkDir + "/99.bmp"));
@@ -104,7 +104,7 @@ TEST_F(ScenarioTest, OpenFromAnImageWindowMenuShowsTheChosenDatabase) {
 
     ExpectSetShown(1, 4, 4);
     EXPECT_EQ(form->windowTitle(), "Skribbon - [" + second + "]");
-    EXPECT_EQ(form->StatusText(), "4 image(s) extracted from database.");
+    EXPECT_EQ(StatusText(form), "4 image(s) extracted from database.");
     EXPECT_EQ(form->mnuData->ItemCaption(11), "&1 " + second);
     EXPECT_EQ(form->mnuData->ItemCaption(12), "&2 " + first);
     // The image windows carry the new list too.
@@ -129,7 +129,7 @@ TEST_F(ScenarioTest, ViewFromAnImageWindowMenuExtractsTheDatabaseAgain) {
     ASSERT_TRUE(p.Play()) << p.Failure().toStdString();
 
     ExpectSetShown(1, 6, 9);
-    EXPECT_EQ(form->StatusText(), "9 image(s) extracted from database.");
+    EXPECT_EQ(StatusText(form), "9 image(s) extracted from database.");
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST_F(ScenarioTest, TheKeysDoNothingWhileTheirCommandsAreDisabled) {
         .Do("image 9 goes missing", [&] { QFile::remove(WorkDir + "/9.bmp"); })
         .Press(form, Qt::Key_PageDown)
         .WaitUntil("the image load failure", [&] {
-            return form->StatusText() == "Error while loading extracted image 9.";
+            return StatusText(form) == "Error while loading extracted image 9.";
         })
         .Do("the active picture", [&] {
             active = qobject_cast<frmImage*>(form->ActiveForm());
@@ -94,7 +94,7 @@ TEST_F(ScenarioTest, TheKeysDoNothingWhileTheirCommandsAreDisabled) {
     EXPECT_EQ(active->Caption(), "Image 8/12");
     EXPECT_EQ(active->Sketch->Width(), before);
     EXPECT_EQ(Captions(), SetCaptions(7, 8, 12));
-    EXPECT_EQ(form->StatusText(), "Error while loading extracted image 9.");
+    EXPECT_EQ(StatusText(form), "Error while loading extracted image 9.");
 }
 
 TEST_F(ScenarioTest, ExportAllSketchesFromAnImageWindowWithTheRealDialogs) {
@@ -113,7 +113,7 @@ TEST_F(ScenarioTest, ExportAllSketchesFromAnImageWindowWithTheRealDialogs) {
         .Press(form, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier)
         .ChooseFile(out)
         .AnswerMessage(Qt::Key_N, &question)  // No: keep it, write the new one beside
-        .WaitUntil("the export done", [&] { return form->StatusText().endsWith("exported to " + out + "."); });
+        .WaitUntil("the export done", [&] { return StatusText(form).endsWith("exported to " + out + "."); });
     ASSERT_TRUE(p.Play()) << p.Failure().toStdString();
 
     EXPECT_TRUE(question.startsWith("1 of the 3 files to export already exist in")) << question.toStdString();
@@ -122,7 +122,7 @@ TEST_F(ScenarioTest, ExportAllSketchesFromAnImageWindowWithTheRealDialogs) {
     QFile kept(out + "/Sketch 2.png");
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "kept");
-    EXPECT_EQ(form->StatusText(), "3 sketch(es) exported to " + out + ".");
+    EXPECT_EQ(StatusText(form), "3 sketch(es) exported to " + out + ".");
     ExpectSetShown(1, 3, 3);
 }
 

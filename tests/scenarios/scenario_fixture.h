@@ -2,39 +2,19 @@
 // store the test arranges, the real converter and interpreter, and real
 // message boxes and file dialogs, driven by a Person in the event loop.
 #pragma once
-#include "app/globals.h"
-#include "pdbwriter/pdb_writer.h"
-#include "gallery/frmimage.h"
-#include "mainwindow/form1.h"
-#include "platform/menus.h"
-#include "platform/statusbar.h"
-#include "platform/toolbar.h"
-#include "platform/twips.h"
 #include "scenarios/person.h"
-#include "support/image_windows.h"
-#include "support/program_env.h"
-#include "support/test_seam.h"
-
-#include <gtest/gtest.h>
+#include "support/main_window_test.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QMdiArea>
+#include <QFile>
 #include <QMenuBar>
 #include <QPointer>
-#include <QSettings>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <algorithm>
 #include <functional>
 #include <map>
-#include <memory>
-#include <vector>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // The toolbar button a person clicks.
 inline std::function<QWidget*()> ToolbarButton(Form1* form, const QString& key) {
@@ -44,31 +24,12 @@ inline std::function<QWidget*()> ToolbarButton(Form1* form, const QString& key) 
     };
 }
 
-class ScenarioTest : public ::testing::Test {
+class ScenarioTest : public MainWindowTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(tmp.isValid());
-        ClearStoredSettings();
         seam.realBoxes = true;
         seam.realDialogs = true;
-        guard = std::make_unique<SeamGuard>(&seam);
-        UseBuiltTools(tmp.path());
-    }
-
-    void TearDown() override {
-        if (form) DeleteMainWindow(form.data());
-        guard.reset();
-    }
-
-    QString Path(const QString& rel) const { return tmp.path() + "/" + rel; }
-
-    // A DiddleBug database of count pattern sketches at rel.
-    QString Database(const QString& rel, int count) {
-        const QString path = Path(rel);
-        QDir().mkpath(QFileInfo(path).path());
-        EXPECT_TRUE(fixtures::WriteFile(
-            path.toStdString(), fixtures::MakeDiddleBugDB(fixtures::PatternSketches(count))));
-        return path;
+        MainWindowTest::SetUp();
     }
 
     // A file under a database's name that holds no database.
@@ -85,26 +46,16 @@ protected:
     // the last database in the store, as an earlier session left them; its
     // inner area holds 3 x 2 image windows.
     void Start(const QStringList& recent, const QString& last = QString()) {
-        {
-            QSettings store(QSettings::NativeFormat, QSettings::UserScope, "Skribbon", "Skribbon");
-            store.beginGroup("Settings");
-            for (int i = 0; i < recent.size(); ++i)
-                store.setValue(QString("RecDiddleBase_0%1").arg(i + 1), recent[i]);
-            if (!last.isEmpty()) store.setValue("LastDiddleBase", last);
-        }
-        ShowForm1();
-        form = TheForm1();
-        const QSize want(TwipsToPixelsX(7700), TwipsToPixelsY(5700));
-        for (int i = 0; i < 5 && form->mdiArea()->viewport()->size() != want; ++i) {
-            form->resize(form->size() + (want - form->mdiArea()->viewport()->size()));
-            QApplication::processEvents();
-        }
+        std::map<QString, QString> stored;
+        for (int i = 0; i < recent.size(); ++i)
+            stored[QString("RecDiddleBase_0%1").arg(i + 1)] = recent[i];
+        if (!last.isEmpty()) stored["LastDiddleBase"] = last;
+        Arrange(stored);
+        Load();
+        SetInnerSize(7700, 5700);
         form->activateWindow();
         QApplication::setActiveWindow(form);
     }
-
-    std::vector<frmImage*> Images() const { return ImageWindows(form); }
-    QStringList Captions() const { return ImageCaptions(form); }
 
     // For WaitUntil: images first to last of count are the windows shown.
     std::function<bool()> SetIsShown(int first, int last, int count) const {
@@ -137,11 +88,6 @@ protected:
     void ExpectSetShown(int first, int last, int count) const {
         EXPECT_EQ(Captions(), SetCaptions(first, last, count));
         EXPECT_EQ(BarMenus(), QStringList({"&Database", "&Image", "&Tools", "&Window", "&Help"}));
-        EXPECT_TRUE(ButtonsEnabled(kImageCommands, true));
+        ExpectImageCommands(true);
     }
-
-    QTemporaryDir tmp;
-    TestSeam seam;
-    std::unique_ptr<SeamGuard> guard;
-    QPointer<Form1> form;
 };

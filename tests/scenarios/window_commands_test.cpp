@@ -32,7 +32,7 @@ TEST_P(CloseAllTest, LeavesTheMainWindowToPageOn) {
     EXPECT_TRUE(ButtonsEnabled(kImageCommands, false));
     EXPECT_TRUE(form->ButtonEnabled("ToolsNextSet")) << "paging stays possible";
     EXPECT_TRUE(form->mnuData->ItemEnabled(2)) << "View";
-    EXPECT_EQ(form->StatusText(), "8 image(s) extracted from database.");
+    EXPECT_EQ(StatusText(form), "8 image(s) extracted from database.");
 }
 
 INSTANTIATE_TEST_SUITE_P(

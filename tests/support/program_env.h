@@ -3,9 +3,6 @@
 #pragma once
 #include "app/globals.h"
 #include "mainwindow/form1.h"
-#include "platform/menus.h"
-
-#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -40,20 +37,6 @@ inline void UseBuiltTools(const QString& folder,
     WorkDir = folder + "/~skribbon";
     CurrentDatabase = TempDatabase = SelectedFile = QString();
     RunFailed = VbFalse;
-}
-
-// What every failure exit of an extraction leaves.
-inline void ExpectFailureState(const Form1* form) {
-    EXPECT_FALSE(form->mnuData->ItemEnabled(2)) << "View item";
-    EXPECT_FALSE(form->mnuTools->Enabled()) << "Tools menu";
-    EXPECT_TRUE(form->ButtonEnabled("DataOpen"));
-    EXPECT_TRUE(form->ButtonEnabled("DataExit"));
-    for (const QString& key : kAllButDataExit) {
-        if (key == "DataOpen") continue;
-        EXPECT_FALSE(form->ButtonEnabled(key)) << key.toStdString();
-    }
-    EXPECT_TRUE(form->mnuData->ItemEnabled(1)) << "Open item";
-    EXPECT_TRUE(form->mnuData->ItemEnabled(21)) << "Exit item";
 }
 
 // Lets the event loop run what clicks, keys and triggered actions asked

@@ -1,23 +1,27 @@
 // A seam for tests: it answers message boxes and file dialogs from
-// scripts, records every call, and can stand in for programs that must
-// not really start (a text viewer, a registry editor). Everything not
-// scripted falls through to the real seam.
+// scripts, records every call and every write to the settings store, and
+// can stand in for programs that must not really start (a text viewer, a
+// registry editor). Everything not scripted falls through to the real seam.
 #pragma once
 #include "platform/filedialog.h"
 #include "platform/msgbox.h"
 #include "platform/seam.h"
 #include "platform/winapi.h"
 
+#include <gtest/gtest.h>
+
 #include <QPageLayout>
 #include <QPrinter>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // A version record for TestSeam::version: the given platform and version,
@@ -104,6 +108,10 @@ public:
     bool instanceLockFree = true;
     std::optional<QSize> screenTwips;
 
+    // Writes to the settings store, key and value, in order; they reach the
+    // real store too, so "writes nothing" and the order can be checked.
+    std::vector<std::pair<QString, QString>> writes;
+
     int MessageBox(const QString& prompt, unsigned buttons, const QString& title) override {
         messages.push_back({prompt, buttons, title});
         if (onMessage) onMessage(messages.back());
@@ -187,6 +195,21 @@ public:
     bool AcquireInstanceLock() override { return instanceLockFree; }
     QSize ScreenSizeTwips() override {
         return screenTwips ? *screenTwips : Seam::ScreenSizeTwips();
+    }
+
+    void SaveSetting(const QString& appName, const QString& section, const QString& key,
+                     const QString& value) override {
+        // The program keeps everything in the one section of its own.
+        EXPECT_EQ(appName, "Skribbon");
+        EXPECT_EQ(section, "Settings");
+        writes.emplace_back(key, value);
+        Seam::SaveSetting(appName, section, key, value);
+    }
+
+    QStringList writtenKeys() const {
+        QStringList keys;
+        for (const auto& w : writes) keys << w.first;
+        return keys;
     }
 
     // Texts of every message box shown so far.
