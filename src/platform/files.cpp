@@ -108,10 +108,6 @@ bool ShellCopyFile(const QString& source, const QString& target) {
     return FileCopy(source, target);
 }
 
-bool MkDir(const QString& path) {
-    return !path.isEmpty() && ::mkdir(QFile::encodeName(path).constData(), 0700) == 0;
-}
-
 bool RmDir(const QString& path) {
     return !path.isEmpty() && ::rmdir(QFile::encodeName(path).constData()) == 0;
 }

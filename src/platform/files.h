@@ -34,7 +34,6 @@ bool FileCopy(const QString& source, const QString& target);
 // target and replaces an existing target.
 bool ShellCopyFile(const QString& source, const QString& target);
 
-bool MkDir(const QString& path);  // one level, mode 0700
 bool RmDir(const QString& path);  // empty folders only
 bool ChDrive(const QString& path);  // no drives here: always true
 bool ChDir(const QString& path);

@@ -27,7 +27,6 @@ struct Registry {
     std::condition_variable ended;
     struct Record {
         bool done = false;
-        int exitCode = -1;
     };
     std::map<int64_t, Record> processes;
 };
@@ -44,11 +43,9 @@ void Watch(pid_t pid) {
         registry().processes[pid] = {};
     }
     std::thread([pid] {
-        const int code = sk::spawn::Wait(pid);
+        sk::spawn::Wait(pid);
         std::lock_guard<std::mutex> lock(registry().mutex);
-        auto& rec = registry().processes[pid];
-        rec.done = true;
-        rec.exitCode = code;
+        registry().processes[pid].done = true;
         registry().ended.notify_all();
     }).detach();
 }
@@ -131,15 +128,4 @@ uint32_t WaitForSingleObject(intptr_t handle, uint32_t milliseconds) {
     }
     return r.ended.wait_for(lock, std::chrono::milliseconds(milliseconds), done) ? WAIT_OBJECT_0
                                                                                   : WAIT_TIMEOUT;
-}
-
-int32_t CloseHandle(intptr_t handle) {
-    std::lock_guard<std::mutex> lock(registry().mutex);
-    return registry().processes.count(handle) ? 1 : 0;
-}
-
-int LastExitCode(intptr_t handle) {
-    std::lock_guard<std::mutex> lock(registry().mutex);
-    auto it = registry().processes.find(handle);
-    return it != registry().processes.end() && it->second.done ? it->second.exitCode : -1;
 }

@@ -33,10 +33,7 @@ int64_t Shell(const QString& commandLine, int16_t windowStyle, int* errorNumber,
 // Process handles: here a handle is the process id of a process we started.
 intptr_t OpenProcess(uint32_t desiredAccess, int32_t inheritHandle, int64_t processId);
 uint32_t WaitForSingleObject(intptr_t handle, uint32_t milliseconds);
-int32_t CloseHandle(intptr_t handle);
 
 // The real start, used by the seam's default: resolve, spawn, reap.
 int64_t StartProcessReal(const QString& commandLine, int16_t windowStyle, int* errorNumber,
                          bool console);
-// Exit code of a process that has ended and been waited for (-1 unknown).
-int LastExitCode(intptr_t handle);

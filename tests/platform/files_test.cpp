@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -149,17 +148,8 @@ TEST_F(Files, ShellCopyFileCreatesMissingFolders) {
     EXPECT_EQ(scratch::Read(at("a b/c/copy.bmp")), "BMother");
 }
 
-TEST_F(Files, MkDirIsPrivateAndRmDirOnlyEmpty) {
-    const mode_t old = ::umask(0);
-    const bool made = MkDir(at("work"));
-    ::umask(old);
-    ASSERT_TRUE(made);
-    struct stat st {};
-    ASSERT_EQ(::stat(at("work").toUtf8().constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
-    EXPECT_FALSE(MkDir(at("work")));
-    EXPECT_FALSE(MkDir(at("x/y")));  // one level only
-
+TEST_F(Files, RmDirOnlyEmpty) {
+    dir("work");
     file("work/f");
     EXPECT_FALSE(RmDir(at("work")));
     ASSERT_TRUE(Kill(at("work/*")));

@@ -17,7 +17,6 @@ namespace {
 struct Outcome {
     int64_t pid = 0;
     int error = -1;
-    int exitCode = -1;
 };
 
 Outcome StartAndWait(const QString& line, int16_t style = vbHide, bool console = false) {
@@ -27,8 +26,6 @@ Outcome StartAndWait(const QString& line, int16_t style = vbHide, bool console =
     const intptr_t h = OpenProcess(SYNCHRONIZE, -1, r.pid);
     EXPECT_EQ(h, r.pid);
     EXPECT_EQ(WaitForSingleObject(h, INFINITE), WAIT_OBJECT_0);
-    r.exitCode = LastExitCode(h);
-    EXPECT_NE(CloseHandle(h), 0);
     return r;
 }
 
@@ -52,10 +49,12 @@ protected:
 };
 
 TEST_F(Processes, StartedProcessIsWaitedForAndReaped) {
-    const Outcome r = StartAndWait("sh -c \"exit 3\"");
+    // What it leaves late in its run is there once the wait returns.
+    const QString done = at("done.txt");
+    const Outcome r = StartAndWait("sh -c \"sleep 0.2; echo done > '" + done + "'\"");
     ASSERT_GT(r.pid, 0) << "error " << r.error;
     EXPECT_EQ(r.error, 0);
-    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(scratch::Read(done), "done\n");
     // Waited for means gone, not a zombie.
     EXPECT_EQ(::kill(static_cast<pid_t>(r.pid), 0), -1);
     EXPECT_EQ(errno, ESRCH);
@@ -104,44 +103,46 @@ TEST_F(Processes, WaitWithTimeLimitAndUnknownHandles) {
     const intptr_t h = OpenProcess(SYNCHRONIZE, -1, pid);
     ASSERT_EQ(h, pid);
     EXPECT_EQ(WaitForSingleObject(h, 0), WAIT_TIMEOUT);
-    EXPECT_EQ(LastExitCode(h), -1);  // still running
     ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
     EXPECT_EQ(WaitForSingleObject(h, INFINITE), WAIT_OBJECT_0);
-    EXPECT_EQ(LastExitCode(h), 128 + SIGKILL);
 
     // A process that is not ours cannot be opened, and the wait for that
     // returns at once.
     EXPECT_EQ(OpenProcess(SYNCHRONIZE, -1, ::getpid()), 0);
     EXPECT_EQ(WaitForSingleObject(0, INFINITE), WAIT_FAILED);
-    EXPECT_EQ(CloseHandle(0), 0);
 }
 
 TEST_F(Processes, ShownConsoleProgramGetsATerminalWindow) {
     const QString bin = fakeBin(true);
     const QString log = at("terminal.log");
+    const QString ran = at("ran.log");
     ASSERT_TRUE(scratch::Script(bin + "/x-terminal-emulator",
                                 "printf '[%s]' \"$@\" > \"" + log.toUtf8() + "\"\n"));
-    ASSERT_TRUE(scratch::Script(bin + "/console-tool", "exit 4\n"));
+    ASSERT_TRUE(scratch::Script(bin + "/console-tool",
+                                "printf '[%s]' \"$@\" > \"" + ran.toUtf8() + "\"\n"));
 
     Outcome r = StartAndWait("console-tool /c \"" + at("a b.bat") + "\"", vbNormalFocus, true);
     ASSERT_GT(r.pid, 0) << "error " << r.error;
     EXPECT_EQ(QString::fromUtf8(scratch::Read(log)),
               "[-e][" + bin + "/console-tool][/c][" + at("a b.bat") + "]");
+    EXPECT_FALSE(QFile::exists(ran)) << "started itself besides the terminal";
 
     // Hidden, or not a console program: started directly.
     QFile::remove(log);
     r = StartAndWait("console-tool /c x", vbHide, true);
-    EXPECT_EQ(r.exitCode, 4);
+    EXPECT_EQ(scratch::Read(ran), "[/c][x]");
+    QFile::remove(ran);
     r = StartAndWait("console-tool /c x", vbNormalFocus, false);
-    EXPECT_EQ(r.exitCode, 4);
+    EXPECT_EQ(scratch::Read(ran), "[/c][x]");
     EXPECT_FALSE(QFile::exists(log));
 }
 
 TEST_F(Processes, ShownConsoleProgramWithoutTerminalRunsDirectly) {
     const QString bin = fakeBin(false);
-    ASSERT_TRUE(scratch::Script(bin + "/console-tool", "exit 5\n"));
-    const Outcome r = StartAndWait("console-tool", vbNormalFocus, true);
-    EXPECT_EQ(r.exitCode, 5);
+    const QString ran = at("ran.log");
+    ASSERT_TRUE(scratch::Script(bin + "/console-tool", "echo ran > \"" + ran.toUtf8() + "\"\n"));
+    StartAndWait("console-tool", vbNormalFocus, true);
+    EXPECT_EQ(scratch::Read(ran), "ran\n");
 }
 
 TEST_F(Processes, ShellGoesThroughTheSeam) {
