@@ -47,7 +47,9 @@ int main(int argc, char** argv) {
     const bool ownOnly = argc > 1 && std::string(argv[1]) == "--own-only";
     const std::string root = bench::MakeTempDir("skribbon-bench-extract");
     bench::UsePrivateEnvironment(root);
-    QApplication app(argc, argv);
+    // The flag is the benchmark's, not a database for the program to open.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     bench::NameApplication();
     bench::BenchSeam seam;
     setSeam(&seam);
@@ -92,25 +94,9 @@ int main(int argc, char** argv) {
     bench::PrintSides("ExtractDatabase (99 sketches)", "100 x RunAndWait(\"/bin/true\")", r);
     std::printf("  image windows open after ExtractDatabase: %zu (SetSize %d)\n", windowsOpened,
                 form->SetSize);
-    const bool galleryWired = windowsOpened > 0;
-    if (!galleryWired) {
-        // Not yet opened by the extraction itself: time what it will add.
-        std::vector<double> show;
-        for (int i = 0; i < bench::Reps(15); ++i) {
-            form->UnloadChildForms();
-            bench::Settle();
-            const auto start = bench::Clock::now();
-            form->ComputeSetLayout();
-            form->ShowImageSet(1, form->SetSize);
-            show.push_back(bench::MillisSince(start));
-        }
-        std::printf("  NOTE: ExtractDatabase does not open the first set yet; ComputeSetLayout +\n"
-                    "        ShowImageSet(1, %d) take median %.3f ms on their own (not in the ratio)\n",
-                    form->SetSize, bench::Median(show));
-    }
-
     // Where the time goes: the runs on their own, and the program's own
     // work with no process started.
+    double ownMs = 0;
     {
         const QString images = QString::fromStdString(root) + "/images";
         QDir().mkpath(images);
@@ -165,13 +151,14 @@ int main(int argc, char** argv) {
             if (form->ImageCount != 99) extractOk = false;
         }
         setSeam(&seam);
+        ownMs = bench::Median(own);
         std::printf("  where the time goes (medians):\n");
         std::printf("    listing run (skribbon-cmd /c batch -> bugbmp.exe DB > report) %8.3f ms, one /bin/true %.3f ms\n",
                     listing.MedianA(), listing.MedianB());
         std::printf("    99 per-image runs through RunAndWait                        %8.3f ms, 99 x /bin/true %.3f ms\n",
                     perImage.MedianA(), perImage.MedianB());
         std::printf("    ExtractDatabase with no process started (own work)           %8.3f ms\n",
-                    bench::Median(own));
+                    ownMs);
         for (const QString& m : quiet.messages)
             std::printf("  message box (no-process run): %s\n", qPrintable(m.left(200)));
     }
@@ -179,9 +166,10 @@ int main(int argc, char** argv) {
         std::printf("  message box: %s\n", qPrintable(m.left(200)));
     if (!extractOk) std::printf("  WARNING: an extraction did not end with 99 images and no message\n");
     if (!floorOk) std::printf("  WARNING: a start of /bin/true failed\n");
-    bench::Result(std::string("ExtractDatabase 99 / 100 starts of /bin/true") +
-                      (galleryWired ? "" : " (no gallery yet)"),
-                  bench::Fixed(r.Ratio()), "<= 1.50", extractOk && floorOk && r.Ratio() <= 1.5);
+    bench::Result("ExtractDatabase 99 / 100 starts of /bin/true", bench::Fixed(r.Ratio()), "<= 1.20",
+                  extractOk && floorOk && r.Ratio() <= 1.2);
+    bench::Result("ExtractDatabase 99, own work (no process started)", bench::Fixed(ownMs) + " ms",
+                  "<= 10 ms", extractOk && ownMs <= 10);
 
     form->UnloadChildForms();
     delete TheForm1();

@@ -37,7 +37,9 @@ int main(int argc, char** argv) {
     const bool large = argc > 1 && std::string(argv[1]) == "--large";
     const std::string root = bench::MakeTempDir("skribbon-bench-paging");
     bench::UsePrivateEnvironment(root);
-    QApplication app(argc, argv);
+    // The flag is the benchmark's, not a database for the program to open.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     bench::NameApplication();
     bench::BenchSeam seam;
     if (large) seam.commandLine = "/5";
@@ -54,21 +56,14 @@ int main(int argc, char** argv) {
 
     CurrentDatabase = QString::fromStdString(db);
     form->ExtractDatabase();
-    const bool galleryWired = !form->ChildForms().empty();
-    if (!galleryWired) {
-        // The extraction does not open the first set yet: open it as it will.
-        form->ComputeSetLayout();
-        form->ShowImageSet(1, form->SetSize);
-    }
     if (form->ImageCount != 99 || form->ChildForms().empty()) {
         std::printf("extraction failed: %d images, status \"%s\"\n", form->ImageCount,
                     qPrintable(form->StatusBar->SimpleText()));
         return 2;
     }
     const int sets = (form->ImageCount + form->SetSize - 1) / form->SetSize;
-    std::printf("Paging through %d sets of %d images (grid %g x %g), 99 images%s\n", sets,
-                form->SetSize, form->Columns, form->Rows,
-                galleryWired ? "" : " (first set opened by the benchmark)");
+    std::printf("Paging through %d sets of %d images (grid %g x %g), 99 images\n", sets,
+                form->SetSize, form->Columns, form->Rows);
 
     bench::Settle();
     std::vector<Sample> samples;

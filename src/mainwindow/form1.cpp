@@ -302,7 +302,6 @@ void Form1::Toolbar_ButtonClick(const QString& Key) {
 // --- Accessors -----------------------------------------------------------------
 
 void Form1::SetStatusText(const QString& text) { StatusBar->SetSimpleText(text); }
-int Form1::ProgressMin() const { return ProgressBar->minimum(); }
 bool Form1::ButtonEnabled(const QString& Key) const { return Toolbar->ButtonEnabled(Key); }
 void Form1::SetButtonEnabled(const QString& Key, bool enabled) {
     Toolbar->SetButtonEnabled(Key, enabled);

@@ -72,7 +72,6 @@ public:
 
     // --- Accessors --------------------------------------------------------
     void SetStatusText(const QString& text);  // no repaint
-    int ProgressMin() const;
     bool ButtonEnabled(const QString& Key) const;
     void SetButtonEnabled(const QString& Key, bool enabled);
     // Bottom strip in twips.

@@ -236,7 +236,9 @@ TEST_F(ImageActions, SaveAsWritesTheFormatItsNameAsksFor) {
         const QImage back = reader.read();
         ASSERT_FALSE(back.isNull()) << reader.errorString().toStdString();
         EXPECT_EQ(QImageReader::imageFormat(target), c.format) << "by its content";
-        if (c.depth) EXPECT_EQ(back.depth(), c.depth);
+        if (c.depth) {
+            EXPECT_EQ(back.depth(), c.depth);
+        }
         const QImage grey = back.convertToFormat(QImage::Format_Grayscale8);
         ASSERT_EQ(grey.size(), loaded.size());
         int off = 0;
