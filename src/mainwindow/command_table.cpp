@@ -50,8 +50,6 @@ const std::vector<CommandRow> kRows = {
 
 }  // namespace
 
-const std::vector<CommandRow>& CommandRows() { return kRows; }
-
 const CommandRow* ToolbarCommand(const QString& key) {
     for (const CommandRow& row : kRows)
         if (row.key && key == QLatin1String(row.key)) return &row;

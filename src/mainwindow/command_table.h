@@ -47,9 +47,6 @@ struct CommandRow {
     const char* moreShortcuts = "";
 };
 
-// The rows in menu order.
-const std::vector<CommandRow>& CommandRows();
-
 // The row of a toolbar button, or nullptr for an unknown key.
 const CommandRow* ToolbarCommand(const QString& key);
 

@@ -298,7 +298,6 @@ bool MdiChildForm::Unload() {
 }
 
 void MdiChildForm::SetFixedBorder(bool fixed) {
-    fixedBorder_ = fixed;
     Qt::WindowFlags f = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                         Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                         Qt::WindowCloseButtonHint;

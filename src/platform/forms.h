@@ -165,7 +165,6 @@ public:
     // A fixed single border: the user cannot resize the window, and it has
     // no maximize button.
     void SetFixedBorder(bool fixed);
-    bool FixedBorder() const { return fixedBorder_; }
 
     // Outer placement in twips, relative to the frame's inner area.
     int Left() const;
@@ -196,5 +195,4 @@ private:
     QMdiSubWindow* sub_;
     std::vector<Menu*> menus_;
     bool closing_ = false;
-    bool fixedBorder_ = false;
 };

@@ -111,7 +111,6 @@ void Menu::AddItem(int16_t Index, const QString& Caption, const QKeySequence& Sh
     actions_.push_back(a);
 }
 
-bool Menu::HasItem(int16_t Index) const { return find(Index) != nullptr; }
 
 std::vector<int16_t> Menu::Indices() const {
     std::vector<int16_t> out;

@@ -49,7 +49,6 @@ public:
     void AddItem(int16_t Index, const QString& Caption,
                  const QKeySequence& Shortcut = QKeySequence(),
                  const QList<QKeySequence>& MoreShortcuts = {});
-    bool HasItem(int16_t Index) const;
     std::vector<int16_t> Indices() const;
     // The item's action; nullptr for an unknown Index.
     QAction* Item(int16_t Index) const;

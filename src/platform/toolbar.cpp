@@ -18,7 +18,6 @@ void KeyedToolbar::AddButton(const QString& Key, const QString& ToolTipText) {
     if (buttons_.count(Key)) return;
     if (pendingSeparator_) {
         addSeparator();
-        separatorBefore_ << Key;
         pendingSeparator_ = false;
     }
     QAction* a = addAction(Key);
@@ -61,10 +60,6 @@ bool KeyedToolbar::ButtonEnabled(const QString& Key) const {
 
 void KeyedToolbar::SetButtonEnabled(const QString& Key, bool enabled) {
     if (QAction* a = Button(Key)) a->setEnabled(enabled);
-}
-
-bool KeyedToolbar::SeparatorBefore(const QString& Key) const {
-    return separatorBefore_.contains(Key);
 }
 
 void KeyedToolbar::Refresh() { repaint(); }

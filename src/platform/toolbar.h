@@ -31,12 +31,9 @@ public:
 
     QStringList Keys() const { return keys_; }  // left to right
     QAction* Button(const QString& Key) const;  // nullptr for an unknown key
-    bool HasButton(const QString& Key) const { return Button(Key) != nullptr; }
     QString ToolTipText(const QString& Key) const;
     bool ButtonEnabled(const QString& Key) const;
     void SetButtonEnabled(const QString& Key, bool enabled);
-    // Which buttons have a separator just before them.
-    bool SeparatorBefore(const QString& Key) const;
 
     // Repaints now, so a state change shows while the user interface
     // thread is busy.
@@ -48,6 +45,5 @@ signals:
 private:
     QStringList keys_;
     std::map<QString, QAction*> buttons_;
-    QStringList separatorBefore_;
     bool pendingSeparator_ = false;
 };
