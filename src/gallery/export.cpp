@@ -18,17 +18,28 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QProgressBar>
+#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 const QString kTitle = QString::fromLatin1(AppTitle);
 constexpr int kMaxNameLength = 100;
+// A file name has at most 255 bytes. QSaveFile's temporary name adds 7
+// (".XXXXXX") to the final one, the numbering at most 13
+// (" (2147483647)") and the type 4 (".png").
+constexpr qsizetype kMaxNameBytes = 255 - 7 - 13 - 4;
+// Failed files named in the closing message; the rest are counted.
+constexpr int kFailuresNamed = 5;
 
 QString PicturesOrHome() {
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
@@ -41,29 +52,67 @@ QString Numbered(const QString& file, int k) {
     return stem + " (" + QString::number(k) + ").png";
 }
 
-// Written whole under a temporary name in the same folder and renamed:
-// never half a picture under the sketch's name. (Not synced to the disk
-// for each file: that made an export of thousands of sketches crawl.)
+// The longest start of `name` within both limits that ends between two
+// characters: a letter and its accents, or the two halves of a pair,
+// stay together.
+QString Shortened(const QString& name) {
+    if (name.size() <= kMaxNameLength && name.toUtf8().size() <= kMaxNameBytes) return name;
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, name);
+    qsizetype cut = 0, bytes = 0;
+    for (qsizetype from = 0, to; (to = boundaries.toNextBoundary()) > 0; from = to) {
+        bytes += QStringView(name).sliced(from, to - from).toUtf8().size();
+        if (to > kMaxNameLength || bytes > kMaxNameBytes) break;
+        cut = to;
+    }
+    return name.left(cut);
+}
+
+// Anything under the name, a link too, even one that leads nowhere.
+bool Present(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+bool IsLink(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// Written whole into a new file of its own (QSaveFile's temporary) and
+// renamed over the name: never half a picture under the sketch's name,
+// and no file already in the folder is opened for writing. (QSaveFile
+// syncs each file to the disk before the rename.)
 bool WritePng(const QImage& picture, const QString& path, QString* error) {
-    const QString part = QFileInfo(path).absolutePath() + QStringLiteral("/.") +
-                         QFileInfo(path).fileName() + QStringLiteral(".part");
-    QFile temp(part);
-    if (!temp.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        *error = temp.errorString();
+    // QSaveFile would follow a link and replace what it leads to: the link
+    // itself goes, its target is never touched.
+    if (IsLink(path) && ::unlink(QFile::encodeName(path).constData()) != 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
-    QImageWriter writer(&temp, "png");
-    const bool written = writer.write(picture.convertToFormat(QImage::Format_Mono)) && temp.flush();
-    temp.close();
-    if (!written || ::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
-        *error = written ? QString::fromLocal8Bit(std::strerror(errno))
-                         : (writer.error() != QImageWriter::UnknownError ? writer.errorString()
-                                                                          : temp.errorString());
-        temp.remove();
+    QSaveFile file(path);
+    // Never into the file itself when no temporary can be made.
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    QImageWriter writer(&file, "png");
+    if (!writer.write(picture.convertToFormat(QImage::Format_Mono))) {
+        *error = writer.error() != QImageWriter::DeviceError ? writer.errorString() : file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        *error = file.errorString();
         return false;
     }
     return true;
 }
+
+struct Failure {
+    QString file;
+    QString reason;
+};
 
 }  // namespace
 
@@ -77,22 +126,24 @@ QString SketchFileName(const QString& sketchName, int number) {
     name = name.trimmed();
     // Hidden, or taken for an option by the next program that gets it.
     if (name.startsWith(QLatin1Char('.')) || name.startsWith(QLatin1Char('-'))) name[0] = QLatin1Char('_');
-    name = name.left(kMaxNameLength).trimmed();
+    name = Shortened(name).trimmed();
     return name.isEmpty() ? "Sketch " + QString::number(number) : name;
 }
 
-std::vector<QString> ExportFileNames(const QStringList& sketchNames, int count) {
+std::vector<QString> ExportFileNames(const QStringList& sketchNames, int count,
+                                     const std::function<bool(const QString&)>& taken) {
     std::vector<QString> files;
     QSet<QString> used;
+    auto inUse = [&](const QString& file) { return used.contains(file) || (taken && taken(file)); };
     // Where the search for a free number goes on for each name: a
     // database of hundreds of "Untitled" must not test them all again.
     QHash<QString, int> nextNumber;
     for (int n = 1; n <= count; ++n) {
         const QString base = SketchFileName(n <= sketchNames.size() ? sketchNames[n - 1] : QString(), n) + ".png";
         QString file = base;
-        if (used.contains(file)) {
+        if (inUse(file)) {
             int k = nextNumber.value(base, 2);
-            while (used.contains(file = Numbered(base, k))) ++k;
+            while (inUse(file = Numbered(base, k))) ++k;
             nextNumber[base] = k + 1;
         }
         used.insert(file);
@@ -111,12 +162,13 @@ void Form1::ExportAllSketches() {
     LastExportFolder = folder;
 
     const int count = ImageCount;
-    std::vector<QString> files = ExportFileNames(SketchNames, count);
     const QDir dir(folder);
+    const auto present = [&dir](const QString& file) { return Present(dir.filePath(file)); };
+    std::vector<QString> files = ExportFileNames(SketchNames, count);
 
-    // Nothing is replaced silently: one question for all.
-    int existing = 0;
-    for (const QString& file : files) existing += QFileInfo::exists(dir.filePath(file));
+    // Nothing is replaced silently: one question for all. A link counts as
+    // a file, wherever it leads.
+    const auto existing = std::count_if(files.begin(), files.end(), present);
     if (existing > 0) {
         const int answer = MsgBox(
             QString::number(existing) + " of the " + QString::number(count) +
@@ -124,16 +176,8 @@ void Form1::ExportAllSketches() {
                 "Yes replaces them; No keeps them and writes the new files under other names.",
             vbYesNoCancel | vbQuestion, kTitle);
         if (answer == vbCancel) return;
-        if (answer == vbNo) {
-            QSet<QString> taken(files.begin(), files.end());
-            for (QString& file : files) {
-                if (!QFileInfo::exists(dir.filePath(file))) continue;
-                const QString base = file;
-                for (int k = 2; taken.contains(file) || QFileInfo::exists(dir.filePath(file)); ++k)
-                    file = Numbered(base, k);
-                taken.insert(file);
-            }
-        }
+        // The sketches of one name take the next free numbers in their order.
+        if (answer == vbNo) files = ExportFileNames(SketchNames, count, present);
     }
 
     // Busy meanwhile; afterwards everything is as it was.
@@ -142,36 +186,48 @@ void Form1::ExportAllSketches() {
     ProgressBar->setMaximum(count);
     ProgressBar->setValue(ProgressBar->minimum());
     int written = 0, skipped = 0;
-    QString error;
+    std::vector<Failure> failures;
     {
         ProgressPainter progress(this);
-        for (int n = 1; n <= count && error.isEmpty(); ++n) {
+        for (int n = 1; n <= count; ++n) {
             // The text changes only when it is painted: nobody sees it between.
             if (progress.Due() || n == count) {
                 StatusBar->SetSimpleText("Exporting sketch " + QString::number(n) + " of " +
                                          QString::number(count) + ".");
                 progress.Paint();
             }
-            // The converter writes bitmaps: anything else under the name does not read.
+            // The converter writes bitmaps: anything else under the name does
+            // not read. A damaged sketch has none.
             QImageReader reader(WorkDir + "/" + QString::number(n) + ".bmp", "bmp");
             const QImage picture = reader.read();
+            QString error;
             if (picture.isNull()) ++skipped;
             else if (WritePng(picture, dir.filePath(files[n - 1]), &error)) ++written;
+            else failures.push_back({files[n - 1], error});
             ProgressBar->setValue(n);
         }
     }
     mnuData->SetItemEnabled(DataItem::ExportAll, true);
     RestoreToolbarButtons(this, buttons);
 
+    const QString failed = QString::number(failures.size()) + " could not be written";
+    const QString skippedText = QString::number(skipped) + " skipped (no readable image)";
     QString status = QString::number(written) + " sketch(es) exported to " + folder;
-    if (skipped > 0) status += ", " + QString::number(skipped) + " skipped (no readable image)";
+    if (!failures.empty()) status += ", " + failed;
+    if (skipped > 0) status += ", " + skippedText;
     SetStatusText(status + ".");
     StatusBar->Refresh();
-    if (!error.isEmpty()) {
+    if (!failures.empty()) {
         // What was written stays; no file is half written.
+        QString list;
+        for (size_t i = 0; i < failures.size() && i < kFailuresNamed; ++i)
+            list += "\"" + failures[i].file + "\" (" + failures[i].reason + ")." + CRLF;
+        if (failures.size() > kFailuresNamed)
+            list += "and " + QString::number(failures.size() - kFailuresNamed) + " more." + CRLF;
+        QString counts = QString::number(written) + " sketch(es) were exported, " + failed;
+        if (skipped > 0) counts += ", " + skippedText;
         MsgBox(QStringLiteral("Skribbon could not write into the folder") + CRLF + "\"" + folder +
-                   "\"" + CRLF + "(" + error + ")." + CRLF + LF + QString::number(written) +
-                   " sketch(es) were exported before.",
+                   "\":" + CRLF + list + LF + counts + ".",
                vbExclamation | vbOKOnly, kTitle);
     }
 }

@@ -8,6 +8,9 @@
 
 #include <QImageReader>
 #include <QProgressBar>
+#include <QSet>
+
+#include <unistd.h>
 
 namespace {
 
@@ -36,6 +39,13 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"LeadingDot", ".hidden", 6, "_hidden"},
         NameCase{"LeadingDash", "-rf", 7, "_rf"},
         NameCase{"TooLong", QString(150, 'x'), 8, QString(100, 'x')},
+        // Code page 1252 at 0x80 to 0x9F gives three bytes a character in
+        // UTF-8: cut by bytes, with room left for " (N)".
+        NameCase{"TooLongInBytes", QString(100, QChar(0x20AC)), 8, QString(77, QChar(0x20AC))},
+        NameCase{"CutBetweenCharacters", "a" + QString(100, QChar(0x2026)), 8, "a" + QString(76, QChar(0x2026))},
+        NameCase{"PairsStayWhole", "x" + QString::fromUcs4(U"\U0001F600").repeated(60), 8,
+                 "x" + QString::fromUcs4(U"\U0001F600").repeated(49)},
+        NameCase{"AccentsStayWithTheirLetter", QString(99, 'x') + "e" + QChar(0x0301), 8, QString(99, 'x')},
         NameCase{"Empty", "", 9, "Sketch 9"},
         NameCase{"OnlyBlanks", "   ", 10, "Sketch 10"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -51,6 +61,13 @@ TEST(ExportFileNames, SameNamesAreNumberedInTheOrderOfTheSketches) {
                                     "Star (4) (2).png"}));
 }
 
+TEST(ExportFileNames, NamesInUseArePassedOverAndTheNumbersGoOnInSketchOrder) {
+    const QSet<QString> there = {"Star.png", "Star (2).png", "Moon (2).png"};
+    const auto taken = [&](const QString& file) { return there.contains(file); };
+    EXPECT_EQ(ExportFileNames({"Star", "Moon", "Star", "Moon", "Sun"}, 5, taken),
+              (std::vector<QString>{"Star (3).png", "Moon.png", "Star (4).png", "Moon (3).png", "Sun.png"}));
+}
+
 class ExportTest : public GalleryTest {
 protected:
     void SetUp() override {
@@ -58,27 +75,44 @@ protected:
         SetInnerSize(7700, 5700);
     }
 
-    // Named, unnamed, same-named and one damaged sketch (number 4).
-    void ExtractMixed() {
-        auto sketches = fixtures::PatternSketches(5);
-        sketches[0].name = "Star";
-        sketches[1].name = "";
-        sketches[2].name = "Star";
-        sketches[4].name = "../Moon";
+    // Sketches of the given names; the one numbered `damaged` (if any)
+    // ends short of its picture.
+    void ExtractNamed(const std::vector<std::string>& names, int damaged = 0) {
+        auto sketches = fixtures::PatternSketches(static_cast<int>(names.size()));
         std::vector<std::vector<uint8_t>> records;
+        bits = {};
         for (size_t i = 0; i < sketches.size(); ++i) {
+            sketches[i].name = names[i];
             auto record = fixtures::MakeDiddleBugRecord(sketches[i]);
-            if (i == 3) fixtures::PutU16(record, 8, 82);  // cut to the thumbnail: damaged
+            if (static_cast<int>(i) + 1 == damaged) fixtures::PutU16(record, 8, 82);  // cut to the thumbnail
             records.push_back(record);
+            bits.push_back(sketches[i].bitmap);
         }
         const QString path = Path("db/diddlebugdb.pdb");
         QDir().mkpath(Path("db"));
         ASSERT_TRUE(fixtures::WriteFile(path.toStdString(), fixtures::MakePdb("DiddleBugDB", "DIDB", records)));
         CurrentDatabase = path;
         form->ExtractDatabase();
-        ASSERT_EQ(form->ImageCount, 5);
-        bits = {};
-        for (size_t i = 0; i < sketches.size(); ++i) bits.push_back(sketches[i].bitmap);
+        ASSERT_EQ(form->ImageCount, static_cast<int>(names.size()));
+    }
+
+    // Named, unnamed, same-named and one damaged sketch (number 4).
+    void ExtractMixed() { ExtractNamed({"Star", "", "Star", "Sketch 4", "../Moon"}, 4); }
+
+    static QByteArray Content(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    static void WriteText(const QString& path, const QByteArray& text) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+        f.write(text);
+    }
+
+    static void Link(const QString& target, const QString& link) {
+        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0)
+            << link.toStdString();
     }
 
     // The 1-bit picture in a file, top-down, as the fixtures write it.
@@ -95,7 +129,8 @@ protected:
     }
 
     QStringList Files(const QString& folder) const {
-        return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        // Links that lead nowhere too.
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     }
 
     std::vector<std::vector<uint8_t>> bits;
@@ -168,24 +203,28 @@ TEST_F(ExportTest, ExistingFilesAreReplacedKeptOrLeftAloneAsAnswered) {
     EXPECT_EQ(Files(out).size(), 4);
 }
 
-TEST_F(ExportTest, AFolderThatCannotBeWrittenIsNamedAndNothingIsHalfWritten) {
-    Extract(2);
+TEST_F(ExportTest, AFolderThatCannotBeWrittenIsNamedWithTheFilesThatFailed) {
+    Extract(7);
     // Gone by the time the sketches are written: nothing can go there.
     const QString out = Path("vanished folder");
     seam.folderAnswers = {out};
     form->mnuData->Choose(DataItem::ExportAll);
     ASSERT_EQ(seam.messages.size(), 1u);
-    EXPECT_TRUE(seam.messages[0].prompt.startsWith("Skribbon could not write into the folder\r\n\"" + out + "\""))
-        << seam.messages[0].prompt.toStdString();
+    QString list;
+    for (int n = 1; n <= 5; ++n) list += "\"Sketch " + QString::number(n) + ".png\" (No such file or directory).\r\n";
+    EXPECT_EQ(seam.messages[0].prompt, "Skribbon could not write into the folder\r\n\"" + out + "\":\r\n" + list +
+                                           "and 2 more.\r\n\n0 sketch(es) were exported, 7 could not be written.");
     EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
     EXPECT_FALSE(QFileInfo::exists(out));
     EXPECT_EQ(QDir(tmp.path()).entryList({"*.png", "*.png.*"}, QDir::Files), QStringList());
+    EXPECT_EQ(StatusText(form), "0 sketch(es) exported to " + out + ", 7 could not be written.");
     EXPECT_TRUE(form->ButtonEnabled("DataOpen")) << "not left busy";
 }
 
-// A failure half way: what was written before stays, whole, and nothing
-// half written is left behind, not even under a temporary name.
-TEST_F(ExportTest, AFailureHalfWayKeepsWhatWasWrittenAndLeavesNoPartOfTheRest) {
+// A file that cannot be written is named and the others are written: what
+// was written is whole, and nothing half written is left behind, not even
+// under a temporary name.
+TEST_F(ExportTest, AFileThatCannotBeWrittenIsNamedAndTheOthersAreWritten) {
     Extract(3);
     const QString out = Path("export");
     QDir().mkpath(out + "/Sketch 2.png");  // a folder where the picture should go
@@ -193,13 +232,118 @@ TEST_F(ExportTest, AFailureHalfWayKeepsWhatWasWrittenAndLeavesNoPartOfTheRest) {
     seam.answers = {vbYes, vbOK};  // replace; then the message
     form->mnuData->Choose(DataItem::ExportAll);
     ASSERT_EQ(seam.messages.size(), 2u);
-    EXPECT_TRUE(seam.messages[1].prompt.startsWith("Skribbon could not write into the folder\r\n\"" + out + "\""))
-        << seam.messages[1].prompt.toStdString();
-    EXPECT_TRUE(seam.messages[1].prompt.endsWith("1 sketch(es) were exported before."));
+    EXPECT_EQ(seam.messages[1].prompt, "Skribbon could not write into the folder\r\n\"" + out +
+                                           "\":\r\n\"Sketch 2.png\" (Filename refers to a directory).\r\n\n"
+                                           "2 sketch(es) were exported, 1 could not be written.");
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
-              QStringList({"Sketch 1.png"}));
+              QStringList({"Sketch 1.png", "Sketch 3.png"}));
+    EXPECT_TRUE(QFileInfo(out + "/Sketch 2.png").isDir());
     EXPECT_EQ(PngBits(out + "/Sketch 1.png"), fixtures::PatternSketches(3)[0].bitmap);
-    EXPECT_EQ(StatusText(form), "1 sketch(es) exported to " + out + ".");
+    EXPECT_EQ(PngBits(out + "/Sketch 3.png"), fixtures::PatternSketches(3)[2].bitmap);
+    EXPECT_EQ(StatusText(form), "2 sketch(es) exported to " + out + ", 1 could not be written.");
+}
+
+// Missing and unreadable pictures are passed over and counted; the rest
+// are written.
+TEST_F(ExportTest, SketchesWithoutAReadablePictureAreSkippedAndCounted) {
+    Extract(4);
+    WriteText(WorkDir + "/2.bmp", "BM and then nothing of a bitmap");
+    ASSERT_TRUE(QFile::remove(WorkDir + "/3.bmp"));
+    const QString out = Path("export");
+    QDir().mkpath(out);
+    seam.folderAnswers = {out};
+    form->mnuData->Choose(DataItem::ExportAll);
+    EXPECT_TRUE(seam.messages.empty());
+    EXPECT_EQ(Files(out), QStringList({"Sketch 1.png", "Sketch 4.png"}));
+    EXPECT_EQ(PngBits(out + "/Sketch 4.png"), fixtures::PatternSketches(4)[3].bitmap);
+    EXPECT_EQ(StatusText(form), "2 sketch(es) exported to " + out + ", 2 skipped (no readable image).");
+}
+
+// Links planted in the folder, at the name a temporary file once had and
+// at final names (one leading nowhere): each counts as a file for the
+// question, "No" leaves them as they are, "Yes" replaces the links
+// themselves, and no file they lead to is written or created.
+TEST_F(ExportTest, LinksInTheFolderAreNeverWrittenThrough) {
+    Extract(3);
+    const QString out = Path("export");
+    QDir().mkpath(out);
+    const QString victim = Path("victim"), victim2 = Path("victim 2"), nowhere = Path("nowhere");
+    WriteText(victim, "keep me");
+    WriteText(victim2, "keep me too");
+    Link(victim, out + "/.Sketch 1.png.part");
+    Link(victim2, out + "/Sketch 2.png");
+    Link(nowhere, out + "/Sketch 3.png");
+    auto expectUntouched = [&] {
+        EXPECT_EQ(Content(victim), "keep me");
+        EXPECT_EQ(Content(victim2), "keep me too");
+        EXPECT_FALSE(QFileInfo::exists(nowhere)) << "not created through the dangling link";
+        EXPECT_EQ(QFileInfo(out + "/.Sketch 1.png.part").symLinkTarget(), victim);
+    };
+
+    seam.folderAnswers = {out};
+    seam.answers = {vbNo};
+    form->mnuData->Choose(DataItem::ExportAll);
+    ASSERT_EQ(seam.messages.size(), 1u);
+    EXPECT_TRUE(seam.messages[0].prompt.startsWith("2 of the 3 files to export already exist in"))
+        << seam.messages[0].prompt.toStdString();
+    EXPECT_EQ(Files(out), QStringList({".Sketch 1.png.part", "Sketch 1.png", "Sketch 2 (2).png", "Sketch 2.png",
+                                       "Sketch 3 (2).png", "Sketch 3.png"}));
+    EXPECT_EQ(QFileInfo(out + "/Sketch 2.png").symLinkTarget(), victim2) << "No keeps the link";
+    EXPECT_TRUE(QFileInfo(out + "/Sketch 3.png").isSymLink());
+    EXPECT_EQ(PngBits(out + "/Sketch 2 (2).png"), fixtures::PatternSketches(3)[1].bitmap);
+    expectUntouched();
+
+    seam.folderAnswers = {out};
+    seam.answers = {vbYes};
+    form->mnuData->Choose(DataItem::ExportAll);
+    ASSERT_EQ(seam.messages.size(), 2u);
+    EXPECT_TRUE(seam.messages[1].prompt.startsWith("3 of the 3 files"));
+    for (int n = 2; n <= 3; ++n) {
+        const QString file = out + "/Sketch " + QString::number(n) + ".png";
+        EXPECT_FALSE(QFileInfo(file).isSymLink()) << "Yes replaces the link itself";
+        EXPECT_EQ(PngBits(file), fixtures::PatternSketches(3)[n - 1].bitmap);
+    }
+    expectUntouched();
+    EXPECT_EQ(StatusText(form), "3 sketch(es) exported to " + out + ".");
+}
+
+// With "Star.png" and "Star (2).png" there, "No" gives the next two Star
+// sketches "Star (3)" and "Star (4)", in their order.
+TEST_F(ExportTest, NoGoesOnFromTheNumbersThatAreThere) {
+    ExtractMixed();
+    const QString out = Path("export");
+    QDir().mkpath(out);
+    WriteText(out + "/Star.png", "older");
+    WriteText(out + "/Star (2).png", "older too");
+    seam.folderAnswers = {out};
+    seam.answers = {vbNo};
+    form->mnuData->Choose(DataItem::ExportAll);
+    ASSERT_EQ(seam.messages.size(), 1u);
+    EXPECT_TRUE(seam.messages[0].prompt.startsWith("2 of the 5 files"));
+    EXPECT_EQ(Files(out), QStringList({"Sketch 2.png", "Star (2).png", "Star (3).png", "Star (4).png", "Star.png",
+                                       "_._Moon.png"}));
+    EXPECT_EQ(PngBits(out + "/Star (3).png"), bits[0]);
+    EXPECT_EQ(PngBits(out + "/Star (4).png"), bits[2]);
+    EXPECT_EQ(Content(out + "/Star.png"), "older");
+    EXPECT_EQ(Content(out + "/Star (2).png"), "older too");
+}
+
+// 100 characters of code page 1252 from 0x80 on are 300 bytes in UTF-8,
+// more than a file name may have: the name is cut, and the export goes on.
+TEST_F(ExportTest, NamesTooLongInBytesAreCutAndEverySketchIsWritten) {
+    const std::string euros(100, '\x80');
+    ExtractNamed({euros, euros, "Short"});
+    const QString out = Path("export");
+    QDir().mkpath(out);
+    seam.folderAnswers = {out};
+    form->mnuData->Choose(DataItem::ExportAll);
+    EXPECT_TRUE(seam.messages.empty()) << seam.messages.front().prompt.toStdString();
+    const QString cut(77, QChar(0x20AC));
+    EXPECT_EQ(Files(out), QStringList({"Short.png", cut + " (2).png", cut + ".png"}));
+    EXPECT_EQ(PngBits(out + "/" + cut + ".png"), bits[0]);
+    EXPECT_EQ(PngBits(out + "/" + cut + " (2).png"), bits[1]);
+    for (const QString& file : Files(out)) EXPECT_LE(QFile::encodeName(file).size(), 255 - 7) << file.toStdString();
+    EXPECT_EQ(StatusText(form), "3 sketch(es) exported to " + out + ".");
 }
 
 TEST_F(ExportTest, TheFolderDialogStartsInPicturesThenWhereTheLastExportWent) {
