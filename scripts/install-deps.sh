@@ -2,7 +2,9 @@
 # Installs the Debian packages the build needs, when they are missing.
 set -euo pipefail
 
+# qt6-image-formats-plugins: Save As writes TIFF and WebP through them.
 packages=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
+          qt6-image-formats-plugins
           libgtest-dev libgmock-dev googletest xvfb xauth
           desktop-file-utils shared-mime-info libxml2-utils libglib2.0-bin poppler-utils)
 # Extra packages for CI (the fuzzer's compiler and runtime).

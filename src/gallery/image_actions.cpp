@@ -14,9 +14,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <chrono>
@@ -42,11 +45,79 @@ QString SaveAsFolder() {
     return QDir::homePath();
 }
 
+// The extensions of image formats: what Qt reads or writes here, and the
+// common ones that a Qt may lack entirely (it has no GIF writer; TIFF and
+// WebP come with its image format plug-ins).
+bool IsImageFormat(const QByteArray& extension) {
+    static const QSet<QByteArray> common = {
+        "apng", "avif", "bmp",  "cur", "dds", "exr", "gif",  "hdr", "heic", "heif", "icns",
+        "ico",  "jfif", "jp2",  "jpeg", "jpg", "jxl", "mng", "pbm", "pcx",  "pgm",  "png",
+        "pnm",  "ppm",  "psd",  "svg",  "svgz", "tga", "tif", "tiff", "wbmp", "webp", "xbm", "xpm"};
+    return common.contains(extension) || QImageReader::supportedImageFormats().contains(extension) ||
+           QImageWriter::supportedImageFormats().contains(extension);
+}
+
+// The extensions Save As writes: the bitmap copy, then every format Qt writes.
+QList<QByteArray> WritableExtensions() {
+    QList<QByteArray> extensions = {"bmp"};
+    for (const QByteArray& format : QImageWriter::supportedImageFormats())
+        if (!extensions.contains(format)) extensions << format;
+    return extensions;
+}
+
+QByteArray ExtensionOf(const QString& target) { return QFileInfo(target).suffix().toLower().toLatin1(); }
+
+// A name in an image format that cannot be written here: told so, with
+// the formats that can.
+bool NotWritable(const QString& target) {
+    const QByteArray extension = ExtensionOf(target);
+    return !extension.isEmpty() && IsImageFormat(extension) && !WritableExtensions().contains(extension);
+}
+
+QString NotWritableText(const QString& target) {
+    QStringList writable;
+    for (const QByteArray& extension : WritableExtensions()) writable << "." + QString::fromLatin1(extension);
+    return QString("The image could not be saved as:") + CRLF + "\"" + target + "\"" + CRLF + LF +
+           "Skribbon cannot write ." + QString::fromLatin1(ExtensionOf(target)) +
+           " images. It can write: " + writable.join(", ") + ".";
+}
+
+// The save dialog's filter: all files, then every format written here,
+// one entry for a format's several extensions.
+QString SaveAsFilter() {
+    static const QHash<QByteArray, QString> kinds = {
+        {"bmp", "Bitmaps"},           {"png", "PNG images"},         {"jpeg", "JPEG images"},
+        {"jpg", "JPEG images"},       {"tif", "TIFF images"},        {"tiff", "TIFF images"},
+        {"webp", "WebP images"},      {"ico", "Windows icons"},      {"cur", "Windows cursors"},
+        {"icns", "Apple icons"},      {"pbm", "Portable bitmaps"},   {"pgm", "Portable graymaps"},
+        {"ppm", "Portable pixmaps"},  {"wbmp", "Wireless bitmaps"},  {"xbm", "X11 bitmaps"},
+        {"xpm", "X11 pixmaps"}};
+    // The common formats first, in this order, where they are written.
+    QList<QByteArray> extensions;
+    const QList<QByteArray> writable = WritableExtensions();
+    for (const char* common : {"bmp", "png", "jpeg", "jpg", "tif", "tiff", "webp"})
+        if (writable.contains(common)) extensions << common;
+    for (const QByteArray& extension : writable)
+        if (!extensions.contains(extension)) extensions << extension;
+    QStringList order;
+    QHash<QString, QStringList> patterns;
+    for (const QByteArray& extension : extensions) {
+        const QString kind = kinds.value(extension, QString::fromLatin1(extension.toUpper()) + " images");
+        if (!patterns.contains(kind)) order << kind;
+        patterns[kind] << "*." + QString::fromLatin1(extension);
+    }
+    QString filter = "All files (*.*)|*.*";
+    for (const QString& kind : order)
+        filter += "|" + kind + " (" + patterns[kind].join(' ') + ")|" + patterns[kind].join(';');
+    return filter;
+}
+
 // A name that ends in a format Qt writes (.png, .jpg, ...) gets the picture
 // in that format, pixel for pixel: 1-bit where the format has it, else
-// grey. Any other name gets the bitmap copy, as typed.
+// grey. A name without an extension, .bmp, or one that names no image
+// format gets the bitmap copy, as typed.
 bool SavePicture(const QImage& picture, const QString& copy, const QString& target) {
-    const QByteArray format = QFileInfo(target).suffix().toLower().toLatin1();
+    const QByteArray format = ExtensionOf(target);
     if (format.isEmpty() || format == "bmp" || !QImageWriter::supportedImageFormats().contains(format))
         return ShellCopyFile(copy, target);
     const QString parent = QFileInfo(target).absolutePath();
@@ -55,8 +126,8 @@ bool SavePicture(const QImage& picture, const QString& copy, const QString& targ
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly)) return false;
     QImageWriter writer(&file, format);
-    const bool oneBit = format == "png" || format == "pbm" || format == "xbm" || format == "tif" ||
-                        format == "tiff";
+    const bool oneBit = format == "png" || format == "pbm" || format == "xbm" || format == "wbmp" ||
+                        format == "tif" || format == "tiff";
     const QImage out = oneBit ? picture.convertToFormat(QImage::Format_Mono)
                               : picture.convertToFormat(QImage::Format_Grayscale8);
     return writer.write(out) && file.commit();
@@ -118,13 +189,13 @@ void frmImage::mnuImageItem_Click(int16_t Index) {
         if (Like(caption, "Image ##/*")) SuggestedName = caption.mid(6, 2) + ".bmp";
         if (Like(caption, "Image ###/*")) SuggestedName = caption.mid(6, 3) + ".bmp";
         // The user's Pictures folder, else home, in place of the drive root.
-        SelectedFile = ShowSaveDialog(
-            QString(), QString("All files (*.*)|*.*|Bitmaps (*.bmp)|*.bmp|PNG images (*.png)|*.png"),
-            SaveAsFolder(), SuggestedName);
+        SelectedFile = ShowSaveDialog(QString(), SaveAsFilter(), SaveAsFolder(), SuggestedName);
         if (SelectedFile.isEmpty()) return;
         // A save that did not happen must not pass for one: the user may
-        // rely on the file being there.
-        if (!SavePicture(Picture(), TempImagePath, SelectedFile)) {
+        // rely on the file being there. Nor may a bitmap pass for a GIF.
+        if (NotWritable(SelectedFile)) {
+            MsgBox(NotWritableText(SelectedFile), vbExclamation, AppTitle);
+        } else if (!SavePicture(Picture(), TempImagePath, SelectedFile)) {
             MsgBox(QString("The image could not be saved as:") + CRLF + "\"" + SelectedFile + "\"",
                    vbExclamation, AppTitle);
         }

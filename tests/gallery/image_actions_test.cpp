@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -19,6 +20,25 @@ protected:
         SetInnerSize(7700, 5700);
     }
 };
+
+bool QtWrites(const QByteArray& format) { return QImageWriter::supportedImageFormats().contains(format); }
+
+// The Save As filter: all files, bitmaps and PNG first, then an entry for
+// every format Qt writes here and none for one it cannot write (GIF).
+void ExpectSaveAsFilter(const QString& filter) {
+    const QChar nul(0);
+    EXPECT_TRUE(filter.startsWith(QString("All files (*.*)") + nul + "*.*" + nul + "Bitmaps (*.bmp)" + nul +
+                                  "*.bmp" + nul + "PNG images (*.png)" + nul + "*.png" + nul));
+    EXPECT_TRUE(filter.endsWith(QString(nul) + nul + nul));
+    const QStringList items = filter.split(nul, Qt::SkipEmptyParts);
+    ASSERT_EQ(items.size() % 2, 0);
+    QStringList patterns;
+    for (qsizetype i = 1; i < items.size(); i += 2) patterns += items[i].split(';');
+    for (const QByteArray& format : QImageWriter::supportedImageFormats())
+        EXPECT_TRUE(patterns.contains("*." + QString::fromLatin1(format))) << format.toStdString();
+    EXPECT_FALSE(patterns.contains("*.gif"));
+    EXPECT_TRUE(items.contains("JPEG images (*.jpeg *.jpg)")) << "one entry for a format's names";
+}
 
 TEST_F(ImageActions, ViewAndOpenHandFreshCopiesToTheDesktopAndPrintWritesOneToo) {
     Extract(3);
@@ -160,10 +180,7 @@ TEST_P(ProposedName, ComesFromTheCaption) {
     EXPECT_TRUE(seam.dialogs[0].save);
     EXPECT_EQ(request.lpstrFile.section(QChar(0), 0, 0), GetParam().proposed);
     EXPECT_EQ(f->SuggestedName, GetParam().proposed);
-    EXPECT_EQ(request.lpstrFilter, QString("All files (*.*)") + QChar(0) + "*.*" + QChar(0) +
-                                       "Bitmaps (*.bmp)" + QChar(0) + "*.bmp" + QChar(0) +
-                                       "PNG images (*.png)" + QChar(0) + "*.png" + QChar(0) +
-                                       QChar(0) + QChar(0));
+    ExpectSaveAsFilter(request.lpstrFilter);
     EXPECT_TRUE(request.lpstrTitle.isEmpty());
     // No Pictures folder in the test's home: the home itself.
     EXPECT_EQ(request.lpstrInitialDir, QDir::homePath());
@@ -202,14 +219,13 @@ TEST_F(ImageActions, SaveAsStartsInThePicturesFolderElseAtHome) {
     ASSERT_EQ(seam.dialogs.size(), 2u);
     EXPECT_EQ(seam.dialogs[0].request.lpstrInitialDir, QDir::homePath());
     EXPECT_EQ(seam.dialogs[1].request.lpstrInitialDir, pictures);
-    const QChar nul(0);
-    EXPECT_EQ(seam.dialogs[0].request.lpstrFilter,
-              QString("All files (*.*)") + nul + "*.*" + nul + "Bitmaps (*.bmp)" + nul + "*.bmp" +
-                  nul + "PNG images (*.png)" + nul + "*.png" + nul + nul + nul);
+    ExpectSaveAsFilter(seam.dialogs[0].request.lpstrFilter);
 }
 
-// A name in a format Qt writes gets that format, pixel for pixel; any other
-// name the bitmap copy.
+// A name in a format Qt writes gets that format, pixel for pixel; one in an
+// image format it cannot write a message and no file; any other name the
+// bitmap copy. TIFF and WebP are written where Qt's image format plug-ins
+// are installed (the install step installs them) and refused elsewhere.
 TEST_F(ImageActions, SaveAsWritesTheFormatItsNameAsksFor) {
     Extract(1);
     frmImage* f = Images().front();
@@ -217,20 +233,48 @@ TEST_F(ImageActions, SaveAsWritesTheFormatItsNameAsksFor) {
     const QImage loaded = f->Picture().convertToFormat(QImage::Format_Grayscale8);
     struct Case {
         const char* name;
-        QByteArray format;  // what the file must be
-        bool exact;         // JPEG only comes close
+        QByteArray format;  // what the file must be; empty: refused, no file
+        bool exact;         // JPEG and WebP only come close
         int depth;          // bits a pixel in the file as read back; 0: any
     };
     const Case cases[] = {
-        {"sketch.png", "png", true, 1},      {"Sketch.PNG", "png", true, 1},
-        {"sketch.jpg", "jpeg", false, 8},    {"sketch.bmp", "bmp", true, 1},
-        {"sketch", "bmp", true, 1},          {"sketch.drawing", "bmp", true, 1},
+        {"sketch.png", "png", true, 1},
+        {"Sketch.PNG", "png", true, 1},
+        {"sketch.jpg", "jpeg", false, 8},
+        {"sketch.pbm", "pbm", true, 1},
+        {"sketch.bmp", "bmp", true, 1},
+        {"sketch", "bmp", true, 1},
+        {"sketch.xyz", "bmp", true, 1},
+        {"sketch.drawing", "bmp", true, 1},
+        {"sketch.gif", "", false, 0},  // no Qt writes GIF
+        {"Sketch.GIF", "", false, 0},
+        {"sketch.tga", "", false, 0},  // read by the plug-ins, never written
+        {"sketch.tif", QtWrites("tif") ? "tiff" : "", true, 1},
+        {"sketch.webp", QtWrites("webp") ? "webp" : "", false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString target = Path(QString("saved/") + c.name);
+        seam.messages.clear();
+        const QString target = Path(QString("saved/") + (c.format.isEmpty() ? "refused/" : "") + c.name);
         seam.dialogAnswers.push_back(target);
         f->mnuImage->Choose(6);
+        if (c.format.isEmpty()) {
+            ASSERT_EQ(seam.messages.size(), 1u);
+            const QString extension = QFileInfo(target).suffix().toLower();
+            const QString prompt = seam.messages[0].prompt;
+            const QString head = "The image could not be saved as:\r\n\"" + target + "\"\r\n\nSkribbon cannot write ." +
+                                 extension + " images. It can write: ";
+            ASSERT_TRUE(prompt.startsWith(head) && prompt.endsWith(".")) << prompt.toStdString();
+            const QStringList named = prompt.sliced(head.size()).chopped(1).split(", ");
+            QStringList writable = {".bmp"};
+            for (const QByteArray& format : QImageWriter::supportedImageFormats())
+                if (format != "bmp") writable << "." + QString::fromLatin1(format);
+            EXPECT_EQ(named, writable) << "the bitmap copy, then every format Qt writes";
+            EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation));
+            EXPECT_FALSE(QFileInfo::exists(ParentOf(target))) << "no file, no folder";
+            continue;
+        }
+        EXPECT_TRUE(seam.messages.empty());
         QImageReader reader(target);
         reader.setDecideFormatFromContent(true);
         const QImage back = reader.read();
@@ -253,7 +297,6 @@ TEST_F(ImageActions, SaveAsWritesTheFormatItsNameAsksFor) {
             EXPECT_EQ(a.readAll(), b.readAll()) << "the copy itself";
         }
     }
-    EXPECT_TRUE(seam.messages.empty());
 }
 
 TEST_F(ImageActions, SaveAsCopiesTheLoadedPictureAsTyped) {
