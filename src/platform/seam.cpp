@@ -3,26 +3,23 @@
 #include "platform/filedialog.h"
 #include "platform/msgbox.h"
 #include "platform/process.h"
+#include "platform/shell.h"
 #include "core/spawn.h"
 #include "platform/twips.h"
 #include "platform/winapi.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLockFile>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QUrl>
 
 #include <cstdio>
 #include <cstdlib>
@@ -89,64 +86,9 @@ bool Seam::PrintDialog(QPrinter* printer, QWidget* owner) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-namespace {
-
-// The desktop found no program for the file, or the program failed: on
-// Windows the shell says so itself; here Skribbon does.
-void NoProgramFor(const QString& file) {
-    MsgBox(QStringLiteral("No program could open the file") + QLatin1String(CRLF) +
-               QStringLiteral("\"") + file + QStringLiteral("\".") + QLatin1String(CRLF) +
-               QLatin1String(LF) +
-               QStringLiteral("Please install an image viewer, or choose one for bitmap "
-                              "images (.bmp) in the settings of your desktop."),
-           vbExclamation | vbOKOnly, QStringLiteral("Skribbon"));
-}
-
-// xdg-open, not waited for: its exit code says later whether a program
-// took the file (3: none for the type, 4: the program failed).
-bool OpenWithDesktop(const QString& file) {
-    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (opener.isEmpty()) {
-        NoProgramFor(file);
-        return false;
-    }
-    // No parent: a viewer that is still open when Skribbon ends stays open.
-    auto* process = new QProcess;
-    process->setProgram(opener);
-    process->setArguments({file});
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
-    QObject::connect(process, &QProcess::finished, [process, file](int code, QProcess::ExitStatus status) {
-        if (status != QProcess::NormalExit || code != 0) NoProgramFor(file);
-        process->deleteLater();
-    });
-    QObject::connect(process, &QProcess::errorOccurred, [process, file](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart) return;
-        NoProgramFor(file);
-        process->deleteLater();
-    });
-    process->start();
-    return true;
-}
-
-}  // namespace
-
 intptr_t Seam::ShellExecute(QWidget* /*owner*/, const QString& verb, const QString& file,
                             int /*showCmd*/) {
-    constexpr intptr_t kDone = 42;   // above 32: handed over
-    constexpr intptr_t kFailed = 2;  // the file was not found / not handled
-    if (file.isEmpty()) return kFailed;
-
-    const bool address = file.startsWith(QLatin1String("http:"), Qt::CaseInsensitive) ||
-                         file.startsWith(QLatin1String("https:"), Qt::CaseInsensitive) ||
-                         file.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
-    const bool viewOrOpen = verb.isEmpty() ||
-                            verb.compare(QLatin1String("View"), Qt::CaseInsensitive) == 0 ||
-                            verb.compare(QLatin1String("Open"), Qt::CaseInsensitive) == 0;
-    if (!viewOrOpen) return kFailed;
-    if (address) return QDesktopServices::openUrl(QUrl(file)) ? kDone : kFailed;
-    if (!QFile::exists(file)) return kFailed;
-    // An absolute path: xdg-open must never take the name for an option.
-    return OpenWithDesktop(QFileInfo(file).absoluteFilePath()) ? kDone : kFailed;
+    return OpenWithDesktop(verb, file);
 }
 
 QString Seam::GetSetting(const QString& appName, const QString& section, const QString& key,

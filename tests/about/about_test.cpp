@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -149,6 +150,44 @@ TEST_F(AboutBoxTest, TheLinksOpenTheWebPageAndANewMail) {
     EXPECT_EQ(box.LabelName->text(), QStringLiteral("Skribbon for Linux v2.05"));
     EXPECT_TRUE(test.messages.empty());
     EXPECT_TRUE(box.isVisible());
+}
+
+// On a desktop without an opener the links say so, each naming its
+// address, as View says it of a picture.
+TEST(AboutBoxLinks, WithoutAnOpenerAMessageNamesTheAddress) {
+    struct ThroughTheShell : TestSeam {
+        intptr_t ShellExecute(QWidget* owner, const QString& verb, const QString& file,
+                              int showCmd) override {
+            return Seam::ShellExecute(owner, verb, file, showCmd);
+        }
+    } test;
+    SeamGuard guard(&test);
+    QTemporaryDir emptyBin;
+    ASSERT_TRUE(emptyBin.isValid());
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", emptyBin.path().toUtf8());  // no xdg-open
+    QWidget mainWindow;
+    frmAbout box(&mainWindow);
+    box.show();
+
+    QTest::mouseClick(box.LabelLink, Qt::LeftButton);
+    QTest::mouseClick(box.LabelMail, Qt::LeftButton);
+    qputenv("PATH", oldPath);
+
+    const QString mail =
+        QStringLiteral("mailto:") + ContactName() + QStringLiteral(" <") + ContactEmail() + ">";
+    ASSERT_EQ(test.messages.size(), 2u);
+    EXPECT_EQ(test.messages[0].prompt, "No program could open the address\r\n\"" + WebPage() +
+                                           "\".\r\n\nPlease install a web browser, or choose "
+                                           "one in the settings of your desktop.");
+    EXPECT_EQ(test.messages[1].prompt, "No program could open the address\r\n\"" + mail +
+                                           "\".\r\n\nPlease install a mail program, or choose "
+                                           "one in the settings of your desktop.");
+    for (const TestSeam::Message& m : test.messages) {
+        EXPECT_EQ(m.buttons, unsigned(vbExclamation | vbOKOnly));
+        EXPECT_EQ(m.title, QStringLiteral("Skribbon"));
+    }
+    EXPECT_TRUE(box.isVisible()) << "the box stays open";
 }
 
 TEST(ShowAboutBox, IsModalOverTheMainWindowAndReturnsWhenClosed) {

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -52,7 +53,13 @@ TEST_F(DocumentationTest, TheGuideOpensInATextWindowOfItsOwn) {
     EXPECT_EQ(w->toPlainText(), QString::fromUtf8(text));
     EXPECT_TRUE(w->isReadOnly());
     EXPECT_EQ(w->lineWrapMode(), QPlainTextEdit::NoWrap);
-    EXPECT_TRUE(QFontInfo(w->font()).fixedPitch());
+    // Fixed width by the glyphs themselves: QFontInfo::fixedPitch() is false
+    // for some monospace fonts (Noto Sans Mono).
+    const QFontMetricsF metrics(w->font());
+    EXPECT_GT(metrics.horizontalAdvance(QLatin1Char('i')), 0);
+    EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char('i')),
+              metrics.horizontalAdvance(QLatin1Char('W')))
+        << QFontInfo(w->font()).family().toStdString();
     EXPECT_FALSE(w->isModal());
     EXPECT_EQ(w->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     EXPECT_TRUE(test.messages.empty());

@@ -1,13 +1,18 @@
-// View and Open hand a path to the desktop's opener, xdg-open. A stand-in
-// on PATH writes down the arguments it gets, exactly one, the path,
-// whatever it holds, and ends with the exit code the case asks for: the
-// ones that mean no program took the file are told to the user.
+// View and Open, and the About box's links, hand a path or an address to
+// the desktop's opener, xdg-open. A stand-in on PATH writes down the
+// arguments it gets, exactly one, the path, whatever it holds, and ends
+// with the exit code the case asks for, at once or only after the time in
+// which an opener that found no program has ended: an early end with an
+// error is told to the user, a late one is the viewer's own affair.
 #include "faults/faults_fixture.h"
 
 #include "platform/shell.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
+
+#include <csignal>
+#include <ostream>
 
 namespace faults {
 namespace {
@@ -26,14 +31,18 @@ protected:
     }
 
     // xdg-open that writes each argument as [arg] into the log, which
-    // appears whole or not at all, and then exits with code.
-    void StandIn(int code = 0) {
+    // appears whole or not at all, and its process id beside it; then,
+    // after delayMs, exits with code.
+    void StandIn(int code = 0, int delayMs = 0) {
         const QString script = Path("bin/xdg-open");
         QFile f(script);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write("#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > '" + Log().toUtf8() +
-                ".part'\nmv '" + Log().toUtf8() + ".part' '" + Log().toUtf8() + "'\nexit " +
-                QByteArray::number(code) + "\n");
+        const QByteArray log = Log().toUtf8();
+        f.write("#!/bin/sh\necho $$ > '" + log + ".pid'\n" +
+                "for a in \"$@\"; do printf '[%s]' \"$a\"; done > '" + log + ".part'\n" +
+                "mv '" + log + ".part' '" + log + "'\n");
+        if (delayMs > 0) f.write("sleep " + QByteArray::number(delayMs / 1000.0) + "\n");
+        f.write("exit " + QByteArray::number(code) + "\n");
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -81,45 +90,147 @@ TEST_F(OpenerTest, GetsThePathAsItsOneArgument) {
     EXPECT_EQ(MarkersBelow({tmp.path(), SK_BIN_DIR, startDir}), QStringList());
 }
 
+// How the stand-in opener behaves in a case.
+enum class Opener {
+    None,         // no xdg-open on PATH at all
+    CannotStart,  // on PATH, but its interpreter is missing
+    EndsAtOnce,   // ends at once with the exit code
+    EndsLater,    // still running when the verdict time is over, then ends with the code
+};
+
 struct OutcomeCase {
     const char* name;
-    int exitCode;  // -1: no opener on PATH at all
+    Opener opener;
+    int exitCode;
+    const char* target;  // nullptr: a picture file of the test
     bool told;
 };
 void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
 
-class OpenerOutcomeTest : public OpenerTest, public ::testing::WithParamInterface<OutcomeCase> {};
+class OpenerOutcomeTest : public OpenerTest, public ::testing::WithParamInterface<OutcomeCase> {
+protected:
+    // An opener that cannot run: exec finds no interpreter for it.
+    void Unstartable() {
+        const QString script = Path("bin/xdg-open");
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("#!/no/such/interpreter\nexit 0\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
 
-TEST_P(OpenerOutcomeTest, NoProgramForTheFileIsTold) {
+    // Runs the event loop until the opener has ended and been reaped (its
+    // process id is gone: no zombie stays), and a little after, so that
+    // what its end brings has been handled.
+    void WaitUntilReaped() {
+        bool ok = false;
+        const pid_t pid = ReadPid().toInt(&ok);
+        ASSERT_TRUE(ok) << "the opener wrote no process id";
+        QDeadlineTimer deadline(30000);
+        while (::kill(pid, 0) == 0 && !deadline.hasExpired()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+        ASSERT_FALSE(::kill(pid, 0) == 0) << "the opener was never reaped";
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+    }
+
+    // Runs the event loop until a message comes, at most a few seconds.
+    void WaitForMessage() {
+        QDeadlineTimer deadline(10000);
+        while (seam.messages.empty() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+    }
+
+    QString ReadPid() {
+        QFile f(Log() + ".pid");
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed() : QString();
+    }
+};
+
+TEST_P(OpenerOutcomeTest, NoProgramIsToldOnlyWhenTheOpenerFails) {
     const OutcomeCase& c = GetParam();
-    const QString image = Path("palm/12345678.bmp");
-    QDir().mkpath(Path("palm"));
-    QFile(image).open(QIODevice::WriteOnly);
-    if (c.exitCode >= 0) StandIn(c.exitCode);
-    else qputenv("PATH", Path("bin").toUtf8());  // nothing in it
+    QString target = c.target ? QString::fromUtf8(c.target) : QString();
+    if (!c.target) {
+        target = Path("palm/12345678.bmp");
+        QDir().mkpath(Path("palm"));
+        QFile(target).open(QIODevice::WriteOnly);
+    }
+    switch (c.opener) {
+    case Opener::None: qputenv("PATH", Path("bin").toUtf8()); break;  // nothing in it
+    case Opener::CannotStart: Unstartable(); break;
+    case Opener::EndsAtOnce: StandIn(c.exitCode); break;
+    case Opener::EndsLater: StandIn(c.exitCode, kOpenerVerdictMs + 400); break;
+    }
 
-    const intptr_t result = real.ShellExecute(nullptr, "View", image, SW_SHOWNORMAL);
-    if (c.exitCode >= 0) {
+    const intptr_t result = real.ShellExecute(nullptr, "View", target, SW_SHOWNORMAL);
+    switch (c.opener) {
+    case Opener::None: EXPECT_EQ(result, 2); break;
+    case Opener::CannotStart:
+        EXPECT_EQ(result, 42) << "handed over: the failure comes later";
+        WaitForMessage();
+        break;
+    case Opener::EndsAtOnce:
+    case Opener::EndsLater:
         EXPECT_EQ(result, 42) << "handed over, not waited for";
-        EXPECT_EQ(TakeLog(), "[" + image.toUtf8() + "]");
-    } else {
-        EXPECT_EQ(result, 2);
+        EXPECT_EQ(TakeLog(), "[" + target.toUtf8() + "]");
+        WaitUntilReaped();
+        break;
     }
-    ASSERT_EQ(seam.messages.size(), c.told ? 1u : 0u);
-    if (c.told) {
-        EXPECT_TRUE(seam.messages[0].prompt.startsWith("No program could open the file\r\n\"" + image + "\"."))
-            << seam.messages[0].prompt.toStdString();
-        EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
-        EXPECT_EQ(seam.messages[0].title, "Skribbon");
+    if (!c.told) {
+        EXPECT_EQ(seam.prompts(), std::vector<QString>());
+        return;
     }
+    ASSERT_EQ(seam.messages.size(), 1u);
+    const QString what = c.target ? "address" : "file";
+    EXPECT_TRUE(seam.messages[0].prompt.startsWith("No program could open the " + what + "\r\n\"" +
+                                                   target + "\".\r\n\n"))
+        << seam.messages[0].prompt.toStdString();
+    EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+    EXPECT_EQ(seam.messages[0].title, "Skribbon");
 }
 
-INSTANTIATE_TEST_SUITE_P(Openers, OpenerOutcomeTest,
-                         ::testing::Values(OutcomeCase{"AProgramTookIt", 0, false},
-                                           OutcomeCase{"NoProgramForTheType", 3, true},
-                                           OutcomeCase{"TheProgramFailed", 4, true},
-                                           OutcomeCase{"NoOpenerAtAll", -1, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+constexpr const char* kWebPage = "https://skribbon.example/";
+constexpr const char* kMail = "mailto:Ann Maker <ann@skribbon.example>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Openers, OpenerOutcomeTest,
+    ::testing::Values(OutcomeCase{"AProgramTookIt", Opener::EndsAtOnce, 0, nullptr, false},
+                      OutcomeCase{"NoProgramForTheType", Opener::EndsAtOnce, 3, nullptr, true},
+                      OutcomeCase{"TheProgramFailed", Opener::EndsAtOnce, 4, nullptr, true},
+                      OutcomeCase{"NoOpenerAtAll", Opener::None, 0, nullptr, true},
+                      OutcomeCase{"TheOpenerCannotStart", Opener::CannotStart, 0, nullptr, true},
+                      // A viewer that the opener waited for, ending in an
+                      // error long after it showed the picture.
+                      OutcomeCase{"AViewerThatFailsLater", Opener::EndsLater, 4, nullptr, false},
+                      OutcomeCase{"AWebPageWithABrowser", Opener::EndsAtOnce, 0, kWebPage, false},
+                      OutcomeCase{"AWebPageWithoutOpener", Opener::None, 0, kWebPage, true},
+                      OutcomeCase{"AWebPageWithoutBrowser", Opener::EndsAtOnce, 3, kWebPage, true},
+                      OutcomeCase{"AMailWithoutOpener", Opener::None, 0, kMail, true},
+                      OutcomeCase{"AMailWithoutMailProgram", Opener::EndsAtOnce, 3, kMail, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The advice names what is missing for each kind of target.
+TEST_F(OpenerTest, TheMessageSaysWhichProgramIsMissing) {
+    qputenv("PATH", Path("bin").toUtf8());  // no opener
+    const QString image = Path("12345678.bmp");
+    QFile(image).open(QIODevice::WriteOnly);
+    for (const QString& target : {image, QString(kWebPage), QString(kMail)})
+        real.ShellExecute(nullptr, "Open", target, SW_SHOWNORMAL);
+    ASSERT_EQ(seam.prompts(), std::vector<QString>({
+        "No program could open the file\r\n\"" + image + "\".\r\n\nPlease install an image "
+        "viewer, or choose one for bitmap images (.bmp) in the settings of your desktop.",
+        "No program could open the address\r\n\"https://skribbon.example/\".\r\n\nPlease "
+        "install a web browser, or choose one in the settings of your desktop.",
+        "No program could open the address\r\n\"mailto:Ann Maker <ann@skribbon.example>\"."
+        "\r\n\nPlease install a mail program, or choose one in the settings of your desktop.",
+    }));
+}
 
 }  // namespace
 }  // namespace faults

@@ -6,8 +6,11 @@
 #include "platform/twips.h"
 
 #include <QApplication>
-
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRect>
+#include <QScreen>
+#include <QWindow>
 
 namespace {
 
@@ -177,6 +180,54 @@ TEST_F(SavePlacementTest, ExitThenLoadRoundTrips) {
     Exit();
     Restart();
     EXPECT_EQ(form->WindowState(), vbMaximized);
+}
+
+// At another scale factor the window is larger on the screen, but its
+// logical size, the one Qt lays it out in, is what twips measure: a run at
+// scale factor 2 stores the size it shows and restores it. Qt reads the
+// factor once, so the case runs in a child process of this test program.
+TEST_F(SavePlacementTest, AtScaleFactorTwoTheStoredSizeIsTheShownOne) {
+    const char* const kChild = "SK_SCALED_PLACEMENT_RUN";
+    if (!qEnvironmentVariableIsSet(kChild)) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_SCALE_FACTOR", "2");
+        env.insert(kChild, "1");
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QString("--gtest_filter=%1.%2").arg(info->test_suite_name(), info->name())});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test.")) << output.toStdString();
+        return;
+    }
+
+    ASSERT_EQ(qApp->devicePixelRatio(), 2.0) << "the child runs scaled";
+    // Fonts and twips keep the logical resolution: 15 twips per logical pixel.
+    ASSERT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInchX(), 96.0);
+
+    Arrange(kEarlierPlacement);  // 9000 x 7005 at 1500, 900
+    Load();
+    QApplication::processEvents();
+    EXPECT_EQ(form->frameGeometry(), QRect(100, 60, 600, 467)) << "restored in logical pixels";
+    EXPECT_EQ(form->windowHandle()->devicePixelRatio(), 2.0) << "shown twice as large";
+
+    form->Move(2010, 1215, 10500, 7500);
+    QApplication::processEvents();
+    EXPECT_EQ(form->frameGeometry(), QRect(134, 81, 700, 500));
+    Exit();
+    EXPECT_EQ(Stored("WindowWidth"), "10500");
+    EXPECT_EQ(Stored("WindowHeight"), "7500");
+    EXPECT_EQ(Stored("WindowTop"), "1215");
+    EXPECT_EQ(Stored("WindowLeft"), "2010");
+
+    Restart();
+    QApplication::processEvents();
+    EXPECT_EQ(form->frameGeometry(), QRect(134, 81, 700, 500)) << "the next run, the same size";
 }
 
 }  // namespace
