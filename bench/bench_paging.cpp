@@ -1,14 +1,27 @@
 // Memory while paging: a 99-sketch database is extracted and its sets are
 // paged through, forward, back and forward again. After every set the
 // resident size must be back within 2 MiB of what it was after the first
-// set, and the peak must stay under 100 MiB. With --large the main window
-// fills the screen and the command line is "/5", so a set holds dozens of
-// image windows instead of a handful.
+// set, and the peak must stay under 100 MiB. Then a burst: 60 presses of
+// Next in 1.5 s, as a held key sends them, from the first set; it must
+// settle within a few set changes of its last press and leave no more
+// memory behind than one set. With --large the main window fills the
+// screen and the command line is "/5", so a set holds dozens of image
+// windows instead of a handful.
 #include "platform/statusbar.h"
 #include "qt_bench_env.h"
 
+#include "gallery/frmimage.h"
+#include "platform/menus.h"
+
+#include <QAction>
 #include <QApplication>
+#include <QChildEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPixmapCache>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,6 +42,71 @@ struct Sample {
 long HeapInUseKiB() {
     const struct mallinfo2 info = mallinfo2();
     return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+}
+
+// Counts the image windows that open in the main window's inner area.
+class OpenedWindows : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ChildAdded) return QObject::eventFilter(watched, event);
+        // A window comes again when its flags change; it counts once.
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (qobject_cast<QMdiSubWindow*>(child) && !child->property("benchCounted").toBool()) {
+            child->setProperty("benchCounted", true);
+            ++count;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Next, as its key does it: the action of the active image window's menu
+// (the main window's while none is open), run from the event loop.
+void PressNext(Form1* form) {
+    auto* image = qobject_cast<frmImage*>(form->ActiveForm());
+    Menu* tools = image ? image->mnuTools : form->mnuTools;
+    if (QAction* next = tools->Item(22)) next->trigger();
+}
+
+struct BurstResult {
+    double lastPressMs = 0;  // from the first press
+    double settledMs = 0;    // from the first press until the set it adds up to is open
+    int windowsOpened = 0;
+    int lastShown = 0;
+};
+
+// Presses Next `presses` times, one every intervalMs by the clock: those
+// due while a set opens are pressed together once it is open, as the key
+// events a window system holds meanwhile. Runs until the set they add up
+// to is open and nothing is pending.
+BurstResult Burst(Form1* form, int presses, double intervalMs, int wantLastShown) {
+    OpenedWindows opened;
+    form->mdiArea()->viewport()->installEventFilter(&opened);
+    BurstResult r;
+    QElapsedTimer clock;
+    QEventLoop loop;
+    QTimer tick;
+    int sent = 0;
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        const double now = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        const int due = std::min(presses, 1 + static_cast<int>(now / intervalMs));
+        for (; sent < due; ++sent) PressNext(form);
+        if (sent == presses && r.lastPressMs == 0) r.lastPressMs = now;
+        if (sent == presses && form->LastShown == wantLastShown && form->PendingSet == 0) {
+            r.settledMs = now;
+            loop.quit();
+        }
+        if (now > 600000) loop.quit();  // never settles: reported as such
+    });
+    clock.start();
+    tick.start(1);
+    loop.exec();
+    form->mdiArea()->viewport()->removeEventFilter(&opened);
+    r.windowsOpened = opened.count;
+    r.lastShown = form->LastShown;
+    return r;
 }
 
 }  // namespace
@@ -136,11 +214,65 @@ int main(int argc, char** argv) {
     for (const QString& m : seam.messages)
         std::printf("  message box: %s\n", qPrintable(m.left(200)));
 
+    // The burst, from the first set of a database with sets enough for
+    // every press.
+    const int presses = 60;
+    const int burstImages = (presses + 1) * form->SetSize;
+    const std::string burstDb = root + "/palm-burst/DiddleBugDB.pdb";
+    std::filesystem::create_directories(root + "/palm-burst");
+    fixtures::WriteFile(burstDb,
+                        fixtures::MakeDiddleBugDB(fixtures::PatternSketches(burstImages)));
+    CurrentDatabase = QString::fromStdString(burstDb);
+    form->ExtractDatabase();
+    if (form->ImageCount != burstImages) {
+        std::printf("extraction failed: %d images, status \"%s\"\n", form->ImageCount,
+                    qPrintable(form->StatusBar->SimpleText()));
+        return 2;
+    }
+    const int burstSets = (burstImages + form->SetSize - 1) / form->SetSize;
+    bench::Settle();
+    // One set change, forward and back, for the scale of the settling time.
+    std::vector<double> oneSet;
+    for (int i = 0; i < 6; ++i) {
+        const bench::Clock::time_point start = bench::Clock::now();
+        form->mnuToolsItem_Click(i % 2 ? 21 : 22);
+        QCoreApplication::processEvents();
+        oneSet.push_back(bench::MillisSince(start));
+        bench::Settle();
+    }
+    const double setChangeMs = bench::Median(oneSet);
+    const long beforeBurstKiB = bench::ReadMemory().rssKiB;
+    const int wantLastShown = std::min(1 + presses, burstSets) * form->SetSize;
+    const BurstResult burst = Burst(form, presses, 25.0, wantLastShown);
+    bench::Settle();
+    const long afterBurstKiB = bench::ReadMemory().rssKiB;
+    const double settleAfterLastMs = burst.settledMs - burst.lastPressMs;
+    const double settleInSetChanges = setChangeMs > 0 ? settleAfterLastMs / setChangeMs : 0;
+    const double burstRiseMiB = (afterBurstKiB - beforeBurstKiB) / kMiB;
+    const int setsOpened = burst.windowsOpened / std::max<int>(1, form->SetSize);
+    std::printf("  burst: %d presses of Next in %.0f ms from set 1 of %d (%d images);"
+                " one set change %.1f ms\n",
+                presses, burst.lastPressMs, burstSets, burstImages, setChangeMs);
+    std::printf("    settled %.0f ms after the first press, %.1f ms (%.2f set changes) after"
+                " the last; last image shown %d (wanted %d)\n",
+                burst.settledMs, settleAfterLastMs, settleInSetChanges, burst.lastShown,
+                wantLastShown);
+    std::printf("    %d image windows opened (about %d sets; one set a press would be %d);"
+                " resident %.1f MiB before, %.1f MiB after (%+.2f MiB), %d widgets\n",
+                burst.windowsOpened, setsOpened, std::min(presses, burstSets - 1),
+                beforeBurstKiB / kMiB, afterBurstKiB / kMiB, burstRiseMiB,
+                static_cast<int>(QApplication::allWidgets().size()));
+
     const std::string which = " (" + std::to_string(form->SetSize) + " per set)";
     bench::Result("paging: resident rise over first set" + which, bench::Fixed(growthMiB) + " MiB",
                   "<= 2.00 MiB", growthMiB <= 2.0);
     bench::Result("paging: peak resident (VmHWM)" + which, bench::Fixed(peakMiB, 1) + " MiB",
                   "< 100 MiB", peakMiB < 100.0);
+    bench::Result("paging: burst settles after last press, in set changes" + which,
+                  bench::Fixed(settleInSetChanges), "<= 3.00",
+                  burst.lastShown == wantLastShown && settleInSetChanges <= 3.0);
+    bench::Result("paging: resident rise after a burst of " + std::to_string(presses) + which,
+                  bench::Fixed(burstRiseMiB) + " MiB", "<= 2.00 MiB", burstRiseMiB <= 2.0);
 
     form->UnloadChildForms();
     delete TheForm1();

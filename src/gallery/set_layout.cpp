@@ -38,6 +38,8 @@ int16_t ToInt16(double v) {
 }  // namespace
 
 void Form1::ComputeSetLayout() {
+    // Paging asked for under the old layout means nothing under the new.
+    PendingSet = 0;
     CellWidth = 2430 + 120;
     CellHeight = 2430 + 405;
     // The whole inner area, whether or not the windows of the set before

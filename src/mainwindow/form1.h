@@ -59,6 +59,9 @@ public:
     int16_t CellWidth = 0, CellHeight = 0;
     float Columns = 0, Rows = 0;
     int16_t SetSize = 0, CurColumn = 0, CurRow = 0, LastShown = 0;
+    // The set that paging goes to next, once the presses that came in are
+    // counted; 0 for none (gallery/paging.cpp).
+    int16_t PendingSet = 0;
 
     // --- Controls -------------------------------------------------------
     Menu* mnuData = nullptr;   // items 1, 2, 10, 11-15, 20, 21

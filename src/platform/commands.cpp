@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <deque>
 #include <utility>
@@ -77,11 +78,15 @@ void Post(QObject* owner, std::function<void()> command) {
 void Run(QObject* owner, const std::function<void()>& command) {
     Dispatcher& d = dispatcher();
     d.running.emplace_back(owner);
+    // Also when the command throws: else every later command would wait
+    // for it for good, and its windows would never be deleted.
+    const auto done = qScopeGuard([&d] {
+        d.running.pop_back();
+        // Whoever called this is still on the stack: the rest waits for
+        // the event loop.
+        if (d.running.empty() && (!d.queue.empty() || !d.held.empty())) d.Schedule();
+    });
     command();
-    d.running.pop_back();
-    // Whoever called this is still on the stack: the rest waits for the
-    // event loop.
-    if (d.running.empty() && (!d.queue.empty() || !d.held.empty())) d.Schedule();
 }
 
 bool IsRunning(const QObject* object) {

@@ -368,6 +368,8 @@ TEST_F(ExportTest, OnlyWhileTheImagesOfTheDatabaseAreExtracted) {
     EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::ExportAll)) << "loaded";
     EXPECT_TRUE(Images().front()->mnuData->ItemEnabled(DataItem::ExportAll)) << "image window";
     form->Toolbar_ButtonClick("ToolsNextSet");
+    RunPostedCommands();
+    ASSERT_EQ(Captions(), SetCaptions(7, 8, 8));
     EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::ExportAll)) << "set change";
 
     // A failed extraction: disabled, and choosing it does nothing.

@@ -271,6 +271,7 @@ TEST_F(ImageWindow, SingleImageTakesTheStateOfTheOpenSet) {
     EXPECT_FALSE(single->mnuTools->ItemEnabled(21));
     EXPECT_TRUE(single->mnuTools->ItemEnabled(22));
     single->mnuTools->Choose(21);  // nothing to page back to
+    RunPostedCommands();
     EXPECT_EQ(StatusText(form), "14 image(s) extracted from database.");
     EXPECT_EQ(Images().size(), 7u);
 }

@@ -1,12 +1,16 @@
 // Paging through the sets with Previous and Next from every place they are
-// offered, the set state each set leaves, and the failure when an
-// extracted image cannot be shown.
+// offered, presses that come faster than sets open, the set state each set
+// leaves, and the failure when an extracted image cannot be shown.
 #include "gallery_fixture.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -27,12 +31,14 @@ TEST_F(Paging, FourteenImagesInSetsOfSix) {
 
     // Next from the toolbar.
     form->Toolbar_ButtonClick("ToolsNextSet");
+    RunPostedCommands();
     EXPECT_EQ(Captions(), SetCaptions(7, 12, 14));
     ExpectSetState(true, true);
     ExpectImageCommands(true);
 
     // Next from an image window's own Tools menu.
     Images().front()->mnuTools->Choose(22);
+    RunPostedCommands();
     EXPECT_EQ(Captions(), SetCaptions(13, 14, 14));
     EXPECT_EQ(form->LastShown, 18) << "the set's last number, not the last image";
     ExpectSetState(true, false);
@@ -46,11 +52,13 @@ TEST_F(Paging, FourteenImagesInSetsOfSix) {
     // window closed).
     ASSERT_TRUE(form->mnuTools->Visible());
     form->mnuTools->Choose(21);
+    RunPostedCommands();
     EXPECT_EQ(Captions(), SetCaptions(7, 12, 14));
     ExpectSetState(true, true);
 
     // Previous from the toolbar, back to the start.
     form->Toolbar_ButtonClick("ToolsPrevSet");
+    RunPostedCommands();
     EXPECT_EQ(Captions(), SetCaptions(1, 6, 14));
     ExpectSetState(false, true);
 }
@@ -58,6 +66,7 @@ TEST_F(Paging, FourteenImagesInSetsOfSix) {
 TEST_F(Paging, LastImageWindowClosedLeavesPagingToTheMainWindow) {
     Extract(14);
     form->Toolbar_ButtonClick("ToolsNextSet");
+    RunPostedCommands();
     ASSERT_EQ(Images().size(), 6u);
 
     // Closing all but one changes nothing yet.
@@ -72,6 +81,7 @@ TEST_F(Paging, LastImageWindowClosedLeavesPagingToTheMainWindow) {
     EXPECT_EQ(form->MenusInBar(), form->Menus()) << "the main window's menus are back";
 
     form->Toolbar_ButtonClick("ToolsPrevSet");
+    RunPostedCommands();
     EXPECT_EQ(Captions(), SetCaptions(1, 6, 14));
     ExpectImageCommands(true);
     ExpectSetState(false, true);
@@ -85,7 +95,99 @@ TEST_F(Paging, CloseAllFromTheWindowMenuEntersTheNoImageWindowState) {
     ExpectImageCommands(false);
     ExpectSetState(false, true);
     form->mnuTools->Choose(22);
+    RunPostedCommands();
     EXPECT_EQ(Captions(), SetCaptions(7, 12, 14));
+}
+
+// Presses faster than sets open, through the handler that every way of
+// paging ends in (menus, keys, toolbar, image windows). From the first of
+// the sets 1-6, 7-12 and 13-14.
+struct Burst {
+    const char* name;
+    const char* presses;  // N for Next, P for Previous
+    int first, last;      // the set shown once they have run
+};
+
+class PressesAddUp : public Paging, public ::testing::WithParamInterface<Burst> {};
+
+TEST_P(PressesAddUp, AndTheViewerGoesStraightToTheirSetWithinTheFirstAndTheLast) {
+    const Burst& burst = GetParam();
+    Extract(14);
+    const QStringList firstSet = SetCaptions(1, 6, 14);
+    const QStringList target = SetCaptions(burst.first, burst.last, 14);
+    std::vector<QPointer<frmImage>> before;
+    for (frmImage* f : Images()) before.emplace_back(f);
+    QStringList activated;
+    bool closedGoneBeforeNewOpened = true;
+    QObject::connect(form->mdiArea(), &QMdiArea::subWindowActivated, form,
+                     [&](QMdiSubWindow* w) {
+                         if (!w) return;
+                         if (!firstSet.contains(w->windowTitle()))
+                             for (const QPointer<frmImage>& f : before)
+                                 if (f) closedGoneBeforeNewOpened = false;
+                         activated << w->windowTitle();
+                     });
+
+    for (const char* c = burst.presses; *c; ++c)
+        form->mnuToolsItem_Click(*c == 'N' ? 22 : 21);
+    EXPECT_EQ(Captions(), firstSet) << "nothing before the event loop comes round";
+    RunPostedCommands();
+
+    EXPECT_EQ(Captions(), target);
+    EXPECT_EQ(form->LastShown, burst.first + 5);
+    ExpectSetState(burst.first > 1, burst.last < 14);
+    EXPECT_EQ(StatusText(form), "14 image(s) extracted from database.");
+    for (const QString& caption : activated)
+        EXPECT_TRUE(firstSet.contains(caption) || target.contains(caption))
+            << caption.toStdString() << " is of a set between";
+    if (target == firstSet) {
+        EXPECT_TRUE(activated.isEmpty()) << "no window closed or opened";
+        for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i].data(), Images()[i]);
+    } else {
+        EXPECT_TRUE(closedGoneBeforeNewOpened) << "the closed set is freed before the next opens";
+        EXPECT_EQ(form->findChildren<frmImage*>().size(), size_t(target.size()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paging, PressesAddUp,
+                         ::testing::Values(Burst{"OneOn", "N", 7, 12},
+                                           Burst{"PastTheLast", "NNNNNNNNNN", 13, 14},
+                                           Burst{"PastTheLastAndOneBack", "NNNNNNNNNNP", 7, 12},
+                                           Burst{"BeforeTheFirst", "P", 1, 6},
+                                           Burst{"BeforeTheFirstThenOn", "PPPN", 7, 12},
+                                           Burst{"ThereAndBack", "NNPP", 1, 6}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Paging, TheLastSetOfTheWholeSixteenBitRangeEndsAtItsLastNumber) {
+    Extract(2);
+    // As many images as image numbers go, 6 a set: the last set holds
+    // 32767 alone. Only the last sets are on disk.
+    for (int n = 32749; n <= 32767; ++n)
+        ASSERT_TRUE(QFile::copy(WorkDir + "/1.bmp", WorkDir + "/" + QString::number(n) + ".bmp"));
+    form->ImageCount = 32767;
+    form->LastShown = 32754;  // 32749-32754 open
+    for (int i = 0; i < 3; ++i) form->mnuToolsItem_Click(22);
+    RunPostedCommands();
+    EXPECT_EQ(Captions(), QStringList({"Image 32767/32767"}));
+    EXPECT_EQ(form->LastShown, 32767);
+    ExpectSetState(true, false);
+
+    form->mnuToolsItem_Click(22);
+    RunPostedCommands();
+    EXPECT_EQ(Captions(), QStringList({"Image 32767/32767"})) << "Next at the last set";
+    form->mnuToolsItem_Click(21);
+    RunPostedCommands();
+    EXPECT_EQ(Captions(), SetCaptions(32761, 32766, 32767));
+    ExpectSetState(true, true);
+}
+
+TEST_F(Paging, APressNotYetRunWhenADatabaseIsExtractedIsDropped) {
+    Extract(14);
+    form->mnuToolsItem_Click(22);
+    form->ExtractDatabase();  // View, chosen right after Next
+    RunPostedCommands();
+    EXPECT_EQ(Captions(), SetCaptions(1, 6, 14));
+    ExpectSetState(false, true);
 }
 
 struct BrokenImage {
@@ -99,6 +201,7 @@ class BrokenFifth : public Paging, public ::testing::WithParamInterface<BrokenIm
 TEST_P(BrokenFifth, OpensTheImagesBeforeItThenTheFailureState) {
     Extract(14);
     form->Toolbar_ButtonClick("ToolsNextSet");  // images 7-12, both set commands on
+    RunPostedCommands();
     const QString fifth = WorkDir + "/5.bmp";
     if (GetParam().remove) {
         ASSERT_TRUE(QFile::remove(fifth));
@@ -109,6 +212,7 @@ TEST_P(BrokenFifth, OpensTheImagesBeforeItThenTheFailureState) {
     }
 
     form->Toolbar_ButtonClick("ToolsPrevSet");
+    RunPostedCommands();
 
     EXPECT_EQ(Captions(), SetCaptions(1, 4, 14)) << "no window for image 5 or after it";
     EXPECT_EQ(StatusText(form), "Error while loading extracted image 5.");

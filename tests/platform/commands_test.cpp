@@ -1,5 +1,6 @@
 // Commands: what the user asks for runs from the event loop, one command at
-// a time, and an object that holds a running command's owner outlives it.
+// a time, and an object that holds a running command's owner outlives it;
+// a command that throws stops neither.
 #include "platform/commands.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
+
+#include <stdexcept>
 
 namespace {
 
@@ -81,6 +84,29 @@ TEST(Commands, AnObjectHoldingARunningOwnerIsDeletedOnlyAfterTheCommand) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(alive.isNull()) << "deleted once the command has returned";
     EXPECT_FALSE(Commands::IsRunning(nullptr));
+}
+
+TEST(Commands, OneThatThrowsLeavesTheQueueWorking) {
+    auto* window = new Holder;
+    QPointer<Holder> alive = window;
+    QStringList ran;
+    EXPECT_THROW(Commands::Run(window, [&] {
+                     // Posted and held while it runs: both must follow.
+                     Commands::Post(window, [&] { ran << "posted meanwhile"; });
+                     window->deleteLater();
+                     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                     throw std::runtime_error("the command failed");
+                 }),
+                 std::runtime_error);
+    EXPECT_FALSE(Commands::IsRunning(window)) << "no longer counted as running";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran, QStringList({"posted meanwhile"}));
+    EXPECT_TRUE(alive.isNull()) << "its held deletion is carried out";
+
+    QObject owner;
+    Commands::Post(&owner, [&] { ran << "later"; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran.last(), "later");
 }
 
 }  // namespace
