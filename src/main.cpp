@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     Main();
     if (MainFailed()) return 1;
 
-    // A refused second instance has no window: it ends at once.
+    // A later start, its file handed to the window that runs, has no window
+    // of its own: it ends at once.
     bool windowOpen = false;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible()) windowOpen = true;

@@ -47,11 +47,15 @@ void ReportSettingsNotWritable() {
 void Main() {
     mainFailed = false;
 
-    // 1. One instance: a second one only says so.
+    // 1. One instance. A later start hands its file (or, without one, only
+    // a wish to see the window) to the window that runs, and ends; it says
+    // so only when that one does not answer.
     if (!seam().AcquireInstanceLock()) {
-        MsgBox(QStringLiteral("Skribbon is already running."), vbInformation | vbOKOnly, Title());
+        if (!seam().HandOverToRunningInstance(StartDatabase(seam().Arguments())))
+            MsgBox(QStringLiteral("Skribbon is already running."), vbInformation | vbOKOnly, Title());
         return;
     }
+    seam().ListenForLaterStarts(TakeHandOver);
 
     // 2. A new place: remember it first, then offer the Palm Desktop button.
     // Linux paths keep their letter case, so the key keeps the directory's.

@@ -4,8 +4,9 @@
 #pragma once
 #include <QString>
 
-// Runs once before any window exists and shows Form1 or frmSetup (or,
-// for a second instance, only its message).
+// Runs once before any window exists and shows Form1 or frmSetup. A
+// later start while one runs hands its file to that one and shows nothing,
+// unless that one does not answer.
 void Main();
 
 // True when Main stopped on an error of its own (its settings could not

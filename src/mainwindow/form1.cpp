@@ -10,6 +10,7 @@
 #include "platform/menus.h"
 #include "platform/msgbox.h"
 #include "platform/seam.h"
+#include "platform/single_instance.h"
 #include "platform/statusbar.h"
 #include "platform/toolbar.h"
 #include "platform/twips.h"
@@ -18,6 +19,7 @@
 #include "resources/pictures.h"
 #include "services/file_dialogs.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -31,10 +33,69 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QResizeEvent>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
 QPointer<Form1> theForm1;
+
+// A later start's file that came before the main window was up.
+QString handedBeforeShow;
+
+// How long a file waits for its window to be shown at most: a window that
+// stays hidden must not keep it from opening.
+constexpr int kPaintWaitMs = 2000;
+
+void BringToFront(QWidget* window) {
+    if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->raise();
+    window->activateWindow();
+}
+
+// Waits for the first exposure of a window, when its widgets are painted,
+// and then posts a command.
+class PaintWaiter : public QObject {
+public:
+    PaintWaiter(QWidget* window, std::function<void()> command)
+        : QObject(window), window_(window), command_(std::move(command)) {
+        window->windowHandle()->installEventFilter(this);
+        QTimer::singleShot(kPaintWaitMs, this, [this] { Post(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Seen before the window paints; the command runs after it.
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) Post();
+        return false;
+    }
+
+private:
+    void Post() {
+        if (posted_) return;
+        posted_ = true;
+        Commands::Post(window_, std::move(command_));
+        deleteLater();
+    }
+
+    QWidget* window_;
+    std::function<void()> command_;
+    bool posted_ = false;
+};
+
+// Runs command once window is painted on the screen: while a long command
+// runs nothing paints, so one started earlier would leave it black.
+void WhenPainted(QWidget* window, std::function<void()> command) {
+    QWindow* handle = window->windowHandle();
+    if (!handle || handle->isExposed()) {
+        Commands::Post(window, std::move(command));
+        return;
+    }
+    new PaintWaiter(window, std::move(command));
+}
 
 const QString kTitle = QString::fromLatin1(AppTitle);
 
@@ -231,6 +292,21 @@ void Form1::mnuDataItem_Click(int16_t Index) {
     }
 }
 
+void Form1::OpenFromOutside(const QString& path) {
+    BringToFront(this);
+    if (path.isEmpty()) return;
+    const bool waiting = !handedFile_.isEmpty();
+    handedFile_ = path;
+    if (!waiting) WhenPainted(this, [this] { OpenHandedFile(); });
+}
+
+void Form1::OpenHandedFile() {
+    // Later starts that queued up while a long command ran: the latest counts.
+    TakeArrivedHandOvers();
+    const QString path = std::exchange(handedFile_, QString());
+    if (!path.isEmpty()) OpenDatabaseFile(path);
+}
+
 void Form1::OpenDatabaseFile(const QString& path) {
     // Linux paths keep their case; only the name test ignores it.
     const QString lower = path.toLower();
@@ -317,13 +393,27 @@ Form1* TheForm1() {
 
 void ShowForm1() {
     Form1* f = TheForm1();
-    const bool first = !f->loaded_;
-    if (first) {
-        f->loaded_ = true;
-        f->Form_Load();
+    if (f->loaded_) {
+        f->show();
+        return;
     }
+    f->loaded_ = true;
+    f->Form_Load();
     f->show();
-    // "skribbon FILE": opened once the window is up, as Open would.
-    const QString file = first ? StartDatabase(seam().Arguments()) : QString();
-    if (!file.isEmpty()) Commands::Post(f, [f, file] { f->OpenDatabaseFile(file); });
+    // "skribbon FILE", or the file of a later start before the window was
+    // up, the later one first: opened as Open would.
+    f->handedFile_ = std::exchange(handedBeforeShow, QString());
+    if (f->handedFile_.isEmpty()) f->handedFile_ = StartDatabase(seam().Arguments());
+    if (!f->handedFile_.isEmpty()) WhenPainted(f, [f] { f->OpenHandedFile(); });
+}
+
+void TakeHandOver(const QString& path) {
+    if (theForm1 && theForm1->loaded_) {
+        theForm1->OpenFromOutside(path);
+        return;
+    }
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+            BringToFront(w);
+    if (!path.isEmpty()) handedBeforeShow = path;
 }

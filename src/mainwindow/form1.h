@@ -41,6 +41,11 @@ public:
     // Opens a database file as Database > Open does once a file is chosen:
     // the two unsupported kinds are refused, any other is extracted.
     void OpenDatabaseFile(const QString& path);
+    // A file handed over by a later start of the program ("" for none): the
+    // window comes to the front and opens the file as a FILE argument would,
+    // once the command that runs has ended. Of the files handed over
+    // meanwhile only the latest opens.
+    void OpenFromOutside(const QString& path);
     void ExtractDatabase();                          // extraction/extract_database.cpp
     void ExportAllSketches();                        // gallery/export.cpp
     void ComputeSetLayout();                         // gallery
@@ -93,8 +98,12 @@ private:
     void createToolbar();
     void createBottomStrip();
 
+    void OpenHandedFile();
+
     bool loaded_ = false;
+    QString handedFile_;  // to open once the window is free
     friend void ShowForm1();
+    friend void TakeHandOver(const QString& path);
 };
 
 // The database file of a drag, or "" when the drag holds anything else:
@@ -109,4 +118,9 @@ QString StartDatabase(const QStringList& arguments);
 // next call makes a fresh one.
 Form1* TheForm1();
 // Creates the main window when needed, runs its load once and shows it.
+// The file of the command line opens once the window is painted.
 void ShowForm1();
+// A later start's file ("" for none) for the main window, also before the
+// window is up: the location dialog then comes to the front, and the main
+// window opens the file when it shows.
+void TakeHandOver(const QString& path);

@@ -4,6 +4,7 @@
 #include "platform/msgbox.h"
 #include "platform/process.h"
 #include "platform/shell.h"
+#include "platform/single_instance.h"
 #include "core/spawn.h"
 #include "platform/twips.h"
 #include "platform/winapi.h"
@@ -151,6 +152,9 @@ namespace {
 QLockFile* instanceLock = nullptr;
 
 void ReleaseInstanceLock() {
+    // The socket goes while the lock is still held: the start that takes
+    // the lock next listens there itself.
+    StopListeningForLaterStarts();
     delete instanceLock;
     instanceLock = nullptr;
 }
@@ -175,6 +179,15 @@ bool Seam::AcquireInstanceLock() {
     else
         std::atexit(ReleaseInstanceLock);
     return true;
+}
+
+bool Seam::HandOverToRunningInstance(const QString& path) {
+    return ::HandOverToRunningInstance(InstanceSocketPath(), path);
+}
+
+void Seam::ListenForLaterStarts(const std::function<void(const QString& path)>& take) {
+    // Only the holder of the lock may clear the socket and listen there.
+    if (instanceLock) ::ListenForLaterStarts(take);
 }
 
 QSize Seam::ScreenSizeTwips() {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QSize>
 #include <cstdint>
+#include <functional>
 
 struct OSVERSIONINFO;
 struct OPENFILENAME;
@@ -59,6 +60,12 @@ public:
     // Takes the per-user single-instance lock; false when another
     // instance holds it.
     virtual bool AcquireInstanceLock();
+    // A later start: hands the file it names ("" for none) to the instance
+    // that holds the lock; false when that one does not take it in time.
+    virtual bool HandOverToRunningInstance(const QString& path);
+    // The holder of the lock: listens for later starts, each one's file
+    // ("" for none) going to take.
+    virtual void ListenForLaterStarts(const std::function<void(const QString& path)>& take);
     // Size of the whole screen in twips.
     virtual QSize ScreenSizeTwips();
 };

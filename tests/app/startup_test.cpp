@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include <QTemporaryDir>
+#include <QTest>
 
 
 using namespace apptest;
@@ -59,23 +60,72 @@ protected:
     SeamGuard guard{&test};
 };
 
-TEST_F(StartupTest, SecondInstanceOnlySaysSoAndTouchesNothing) {
+struct LaterStartCase {
+    const char* name;
+    QStringList arguments;
+    const char* handed;  // the file handed over, relative to the current folder; "" none
+    bool taken;          // whether the running instance answers
+};
+void PrintTo(const LaterStartCase& c, std::ostream* os) { *os << c.name; }
+
+class LaterStart : public StartupTest, public ::testing::WithParamInterface<LaterStartCase> {};
+
+// A start while Skribbon runs hands its file over, as an absolute path, and
+// ends without a window, reading and writing nothing; it says so only when
+// the running one does not answer.
+TEST_P(LaterStart, HandsItsFileOverAndTouchesNothing) {
+    const LaterStartCase& c = GetParam();
     PutConverterBeside();
     Store(QStringLiteral("_ExePath"), QStringLiteral("/elsewhere/skribbon.exe"));
     test.instanceLockFree = false;
-    test.arguments = {dir.path() + QStringLiteral("/diddlebugdb.pdb")};  // a file changes nothing
+    test.handOverTaken = c.taken;
+    test.arguments = c.arguments;
 
     Main();
 
-    ASSERT_EQ(test.messages.size(), 1u);
-    EXPECT_EQ(test.messages[0].prompt, QStringLiteral("Skribbon is already running."));
-    EXPECT_EQ(test.messages[0].buttons, unsigned(vbInformation | vbOKOnly));
-    EXPECT_EQ(test.messages[0].title, QStringLiteral("Skribbon"));
+    const QString handed = *c.handed ? QDir::current().absoluteFilePath(c.handed) : QString();
+    EXPECT_EQ(test.handOvers, std::vector<QString>({handed}));
+    if (c.taken) {
+        EXPECT_TRUE(test.messages.empty());
+    } else {
+        ASSERT_EQ(test.messages.size(), 1u);
+        EXPECT_EQ(test.messages[0].prompt, QStringLiteral("Skribbon is already running."));
+        EXPECT_EQ(test.messages[0].buttons, unsigned(vbInformation | vbOKOnly));
+        EXPECT_EQ(test.messages[0].title, QStringLiteral("Skribbon"));
+    }
+    EXPECT_FALSE(test.laterStarts) << "only the running one listens";
     EXPECT_EQ(Setting(QStringLiteral("_ExePath")), QStringLiteral("/elsewhere/skribbon.exe"));
     EXPECT_FALSE(QFile::exists(RegFile()));
     EXPECT_TRUE(VisibleWindows().empty());
     EXPECT_TRUE(BugBmpExe.isEmpty());
     EXPECT_FALSE(MainFailed());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LaterStart,
+    ::testing::Values(
+        LaterStartCase{"File", {"palm/diddlebugdb.pdb"}, "palm/diddlebugdb.pdb", true},
+        LaterStartCase{"MultiplierAndFile", {"/2", "a b/DiddleBugDB.pdb"}, "a b/DiddleBugDB.pdb", true},
+        LaterStartCase{"NoFileOnlyTheWindow", {}, "", true},
+        LaterStartCase{"LoneMultiplier", {"/3"}, "", true},
+        LaterStartCase{"NoAnswer", {"palm/diddlebugdb.pdb"}, "palm/diddlebugdb.pdb", false},
+        LaterStartCase{"NoAnswerWithoutAFile", {}, "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The start that runs listens, and a file handed over reaches its main
+// window, which says what it says of a FILE argument.
+TEST_F(StartupTest, TheFirstStartListensAndItsWindowTakesLaterStarts) {
+    PutConverterBeside();
+    Store(QStringLiteral("_ExePath"), OwnKey());
+
+    Main();
+
+    ASSERT_TRUE(test.laterStarts);
+    ASSERT_NE(VisibleWindow<Form1>(), nullptr);
+    const QString gone = dir.path() + QStringLiteral("/gone/diddlebugdb.pdb");
+    test.laterStarts(gone);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !test.messages.empty(); }, 10000));
+    EXPECT_TRUE(test.messages[0].prompt.contains(gone)) << test.messages[0].prompt.toStdString();
 }
 
 TEST_F(StartupTest, FirstRunStoresThePathBeforeAskingAndTheNextStartAsksNothing) {

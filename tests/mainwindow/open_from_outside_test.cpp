@@ -1,16 +1,23 @@
 // Databases opened from outside the program: named on the command line
-// ("skribbon FILE", "skribbon /N FILE") or dropped on a window. Either way
-// they open as Database > Open would, with its refusals and messages.
+// ("skribbon FILE", "skribbon /N FILE"), handed over by a later start, or
+// dropped on a window. Each way they open as Database > Open would, with
+// its refusals and messages.
 #include "form1_fixture.h"
 
 #include "gallery/frmimage.h"
 #include "support/image_windows.h"
 
+#include "platform/commands.h"
+
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QMenuBar>
 #include <QMimeData>
+#include <QTest>
 #include <QUrl>
+#include <QWindow>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -50,6 +57,8 @@ protected:
         ShowForm1();
         form = TheForm1();
     }
+    // Runs the event loop until done, as the program idles.
+    static bool Until(const std::function<bool()>& done) { return QTest::qWaitFor(done, 20000); }
     static std::unique_ptr<QMimeData> Files(const QStringList& paths) {
         auto data = std::make_unique<QMimeData>();
         QList<QUrl> urls;
@@ -73,8 +82,7 @@ TEST_F(OpenFromOutsideTest, TheCommandLineFileOpensOnceTheWindowIsUp) {
     Restart({db});
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->ImageCount, 0) << "not before the window is shown and idle";
-    RunPostedCommands();
-    EXPECT_EQ(form->ImageCount, 3);
+    ASSERT_TRUE(Until([&] { return form->ImageCount == 3; }));
     EXPECT_EQ(ImageCaptions(form), SetCaptions(1, 3, 3));
     EXPECT_EQ(form->mnuData->ItemCaption(11), "&1 " + db);
     EXPECT_EQ(form->windowTitle(), "Skribbon - [" + db + "]");
@@ -83,12 +91,11 @@ TEST_F(OpenFromOutsideTest, TheCommandLineFileOpensOnceTheWindowIsUp) {
 TEST_F(OpenFromOutsideTest, TheCommandLineMultiplierStillCountsBeforeAFile) {
     const QString db = Database("palm/diddlebugdb.pdb", 3);
     Restart({db});
-    RunPostedCommands();
+    ASSERT_TRUE(Until([&] { return form->SetSize > 0; }));
     const int single = form->SetSize;
-    ASSERT_GT(single, 0);
     Restart({"/3", db});
     seam.commandLine = "/3 " + db;
-    RunPostedCommands();
+    ASSERT_TRUE(Until([&] { return form->SetSize > 0; }));
     EXPECT_EQ(form->SetSize, 3 * single);
 }
 
@@ -107,6 +114,7 @@ TEST_P(CommandLineRefusalTest, SaysWhatOpenWouldSay) {
     const QString path = Path(c.file);
     if (QString(c.file).startsWith("there")) Database(c.file, 1);
     Restart({path});
+    ASSERT_TRUE(Until([&] { return !seam.messages.empty(); }));
     RunPostedCommands();
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_TRUE(seam.messages[0].prompt.startsWith(c.message)) << seam.messages[0].prompt.toStdString();
@@ -152,6 +160,153 @@ TEST_F(OpenFromOutsideTest, AnythingElseDroppedIsIgnored) {
     RunPostedCommands();
     EXPECT_EQ(CurrentDatabase, QString());
     EXPECT_TRUE(seam.starts.empty());
+}
+
+// Counts the paint events each widget gets.
+class PaintCounter : public QObject {
+public:
+    PaintCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~PaintCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int Of(const QObject* widget) const {
+        const auto it = counts_.find(widget);
+        return it == counts_.end() ? 0 : it->second;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++counts_[watched];
+        return false;
+    }
+
+private:
+    std::map<const QObject*, int> counts_;
+};
+
+// A long extraction paints only what it repaints itself: the window must be
+// on the screen, painted whole, before it begins.
+TEST_F(OpenFromOutsideTest, TheWindowIsPaintedBeforeTheCommandLineFileExtractsAndWhileItDoes) {
+    const QString db = Database("palm/diddlebugdb.pdb", 12);
+    PaintCounter paints;
+    Restart({db});
+
+    // The caption changes in the extraction's first steps.
+    bool exposed = false;
+    std::map<std::string, int> before;
+    QObject::connect(form, &QWidget::windowTitleChanged, form, [&] {
+        if (!before.empty()) return;
+        exposed = form->windowHandle() && form->windowHandle()->isExposed();
+        before = {{"menu bar", paints.Of(form->menuBar())},
+                  {"toolbar", paints.Of(form->Toolbar)},
+                  {"status bar", paints.Of(form->StatusBar)},
+                  {"progress bar", paints.Of(form->ProgressBar)}};
+    });
+    // The progress bar as each run of the converter starts.
+    std::vector<int> progressAtRuns;
+    seam.fakeStart = [&](const QString&) {
+        progressAtRuns.push_back(paints.Of(form->ProgressBar));
+        return false;
+    };
+
+    ASSERT_TRUE(Until([&] { return !ImageWindows(form).empty(); }));
+    EXPECT_TRUE(exposed);
+    ASSERT_FALSE(before.empty());
+    for (const auto& [name, count] : before) EXPECT_GT(count, 0) << name;
+    ASSERT_EQ(progressAtRuns.size(), 13u);  // the listing and one run per sketch
+    EXPECT_GT(progressAtRuns.back(), progressAtRuns.front()) << "repainted while it runs";
+}
+
+TEST_F(OpenFromOutsideTest, AFileHandedOverBringsTheWindowToTheFrontAndOpens) {
+    const QString db = Database("palm/diddlebugdb.pdb", 3);
+    form->showMinimized();
+    RunPostedCommands();
+    ASSERT_TRUE(form->isMinimized());
+
+    TakeHandOver(db);
+    EXPECT_FALSE(form->isMinimized());
+    ASSERT_TRUE(Until([&] { return form->ImageCount == 3; }));
+    EXPECT_EQ(ImageCaptions(form), SetCaptions(1, 3, 3));
+    EXPECT_EQ(form->mnuData->ItemCaption(11), "&1 " + db);
+    EXPECT_EQ(form->windowTitle(), "Skribbon - [" + db + "]");
+    EXPECT_TRUE(seam.messages.empty());
+}
+
+TEST_F(OpenFromOutsideTest, ALaterStartWithoutAFileOnlyBringsTheWindowToTheFront) {
+    const QString db = Database("palm/diddlebugdb.pdb", 2);
+    seam.dialogAnswers = {db};
+    form->mnuDataItem_Click(1);
+    ASSERT_EQ(ImageCaptions(form), SetCaptions(1, 2, 2));
+    form->showMinimized();
+    RunPostedCommands();
+
+    TakeHandOver(QString());
+    EXPECT_FALSE(form->isMinimized());
+    RunPostedCommands();
+    EXPECT_EQ(ImageCaptions(form), SetCaptions(1, 2, 2)) << "nothing is opened again";
+    EXPECT_TRUE(seam.messages.empty());
+}
+
+// Handed over or named on the command line, a file gets the same answers.
+TEST_F(OpenFromOutsideTest, AFileHandedOverIsRefusedAsTheCommandLineFileIs) {
+    const QString gone = Path("gone/diddlebugdb.pdb");
+    const QString unsupported = Path("there/DoodleDB.pdb");
+    Database("there/DoodleDB.pdb", 1);
+    for (const QString& file : {gone, unsupported}) {
+        seam.messages.clear();
+        Restart({file});
+        ASSERT_TRUE(Until([&] { return !seam.messages.empty(); })) << file.toStdString();
+        const std::vector<QString> asArgument = seam.prompts();
+
+        Restart({});
+        seam.messages.clear();
+        TakeHandOver(file);
+        ASSERT_TRUE(Until([&] { return !seam.messages.empty(); })) << file.toStdString();
+        RunPostedCommands();
+        EXPECT_EQ(seam.prompts(), asArgument) << file.toStdString();
+        EXPECT_TRUE(ImageWindows(form).empty());
+    }
+}
+
+// While an extraction runs, later starts can be read only where it lets the
+// event loop run (in a message box, here at its first picture). Their files
+// wait for it to end; then the latest alone opens, never inside it.
+TEST_F(OpenFromOutsideTest, FilesHandedOverDuringAnExtractionWaitAndOnlyTheLatestOpens) {
+    const QString first = Database("a/diddlebugdb.pdb", 2);
+    const QString second = Database("b/diddlebugdb.pdb", 4);
+    const QString third = Database("c/diddlebugdb.pdb", 3);
+    QStringList captionsAtRuns;
+    seam.fakeStart = [&](const QString&) {
+        captionsAtRuns << form->windowTitle();
+        if (captionsAtRuns.size() == 2) {
+            TakeHandOver(second);
+            TakeHandOver(third);
+            QCoreApplication::processEvents();  // as a message box would
+        }
+        return false;
+    };
+    seam.dialogAnswers = {first};
+    Commands::Post(form, [this] { form->mnuDataItem_Click(1); });  // Open, as the menu runs it
+
+    ASSERT_TRUE(Until([&] { return CurrentDatabase == third && form->ImageCount == 3; }));
+    RunPostedCommands();
+    EXPECT_EQ(captionsAtRuns, QStringList(3, "Skribbon - [" + first + "]") +
+                                  QStringList(4, "Skribbon - [" + third + "]"));
+    EXPECT_EQ(form->mnuData->ItemCaption(11), "&1 " + third);
+    EXPECT_EQ(form->mnuData->ItemCaption(12), "&2 " + first);
+    EXPECT_FALSE(form->mnuData->ItemVisible(13));
+}
+
+// A later start while the location dialog is the window: the main window
+// opens its file when it shows, in place of its own command line's.
+TEST_F(OpenFromOutsideTest, AFileHandedOverBeforeTheWindowIsUpOpensWhenItShows) {
+    const QString handed = Database("palm/diddlebugdb.pdb", 2);
+    const QString argument = Database("other/diddlebugdb.pdb", 3);
+    DeleteMainWindow(form);
+    TakeHandOver(handed);
+    Restart({argument});
+    ASSERT_TRUE(Until([&] { return form->ImageCount > 0; }));
+    RunPostedCommands();
+    EXPECT_EQ(CurrentDatabase, handed);
+    EXPECT_EQ(ImageCaptions(form), SetCaptions(1, 2, 2));
 }
 
 }  // namespace

@@ -106,6 +106,11 @@ public:
     QString commandLine;                   // the command line after the program
     QStringList arguments;                 // the same as separate arguments
     bool instanceLockFree = true;
+    // Later starts: each hand-over's file in order, and whether the running
+    // instance takes it; what Main listens with for later starts.
+    std::vector<QString> handOvers;
+    bool handOverTaken = true;
+    std::function<void(const QString&)> laterStarts;
     std::optional<QSize> screenTwips;
 
     // Writes to the settings store, key and value, in order; they reach the
@@ -193,6 +198,13 @@ public:
     QString CommandLine() override { return commandLine; }
     QStringList Arguments() override { return arguments; }
     bool AcquireInstanceLock() override { return instanceLockFree; }
+    bool HandOverToRunningInstance(const QString& path) override {
+        handOvers.push_back(path);
+        return handOverTaken;
+    }
+    void ListenForLaterStarts(const std::function<void(const QString&)>& take) override {
+        laterStarts = take;
+    }
     QSize ScreenSizeTwips() override {
         return screenTwips ? *screenTwips : Seam::ScreenSizeTwips();
     }

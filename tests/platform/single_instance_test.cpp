@@ -1,0 +1,192 @@
+// The hand-over from a later start to the running instance over the user's
+// local socket: what arrives, what is dropped, a socket left by a killed
+// instance, and later starts that queue up while the running one is busy.
+#include "platform/seam.h"
+#include "platform/single_instance.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstring>
+#include <ostream>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+struct stat Lstat(const QString& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st;
+}
+
+// A socket file no one listens on any more, as a killed instance leaves it.
+void LeaveDeadSocket(const QString& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_LT(size_t(name.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, name.constData(), name.size());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(fd, 1), 0);
+    ::close(fd);
+}
+
+class HandOverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        socketPath = dir.path() + "/skribbon.socket";
+    }
+
+    // Lets the running side's event loop take what has arrived.
+    bool WaitForTaken(qsizetype count) {
+        return QTest::qWaitFor([&] { return taken.size() >= count; }, 10000);
+    }
+
+    // Sends bytes as they are, then closes, as a later start would.
+    void SendRaw(const QByteArray& bytes) {
+        QLocalSocket socket;
+        socket.connectToServer(socketPath);
+        ASSERT_TRUE(socket.waitForConnected(5000));
+        socket.write(bytes);
+        // The running side reads in this thread's event loop.
+        QTest::qWaitFor([&] {
+            return socket.bytesToWrite() == 0 || socket.state() != QLocalSocket::ConnectedState;
+        }, 10000);
+        socket.disconnectFromServer();
+    }
+
+    QTemporaryDir dir;
+    QString socketPath;
+    QStringList taken;
+    LaterStartsServer server{[this](const QString& path) { taken << path; }};
+};
+
+struct GoodCase {
+    const char* name;
+    QString path;
+};
+void PrintTo(const GoodCase& c, std::ostream* os) { *os << c.name; }
+
+class HandedPath : public HandOverTest, public ::testing::WithParamInterface<GoodCase> {};
+
+TEST_P(HandedPath, ReachesTheRunningInstanceAsItWas) {
+    ASSERT_TRUE(server.Listen(socketPath));
+    EXPECT_TRUE(HandOverToRunningInstance(socketPath, GetParam().path));
+    ASSERT_TRUE(WaitForTaken(1));
+    EXPECT_EQ(taken, QStringList({GetParam().path}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, HandedPath,
+    ::testing::Values(
+        GoodCase{"Plain", "/home/me/palm/DiddleBugDB.pdb"},
+        GoodCase{"BlanksQuotesAndUmlauts", QString::fromUtf8("/home/me/Palm Backups/\"Ühm\" 'x'/my backup.pdb")},
+        GoodCase{"LineBreakInAName", "/home/me/two\nlines.pdb"},
+        GoodCase{"AtThePathLimit", "/" + QString(kHandOverPathLimit - 1, QChar('a'))},
+        GoodCase{"NoFileOnlyTheWindow", QString()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BadCase {
+    const char* name;
+    QByteArray bytes;
+};
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
+class BadMessage : public HandOverTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadMessage, IsDroppedAndTheNextOneStillArrives) {
+    ASSERT_TRUE(server.Listen(socketPath));
+    ASSERT_NO_FATAL_FAILURE(SendRaw(GetParam().bytes));
+    server.TakeArrived();  // read whole before the next one comes
+    EXPECT_TRUE(taken.isEmpty());
+    ASSERT_TRUE(HandOverToRunningInstance(socketPath, "/palm/good.pdb"));
+    ASSERT_TRUE(WaitForTaken(1));
+    EXPECT_EQ(taken, QStringList({"/palm/good.pdb"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, BadMessage,
+    ::testing::Values(
+        BadCase{"Relative", QByteArray("palm/diddlebugdb.pdb\0", 21)},
+        BadCase{"NotUtf8", QByteArray("/palm/\xff\xfe.pdb\0", 13)},
+        BadCase{"OverThePathLimit", "/" + QByteArray(kHandOverPathLimit, 'a') + QByteArray(1, '\0')},
+        BadCase{"TwoPaths", QByteArray("/a.pdb\0/b.pdb\0", 14)},
+        BadCase{"CutShort", "/palm/diddlebugdb.pdb"},
+        BadCase{"Nothing", QByteArray()},
+        BadCase{"AMegabyte", QByteArray(1 << 20, '/')}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HandOverTest, TheSocketIsTheUsersAlone) {
+    ASSERT_TRUE(server.Listen(socketPath));
+    const struct stat st = Lstat(socketPath);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(st.st_uid, ::geteuid());
+    EXPECT_EQ(st.st_mode & 077, 0u) << std::oct << st.st_mode;
+}
+
+TEST_F(HandOverTest, ASocketLeftByAKilledInstanceGetsNoAnswerUntilTheNextOneListens) {
+    ASSERT_NO_FATAL_FAILURE(LeaveDeadSocket(socketPath));
+    EXPECT_FALSE(HandOverToRunningInstance(socketPath, "/palm/diddlebugdb.pdb", 300));
+    EXPECT_FALSE(HandOverToRunningInstance(dir.path() + "/none.socket", "/palm/diddlebugdb.pdb", 300));
+
+    ASSERT_TRUE(server.Listen(socketPath));
+    EXPECT_TRUE(HandOverToRunningInstance(socketPath, "/palm/diddlebugdb.pdb"));
+    ASSERT_TRUE(WaitForTaken(1));
+    EXPECT_EQ(taken, QStringList({"/palm/diddlebugdb.pdb"}));
+}
+
+// No event loop runs here, as in a long command: the later starts are
+// taken all the same, and what they sent waits until it is read.
+TEST_F(HandOverTest, LaterStartsQueuedUpWhileTheRunningOneIsBusyAreTakenInTheirOrder) {
+    ASSERT_TRUE(server.Listen(socketPath));
+    const QStringList paths = {"/a/diddlebugdb.pdb", "/b/diddlebugdb.pdb", "/c/diddlebugdb.pdb"};
+    for (const QString& path : paths) ASSERT_TRUE(HandOverToRunningInstance(socketPath, path));
+    EXPECT_TRUE(taken.isEmpty());
+    server.TakeArrived();
+    EXPECT_EQ(taken, paths);
+}
+
+TEST_F(HandOverTest, TheSocketGoesWithTheListener) {
+    {
+        LaterStartsServer other([](const QString&) {});
+        ASSERT_TRUE(other.Listen(socketPath));
+        ASSERT_TRUE(QFile::exists(socketPath));
+    }
+    EXPECT_FALSE(QFile::exists(socketPath));
+}
+
+// The real seam: the socket beside the lock, in the runtime folder, and
+// listened on only by the holder of the lock.
+TEST(InstanceSocket, TheHolderOfTheLockListensInTheRuntimeFolder) {
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    ASSERT_EQ(runtime, qEnvironmentVariable("XDG_RUNTIME_DIR"));
+    EXPECT_EQ(InstanceSocketPath(), runtime + "/skribbon.socket");
+
+    QStringList taken;
+    const auto take = [&taken](const QString& path) { taken << path; };
+    seam().ListenForLaterStarts(take);
+    EXPECT_FALSE(QFile::exists(InstanceSocketPath())) << "not without the lock";
+
+    ASSERT_TRUE(seam().AcquireInstanceLock());
+    seam().ListenForLaterStarts(take);
+    EXPECT_TRUE(S_ISSOCK(Lstat(InstanceSocketPath()).st_mode));
+    EXPECT_TRUE(seam().HandOverToRunningInstance("/palm/diddlebugdb.pdb"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !taken.isEmpty(); }, 10000));
+    EXPECT_EQ(taken, QStringList({"/palm/diddlebugdb.pdb"}));
+}
+
+}  // namespace
