@@ -21,7 +21,7 @@ QString BatchRunLine() {
 }  // namespace
 
 QString ShortPathBlock() {
-    return QStringLiteral("Path to dir \\~skribbon: ") + WorkDir + CRLF +
+    return QStringLiteral("Path to dir ~skribbon: ") + WorkDir + CRLF +
            QStringLiteral("Path to orig. database: ") + CurrentDatabase + CRLF +
            QStringLiteral("Path to temp. database: ") + TempDatabase;
 }

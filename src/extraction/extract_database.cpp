@@ -6,6 +6,7 @@
 
 #include "app/globals.h"
 #include "extraction/bugbmp_invocation.h"
+#include "extraction/database_file.h"
 #include "mainwindow/command_states.h"
 #include "mainwindow/progress_painter.h"
 #include "platform/files.h"
@@ -23,6 +24,8 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -36,10 +39,11 @@ const QString kNoImages =
 // Work files are looked up with hidden and system files included.
 constexpr int kLookup = vbHidden | vbSystem;
 
+// The most images the viewer pages through: image numbers are 16-bit.
+constexpr int kMostImages = std::numeric_limits<decltype(Form1::ImageCount)>::max();
+
 bool IsKnownDatabaseName(const QString& storedName) {
-    const QString name = storedName.toLower();
-    return name == QLatin1String("diddledb.pdb") || name == QLatin1String("doodledb.pdb") ||
-           name == QLatin1String("diddleidb.pdb") || name == QLatin1String("diddlebugdb.pdb");
+    return sk::palm::IsKindFileName(storedName.toStdString());
 }
 
 // A work file exists when the look-up finds it under the expected name.
@@ -70,15 +74,30 @@ void ReturnToOwnDirectory() {
     ChDir(own);
 }
 
-// The count of a total line. A count that is no whole 16-bit number, or a
-// line too short to hold one, reads as 0: a report without output.
-int16_t CountOfTotalLine(const QString& line, bool compressed) {
+// The count of a total line, as the converter listed it. A count that is
+// no whole number, or a line too short to hold one, reads as 0: a report
+// without output.
+qint64 CountOfTotalLine(const QString& line, bool compressed) {
     const int skip = compressed ? 37 : 39;
     const int length = line.size() - skip - 11;
     if (length < 0) return 0;
     bool ok = false;
-    const short count = line.mid(skip, length).trimmed().toShort(&ok, 10);
+    const qint64 count = line.mid(skip, length).trimmed().toLongLong(&ok, 10);
     return ok ? count : 0;
+}
+
+// The images shown of a listed count: none for a count of 0 or below,
+// the first kMostImages of a larger one.
+int16_t ShownCount(qint64 listed) {
+    if (listed <= 0) return 0;
+    return static_cast<int16_t>(std::min<qint64>(listed, kMostImages));
+}
+
+// Said after the closing count when the database holds more than is shown.
+QString ShownCountNote(qint64 listed) {
+    if (listed <= kMostImages) return QString();
+    return QStringLiteral(" The first ") + QString::number(kMostImages) + QStringLiteral(" of ") +
+           QString::number(listed) + QStringLiteral(" are shown.");
 }
 
 // A sketch's line of the report: "  12  160x160  [damaged  ]"name"", the
@@ -123,12 +142,10 @@ void Form1::ExtractDatabase() {
         RemoveNumberedImages(WorkDir);
     }
 
-    // 6. Check the database.
-    const QString storedName = Dir(CurrentDatabase, kLookup);
-    if (storedName.isEmpty() || !IsKnownDatabaseName(storedName)) {
-        MsgBox(QStringLiteral("The database:") + CRLF + kQuote + CurrentDatabase + kQuote + CRLF +
-                   QStringLiteral("does not exist anymore."),
-               vbExclamation | vbOKOnly, kTitle);
+    // 6. Check the database: by its header, whatever the file is called.
+    const sk::palm::FileLook database = LookAtDatabase(CurrentDatabase);
+    if (database.verdict != sk::palm::Verdict::Database) {
+        MsgBox(RefusalText(CurrentDatabase, database), vbExclamation | vbOKOnly, kTitle);
         FailureExit(*this, "Please choose a Diddle or DiddleBug database.");
         return;
     }
@@ -139,8 +156,9 @@ void Form1::ExtractDatabase() {
     // 8. The listing begins.
     SetStatus(*this, "Detecting number of images in database.");
 
-    // 9. Copy the database under its stored name.
-    TempDatabase = WorkDir + "/" + storedName;
+    // 9. Copy the database under the file name of its kind: a backup the
+    // user renamed is the same database to the converter.
+    TempDatabase = WorkDir + "/" + QString::fromLatin1(sk::palm::FileNameOf(database.kind));
     const bool copied = workDirUsable && FileCopy(CurrentDatabase, TempDatabase);
 
     // 10. Check the copy.
@@ -175,6 +193,7 @@ void Form1::ExtractDatabase() {
         FailureExit(*this, kNoImages);
         return;
     }
+    qint64 listed = 0;  // as the converter listed it: it may be more than is shown
     {
         FileNumber = FreeFile();
         OpenForInput(FileNumber, WorkDir + "/~sk_temp.out");
@@ -185,7 +204,8 @@ void Form1::ExtractDatabase() {
             // A line that names neither format keeps the previous one.
             if (Like(line, "*Compressed*")) CompressedFormat = true;
             if (Like(line, "*Uncompressed*")) CompressedFormat = false;
-            ImageCount = CountOfTotalLine(line, CompressedFormat);
+            listed = CountOfTotalLine(line, CompressedFormat);
+            ImageCount = ShownCount(listed);
             break;  // only the first total line counts
         }
         // The sketches' lines follow the total line: their names become the
@@ -208,21 +228,14 @@ void Form1::ExtractDatabase() {
                    "~sk_temp.out" + kQuote + "." + CRLF + kQuote + "~sk_temp.out" + kQuote +
                    " will be opened in a text window now to show the output." + CRLF + LF + PathBlock() +
                    CRLF + LF + kReportHint + CRLF + "and the contents of " + kQuote +
-                   "~sk_temp.out" + kQuote + "." + CRLF + LF +
-                   "Please note that BugBMP detects databases with more than 100 images as invalid.",
+                   "~sk_temp.out" + kQuote + ".",
                vbExclamation | vbOKOnly, kTitle);
         ShowTextWindow(WorkDir + "/~sk_temp.out");
         FailureExit(*this, kNoImages);
         return;
     }
 
-    // 15. BugBMP cannot write the hundredth image.
-    if (ImageCount == 100) {
-        MsgBox("BugBMP detected 100 images in this database, but because of an error it will only "
-               "extract the first 99 images.",
-               vbInformation | vbOKOnly, kTitle);
-        ImageCount = 99;
-    }
+    // 15. Every image shown is extracted, the hundredth as any other.
 
     // 16. The batch file and the report are done with.
     DeleteWorkFile("~sk_temp.bat");
@@ -253,7 +266,8 @@ void Form1::ExtractDatabase() {
     }
 
     // 19. The count, on screen at once.
-    SetStatus(*this, QString::number(ImageCount) + " image(s) extracted from database.");
+    SetStatus(*this, QString::number(ImageCount) + " image(s) extracted from database." +
+                         ShownCountNote(listed));
 
     // 20. The copy is no longer needed; TempDatabase keeps its value.
     DeleteTempDatabase();

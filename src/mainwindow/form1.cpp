@@ -2,11 +2,11 @@
 
 #include "about/help.h"
 #include "app/globals.h"
+#include "extraction/database_file.h"
 #include "mainwindow/cleanup.h"
 #include "mainwindow/command_states.h"
 #include "mainwindow/command_table.h"
 #include "platform/commands.h"
-#include "platform/files.h"
 #include "platform/menus.h"
 #include "platform/msgbox.h"
 #include "platform/seam.h"
@@ -103,7 +103,9 @@ const char* const kDatabaseFilter =
     "All Diddle/DiddleBug databases|diddledb.pdb;doodledb.pdb;diddleidb.pdb;diddlebugdb.pdb|"
     "Diddle databases (scratch buffer)|diddledb.pdb;doodledb.pdb|"
     "Diddle databases (saved sketches)|diddleidb.pdb|"
-    "DiddleBug databases|diddlebugdb.pdb";
+    "DiddleBug databases|diddlebugdb.pdb|"
+    // A database is known by its content: a backup under any name opens.
+    "All files (*)|*";
 
 // Designed sizes of the main window and its bottom strip.
 constexpr int kDesignedLeft = 3675, kDesignedTop = 1680;
@@ -265,24 +267,15 @@ void Form1::mnuDataItem_Click(int16_t Index) {
         ExportAllSketches();
         return;
     case DataItem::View:  // a fresh extraction from the database file itself
-        ExtractDatabase();
+        OpenDatabaseFile(CurrentDatabase);
         return;
     case 11:
     case 12:
     case 13:
     case 14:
-    case 15: {  // a recent database: the caption is "&N " + path
-        const QString path = mnuData->ItemCaption(Index).mid(3);
-        if (!Dir(path, vbHidden | vbSystem).isEmpty()) {
-            CurrentDatabase = path;
-            ExtractDatabase();
-        } else {
-            MsgBox(QStringLiteral("The database:") + CRLF + "\"" + path + "\"" + CRLF +
-                       "does not exist anymore.",
-                   vbExclamation | vbOKOnly, kTitle);
-        }
+    case 15:  // a recent database: the caption is "&N " + path
+        OpenDatabaseFile(mnuData->ItemCaption(Index).mid(3));
         return;
-    }
     case DataItem::Exit:
         SavePlacement();
         close();
@@ -308,9 +301,14 @@ void Form1::OpenHandedFile() {
 }
 
 void Form1::OpenDatabaseFile(const QString& path) {
-    // Linux paths keep their case; only the name test ignores it.
-    const QString lower = path.toLower();
-    if (Like(lower, "*/doodledb.pdb") || Like(lower, "*/diddleidb.pdb")) {
+    // The content decides, before anything changes: a refused file leaves
+    // the windows, the caption, the recent list and the commands as they are.
+    const sk::palm::FileLook look = LookAtDatabase(path);
+    if (look.verdict != sk::palm::Verdict::Database) {
+        MsgBox(RefusalText(path, look), vbExclamation | vbOKOnly, kTitle);
+        return;
+    }
+    if (!IsSupportedKind(look.kind)) {
         MsgBox("This database is currently not supported by BugBMP.", vbInformation | vbOKOnly,
                kTitle);
         return;
@@ -323,11 +321,11 @@ QString DraggedDatabase(const QMimeData* data) {
     if (!data || !data->hasUrls() || data->urls().size() != 1) return QString();
     const QUrl url = data->urls().front();
     if (!url.isLocalFile()) return QString();
+    // Any regular file: its content decides once it is dropped, with a
+    // message when it is no database. (A folder, FIFO or device is not
+    // taken; QFileInfo asks stat and opens nothing.)
     const QString path = url.toLocalFile();
-    const QString name = QFileInfo(path).fileName().toLower();
-    for (const char* known : {"diddledb.pdb", "doodledb.pdb", "diddleidb.pdb", "diddlebugdb.pdb"})
-        if (name == QLatin1String(known) && QFileInfo(path).isFile()) return path;
-    return QString();
+    return QFileInfo(path).isFile() ? path : QString();
 }
 
 void Form1::dragEnterEvent(QDragEnterEvent* event) {

@@ -38,8 +38,11 @@ public:
     void Form_Unload();  // mainwindow/cleanup.cpp
 
     // --- Procedures of other parts of the program ----------------------
-    // Opens a database file as Database > Open does once a file is chosen:
-    // the two unsupported kinds are refused, any other is extracted.
+    // The one way a path comes in (Open, View, a recent entry, the FILE
+    // argument, a drop): its content decides. A file that is no sketch
+    // database, or one of the two unsupported kinds, is refused with a
+    // message and changes nothing; a database becomes CurrentDatabase and
+    // is extracted.
     void OpenDatabaseFile(const QString& path);
     // A file handed over by a later start of the program ("" for none): the
     // window comes to the front and opens the file as a FILE argument would,
@@ -86,7 +89,7 @@ public:
     int StatusBarWidth() const;
 
 protected:
-    // A database file dropped on the window opens as Open would.
+    // A file dropped on the window opens as Open would.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -106,8 +109,8 @@ private:
     friend void TakeHandOver(const QString& path);
 };
 
-// The database file of a drag, or "" when the drag holds anything else:
-// one local file under a database's name, in any letter case.
+// The file of a drag, or "" when the drag holds anything else: one local
+// regular file, whatever its name; OpenDatabaseFile then looks inside.
 QString DraggedDatabase(const QMimeData* data);
 
 // The database the command line names ("skribbon FILE", "skribbon /N

@@ -13,6 +13,8 @@
 #include "platform/toolbar.h"
 #include "platform/wildcard.h"
 
+#include <QFile>
+
 namespace {
 
 const QString kSection = QStringLiteral("Settings");
@@ -20,6 +22,9 @@ const QString kPlaceholder = QStringLiteral("Recent Databases");
 
 constexpr int16_t kFirstEntry = DataItem::FirstRecent;
 constexpr int16_t kLastEntry = DataItem::LastRecent;
+
+// The longest path the system takes (PATH_MAX on Linux).
+constexpr qsizetype kMaxPathBytes = 4096;
 
 QString App() { return QString::fromLatin1(AppTitle); }
 
@@ -29,6 +34,13 @@ QString Prefix(int16_t Index) { return "&" + QString::number(Index - 10) + " "; 
 // "RecDiddleBase_01" for the item of entry 1, and so on.
 QString EntryKey(int16_t Index) {
     return QStringLiteral("RecDiddleBase_0") + QString::number(Index - 10);
+}
+
+// A stored path, or "" for one longer than any path can be: it names no
+// file, and a caption of megabytes would freeze the menu.
+QString StoredPath(const QString& key) {
+    const QString value = GetSetting(App(), kSection, key, QString());
+    return QFile::encodeName(value).size() > kMaxPathBytes ? QString() : value;
 }
 
 bool IsEmptySlot(const QString& caption) { return Like(caption, QStringLiteral("&[12345] ")); }
@@ -45,7 +57,7 @@ void ShowFilledSlots(Menu& menu) {
 void Form1::LoadRecentList() {
     bool allEmpty = true;
     for (int16_t i = kFirstEntry; i <= kLastEntry; ++i) {
-        const QString caption = Prefix(i) + GetSetting(App(), kSection, EntryKey(i), QString());
+        const QString caption = Prefix(i) + StoredPath(EntryKey(i));
         mnuData->SetItemCaption(i, caption);
         if (caption != Prefix(i)) allEmpty = false;
     }
@@ -61,7 +73,7 @@ void Form1::LoadRecentList() {
 }
 
 void Form1::RestoreLastDatabase() {
-    CurrentDatabase = GetSetting(App(), kSection, QStringLiteral("LastDiddleBase"), QString());
+    CurrentDatabase = StoredPath(QStringLiteral("LastDiddleBase"));
     if (!CurrentDatabase.isEmpty() && !Dir(CurrentDatabase, vbHidden | vbSystem).isEmpty()) {
         setWindowTitle(App() + " - [" + CurrentDatabase + "]");
         StatusBar->SetSimpleText(QString());

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+#include <unistd.h>
+
 namespace {
 
 const QString kNoImages = "No images extracted from database because of an error.";
@@ -19,13 +21,13 @@ const QString kReportHint =
     "If you want to report this error to the author, send the whole text of this message";
 
 QString PathBlock() {
-    return "Path to BugBMP: " + BugBmpExe + "\r\nPath to dir \\~skribbon: " + WorkDir +
+    return "Path to BugBMP: " + BugBmpExe + "\r\nPath to dir ~skribbon: " + WorkDir +
            "\r\nPath to orig. database: " + CurrentDatabase +
            "\r\nPath to temp. database: " + TempDatabase;
 }
 
 QString ShortPathBlock() {
-    return "Path to dir \\~skribbon: " + WorkDir + "\r\nPath to orig. database: " +
+    return "Path to dir ~skribbon: " + WorkDir + "\r\nPath to orig. database: " +
            CurrentDatabase + "\r\nPath to temp. database: " + TempDatabase;
 }
 
@@ -74,12 +76,13 @@ TEST_F(ExtractDatabaseTest, OpenExtractsEveryImageAndEndsLoaded) {
         "diddledb.pdb;doodledb.pdb;diddleidb.pdb;diddlebugdb.pdb" + QChar(0) +
         "Diddle databases (scratch buffer)" + QChar(0) + "diddledb.pdb;doodledb.pdb" + QChar(0) +
         "Diddle databases (saved sketches)" + QChar(0) + "diddleidb.pdb" + QChar(0) +
-        "DiddleBug databases" + QChar(0) + "diddlebugdb.pdb" + QChar(0)));
+        "DiddleBug databases" + QChar(0) + "diddlebugdb.pdb" + QChar(0) +
+        "All files (*)" + QChar(0) + "*" + QChar(0)));
 
     EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
     EXPECT_EQ(CurrentDatabase, db);  // the path keeps its case
     EXPECT_EQ(SelectedFile, "");
-    EXPECT_EQ(TempDatabase, WorkDir + "/DiddleBugDB.pdb");
+    EXPECT_EQ(TempDatabase, WorkDir + "/diddlebugdb.pdb");  // the name of its kind
     EXPECT_EQ(form->windowTitle(), "Skribbon - [" + db + "]");
     EXPECT_EQ(busyWhileDetecting, std::vector<bool>{true});
     EXPECT_EQ(statuses, QStringList({"", "Detecting number of images in database.",
@@ -105,13 +108,13 @@ TEST_F(ExtractDatabaseTest, OpenExtractsEveryImageAndEndsLoaded) {
         EXPECT_TRUE(form->ButtonEnabled(key)) << key.toStdString();
 }
 
-TEST_F(ExtractDatabaseTest, UncompressedDatabaseUnderUpperCaseNameKeepsItsName) {
+TEST_F(ExtractDatabaseTest, UncompressedDatabaseIsCopiedUnderItsKindsName) {
     const QString db = WriteDatabase("DIDDLEDB.PDB", fixtures::MakeDiddleDB(fixtures::PatternSketches(2)));
     CurrentDatabase = db;
     form->CompressedFormat = true;
     form->ExtractDatabase();
     EXPECT_TRUE(seam.messages.empty());
-    EXPECT_EQ(TempDatabase, WorkDir + "/DIDDLEDB.PDB");
+    EXPECT_EQ(TempDatabase, WorkDir + "/diddledb.pdb");
     EXPECT_FALSE(form->CompressedFormat);
     EXPECT_EQ(form->ImageCount, 2);
     EXPECT_EQ(WorkDirFiles(), QStringList({"1.bmp", "2.bmp"}));
@@ -136,22 +139,51 @@ TEST_F(ExtractDatabaseTest, ViewExtractsAgainAndClosesTheChildForms) {
     EXPECT_EQ(StatusText(form), "1 image(s) extracted from database.");
 }
 
-TEST_F(ExtractDatabaseTest, HundredImagesAreCutToNinetyNine) {
-    BugBmpExe = WriteStandIn(Report({TotalLine("Compressed", "100")}));
-    CurrentDatabase = WriteDatabase("diddlebugdb.pdb", {1, 2, 3});
+TEST_F(ExtractDatabaseTest, HundredImagesAreAllExtracted) {
+    const auto sketches = fixtures::PatternSketches(100);
+    CurrentDatabase = Database("diddlebugdb.pdb", sketches);
     form->ExtractDatabase();
-    ASSERT_EQ(seam.messages.size(), 1u);
-    EXPECT_EQ(seam.messages[0].prompt,
-              "BugBMP detected 100 images in this database, but because of an error it will only "
-              "extract the first 99 images.");
-    EXPECT_EQ(seam.messages[0].buttons, unsigned(vbInformation | vbOKOnly));
-    EXPECT_EQ(seam.messages[0].title, "Skribbon");
-    EXPECT_EQ(form->ImageCount, 99);
-    EXPECT_EQ(ProgressMax(form), 99);
-    EXPECT_EQ(ProgressValue(form), 99);
-    EXPECT_EQ(StatusText(form), "99 image(s) extracted from database.");
-    EXPECT_TRUE(QFile::exists(WorkDir + "/99.bmp"));
-    EXPECT_FALSE(QFile::exists(WorkDir + "/100.bmp"));
+    EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
+    EXPECT_EQ(form->ImageCount, 100);
+    EXPECT_EQ(ProgressMax(form), 100);
+    EXPECT_EQ(ProgressValue(form), 100);
+    EXPECT_EQ(StatusText(form), "100 image(s) extracted from database.");
+    ExpectImages(sketches);
+}
+
+// Image numbers are 16-bit: a longer listing shows its first 32767 and
+// says so. The image runs are only counted here, each leaving its image.
+TEST_F(ExtractDatabaseTest, MoreSketchesThanTheViewerPagesShowTheFirstAndSaySo) {
+    for (const int listed : {32767, 40000}) {
+        SCOPED_TRACE(listed);
+        BugBmpExe = WriteStandIn(Report({TotalLine("Compressed", QString::number(listed))}));
+        CurrentDatabase = Database("diddlebugdb.pdb", 1);
+        const QString picture = Path("standin/picture.bmp");
+        int imageRuns = 0;
+        seam.fakeStart = [&](const QString& line) {
+            if (!line.startsWith(QuotePath(BugBmpExe))) return false;  // the listing runs
+            ++imageRuns;
+            // A hard link: no new file for the file system to make.
+            const QString image = WorkDir + "/" + line.section(' ', -1) + ".bmp";
+            ::link(QFile::encodeName(picture).constData(), QFile::encodeName(image).constData());
+            return true;
+        };
+        statuses.clear();
+        seam.messages.clear();
+        form->ExtractDatabase();
+
+        EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
+        EXPECT_EQ(form->ImageCount, 32767);
+        EXPECT_EQ(imageRuns, 32767);
+        EXPECT_EQ(ProgressMax(form), 32767);
+        EXPECT_TRUE(QFile::exists(WorkDir + "/32767.bmp"));
+        EXPECT_FALSE(QFile::exists(WorkDir + "/32768.bmp"));
+        const QString closing = listed > 32767 ? "32767 image(s) extracted from database. "
+                                                 "The first 32767 of 40000 are shown."
+                                               : "32767 image(s) extracted from database.";
+        EXPECT_TRUE(statuses.contains(closing)) << statuses.filter("extracted").join(" | ").toStdString();
+        seam.fakeStart = nullptr;
+    }
 }
 
 // The count is read at fixed places of the first total line.
@@ -171,7 +203,7 @@ class ReportReadingTest : public Form1Test, public ::testing::WithParamInterface
 TEST_P(ReportReadingTest, ReadsTheCountOfTheFirstTotalLine) {
     const ReportCase& c = GetParam();
     BugBmpExe = WriteStandIn(Report(c.lines));
-    CurrentDatabase = WriteDatabase("diddledb.pdb", {1});
+    CurrentDatabase = Database("diddledb.pdb", 1);
     form->CompressedFormat = c.compressedBefore;
     form->ExtractDatabase();
     EXPECT_TRUE(seam.messages.empty());
@@ -224,8 +256,7 @@ QString CopyMessage() {
 QString ReadingMessage() {
     return "Skribbon could not get output from BugBMP reading \"~sk_temp.out\".\r\n"
            "\"~sk_temp.out\" will be opened in a text window now to show the output.\r\n\n" +
-           PathBlock() + "\r\n\n" + kReportHint + "\r\nand the contents of \"~sk_temp.out\".\r\n\n" +
-           "Please note that BugBMP detects databases with more than 100 images as invalid.";
+           PathBlock() + "\r\n\n" + kReportHint + "\r\nand the contents of \"~sk_temp.out\".";
 }
 
 QString StandInReport(const QStringList& lines) { return Report(lines); }
@@ -265,11 +296,11 @@ INSTANTIATE_TEST_SUITE_P(
                     [](Form1Test&) { CurrentDatabase += ".gone/diddlebugdb.pdb"; },
                     [] { return "The database:\r\n\"" + CurrentDatabase + "\"\r\ndoes not exist anymore."; },
                     vbExclamation, "Please choose a Diddle or DiddleBug database."},
-        FailureCase{"RenamedDatabase",
+        FailureCase{"NoDatabaseUnderADatabasesName",
                     [](Form1Test& t) {
-                        CurrentDatabase = t.Database("in/backup.pdb", 1);
+                        CurrentDatabase = t.WriteDatabase("in/diddlebugdb.pdb", std::vector<uint8_t>(4000, 0x5A));
                     },
-                    [] { return "The database:\r\n\"" + CurrentDatabase + "\"\r\ndoes not exist anymore."; },
+                    [] { return "The file:\r\n\"" + CurrentDatabase + "\"\r\nis not a Diddle or DiddleBug database."; },
                     vbExclamation, "Please choose a Diddle or DiddleBug database."},
         FailureCase{"WorkDirIsAFile",
                     [](Form1Test& t) {
@@ -320,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Step 14: a report without a usable count opens the report in a text window.
 struct NoCountCase {
     const char* name;
-    QString report;  // empty: the real converter on a file it cannot read
+    QString report;  // empty: the real converter on a database cut short
 };
 
 void PrintTo(const NoCountCase& c, std::ostream* os) { *os << c.name; }
@@ -329,10 +360,14 @@ class NoCountTest : public Form1Test, public ::testing::WithParamInterface<NoCou
 
 TEST_P(NoCountTest, ShowsTheReportInATextWindow) {
     const NoCountCase& c = GetParam();
-    if (c.report.isEmpty()) CurrentDatabase = WriteDatabase("diddledb.pdb", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'd', 'b'});
-    else {
+    if (c.report.isEmpty()) {
+        // A whole header whose record list runs past the end of the file.
+        auto bytes = fixtures::MakeDiddleDB(fixtures::PatternSketches(3));
+        bytes.resize(80);
+        CurrentDatabase = WriteDatabase("diddledb.pdb", bytes);
+    } else {
         BugBmpExe = WriteStandIn(c.report);
-        CurrentDatabase = WriteDatabase("diddledb.pdb", {1});
+        CurrentDatabase = Database("diddledb.pdb", 1);
     }
     form->ExtractDatabase();
 
@@ -355,13 +390,13 @@ TEST_P(NoCountTest, ShowsTheReportInATextWindow) {
 INSTANTIATE_TEST_SUITE_P(
     Reports, NoCountTest,
     ::testing::Values(
-        NoCountCase{"RealConverterOnUnreadableFile", ""},
+        NoCountCase{"RealConverterOnACutShortDatabase", ""},
         NoCountCase{"NoTotalLine", Report({"bugbmp: no such database"})},
         NoCountCase{"CountZero", Report({TotalLine("Compressed", "0")})},
         NoCountCase{"CountNegative", Report({TotalLine("Uncompressed", "-3")})},
-        // Counts that are no 16-bit whole number read as 0.
+        // Counts that are no whole number read as 0.
         NoCountCase{"CountNotANumber", Report({TotalLine("Compressed", "many")})},
-        NoCountCase{"CountTooLarge", Report({TotalLine("Compressed", "70000")})},
+        NoCountCase{"CountBeyondAnyNumber", Report({TotalLine("Compressed", "99999999999999999999")})},
         NoCountCase{"CountWithFraction", Report({TotalLine("Compressed", "2.5")})},
         NoCountCase{"TotalLineTooShort", Report({" Total: 5 bitmap(s)."})}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -369,7 +404,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ExtractDatabaseTest, FailureKeepsWorkFilesUntilTheNextExtraction) {
     // A per-image failure at image 3 leaves images 1 and 2 and the copy.
     BugBmpExe = WriteStandIn(Report({TotalLine("Compressed", "5")}), "", 2);
-    CurrentDatabase = WriteDatabase("diddlebugdb.pdb", {1, 2});
+    CurrentDatabase = Database("diddlebugdb.pdb", 1);
     form->ExtractDatabase();
     ASSERT_EQ(StatusText(form), "Error while extracting images from database.");
     EXPECT_EQ(WorkDirFiles(), QStringList({"1.bmp", "2.bmp", "diddlebugdb.pdb"}));

@@ -64,7 +64,7 @@ protected:
     }
     QString expectedError(int number) const {
         return "Unexpected Error: " + QString::number(number) + "\r\n\nPath to BugBMP: " +
-               BugBmpExe + "\r\nPath to dir \\~skribbon: " + WorkDir +
+               BugBmpExe + "\r\nPath to dir ~skribbon: " + WorkDir +
                "\r\nPath to orig. database: " + CurrentDatabase +
                "\r\nPath to temp. database: " + TempDatabase +
                "\r\n\nIf you want to report this error to the author, send the whole text of "
@@ -196,7 +196,7 @@ TEST_F(Invocation, RunAndWaitResultAndItsFlag) {
     EXPECT_EQ(RunFailed, VbTrue);
     ASSERT_EQ(s.messages.size(), 1u);
     EXPECT_EQ(s.messages[0].prompt, expectedError(ErrFileNotFound));
-    EXPECT_TRUE(s.messages[0].prompt.contains("Path to BugBMP: \r\nPath to dir \\~skribbon: \r\n"));
+    EXPECT_TRUE(s.messages[0].prompt.contains("Path to BugBMP: \r\nPath to dir ~skribbon: \r\n"));
 }
 
 TEST_F(Invocation, ListingWithMissingConverterIsNoRunError) {
@@ -222,7 +222,7 @@ TEST_F(Invocation, VisibleRetryShowsWhyAndStartsTheBatchShown) {
     EXPECT_EQ(s.messages[0].prompt,
               "Skribbon could not get output from BugBMP using \"~sk_temp.bat\".\r\n"
               "\"~sk_temp.bat\" will be executed visible now to show the output.\r\n\n"
-              "Path to BugBMP: " + BugBmpExe + "\r\nPath to dir \\~skribbon: " + WorkDir +
+              "Path to BugBMP: " + BugBmpExe + "\r\nPath to dir ~skribbon: " + WorkDir +
                   "\r\nPath to orig. database: " + CurrentDatabase +
                   "\r\nPath to temp. database: " + TempDatabase +
                   "\r\n\nIf you want to report this error to the author, send the whole text "

@@ -1,8 +1,9 @@
 // Files that are not what they seem: a database that cannot be read, one
 // that is no regular file (a FIFO, a folder, a device behind a link), and
 // a work directory that cannot be made or used. Each ends in a clear
-// message and a failure state; nothing hangs, and nothing that is not
-// Skribbon's own is deleted.
+// message; a file that is no database changes nothing, a work directory
+// that fails ends in the failure state; nothing hangs, and nothing that
+// is not Skribbon's own is deleted.
 #include "faults/faults_fixture.h"
 
 #include "platform/settings.h"
@@ -20,7 +21,7 @@ namespace faults {
 namespace {
 
 QString CopyMessage() {
-    return "Skribbon could not copy \"" + CurrentDatabase + "\".\r\n\nPath to dir \\~skribbon: " +
+    return "Skribbon could not copy \"" + CurrentDatabase + "\".\r\n\nPath to dir ~skribbon: " +
            WorkDir + "\r\nPath to orig. database: " + CurrentDatabase +
            "\r\nPath to temp. database: " + TempDatabase +
            "\r\n\nIf you want to report this error to the author, send the whole text of this "
@@ -29,6 +30,10 @@ QString CopyMessage() {
 
 QString GoneMessage(const QString& path) {
     return "The database:\r\n\"" + path + "\"\r\ndoes not exist anymore.";
+}
+
+QString NotADatabase(const QString& path) {
+    return "The file:\r\n\"" + path + "\"\r\nis not a Diddle or DiddleBug database.";
 }
 
 bool SetMode(const QString& path, mode_t mode) {
@@ -58,12 +63,12 @@ protected:
 };
 
 // The database cannot be read: its own rights forbid it, or its folder
-// may not be searched.
+// may not be searched. Either way it is there, and the message says why
+// it cannot be opened.
 struct UnreadableCase {
     const char* name;
     mode_t fileMode;
     mode_t folderMode;
-    bool found;  // the look-up still finds the file
 };
 
 void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
@@ -71,7 +76,7 @@ void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
 class UnreadableDatabaseTest : public OtherUserTest,
                                public ::testing::WithParamInterface<UnreadableCase> {};
 
-TEST_P(UnreadableDatabaseTest, EndsInAMessageAndTheFailureState) {
+TEST_P(UnreadableDatabaseTest, SaysWhyItCannotBeRead) {
     const UnreadableCase& c = GetParam();
     const QString folder = Shared("palm");
     const QString db = Database(folder + "/diddlebugdb.pdb", 2);
@@ -82,20 +87,27 @@ TEST_P(UnreadableDatabaseTest, EndsInAMessageAndTheFailureState) {
     ASSERT_TRUE(user.Begin());
     Load();
     ASSERT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
+    const QString why = NotADatabase(db) + "\r\nIt cannot be read: " +
+                        QString::fromLocal8Bit(std::strerror(EACCES)) + ".";
+
+    // Open refuses it before anything changes.
+    seam.dialogAnswers = {db};
+    form->mnuDataItem_Click(1);
+    ASSERT_EQ(seam.messages.size(), 1u);
+    EXPECT_EQ(seam.messages[0].prompt, why);
+    EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+    EXPECT_EQ(form->windowTitle(), "Skribbon");
+    EXPECT_EQ(CurrentDatabase, QString());
+    EXPECT_EQ(form->mnuData->ItemCaption(11), "Recent Databases");
+
+    // The extraction itself, asked directly, says the same and fails.
     CurrentDatabase = db;
     form->ExtractDatabase();
-
-    ASSERT_EQ(seam.messages.size(), 1u);
-    if (c.found) {
-        EXPECT_EQ(seam.messages[0].prompt, CopyMessage());
-        EXPECT_EQ(StatusText(form), kNoImages);
-        EXPECT_EQ(form->mnuData->ItemCaption(11), "&1 " + db);
-    } else {
-        EXPECT_EQ(seam.messages[0].prompt, GoneMessage(db));
-        EXPECT_EQ(StatusText(form), "Please choose a Diddle or DiddleBug database.");
-    }
-    EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+    ASSERT_EQ(seam.messages.size(), 2u);
+    EXPECT_EQ(seam.messages[1].prompt, why);
+    EXPECT_EQ(StatusText(form), "Please choose a Diddle or DiddleBug database.");
     ExpectFailureState();
+    EXPECT_EQ(form->mnuData->ItemCaption(11), "Recent Databases");
     EXPECT_EQ(WorkDirFiles(), QStringList());
     user.End();
     SetMode(folder, 0700);
@@ -103,9 +115,9 @@ TEST_P(UnreadableDatabaseTest, EndsInAMessageAndTheFailureState) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rights, UnreadableDatabaseTest,
-    ::testing::Values(UnreadableCase{"NoReadRight", 0000, 0755, true},
-                      UnreadableCase{"WriteOnly", 0200, 0755, true},
-                      UnreadableCase{"FolderNotSearchable", 0644, 0600, false}),
+    ::testing::Values(UnreadableCase{"NoReadRight", 0000, 0755},
+                      UnreadableCase{"WriteOnly", 0200, 0755},
+                      UnreadableCase{"FolderNotSearchable", 0644, 0600}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A work directory that cannot be made or used. The load says why; the
@@ -244,11 +256,12 @@ INSTANTIATE_TEST_SUITE_P(
                     false, "", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// What is named diddlebugdb.pdb but is no regular file: the look-up does
-// not see it, so nothing opens it, and nothing can block on it.
+// What is named diddlebugdb.pdb but is no regular file: nothing opens it,
+// nothing can block on it, and nothing changes.
 struct SpecialCase {
     const char* name;
     std::function<bool(const QString& path)> make;
+    bool gone;  // nothing at all is there (a dangling link)
 };
 
 void PrintTo(const SpecialCase& c, std::ostream* os) { *os << c.name; }
@@ -265,17 +278,23 @@ TEST_P(SpecialFileTest, IsNoDatabaseAndNothingBlocks) {
     Load();
     EXPECT_FALSE(form->mnuData->ItemEnabled(2)) << "View offered for it";
     EXPECT_EQ(Dir(path, vbHidden | vbSystem), "");
+    seam.writes.clear();
 
+    const QString message = GetParam().gone ? GoneMessage(path) : NotADatabase(path);
     form->mnuDataItem_Click(11);  // the recent entry
     ASSERT_EQ(seam.messages.size(), 1u);
-    EXPECT_EQ(seam.messages[0].prompt, GoneMessage(path));
+    EXPECT_EQ(seam.messages[0].prompt, message);
 
     seam.dialogAnswers = {path};
     form->mnuDataItem_Click(1);  // Open
     ASSERT_EQ(seam.messages.size(), 2u);
-    EXPECT_EQ(seam.messages[1].prompt, GoneMessage(path));
+    EXPECT_EQ(seam.messages[1].prompt, message);
+    // Still the start: nothing extracted, nothing listed anew.
     EXPECT_EQ(StatusText(form), "Please choose a Diddle or DiddleBug database.");
-    ExpectFailureState();
+    EXPECT_EQ(form->windowTitle(), "Skribbon");
+    EXPECT_FALSE(form->mnuData->ItemEnabled(2));
+    EXPECT_EQ(form->mnuData->ItemCaption(11), "&1 " + path);
+    EXPECT_TRUE(seam.writes.empty());
     EXPECT_EQ(WorkDirFiles(), QStringList());
 
     // Even asked directly, the copy refuses at once and leaves nothing.
@@ -288,16 +307,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SpecialCase{"Fifo", [](const QString& p) {
                         return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0;
-                    }},
-        SpecialCase{"Folder", [](const QString& p) { return QDir().mkpath(p); }},
+                    }, false},
+        SpecialCase{"Folder", [](const QString& p) { return QDir().mkpath(p); }, false},
         SpecialCase{"LinkToAFifo",
                     [](const QString& p) {
                         const QString fifo = p + ".fifo";
                         return ::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0 &&
                                QFile::link(fifo, p);
-                    }},
-        SpecialCase{"LinkToADevice", [](const QString& p) { return QFile::link("/dev/zero", p); }},
-        SpecialCase{"DanglingLink", [](const QString& p) { return QFile::link(p + ".gone", p); }},
+                    }, false},
+        SpecialCase{"LinkToADevice", [](const QString& p) { return QFile::link("/dev/zero", p); }, false},
+        SpecialCase{"DanglingLink", [](const QString& p) { return QFile::link(p + ".gone", p); }, true},
         SpecialCase{"Socket",
                     [](const QString& p) {
                         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -309,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
                         const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
                         ::close(fd);
                         return ok;
-                    }}),
+                    }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

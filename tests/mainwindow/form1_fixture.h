@@ -10,6 +10,30 @@
 #include <QFileInfo>
 #include <QImage>
 
+// Everything a command might change, to see that it changed nothing: the
+// caption, the status, the shared paths, every command's state and every
+// menu caption (the recent list among them).
+struct Snapshot {
+    QString caption, status, current, temp, selected;
+    std::vector<bool> flags;
+    QStringList captions;
+
+    static Snapshot Of(Form1* f) {
+        Snapshot s{f->windowTitle(), StatusText(f), CurrentDatabase, TempDatabase, SelectedFile, {}, {}};
+        for (const QString& key : f->Toolbar->Keys()) s.flags.push_back(f->ButtonEnabled(key));
+        for (Menu* m : f->Menus()) {
+            s.flags.push_back(m->Visible());
+            s.flags.push_back(m->Enabled());
+            for (int16_t i : m->Indices()) {
+                s.flags.push_back(m->ItemEnabled(i));
+                s.captions << m->ItemCaption(i);
+            }
+        }
+        return s;
+    }
+    bool operator==(const Snapshot&) const = default;
+};
+
 class Form1Test : public MainWindowTest {
 public:
     void SetUp() override {

@@ -26,28 +26,6 @@ public:
     QStringList calls;
 };
 
-// Everything a command might change, to see that it changed nothing.
-struct Snapshot {
-    QString caption, status, current, temp, selected;
-    std::vector<bool> flags;
-    QStringList captions;
-
-    static Snapshot Of(Form1* f) {
-        Snapshot s{f->windowTitle(), StatusText(f), CurrentDatabase, TempDatabase, SelectedFile, {}, {}};
-        for (const QString& key : f->Toolbar->Keys()) s.flags.push_back(f->ButtonEnabled(key));
-        for (Menu* m : f->Menus()) {
-            s.flags.push_back(m->Visible());
-            s.flags.push_back(m->Enabled());
-            for (int16_t i : m->Indices()) {
-                s.flags.push_back(m->ItemEnabled(i));
-                s.captions << m->ItemCaption(i);
-            }
-        }
-        return s;
-    }
-    bool operator==(const Snapshot&) const = default;
-};
-
 }  // namespace
 
 TEST_F(Form1Test, ControlsHaveTheirDesignedPlacement) {
@@ -302,36 +280,6 @@ TEST_F(Form1Test, CancelledOpenChangesNothing) {
     EXPECT_TRUE(seam.messages.empty());
 }
 
-TEST_F(Form1Test, OpenRefusesDoodleAndSavedSketchDatabasesInAnyCase) {
-    CurrentDatabase = Path("kept/diddledb.pdb");
-    const Snapshot before = Snapshot::Of(form);
-    for (const char* name : {"DoodleDB.PDB", "doodledb.pdb", "DiddleIDB.pdb", "DIDDLEIDB.PDB"}) {
-        const QString path = WriteDatabase(QString("Palm/") + name, fixtures::MakeDiddleDB(fixtures::PatternSketches(1), "DoodleDB"));
-        seam.messages.clear();
-        seam.dialogAnswers = {path};
-        form->mnuDataItem_Click(1);
-        ASSERT_EQ(seam.messages.size(), 1u) << name;
-        EXPECT_EQ(seam.messages[0].prompt, "This database is currently not supported by BugBMP.");
-        EXPECT_EQ(seam.messages[0].buttons, unsigned(vbInformation | vbOKOnly));
-        EXPECT_EQ(seam.messages[0].title, "Skribbon");
-        EXPECT_TRUE(Snapshot::Of(form) == before) << name;
-        QFile::remove(path);
-    }
-    EXPECT_TRUE(WorkDirFiles().isEmpty());
-}
-
-TEST_F(Form1Test, OpenGoesOnForANameThatOnlyEndsLikeARefusedOne) {
-    const QString path = WriteDatabase("Palm/mydoodledb.pdb", fixtures::MakeDiddleDB(fixtures::PatternSketches(1), "DoodleDB"));
-    seam.dialogAnswers = {path};
-    form->mnuDataItem_Click(1);
-    // Not refused: the extraction runs and finds no known database name.
-    EXPECT_EQ(CurrentDatabase, path);
-    EXPECT_EQ(form->windowTitle(), "Skribbon - [" + path + "]");
-    ASSERT_EQ(seam.messages.size(), 1u);
-    EXPECT_TRUE(seam.messages[0].prompt.startsWith("The database:"));
-    EXPECT_EQ(StatusText(form), "Please choose a Diddle or DiddleBug database.");
-}
-
 TEST_F(Form1Test, RecentEntryExtractsItsDatabase) {
     const QString path = Database("Palm/DiddleBugDB.pdb", 2);
     form->mnuData->SetItemCaption(12, "&2 " + path);
@@ -343,15 +291,17 @@ TEST_F(Form1Test, RecentEntryExtractsItsDatabase) {
 
 TEST_F(Form1Test, RecentEntryWhoseFileIsGoneIsToldAndKept) {
     CurrentDatabase = Path("kept/diddledb.pdb");
-    QDir().mkpath(Path("folder/diddledb.pdb"));  // a directory does not count
-    for (const QString& path : {Path("gone/diddlebugdb.pdb"), Path("folder/diddledb.pdb")}) {
+    QDir().mkpath(Path("folder/diddledb.pdb"));  // a directory is no database
+    const QString gone = Path("gone/diddlebugdb.pdb"), folder = Path("folder/diddledb.pdb");
+    for (const auto& [path, message] :
+         {std::pair{gone, "The database:\r\n\"" + gone + "\"\r\ndoes not exist anymore."},
+          std::pair{folder, "The file:\r\n\"" + folder + "\"\r\nis not a Diddle or DiddleBug database."}}) {
         form->mnuData->SetItemCaption(15, "&5 " + path);
         const Snapshot before = Snapshot::Of(form);
         seam.messages.clear();
         form->mnuDataItem_Click(15);
         ASSERT_EQ(seam.messages.size(), 1u);
-        EXPECT_EQ(seam.messages[0].prompt,
-                  "The database:\r\n\"" + path + "\"\r\ndoes not exist anymore.");
+        EXPECT_EQ(seam.messages[0].prompt, message);
         EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
         EXPECT_EQ(seam.messages[0].title, "Skribbon");
         EXPECT_TRUE(Snapshot::Of(form) == before);

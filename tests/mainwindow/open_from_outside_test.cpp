@@ -1,7 +1,8 @@
 // Databases opened from outside the program: named on the command line
 // ("skribbon FILE", "skribbon /N FILE"), handed over by a later start, or
 // dropped on a window. Each way they open as Database > Open would, with
-// its refusals and messages.
+// its refusals and messages; and every way in, the recent list and View
+// among them, looks at the content.
 #include "form1_fixture.h"
 
 #include "gallery/frmimage.h"
@@ -18,6 +19,7 @@
 #include <QWindow>
 
 #include <map>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -49,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 class OpenFromOutsideTest : public Form1Test {
-protected:
+public:
     // The main window as a start with these arguments shows it.
     void Restart(const QStringList& arguments) {
         DeleteMainWindow(form);
@@ -112,7 +114,8 @@ class CommandLineRefusalTest : public OpenFromOutsideTest,
 TEST_P(CommandLineRefusalTest, SaysWhatOpenWouldSay) {
     const RefusalCase& c = GetParam();
     const QString path = Path(c.file);
-    if (QString(c.file).startsWith("there")) Database(c.file, 1);
+    if (QString(c.file).startsWith("there"))
+        WriteDatabase(c.file, fixtures::MakeDiddleDB(fixtures::PatternSketches(1), "DoodleDB"));
     Restart({path});
     ASSERT_TRUE(Until([&] { return !seam.messages.empty(); }));
     RunPostedCommands();
@@ -125,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, CommandLineRefusalTest,
     ::testing::Values(
         RefusalCase{"Missing", "gone/diddlebugdb.pdb", "The database:\r\n\""},
-        RefusalCase{"NotSupported", "there/DoodleDB.pdb",
+        RefusalCase{"NotSupported", "there/sketches.pdb",
                     "This database is currently not supported by BugBMP."}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -145,12 +148,10 @@ TEST_F(OpenFromOutsideTest, ADatabaseDroppedOnTheMainWindowOrAPictureOpens) {
     EXPECT_EQ(CurrentDatabase, second);
 }
 
-TEST_F(OpenFromOutsideTest, AnythingElseDroppedIsIgnored) {
+TEST_F(OpenFromOutsideTest, AnythingButOneFileDroppedIsIgnored) {
     const QString db = Database("palm/diddlebugdb.pdb", 1);
-    const QString notes = Path("palm/notes.txt");
-    QFile(notes).open(QIODevice::WriteOnly);
     QDir().mkpath(Path("folder/diddledb.pdb"));
-    for (const QStringList& paths : {QStringList{notes}, QStringList{db, db}, QStringList{Path("folder/diddledb.pdb")},
+    for (const QStringList& paths : {QStringList{db, db}, QStringList{Path("folder/diddledb.pdb")}, QStringList{"/dev/zero"},
                                      QStringList{"https://example.org/diddlebugdb.pdb"}}) {
         EXPECT_FALSE(Drop(form, Files(paths).get())) << paths.join(' ').toStdString();
     }
@@ -249,7 +250,7 @@ TEST_F(OpenFromOutsideTest, ALaterStartWithoutAFileOnlyBringsTheWindowToTheFront
 TEST_F(OpenFromOutsideTest, AFileHandedOverIsRefusedAsTheCommandLineFileIs) {
     const QString gone = Path("gone/diddlebugdb.pdb");
     const QString unsupported = Path("there/DoodleDB.pdb");
-    Database("there/DoodleDB.pdb", 1);
+    WriteDatabase("there/DoodleDB.pdb", fixtures::MakeDiddleDB(fixtures::PatternSketches(1), "DoodleDB"));
     for (const QString& file : {gone, unsupported}) {
         seam.messages.clear();
         Restart({file});
@@ -308,5 +309,66 @@ TEST_F(OpenFromOutsideTest, AFileHandedOverBeforeTheWindowIsUpOpensWhenItShows) 
     EXPECT_EQ(CurrentDatabase, handed);
     EXPECT_EQ(ImageCaptions(form), SetCaptions(1, 2, 2));
 }
+// Every way a path comes in takes the same look at the file: a renamed
+// backup opens, bytes under a database's name are refused and change
+// nothing.
+struct WayIn {
+    const char* name;
+    // Readies the way for the path (before the state is taken), then takes it.
+    std::function<void(OpenFromOutsideTest&, const QString&)> ready;
+    std::function<void(OpenFromOutsideTest&, const QString&)> take;
+};
+void PrintTo(const WayIn& c, std::ostream* os) { *os << c.name; }
+
+class WayInTest : public OpenFromOutsideTest, public ::testing::WithParamInterface<WayIn> {};
+
+TEST_P(WayInTest, LooksAtTheContent) {
+    const WayIn& way = GetParam();
+    const QString backup = Database("palm/sketches.bin", 3);
+    const QString bytes = WriteDatabase("palm/diddlebugdb.pdb", std::vector<uint8_t>(3000, 0x3C));
+
+    way.ready(*this, bytes);
+    const QString captionBefore = form->windowTitle();
+    const QStringList recentBefore = {form->mnuData->ItemCaption(11), form->mnuData->ItemCaption(12)};
+    way.take(*this, bytes);
+    ASSERT_EQ(seam.messages.size(), 1u);
+    EXPECT_EQ(seam.messages[0].prompt,
+              "The file:\r\n\"" + bytes + "\"\r\nis not a Diddle or DiddleBug database.");
+    EXPECT_EQ(form->windowTitle(), captionBefore);
+    EXPECT_EQ(QStringList({form->mnuData->ItemCaption(11), form->mnuData->ItemCaption(12)}), recentBefore);
+    EXPECT_TRUE(WorkDirFiles().isEmpty());
+
+    seam.messages.clear();
+    way.ready(*this, backup);
+    way.take(*this, backup);
+    EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
+    EXPECT_EQ(CurrentDatabase, backup);
+    EXPECT_EQ(ImageCaptions(form), SetCaptions(1, 3, 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, WayInTest,
+    ::testing::Values(
+        WayIn{"Open", [](auto&, const QString&) {},
+              [](auto& t, const QString& p) {
+                  t.seam.dialogAnswers = {p};
+                  t.form->mnuDataItem_Click(1);
+              }},
+        WayIn{"RecentEntry",
+              [](auto& t, const QString& p) {
+                  t.form->mnuData->SetItemCaption(12, "&2 " + p);
+                  t.form->mnuData->SetItemVisible(12, true);
+              },
+              [](auto& t, const QString&) { t.form->mnuDataItem_Click(12); }},
+        WayIn{"View", [](auto&, const QString& p) { CurrentDatabase = p; },
+              [](auto& t, const QString&) { t.form->mnuDataItem_Click(2); }},
+        WayIn{"Argument", [](auto& t, const QString& p) { t.Restart({p}); },
+              [](auto&, const QString&) { RunPostedCommands(); }},
+        WayIn{"Drop", [](auto&, const QString&) {},
+              [](auto& t, const QString& p) {
+                  EXPECT_TRUE(OpenFromOutsideTest::Drop(t.form, OpenFromOutsideTest::Files({p}).get()));
+                  RunPostedCommands();
+              }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -111,20 +111,26 @@ TEST_F(FullListTest, DeletedEntryGivesTheMessageAndStays) {
 }
 
 // Where an extraction fails decides whether the database was listed.
+enum class Content { Database, CutShort, NoDatabase };
+
 struct FailureCase {
     const char* name;
-    const char* file;  // written under palm/
-    bool validDatabase;
+    const char* file;
+    Content content;
     bool listed;
     const char* status;
 };
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 const FailureCase kFailureCases[] = {
-    // An unknown name fails the first check, although the file exists.
-    {"UnknownNameIsNotListed", "palm/notes.pdb", true, false, "Please choose a Diddle or DiddleBug database."},
-    // BugBMP cannot read it: the listing gives no count.
-    {"UnreadableDatabaseIsListed", "palm/diddlebugdb.pdb", false, true,
+    // Its content is what counts, not its name.
+    {"RenamedDatabaseIsListed", "palm/notes.pdb", Content::Database, true,
+     "2 image(s) extracted from database."},
+    // No database under a database's name is refused before anything changes.
+    {"NoDatabaseIsNotListed", "palm/diddlebugdb.pdb", Content::NoDatabase, false,
+     "Please choose a Diddle or DiddleBug database."},
+    // A database BugBMP cannot read: the listing gives no count.
+    {"UnreadableDatabaseIsListed", "palm/diddlebugdb.pdb", Content::CutShort, true,
      "No images extracted from database because of an error."},
 };
 
@@ -133,11 +139,15 @@ class RecentListFailureTest : public SettingsTest,
 
 TEST_P(RecentListFailureTest, ListedOnlyPastTheFirstCheck) {
     const FailureCase& c = GetParam();
-    const QString db = c.validDatabase ? Database(c.file) : Path(c.file);
-    if (!c.validDatabase) {
-        QDir().mkpath(QFileInfo(db).path());
-        Touch(db);
+    const QString db = Path(c.file);
+    if (c.content == Content::Database) Database(c.file);
+    if (c.content == Content::CutShort) {
+        // A whole header, but its record list runs past the end.
+        auto bytes = fixtures::MakeDiddleBugDB(fixtures::PatternSketches(3));
+        bytes.resize(80);
+        WriteDatabase(c.file, bytes);
     }
+    if (c.content == Content::NoDatabase) WriteDatabase(c.file, {'x'});
     Load();
     seam.dialogAnswers = {db};
     form->mnuDataItem_Click(1);
@@ -157,6 +167,29 @@ TEST_P(RecentListFailureTest, ListedOnlyPastTheFirstCheck) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecentListFailureTest, ::testing::ValuesIn(kFailureCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A stored path longer than any path can be (4096 bytes) names no file:
+// it is dropped as it is read, also the last database. Bytes count, not
+// characters.
+TEST_F(RecentListTest, EntriesLongerThanAPathAreDroppedWhenRead) {
+    const QString longest = "/" + QString(4095, 'a');              // 4096 bytes: a path still
+    const QString oneOver = "/" + QString(4096, 'b');              // 4097 bytes
+    const QString wide = "/" + QString(2048, QChar(0x00FC));      // 2048 characters, 4097 bytes
+    const QString huge = "/" + QString(10 * 1000 * 1000, 'c');     // 10 MB
+    Arrange({{"RecDiddleBase_01", longest},
+             {"RecDiddleBase_02", oneOver},
+             {"RecDiddleBase_03", wide},
+             {"RecDiddleBase_04", huge},
+             {"RecDiddleBase_05", "/palm/diddlebugdb.pdb"},
+             {"LastDiddleBase", huge}});
+    Load();
+    EXPECT_EQ(RecentCaptions(),
+              QStringList({"&1 " + longest, "&2 ", "&3 ", "&4 ", "&5 /palm/diddlebugdb.pdb"}));
+    EXPECT_EQ(RecentVisible(), std::vector<bool>({true, false, false, false, true}));
+    EXPECT_EQ(CurrentDatabase, QString());
+    EXPECT_EQ(form->windowTitle(), "Skribbon");
+    EXPECT_EQ(StatusText(form), kChoose);
+}
 
 // An "&" in a path is part of the path: the caption and the store keep it
 // as it is, and the menu shows it instead of making an access key of it.

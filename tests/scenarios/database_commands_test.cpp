@@ -18,7 +18,10 @@ Person& FromImageWindowDatabaseMenu(Person& p, Form1* form, Qt::Key item) {
 
 TEST_F(ScenarioTest, RecentEntryWhoseExtractionFailsShowsItsMessageAndNoWindow) {
     const QString good = Database("palm/diddlebugdb.pdb", 8);
-    const QString bad = NotADatabase("notes/diddlebugdb.pdb");
+    // A whole header, but a record list that runs past the end of the file.
+    auto cutShort = fixtures::MakeDiddleBugDB(fixtures::PatternSketches(3));
+    cutShort.resize(80);
+    const QString bad = WriteDatabase("notes/diddlebugdb.pdb", cutShort);
     Start({good, bad}, good);
 
     QString text;
@@ -46,28 +49,23 @@ TEST_F(ScenarioTest, RecentEntryWhoseExtractionFailsShowsItsMessageAndNoWindow) 
     delete report;
 }
 
-// A message box while the extraction runs: the count of 100 is noted, and
-// the first 99 are extracted and shown.
-TEST_F(ScenarioTest, RecentEntryWithTheHundredNoteGoesOnWithNinetyNine) {
+// A hundred sketches are a hundred images, with no word about it.
+TEST_F(ScenarioTest, RecentEntryOfAHundredSketchesShowsAllOfThem) {
     const QString good = Database("palm/diddlebugdb.pdb", 8);
     const QString hundred = Database("full/diddlebugdb.pdb", 100);
     Start({good, hundred}, good);
 
-    QString text;
     Person p;
     ViewFirstSet(p, 8);
     FromImageWindowDatabaseMenu(p, form, Qt::Key_2)
-        .AnswerMessage(Qt::Key_Return, &text)
-        .WaitUntil("the first set of 99", [&] { return Captions() == SetCaptions(1, 6, 99); });
+        .WaitUntil("the first set of 100", [&] { return Captions() == SetCaptions(1, 6, 100); });
     ASSERT_TRUE(p.Play()) << p.Failure().toStdString();
 
-    EXPECT_EQ(text, "BugBMP detected 100 images in this database, but because of an error it "
-                    "will only extract the first 99 images.");
-    EXPECT_EQ(StatusText(form), "99 image(s) extracted from database.");
+    EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
+    EXPECT_EQ(StatusText(form), "100 image(s) extracted from database.");
     EXPECT_EQ(form->windowTitle(), "Skribbon - [" + hundred + "]");
-    ExpectSetShown(1, 6, 99);
-    EXPECT_TRUE(QFile::exists(WorkDir + "/99.bmp"));
-    EXPECT_FALSE(QFile::exists(WorkDir + "/100.bmp"));
+    ExpectSetShown(1, 6, 100);
+    EXPECT_TRUE(QFile::exists(WorkDir + "/100.bmp"));
 }
 
 TEST_F(ScenarioTest, RecentEntryWhoseFileIsGoneLeavesTheImagesShown) {
@@ -85,6 +83,26 @@ TEST_F(ScenarioTest, RecentEntryWhoseFileIsGoneLeavesTheImagesShown) {
     ExpectSetShown(1, 6, 8);
     EXPECT_EQ(form->windowTitle(), "Skribbon - [" + good + "]");
     EXPECT_EQ(form->mnuData->ItemCaption(12), "&2 " + gone) << "the entry stays";
+}
+
+// Notes under a database's name: told so, and the shown images stay.
+TEST_F(ScenarioTest, RecentEntryThatIsNoDatabaseLeavesTheImagesShown) {
+    const QString good = Database("palm/diddlebugdb.pdb", 8);
+    const QString notes = NotADatabase("notes/diddlebugdb.pdb");
+    Start({good, notes}, good);
+
+    QString text;
+    Person p;
+    ViewFirstSet(p, 8);
+    FromImageWindowDatabaseMenu(p, form, Qt::Key_2).AnswerMessage(Qt::Key_Return, &text);
+    ASSERT_TRUE(p.Play()) << p.Failure().toStdString();
+
+    EXPECT_EQ(text, "The file:\n\"" + notes + "\"\nis not a Diddle or DiddleBug database.");
+    ExpectSetShown(1, 6, 8);
+    EXPECT_EQ(form->windowTitle(), "Skribbon - [" + good + "]");
+    EXPECT_EQ(StatusText(form), "8 image(s) extracted from database.");
+    EXPECT_EQ(form->mnuData->ItemCaption(11), "&1 " + good);
+    EXPECT_EQ(form->mnuData->ItemCaption(12), "&2 " + notes);
 }
 
 TEST_F(ScenarioTest, OpenFromAnImageWindowMenuShowsTheChosenDatabase) {

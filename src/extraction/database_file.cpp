@@ -1,0 +1,63 @@
+#include "extraction/database_file.h"
+
+#include "platform/msgbox.h"
+
+#include <QFile>
+#include <QLocale>
+
+#include <cstring>
+
+using sk::palm::FileLook;
+using sk::palm::Kind;
+using sk::palm::Verdict;
+
+namespace {
+
+const QString kQuote = QStringLiteral("\"");
+
+// "4.0 GiB (4294967296 bytes)": the units a file manager shows, and the
+// exact count.
+QString SizeText(quint64 bytes) {
+    return QLocale::c().formattedDataSize(static_cast<qint64>(bytes), 1, QLocale::DataSizeIecFormat) +
+           QStringLiteral(" (") + QString::number(bytes) + QStringLiteral(" bytes)");
+}
+
+}  // namespace
+
+FileLook LookAtDatabase(const QString& path) {
+    return sk::palm::LookAtFile(QFile::encodeName(path).toStdString());
+}
+
+bool IsSupportedKind(Kind kind) {
+    return kind == Kind::DiddleBug || kind == Kind::DiddleBugHR || kind == Kind::Diddle;
+}
+
+QString RefusalText(const QString& path, const FileLook& look) {
+    const QString quoted = kQuote + path + kQuote;
+    switch (look.verdict) {
+    case Verdict::Database:
+        return QString();
+    case Verdict::Missing:
+        return QStringLiteral("The database:") + CRLF + quoted + CRLF +
+               QStringLiteral("does not exist anymore.");
+    case Verdict::TooLarge:
+        return QStringLiteral("The file:") + CRLF + quoted + CRLF +
+               QStringLiteral("is too large to be a Diddle or DiddleBug database.") + CRLF +
+               QStringLiteral("Its size is ") + SizeText(look.size) +
+               QStringLiteral("; Skribbon opens files of up to ") +
+               QLocale::c().formattedDataSize(sk::palm::kMaxDatabaseBytes, 0,
+                                              QLocale::DataSizeIecFormat) +
+               QStringLiteral(".");
+    case Verdict::Unreadable:
+        return QStringLiteral("The file:") + CRLF + quoted + CRLF +
+               QStringLiteral("is not a Diddle or DiddleBug database.") + CRLF +
+               QStringLiteral("It cannot be read: ") + QString::fromLocal8Bit(std::strerror(look.error)) +
+               QStringLiteral(".");
+    case Verdict::NotAFile:
+    case Verdict::TooShort:
+    case Verdict::OtherType:
+        break;
+    }
+    return QStringLiteral("The file:") + CRLF + quoted + CRLF +
+           QStringLiteral("is not a Diddle or DiddleBug database.");
+}

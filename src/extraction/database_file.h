@@ -1,0 +1,22 @@
+// A database file as the program takes it in: known by its Palm header,
+// never by its file name. Open, the FILE argument, a drop, the recent
+// list, View and the extraction itself all ask here.
+#pragma once
+#include "core/palm_header.h"
+
+#include <QString>
+
+// What the file at path is, by a look that opens nothing but a regular
+// file and reads no more than its header.
+sk::palm::FileLook LookAtDatabase(const QString& path);
+
+// The kinds the viewer extracts from its database commands; the others
+// are the saved sketches and the scratch buffer of Diddle.
+bool IsSupportedKind(sk::palm::Kind kind);
+
+// The message that refuses a file that is no sketch database, its lines
+// joined by CR LF: "The database:" ... "does not exist anymore." for a
+// missing file, "The file:" ... "is not a Diddle or DiddleBug database."
+// for anything else, with why it cannot be read or how large it is where
+// that is the reason. "" for a database.
+QString RefusalText(const QString& path, const sk::palm::FileLook& look);

@@ -1,0 +1,208 @@
+// A database is known by its content: a backup under any name opens and is
+// copied under the name of its kind; the two unsupported kinds are refused
+// under any name; and a file that is no database is refused with a true
+// message before anything changes.
+#include "mainwindow/form1_fixture.h"
+
+#include "core/palm_header.h"
+#include "platform/msgbox.h"
+
+#include <QPointer>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <sys/stat.h>
+
+namespace {
+
+QString NotADatabase(const QString& path) {
+    return "The file:\r\n\"" + path + "\"\r\nis not a Diddle or DiddleBug database.";
+}
+
+QString Unreadable(const QString& path, int error) {
+    return NotADatabase(path) + "\r\nIt cannot be read: " +
+           QString::fromLocal8Bit(std::strerror(error)) + ".";
+}
+
+QString TooLarge(const QString& path, const QString& size) {
+    return "The file:\r\n\"" + path +
+           "\"\r\nis too large to be a Diddle or DiddleBug database.\r\nIts size is " + size +
+           "; Skribbon opens files of up to 256 MiB.";
+}
+
+struct ContentCase {
+    const char* name;
+    const char* file;    // where the database lies, any name
+    const char* dbName;  // the kind it holds
+    const char* copy;    // its copy in the work directory; "" when refused
+};
+void PrintTo(const ContentCase& c, std::ostream* os) { *os << c.name; }
+
+class OpenByContentTest : public Form1Test, public ::testing::WithParamInterface<ContentCase> {};
+
+TEST_P(OpenByContentTest, TheHeaderDecidesNotTheName) {
+    const ContentCase& c = GetParam();
+    const int size = std::string(c.dbName) == "DiddleBugHRDB" ? 320 : 160;
+    const auto sketches = fixtures::PatternSketches(3, size);
+    const QString path = WriteDatabase(c.file, fixtures::MakeDatabase(c.dbName, sketches));
+    const Snapshot before = Snapshot::Of(form);
+    seam.dialogAnswers = {path};
+    form->mnuDataItem_Click(1);
+
+    if (!*c.copy) {
+        ASSERT_EQ(seam.messages.size(), 1u);
+        EXPECT_EQ(seam.messages[0].prompt, "This database is currently not supported by BugBMP.");
+        EXPECT_EQ(seam.messages[0].buttons, unsigned(vbInformation | vbOKOnly));
+        EXPECT_TRUE(Snapshot::Of(form) == before);
+        EXPECT_TRUE(WorkDirFiles().isEmpty());
+        return;
+    }
+    EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
+    EXPECT_EQ(CurrentDatabase, path);
+    EXPECT_EQ(TempDatabase, WorkDir + "/" + c.copy);
+    EXPECT_EQ(form->windowTitle(), "Skribbon - [" + path + "]");
+    EXPECT_EQ(form->mnuData->ItemCaption(11), "&1 " + path);
+    EXPECT_EQ(form->ImageCount, 3);
+    ExpectImages(sketches);
+    EXPECT_EQ(Captions(), SetCaptions(1, 3, 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OpenByContentTest,
+    ::testing::Values(
+        ContentCase{"RenamedBackup", "Palm/my backup.pdb", "DiddleBugDB", "diddlebugdb.pdb"},
+        ContentCase{"OtherExtension", "sketches.bin", "DiddleBugDB", "diddlebugdb.pdb"},
+        ContentCase{"CopyOfABackup", "Palm/DiddleBugDB (copy).pdb", "DiddleBugDB", "diddlebugdb.pdb"},
+        ContentCase{"HighResolutionRenamed", "hr.pdb", "DiddleBugHRDB", "diddlebugdb.pdb"},
+        ContentCase{"DiddleBugUnderDoodlesName", "Palm/doodledb.pdb", "DiddleBugDB", "diddlebugdb.pdb"},
+        ContentCase{"DiddleUnderCapitals", "Palm/DIDDLEDB.PDB", "DiddleDB", "diddledb.pdb"},
+        ContentCase{"DiddleUnderDiddleBugsName", "Palm/diddlebugdb.pdb", "DiddleDB", "diddledb.pdb"},
+        ContentCase{"DoodleUnderItsName", "Palm/DoodleDB.PDB", "DoodleDB", ""},
+        ContentCase{"DoodleUnderAnyName", "notes.pdb", "DoodleDB", ""},
+        ContentCase{"SavedSketchesUnderDiddleBugsName", "Palm/diddlebugdb.pdb", "DiddleIDB", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Files that are no database, opened while another database is shown.
+struct BadFileCase {
+    const char* name;
+    std::function<QString(Form1Test&)> make;  // returns the path
+    std::function<QString(const QString& path)> message;
+};
+void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedFileTest : public Form1Test, public ::testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(RefusedFileTest, SaysWhyAndChangesNothing) {
+    const BadFileCase& c = GetParam();
+    const QString shown = Database("Palm/DiddleBugDB.pdb", 3);
+    seam.dialogAnswers = {shown};
+    form->mnuDataItem_Click(1);
+    ASSERT_EQ(Captions(), SetCaptions(1, 3, 3));
+    const QString path = c.make(*this);
+    const Snapshot before = Snapshot::Of(form);
+    std::vector<QPointer<frmImage>> windows;
+    for (frmImage* w : Images()) windows.emplace_back(w);
+    const QStringList workFiles = WorkDirFiles();
+    seam.messages.clear();
+    seam.writes.clear();
+
+    seam.dialogAnswers = {path};
+    form->mnuDataItem_Click(1);
+
+    ASSERT_EQ(seam.messages.size(), 1u);
+    EXPECT_EQ(seam.messages[0].prompt, c.message(path));
+    EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+    EXPECT_EQ(seam.messages[0].title, "Skribbon");
+    // Caption, status, paths, command states and the recent list.
+    EXPECT_TRUE(Snapshot::Of(form) == before);
+    EXPECT_EQ(CurrentDatabase, shown);
+    EXPECT_TRUE(seam.writes.empty()) << "the stored recent list changed";
+    // The same image windows, still open; the work directory as it was.
+    ASSERT_EQ(Images().size(), windows.size());
+    for (size_t i = 0; i < windows.size(); ++i) EXPECT_EQ(windows[i].data(), Images()[i]);
+    EXPECT_EQ(WorkDirFiles(), workFiles);
+}
+
+QString Sparse(Form1Test& t, const QString& rel, qint64 size) {
+    const QString path = t.WriteDatabase(rel, fixtures::MakeDiddleBugDB(fixtures::PatternSketches(1)));
+    QFile f(path);
+    EXPECT_TRUE(f.resize(size));
+    return path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedFileTest,
+    ::testing::Values(
+        BadFileCase{"Missing", [](Form1Test& t) { return t.Path("gone/diddlebugdb.pdb"); },
+                    [](const QString& p) {
+                        return "The database:\r\n\"" + p + "\"\r\ndoes not exist anymore.";
+                    }},
+        BadFileCase{"Folder",
+                    [](Form1Test& t) {
+                        QDir().mkpath(t.Path("folder/diddlebugdb.pdb"));
+                        return t.Path("folder/diddlebugdb.pdb");
+                    },
+                    NotADatabase},
+        BadFileCase{"Fifo",
+                    [](Form1Test& t) {
+                        const QString p = t.Path("diddlebugdb.pdb");
+                        EXPECT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0);
+                        return p;
+                    },
+                    NotADatabase},
+        BadFileCase{"Device", [](Form1Test&) { return QString("/dev/zero"); }, NotADatabase},
+        BadFileCase{"Empty", [](Form1Test& t) { return t.WriteDatabase("diddlebugdb.pdb", {}); },
+                    NotADatabase},
+        BadFileCase{"RandomBytesUnderADatabasesName",
+                    [](Form1Test& t) {
+                        std::vector<uint8_t> bytes(6000);
+                        uint32_t r = 7;
+                        for (uint8_t& b : bytes)
+                            b = static_cast<uint8_t>((r = r * 1103515245u + 12345u) >> 16);
+                        return t.WriteDatabase("Palm/diddlebugdb.pdb", bytes);
+                    },
+                    NotADatabase},
+        BadFileCase{"TruncatedHeader",
+                    [](Form1Test& t) {
+                        auto bytes = fixtures::MakeDiddleBugDB(fixtures::PatternSketches(2));
+                        bytes.resize(sk::palm::kHeaderSize - 1);
+                        return t.WriteDatabase("diddlebugdb.pdb", bytes);
+                    },
+                    NotADatabase},
+        BadFileCase{"OtherPalmDatabase",
+                    [](Form1Test& t) {
+                        return t.WriteDatabase("diddlebugdb.pdb",
+                                               fixtures::MakePdb("MemoDB", "memo", {{1, 2, 3}}));
+                    },
+                    NotADatabase},
+        BadFileCase{"FourGiB",
+                    [](Form1Test& t) { return Sparse(t, "huge/diddlebugdb.pdb", qint64(4) << 30); },
+                    [](const QString& p) { return TooLarge(p, "4.0 GiB (4294967296 bytes)"); }},
+        BadFileCase{"OneByteOverTheLimit",
+                    [](Form1Test& t) {
+                        return Sparse(t, "big/diddlebugdb.pdb", qint64(sk::palm::kMaxDatabaseBytes) + 1);
+                    },
+                    [](const QString& p) { return TooLarge(p, "256.0 MiB (268435457 bytes)"); }},
+        // A regular file whose start cannot be read: address 0 of this process.
+        BadFileCase{"ReadError", [](Form1Test&) { return QString("/proc/self/mem"); },
+                    [](const QString& p) { return Unreadable(p, EIO); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// View reads the database again, so it looks again: a file that has turned
+// into something else since is refused like any other.
+TEST_F(Form1Test, ViewLooksAtTheFileAgain) {
+    const QString db = Database("Palm/sketches.pdb", 2);
+    seam.dialogAnswers = {db};
+    form->mnuDataItem_Click(1);
+    ASSERT_EQ(Captions(), SetCaptions(1, 2, 2));
+    WriteDatabase("Palm/sketches.pdb", std::vector<uint8_t>(500, 0xEE));
+    const Snapshot before = Snapshot::Of(form);
+    form->mnuDataItem_Click(2);
+    ASSERT_EQ(seam.messages.size(), 1u);
+    EXPECT_EQ(seam.messages[0].prompt, NotADatabase(db));
+    EXPECT_TRUE(Snapshot::Of(form) == before);
+    EXPECT_EQ(Captions(), SetCaptions(1, 2, 2));
+}
+
+}  // namespace
