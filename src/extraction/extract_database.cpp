@@ -113,6 +113,43 @@ bool SketchLineName(const QString& line, int* number, QString* name) {
     return ok && *number >= 1;
 }
 
+// The closing count names at most this many damaged sketches; the status
+// bar's tool tip names them all.
+constexpr int kDamagedInStatus = 5;
+constexpr int kDamagedPerTipLine = 15;
+
+// "199 image(s) extracted from database, 1 damaged (4)."
+QString ExtractedStatus(int count, const QList<int>& damaged) {
+    const QString extracted = QString::number(count - damaged.size()) + " image(s) extracted from database";
+    if (damaged.isEmpty()) return extracted + ".";
+    QStringList shown;
+    for (int i = 0; i < damaged.size() && i < kDamagedInStatus; ++i) shown << QString::number(damaged[i]);
+    if (damaged.size() > kDamagedInStatus) shown << QStringLiteral("...");
+    return extracted + ", " + QString::number(damaged.size()) + " damaged (" + shown.join(", ") + ").";
+}
+
+// Every damaged sketch, ascending; a run of three or more as "17-20", so
+// that a database damaged throughout still gets a tip that fits on screen.
+QString DamagedList(const QList<int>& damaged) {
+    QStringList parts;
+    for (qsizetype i = 0; i < damaged.size();) {
+        qsizetype end = i;
+        while (end + 1 < damaged.size() && damaged[end + 1] == damaged[end] + 1) ++end;
+        if (end - i >= 2) {
+            parts << QString::number(damaged[i]) + "-" + QString::number(damaged[end]);
+        } else {
+            for (qsizetype k = i; k <= end; ++k) parts << QString::number(damaged[k]);
+        }
+        i = end + 1;
+    }
+    QString list;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0) list += (i % kDamagedPerTipLine == 0) ? QStringLiteral(",\n") : QStringLiteral(", ");
+        list += parts[i];
+    }
+    return "Damaged sketches: " + list + ".";
+}
+
 }  // namespace
 
 void Form1::ExtractDatabase() {
@@ -247,7 +284,10 @@ void Form1::ExtractDatabase() {
     ProgressBar->setMaximum(ImageCount);
 
     // 18. One run per image; the bound is taken once. The texts change for
-    // every image; the screen catches up a few times a second.
+    // every image; the screen catches up a few times a second. A sketch the
+    // converter cannot write leaves no file: it is counted, and the runs go
+    // on; only a converter that cannot be started at all ends them.
+    QList<int> damaged;
     {
         const int last = ImageCount;
         ProgressPainter progress(this);
@@ -261,13 +301,15 @@ void Form1::ExtractDatabase() {
                 FailureExit(*this, "Error while extracting images from database.");
                 return;
             }
+            if (!WorkFileExists(QString::number(n) + ".bmp")) damaged << n;
             ProgressBar->setValue(n);
         }
     }
 
-    // 19. The count, on screen at once.
-    SetStatus(*this, QString::number(ImageCount) + " image(s) extracted from database." +
-                         ShownCountNote(listed));
+    // 19. The count, on screen at once: what was written and what was not.
+    StatusBar->SetSimpleText(ExtractedStatus(ImageCount, damaged) + ShownCountNote(listed),
+                             damaged.isEmpty() ? QString() : DamagedList(damaged));
+    StatusBar->Refresh();
 
     // 20. The copy is no longer needed; TempDatabase keeps its value.
     DeleteTempDatabase();
@@ -275,8 +317,9 @@ void Form1::ExtractDatabase() {
     // 21. Back to Skribbon's own directory.
     ReturnToOwnDirectory();
 
-    // 22. The first image decides.
-    if (Dir(WorkDir + "/1.bmp", kLookup) != QLatin1String("1.bmp")) {
+    // 22. The sets open from the work directory, which must still be ours.
+    // A missing image, the first one too, is shown as a damaged sketch.
+    if (CheckWorkDir(WorkDir) != WorkDirCheck::Usable) {
         FailureExit(*this, "Error while loading extracted images.");
         return;
     }

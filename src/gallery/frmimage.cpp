@@ -97,6 +97,12 @@ QImage frmImage::LoadPicture(const QString& path) {
     return reader.read();
 }
 
+void frmImage::ShowDamagedSketch(int16_t n) {
+    Sketch->SetPlaceholderText("Sketch " + QString::number(n) + " is damaged");
+    for (const CommandRow* row : PictureCommands())
+        if (Menu* menu = ChildMenu(this, MenuName(row->menu))) menu->SetItemEnabled(row->index, false);
+}
+
 void frmImage::Form_Load() {
     Form1* main = Main();
     for (int16_t i = DataItem::FirstRecent; i <= DataItem::LastRecent; ++i) {
@@ -214,7 +220,8 @@ void frmImage::mnuWindowItem_Click(int16_t Index) {
     }
 }
 
-void frmImage::Sketch_DblClick() { mnuImageItem_Click(ImageItem::Open); }
+// As the Image menu's Open: nothing where this window has it off.
+void frmImage::Sketch_DblClick() { mnuImage->Choose(ImageItem::Open); }
 
 void frmImage::dragEnterEvent(QDragEnterEvent* event) {
     if (!DraggedDatabase(event->mimeData()).isEmpty()) event->acceptProposedAction();

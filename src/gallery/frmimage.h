@@ -27,6 +27,9 @@ public:
     // The picture as it was loaded, whatever the zoom.
     const QImage& Picture() const { return Sketch->Picture(); }
     void SetPicture(const QImage& picture) { Sketch->SetPicture(picture); }
+    // In place of sketch n's picture, which is missing or cannot be read:
+    // a plain text, and the commands on the picture off in this window.
+    void ShowDamagedSketch(int16_t n);
 
     // --- Handlers -------------------------------------------------------
     void mnuDataItem_Click(int16_t Index);

@@ -50,6 +50,11 @@ void ImageControl::SetPicture(const QImage& picture) {
     update();
 }
 
+void ImageControl::SetPlaceholderText(const QString& text) {
+    placeholder_ = text;
+    update();
+}
+
 void ImageControl::SetStretch(bool stretch) {
     stretch_ = stretch;
     update();
@@ -86,6 +91,9 @@ void ImageControl::paintEvent(QPaintEvent*) {
         if (stretch_) p.drawImage(inner, picture_);
         else p.drawImage(inner.topLeft(), picture_);
         p.setClipping(false);
+    } else if (!placeholder_.isEmpty() && inner.isValid()) {
+        p.setPen(palette().color(QPalette::PlaceholderText));
+        p.drawText(inner.adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap, placeholder_);
     }
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::NoBrush);

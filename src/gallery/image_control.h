@@ -25,6 +25,9 @@ public:
     const QImage& Picture() const { return picture_; }
     // Not stretched, the control resizes to the picture.
     void SetPicture(const QImage& picture);
+    // Shown in place of a picture while there is none (a damaged sketch).
+    QString PlaceholderText() const { return placeholder_; }
+    void SetPlaceholderText(const QString& text);
 
     bool Stretch() const { return stretch_; }
     void SetStretch(bool stretch);
@@ -58,6 +61,7 @@ private:
     void applyGeometry();
 
     QImage picture_;
+    QString placeholder_;
     bool stretch_ = false;
     float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
 };

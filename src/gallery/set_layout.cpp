@@ -8,6 +8,7 @@
 #include "platform/seam.h"
 #include "platform/twips.h"
 #include "platform/wildcard.h"
+#include "platform/workdir.h"
 
 #include <QLocale>
 #include <QMdiArea>
@@ -75,13 +76,16 @@ void Form1::ShowImageSet(int16_t First, int16_t Last) {
         // An extracted file that is no readable picture counts as missing.
         const QImage picture =
             Dir(path, vbHidden | vbSystem) == name ? frmImage::LoadPicture(path) : QImage();
-        if (picture.isNull()) {
+        // One sketch the converter could not write is that sketch's
+        // trouble; a work directory that is gone is everyone's.
+        if (picture.isNull() && CheckWorkDir(WorkDir) != WorkDirCheck::Usable) {
             EnterImageLoadFailureState(this, static_cast<int16_t>(n));
             return;
         }
 
         auto* f = new frmImage;
-        f->SetPicture(picture);
+        if (picture.isNull()) f->ShowDamagedSketch(static_cast<int16_t>(n));
+        else f->SetPicture(picture);
         f->SetCaption("Image " + QString::number(n) + "/" + QString::number(ImageCount));
         // The sketch's name from the listing, on the picture.
         if (n <= SketchNames.size()) f->Sketch->setToolTip(SketchNames[n - 1]);

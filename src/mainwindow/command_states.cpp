@@ -9,11 +9,33 @@
 
 namespace {
 
+// Whether the active image window runs this command of the toolbar: a
+// window without a picture has its picture commands off. With no window
+// active yet (a set about to open), the group's state holds.
+bool ActiveWindowRuns(Form1* main, const CommandRow& row) {
+    if (!IsPictureCommand(row)) return true;
+    MdiChildForm* active = main->ActiveForm();
+    if (!active) return true;
+    const Menu* menu = ChildMenu(active, MenuName(row.menu));
+    return !menu || (menu->Enabled() && menu->ItemEnabled(row.index));
+}
+
 // The image commands of the toolbar (and the set commands, with sets).
 void SetImageButtons(Form1* main, bool enabled, bool withSets = false) {
+    for (const CommandRow* row : ToolbarCommands()) {
+        const QString key = QString::fromLatin1(row->key);
+        if (RunsOnImageWindow(*row)) main->SetButtonEnabled(key, enabled && ActiveWindowRuns(main, *row));
+        else if (withSets && IsSetCommand(*row)) main->SetButtonEnabled(key, enabled);
+    }
+}
+
+// The image commands are on or off as a group; the buttons of the
+// commands that no window turns off for itself show which.
+bool ImageButtonsOn(Form1* main) {
     for (const CommandRow* row : ToolbarCommands())
-        if (RunsOnImageWindow(*row) || (withSets && IsSetCommand(*row)))
-            main->SetButtonEnabled(QString::fromLatin1(row->key), enabled);
+        if (RunsOnImageWindow(*row) && !IsPictureCommand(*row))
+            return main->ButtonEnabled(QString::fromLatin1(row->key));
+    return false;
 }
 
 void SetStatus(Form1* main, const QString& text) {
@@ -121,4 +143,21 @@ void EnterNoImageWindowState(Form1* main) {
     main->mnuTools->SetVisible(true);
     SetImageButtons(main, false);
     main->Toolbar->Refresh();
+}
+
+void FollowActiveImageWindow(Form1* main) {
+    // While the image commands are off (busy, failure, no window) nothing
+    // follows; they come on with the state that enables them.
+    if (!ImageButtonsOn(main)) return;
+    bool changed = false;
+    for (const CommandRow* row : PictureCommands()) {
+        if (!row->key) continue;
+        const QString key = QString::fromLatin1(row->key);
+        const bool enabled = ActiveWindowRuns(main, *row);
+        if (main->ButtonEnabled(key) == enabled) continue;
+        main->SetButtonEnabled(key, enabled);
+        changed = true;
+    }
+    // A set opens window after window: repaint only for a change.
+    if (changed) main->Toolbar->Refresh();
 }

@@ -8,8 +8,10 @@
 //   loaded              an extraction succeeded
 //   set                 a set is shown: Previous and Next as it allows
 //   set change          Previous or Next closes the set before the next
-//   image load failure  an extracted image of the set cannot be shown
+//   image load failure  the work directory is lost while a set opens
 //   no image window     the last image window closes
+//   active window       another image window becomes the active one: the
+//                       picture buttons follow its own picture commands
 #pragma once
 #include <QString>
 
@@ -29,6 +31,7 @@ void EnterSetState(Form1* main, bool previous, bool next);
 void EnterSetChangeState(Form1* main);
 void EnterImageLoadFailureState(Form1* main, int16_t n);
 void EnterNoImageWindowState(Form1* main);
+void FollowActiveImageWindow(Form1* main);
 
 // The toolbar's buttons as they are, to be put back after a busy spell
 // that leaves everything as it found it (an export).

@@ -5,6 +5,7 @@
 #include <QKeySequence>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -99,6 +100,19 @@ QString MenuCaption(MenuKind menu) {
 bool IsSetCommand(const CommandRow& row) {
     return row.menu == MenuKind::Tools &&
            (row.index == ToolsItem::PreviousImages || row.index == ToolsItem::NextImages);
+}
+
+bool IsPictureCommand(const CommandRow& row) {
+    if (row.menu == MenuKind::Image) return std::strcmp(row.caption, "-") != 0;
+    return row.menu == MenuKind::Tools &&
+           (row.index == ToolsItem::ZoomIn || row.index == ToolsItem::ZoomOut);
+}
+
+std::vector<const CommandRow*> PictureCommands() {
+    std::vector<const CommandRow*> rows;
+    for (const CommandRow& row : kRows)
+        if (IsPictureCommand(row)) rows.push_back(&row);
+    return rows;
 }
 
 bool RunsOnImageWindow(const CommandRow& row) {

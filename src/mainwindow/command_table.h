@@ -64,6 +64,10 @@ QString MenuCaption(MenuKind menu);
 
 // Previous and Next: the set commands, which the main window handles.
 bool IsSetCommand(const CommandRow& row);
+// View, Open, Print, Save As and the zooms: the commands on the picture
+// itself, which a window without one (a damaged sketch) has off.
+bool IsPictureCommand(const CommandRow& row);
+std::vector<const CommandRow*> PictureCommands();
 // The command runs on the active image window (the image commands of the
 // toolbar: the Image and Window menus, Load Single Image and the zooms).
 bool RunsOnImageWindow(const CommandRow& row);

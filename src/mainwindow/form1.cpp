@@ -132,6 +132,8 @@ Form1::Form1(QWidget* parent) : MdiFrame(parent) {
     createMenus();
     createToolbar();
     createBottomStrip();
+    // The picture buttons follow the image window that is active.
+    connect(mdiArea(), &QMdiArea::subWindowActivated, this, [this] { FollowActiveImageWindow(this); });
 
     Move(kDesignedLeft, kDesignedTop, kDesignedWidth, kDesignedHeight);
     // However the program ends, the unload runs.

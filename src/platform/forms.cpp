@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QShowEvent>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -116,7 +117,7 @@ bool MdiFrame::event(QEvent* e) {
 void MdiFrame::Arrange(int16_t Arrangement) {
     switch (Arrangement) {
     case vbCascade:
-        area_->cascadeSubWindows();
+        cascade();
         break;
     case vbTileHorizontal:
     case vbTileVertical: {
@@ -144,6 +145,34 @@ void MdiFrame::Arrange(int16_t Arrangement) {
     default:
         break;
     }
+}
+
+void MdiFrame::cascade() {
+    // Qt's own cascade sizes each window to its size hint, which for a
+    // window without a layout is a title bar. Here every window keeps its
+    // size, one title bar further down and right than the one before, the
+    // active one last and in front; a window that would reach past the
+    // area starts again at the top left, so the front one shows whole.
+    std::vector<QMdiSubWindow*> windows;
+    QMdiSubWindow* active = area_->currentSubWindow();
+    for (QMdiSubWindow* s : area_->subWindowList(QMdiArea::CreationOrder))
+        if (s->isVisible() && !s->isMinimized() && s != active) windows.push_back(s);
+    if (active && active->isVisible() && !active->isMinimized()) windows.push_back(active);
+    const QSize space = area_->viewport()->size();
+    QPoint at(0, 0);
+    for (QMdiSubWindow* s : windows) {
+        if (s->isMaximized()) s->showNormal();
+        // The title bar with the frame above it: where the window's content starts.
+        const int step = std::max(1, s->widget() ? s->widget()->y()
+                                                 : s->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+        if (at != QPoint(0, 0) &&
+            (at.x() + s->width() > space.width() || at.y() + s->height() > space.height()))
+            at = QPoint(0, 0);
+        s->move(at);
+        s->raise();
+        at += QPoint(step, step);
+    }
+    if (active && !windows.empty() && windows.back() == active) area_->setActiveSubWindow(active);
 }
 
 void MdiFrame::arrangeIcons() {

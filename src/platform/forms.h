@@ -124,6 +124,7 @@ protected:
 
 private:
     friend class MdiChildForm;
+    void cascade();
     void arrangeIcons();
     void applyOuterGeometry(const QRect& twips);
     // Applies a placement made before the window manager framed the window.

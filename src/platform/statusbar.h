@@ -12,13 +12,23 @@ public:
     explicit SimpleStatusBar(QWidget* parent = nullptr);
 
     QString SimpleText() const;
-    void SetSimpleText(const QString& text);
+    // The detail goes into the tool tip only, below the text (a list too
+    // long for the bar).
+    void SetSimpleText(const QString& text, const QString& detail = QString());
     void Refresh();  // repaints now
+
+    // What the tool tip shows now: the whole text where the bar cuts it,
+    // and the detail; "" for a text that fits and has none.
+    QString ToolTipText() const;
 
 signals:
     // Every time a text is set, also the same one again.
     void SimpleTextSet(const QString& text);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QLabel* text_;
+    QString detail_;
 };

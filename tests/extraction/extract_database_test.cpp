@@ -341,9 +341,16 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     [] { return QString("Unexpected Error: *"); }, vbCritical,
                     "Error while extracting images from database."},
-        FailureCase{"NoFirstImage",
+        // A missing image is a damaged sketch; a work directory that is
+        // gone once the runs are done leaves nothing to show at all.
+        FailureCase{"WorkDirGoneDuringTheRuns",
                     [](Form1Test& t) {
-                        BugBmpExe = t.WriteStandIn(StandInReport({TotalLine("Compressed", "2")}), "1");
+                        BugBmpExe = t.WriteConverter(
+                            "#!/bin/sh\n"
+                            "if [ $# -lt 2 ]; then printf 'BugBMP stand-in 1.0\\n" +
+                            TotalLine("Compressed", "2").toUtf8() +
+                            "\\n'; exit 0; fi\n"
+                            "case \"$PWD\" in */~skribbon) rm -rf \"$PWD\" ;; esac\n");
                     },
                     [] { return QString(); }, 0, "Error while loading extracted images."}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -1,11 +1,12 @@
 // The converter failing during its runs: killed, writing nothing, stopped
 // by a damaged sketch, killed by the system in the middle of writing an
 // image. The extraction always ends; an image that is not there shows as
-// the image load failure; nothing half-written is ever left behind.
+// a damaged sketch; nothing half-written is ever left behind.
 #include "faults/faults_fixture.h"
 
 #include <QProcess>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -35,15 +36,13 @@ struct RunFaultCase {
     const char* name;
     const char* standIn;  // shell text before the real converter runs; "" = the real one
     int badImage;         // the image that does not arrive
-    QString status;       // after the extraction and the first set
-    bool loaded;          // the extraction reached the loaded state
 };
 
 void PrintTo(const RunFaultCase& c, std::ostream* os) { *os << c.name; }
 
 class RunFaultTest : public FaultsTest, public ::testing::WithParamInterface<RunFaultCase> {};
 
-TEST_P(RunFaultTest, TheExtractionEndsAndTheMissingImageShowsAsFailure) {
+TEST_P(RunFaultTest, TheExtractionGoesOnAndTheMissingImageShowsAsDamaged) {
     const RunFaultCase& c = GetParam();
     const auto sketches = fixtures::PatternSketches(5);
     Load();
@@ -54,10 +53,12 @@ TEST_P(RunFaultTest, TheExtractionEndsAndTheMissingImageShowsAsFailure) {
                                     DatabaseWithDamagedSketch(sketches, *c.standIn ? 99 : c.badImage - 1)));
     form->ExtractDatabase();
 
-    // The run ended normally as far as the extraction can tell: no message.
+    // The run ended normally as far as the extraction can tell: no message,
+    // and a count that says what is missing.
     EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
-    EXPECT_TRUE(statuses.contains("5 image(s) extracted from database.")) << statuses.join(" | ").toStdString();
-    EXPECT_EQ(StatusText(form), c.status);
+    const QString count =
+        "4 image(s) extracted from database, 1 damaged (" + QString::number(c.badImage) + ").";
+    EXPECT_EQ(StatusText(form), count) << statuses.join(" | ").toStdString();
     EXPECT_EQ(form->ImageCount, 5);
 
     // Every other image is there, whole; of the bad one not even a part.
@@ -67,35 +68,29 @@ TEST_P(RunFaultTest, TheExtractionEndsAndTheMissingImageShowsAsFailure) {
     expected.sort();
     EXPECT_EQ(WorkDirFiles(), expected);
 
-    if (c.loaded) {
-        // Image 1 is shown; the set stopped at the missing one.
-        ASSERT_GE(form->SetSize, c.badImage) << "the first set must reach the bad image";
-        EXPECT_EQ(form->ChildForms().size(), size_t(c.badImage - 1));
-        EXPECT_FALSE(form->mnuData->ItemEnabled(2));
-        EXPECT_FALSE(form->mnuTools->Enabled());
-        EXPECT_TRUE(form->ButtonEnabled("DataOpen"));
-        for (const char* key : {"DataView", "ImgView", "ToolsPrevSet", "ToolsNextSet", "WindCloseAll"})
-            EXPECT_FALSE(form->ButtonEnabled(key)) << key;
-    } else {
-        ExpectFailureState();
-        EXPECT_TRUE(form->ChildForms().empty());
+    // The whole first set is shown, the bad image as a placeholder.
+    const int shown = std::min<int>(form->SetSize, 5);
+    ASSERT_GE(shown, c.badImage) << "the first set must reach the bad image";
+    ASSERT_EQ(ImageCaptions(form), SetCaptions(1, shown, 5));
+    for (frmImage* f : ImageWindows(form)) {
+        const bool bad = f->Caption() == SetCaptions(c.badImage, c.badImage, 5).front();
+        EXPECT_EQ(f->Sketch->PlaceholderText(),
+                  bad ? "Sketch " + QString::number(c.badImage) + " is damaged" : QString());
     }
+    EXPECT_TRUE(form->mnuData->ItemEnabled(2));
+    EXPECT_TRUE(form->mnuTools->Enabled());
+    for (const char* key : {"DataOpen", "DataView", "ToolsLoad", "WindCloseAll"})
+        EXPECT_TRUE(form->ButtonEnabled(key)) << key;
     EXPECT_EQ(CurDir(), QString(SK_BIN_DIR));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, RunFaultTest,
-    ::testing::Values(
-        RunFaultCase{"KilledDuringImage2", "[ \"$2\" = 2 ] && kill -KILL $$", 2,
-                     "Error while loading extracted image 2.", true},
-        RunFaultCase{"KilledDuringImage1", "[ \"$2\" = 1 ] && kill -KILL $$", 1,
-                     "Error while loading extracted images.", false},
-        RunFaultCase{"Image2WritesNoFile", "[ \"$2\" = 2 ] && exit 0", 2,
-                     "Error while loading extracted image 2.", true},
-        RunFaultCase{"Image3FailsWithACode", "[ \"$2\" = 3 ] && exit 5", 3,
-                     "Error while loading extracted image 3.", true},
-        RunFaultCase{"RealConverterOnADamagedSketch", "", 2,
-                     "Error while loading extracted image 2.", true}),
+    ::testing::Values(RunFaultCase{"KilledDuringImage2", "[ \"$2\" = 2 ] && kill -KILL $$", 2},
+                      RunFaultCase{"KilledDuringImage1", "[ \"$2\" = 1 ] && kill -KILL $$", 1},
+                      RunFaultCase{"Image2WritesNoFile", "[ \"$2\" = 2 ] && exit 0", 2},
+                      RunFaultCase{"Image3FailsWithACode", "[ \"$2\" = 3 ] && exit 5", 3},
+                      RunFaultCase{"RealConverterOnADamagedSketch", "", 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Images that a killed session left in the work directory: another
@@ -137,11 +132,17 @@ TEST_F(FaultsTest, ImagesLeftByAKilledSessionNeverPassForTheNextDatabase) {
     EXPECT_TRUE(QFile::exists(WorkDir + "/119.bmp"));
     EXPECT_TRUE(QFile::exists(WorkDir + "/12a.bmp")) << "not a numbered image";
 
-    // The set that holds image 120 reports it missing.
+    EXPECT_EQ(StatusText(form), "149 image(s) extracted from database, 1 damaged (120).");
+
+    // The set that holds image 120 shows it as damaged.
     const int16_t first = static_cast<int16_t>((119 / form->SetSize) * form->SetSize + 1);
     form->UnloadChildForms();
     form->ShowImageSet(first, static_cast<int16_t>(first + form->SetSize - 1));
-    EXPECT_EQ(StatusText(form), "Error while loading extracted image 120.");
+    const QStringList captions = ImageCaptions(form);
+    const qsizetype at = captions.indexOf("Image 120/150");
+    ASSERT_GE(at, 0) << captions.join(", ").toStdString();
+    EXPECT_EQ(ImageWindows(form)[at]->Sketch->PlaceholderText(), "Sketch 120 is damaged");
+    EXPECT_TRUE(ImageWindows(form)[at]->Picture().isNull()) << "never the old picture";
 }
 
 // The real converter, killed by the system (SIGKILL, which it cannot

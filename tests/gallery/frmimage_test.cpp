@@ -3,6 +3,8 @@
 #include "gallery_fixture.h"
 
 #include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTest>
 
@@ -298,13 +300,46 @@ TEST_F(ImageWindow, RightButtonOpensTheImageMenuAndDoubleClickOpens) {
     EXPECT_EQ(seam.shellCalls[0].showCmd, 1);
 }
 
+// A double-click opens only where the window's Open is on.
+TEST_F(ImageWindow, DoubleClickOpensNothingWhereOpenIsOff) {
+    Extract(2);
+    frmImage* damaged = Images()[0];
+    damaged->ShowDamagedSketch(1);
+    frmImage* failed = Images()[1];
+    failed->mnuImage->SetEnabled(false);  // as the image load failure leaves it
+    for (frmImage* f : {damaged, failed}) {
+        QTest::mouseDClick(f->Sketch, Qt::LeftButton, {}, QPoint(20, 20));
+        RunPostedCommands();
+    }
+    EXPECT_TRUE(seam.shellCalls.empty());
+    EXPECT_EQ(WorkDirFiles(), QStringList({"1.bmp", "2.bmp"})) << "no copy written for the shell";
+}
+
 }  // namespace
 
 namespace {
 
 TEST_F(ImageWindow, WindowMenuArrangesTheChildren) {
+    SetInnerSize(7700, 5700);
     Extract(4);
     frmImage* f = Images().back();
+    // One window zoomed: each keeps its own size.
+    Images()[1]->mnuTools->Choose(11);
+    std::vector<QSize> sizes;
+    for (frmImage* w : Images()) sizes.push_back(w->SubWindow()->size());
+
+    f->mnuWindow->Choose(1);  // cascade: each one further down and right
+    const QRect area = form->mdiArea()->viewport()->rect();
+    for (size_t i = 0; i < Images().size(); ++i) {
+        EXPECT_EQ(Images()[i]->SubWindow()->size(), sizes[i]) << Images()[i]->Caption().toStdString();
+        if (i == 0) continue;
+        EXPECT_GT(Images()[i]->Top(), Images()[i - 1]->Top());
+        EXPECT_GT(Images()[i]->Left(), Images()[i - 1]->Left());
+    }
+    EXPECT_EQ(form->ActiveForm(), f);
+    EXPECT_EQ(form->mdiArea()->subWindowList(QMdiArea::StackingOrder).back(), f->SubWindow())
+        << "the active window in front";
+    EXPECT_TRUE(area.contains(f->SubWindow()->geometry())) << "and whole";
 
     f->mnuWindow->Choose(2);  // side by side
     std::vector<int> lefts;
@@ -314,12 +349,6 @@ TEST_F(ImageWindow, WindowMenuArrangesTheChildren) {
     }
     EXPECT_TRUE(std::is_sorted(lefts.begin(), lefts.end()));
     EXPECT_EQ(std::adjacent_find(lefts.begin(), lefts.end()), lefts.end()) << "no two in one place";
-
-    f->mnuWindow->Choose(1);  // cascade: each one further down and right
-    for (size_t i = 1; i < Images().size(); ++i) {
-        EXPECT_GT(Images()[i]->Top(), Images()[i - 1]->Top());
-        EXPECT_GT(Images()[i]->Left(), Images()[i - 1]->Left());
-    }
 
     Images()[0]->SetWindowState(vbMinimized);
     Images()[1]->SetWindowState(vbMinimized);

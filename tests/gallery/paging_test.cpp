@@ -1,14 +1,17 @@
 // Paging through the sets with Previous and Next from every place they are
 // offered, presses that come faster than sets open, the set state each set
-// leaves, and the failure when an extracted image cannot be shown.
+// leaves, a damaged sketch's placeholder, and the failure when the work
+// directory is lost.
 #include "gallery_fixture.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -196,26 +199,120 @@ struct BrokenImage {
     const char* contents;
 };
 
-class BrokenFifth : public Paging, public ::testing::WithParamInterface<BrokenImage> {};
-
-TEST_P(BrokenFifth, OpensTheImagesBeforeItThenTheFailureState) {
-    Extract(14);
-    form->Toolbar_ButtonClick("ToolsNextSet");  // images 7-12, both set commands on
-    RunPostedCommands();
-    const QString fifth = WorkDir + "/5.bmp";
-    if (GetParam().remove) {
-        ASSERT_TRUE(QFile::remove(fifth));
-    } else {
-        QFile f(fifth);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(GetParam().contents);
+class BrokenFifth : public Paging, public ::testing::WithParamInterface<BrokenImage> {
+protected:
+    void Break(int n) {
+        const QString image = WorkDir + "/" + QString::number(n) + ".bmp";
+        if (GetParam().remove) {
+            ASSERT_TRUE(QFile::remove(image));
+        } else {
+            QFile f(image);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(GetParam().contents);
+        }
     }
+};
+
+// A picture that is missing or no picture is that sketch's own trouble: it
+// gets a window in its cell with a placeholder, and the set goes on.
+TEST_P(BrokenFifth, GetsAPlaceholderInItsCellAndTheSetGoesOn) {
+    Extract(14);
+    form->Toolbar_ButtonClick("ToolsNextSet");  // images 7-12
+    RunPostedCommands();
+    ASSERT_NO_FATAL_FAILURE(Break(5));
+    const QString status = StatusText(form);
 
     form->Toolbar_ButtonClick("ToolsPrevSet");
     RunPostedCommands();
 
-    EXPECT_EQ(Captions(), SetCaptions(1, 4, 14)) << "no window for image 5 or after it";
-    EXPECT_EQ(StatusText(form), "Error while loading extracted image 5.");
+    ASSERT_EQ(Captions(), SetCaptions(1, 6, 14));
+    frmImage* fifth = Images()[4];
+    EXPECT_EQ(fifth->Sketch->PlaceholderText(), "Sketch 5 is damaged");
+    EXPECT_TRUE(fifth->Picture().isNull());
+    EXPECT_EQ(fifth->Sketch->toolTip(), "Sketch 5") << "the sketch's name, as on the others";
+    EXPECT_EQ(fifth->Left(), 2550);
+    EXPECT_EQ(fifth->Top(), 2835);
+    EXPECT_EQ(fifth->Width(), 2550);
+    EXPECT_EQ(fifth->Height(), 2835);
+    for (frmImage* f : Images()) {
+        const bool damaged = f == fifth;
+        EXPECT_EQ(f->Picture().isNull(), damaged) << f->Caption().toStdString();
+        EXPECT_EQ(f->Sketch->PlaceholderText().isEmpty(), !damaged);
+        // The commands on the picture are off in that window alone.
+        const std::string caption = f->Caption().toStdString();
+        for (int16_t item : {1, 2, 4, 6})
+            EXPECT_EQ(f->mnuImage->ItemEnabled(item), !damaged) << caption << ", Image " << item;
+        for (int16_t item : {11, 12})
+            EXPECT_EQ(f->mnuTools->ItemEnabled(item), !damaged) << caption << ", Tools " << item;
+        EXPECT_TRUE(f->mnuTools->ItemEnabled(1)) << "Load Single Image";
+        EXPECT_TRUE(f->mnuImage->Enabled());
+        EXPECT_TRUE(f->mnuWindow->Enabled());
+        EXPECT_TRUE(f->mnuData->ItemEnabled(2));
+    }
+    // Everything else as for a whole database.
+    EXPECT_EQ(StatusText(form), status);
+    ExpectSetState(false, true);
+    EXPECT_TRUE(form->ButtonEnabled("DataView"));
+    EXPECT_TRUE(form->mnuData->ItemEnabled(2));
+    EXPECT_TRUE(form->mnuTools->Enabled());
+    EXPECT_EQ(form->LastShown, 6);
+
+    // The picture buttons follow the window that is active.
+    const QStringList pictureButtons = {"ImgView", "ImgOpen", "ImgPrint", "ImgSaveAs", "ToolsZoomIn",
+                                        "ToolsZoomOut"};
+    ASSERT_EQ(form->ActiveForm(), Images()[5]);
+    ExpectImageCommands(true);
+    form->mdiArea()->setActiveSubWindow(fifth->SubWindow());
+    for (const QString& key : kImageCommands)
+        EXPECT_EQ(form->ButtonEnabled(key), !pictureButtons.contains(key)) << key.toStdString();
+    form->mdiArea()->setActiveSubWindow(Images()[3]->SubWindow());
+    ExpectImageCommands(true);
+
+    // Paging on and back shows the sets around it as always.
+    form->Toolbar_ButtonClick("ToolsNextSet");
+    RunPostedCommands();
+    EXPECT_EQ(Captions(), SetCaptions(7, 12, 14));
+    ExpectImageCommands(true);
+    form->Toolbar_ButtonClick("ToolsNextSet");
+    RunPostedCommands();
+    EXPECT_EQ(Captions(), SetCaptions(13, 14, 14));
+    ExpectSetState(true, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, BrokenFifth,
+                         ::testing::Values(BrokenImage{"missing", true, ""},
+                                           BrokenImage{"not a picture", false, "bmp"},
+                                           BrokenImage{"cut short", false, "BM\x36\x0c"}),
+                         [](const auto& info) {
+                             QString name = info.param.what;
+                             return name.replace(' ', '_').toStdString();
+                         });
+
+// The image load failure is left for a work directory that is no longer
+// ours to read from: it is noticed at the first picture that cannot be
+// loaded, and the windows opened before it stay.
+struct LostWorkDir {
+    const char* what;
+    std::function<void()> lose;  // also removes 5.bmp where the folder stays
+    int failsAt;                 // the image the failure names
+};
+
+void PrintTo(const LostWorkDir& c, std::ostream* os) { *os << c.what; }
+
+class UnusableWorkDir : public Paging, public ::testing::WithParamInterface<LostWorkDir> {};
+
+TEST_P(UnusableWorkDir, EntersTheImageLoadFailureState) {
+    Extract(14);
+    form->Toolbar_ButtonClick("ToolsNextSet");  // images 7-12, both set commands on
+    RunPostedCommands();
+    GetParam().lose();
+
+    form->Toolbar_ButtonClick("ToolsPrevSet");
+    RunPostedCommands();
+
+    const int n = GetParam().failsAt;
+    EXPECT_EQ(Captions(), SetCaptions(1, n - 1, 14)) << "no window for the image or after it";
+    EXPECT_EQ(StatusText(form), "Error while loading extracted image " + QString::number(n) + ".");
     EXPECT_TRUE(form->ButtonEnabled("DataOpen"));
     EXPECT_TRUE(form->ButtonEnabled("DataExit"));
     EXPECT_FALSE(form->ButtonEnabled("DataView"));
@@ -237,15 +334,30 @@ TEST_P(BrokenFifth, OpensTheImagesBeforeItThenTheFailureState) {
         EXPECT_TRUE(f->mnuData->Enabled());
         EXPECT_TRUE(f->mnuHelp->Enabled());
     }
+    // Another window becoming active brings no button back.
+    if (Images().size() > 1) form->mdiArea()->setActiveSubWindow(Images()[0]->SubWindow());
+    ExpectImageCommands(false);
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, BrokenFifth,
-                         ::testing::Values(BrokenImage{"missing", true, ""},
-                                           BrokenImage{"not a picture", false, "bmp"},
-                                           BrokenImage{"cut short", false, "BM\x36\x0c"}),
-                         [](const auto& info) {
-                             QString name = info.param.what;
-                             return name.replace(' ', '_').toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Ways, UnusableWorkDir,
+    ::testing::Values(
+        LostWorkDir{"Removed", [] { ASSERT_TRUE(QDir(WorkDir).removeRecursively()); }, 1},
+        LostWorkDir{"OpenToOthers",
+                    [] {
+                        ASSERT_TRUE(QFile::remove(WorkDir + "/5.bmp"));
+                        ASSERT_TRUE(QFile::setPermissions(WorkDir, QFile::ReadOwner | QFile::WriteOwner |
+                                                                        QFile::ExeOwner | QFile::ReadOther |
+                                                                        QFile::ExeOther));
+                    },
+                    5},
+        LostWorkDir{"ReplacedByALink",
+                    [] {
+                        ASSERT_TRUE(QFile::remove(WorkDir + "/5.bmp"));
+                        ASSERT_TRUE(QDir().rename(WorkDir, WorkDir + ".moved"));
+                        ASSERT_TRUE(QFile::link(WorkDir + ".moved", WorkDir));
+                    },
+                    5}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

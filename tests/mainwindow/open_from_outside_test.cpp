@@ -362,8 +362,13 @@ INSTANTIATE_TEST_SUITE_P(
               [](auto& t, const QString&) { t.form->mnuDataItem_Click(12); }},
         WayIn{"View", [](auto&, const QString& p) { CurrentDatabase = p; },
               [](auto& t, const QString&) { t.form->mnuDataItem_Click(2); }},
+        // The argument opens once the window is painted.
         WayIn{"Argument", [](auto& t, const QString& p) { t.Restart({p}); },
-              [](auto&, const QString&) { RunPostedCommands(); }},
+              [](auto& t, const QString&) {
+                  EXPECT_TRUE(OpenFromOutsideTest::Until(
+                      [&] { return !t.seam.messages.empty() || t.form->ImageCount > 0; }));
+                  RunPostedCommands();
+              }},
         WayIn{"Drop", [](auto&, const QString&) {},
               [](auto& t, const QString& p) {
                   EXPECT_TRUE(OpenFromOutsideTest::Drop(t.form, OpenFromOutsideTest::Files({p}).get()));

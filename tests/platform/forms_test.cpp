@@ -311,10 +311,6 @@ TEST_F(FormsTest, ArrangementsOfTheChildren) {
     }
     EXPECT_EQ(x, space.width());
 
-    form->Arrange(vbCascade);
-    EXPECT_LT(kids[0]->SubWindow()->pos().x(), kids[1]->SubWindow()->pos().x());
-    EXPECT_LT(kids[0]->SubWindow()->pos().y(), kids[1]->SubWindow()->pos().y());
-
     kids[0]->SetWindowState(vbMinimized);
     kids[2]->SetWindowState(vbMinimized);
     kids[0]->SubWindow()->move(40, 10);
@@ -325,6 +321,56 @@ TEST_F(FormsTest, ArrangementsOfTheChildren) {
     EXPECT_EQ(s0->x(), 0);
     EXPECT_EQ(s2->x(), s0->width());
     EXPECT_EQ(s2->y(), s0->y());
+}
+
+// Cascade keeps every window's size: one title bar further down and right
+// each, the active one in front. A window that would reach past the area
+// starts the cascade again at the top left, so each that fits lies whole
+// in the area; one larger than the area stays at the top left.
+TEST_F(FormsTest, CascadeKeepsEachSizeAndTheFrontWindowWhole) {
+    SetInnerSize(7700, 5700);
+    std::vector<MenuChild*> kids;
+    for (int i = 0; i < 12; ++i) {
+        kids.push_back(new MenuChild(form, QString::number(i)));
+        kids.back()->ShowChild();
+        kids.back()->Move(0, 0);
+    }
+    kids[3]->SetOuterSize(3400, 3800);
+    kids[7]->SetOuterSize(20000, 20000);  // larger than the area
+    form->mdiArea()->setActiveSubWindow(kids[5]->SubWindow());
+    std::vector<QSize> sizes;
+    for (MenuChild* k : kids) sizes.push_back(k->SubWindow()->size());
+
+    form->Arrange(vbCascade);
+
+    const QRect area = form->mdiArea()->viewport()->rect();
+    std::vector<QMdiSubWindow*> order;  // as cascaded: the active one last
+    for (size_t i = 0; i < kids.size(); ++i) {
+        EXPECT_EQ(kids[i]->SubWindow()->size(), sizes[i]) << i;
+        if (i != 5) order.push_back(kids[i]->SubWindow());
+    }
+    order.push_back(kids[5]->SubWindow());
+    int restarts = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        QMdiSubWindow* s = order[i];
+        if (s == kids[7]->SubWindow()) {
+            EXPECT_EQ(s->pos(), QPoint(0, 0));
+        } else {
+            EXPECT_TRUE(area.contains(s->geometry())) << s->windowTitle().toStdString();
+        }
+        if (i == 0 || s->pos() == QPoint(0, 0)) {
+            ++restarts;
+            continue;
+        }
+        const QPoint step = s->pos() - order[i - 1]->pos();
+        EXPECT_GT(step.x(), 0) << s->windowTitle().toStdString();
+        EXPECT_EQ(step.x(), step.y());
+        EXPECT_EQ(step.y(), s->widget()->y()) << "one title bar";
+    }
+    EXPECT_GE(restarts, 2) << "twelve windows do not fit in one cascade here";
+    EXPECT_EQ(form->ActiveForm(), kids[5]);
+    EXPECT_EQ(form->mdiArea()->subWindowList(QMdiArea::StackingOrder),
+              QList<QMdiSubWindow*>(order.begin(), order.end()));
 }
 
 TEST_F(FormsTest, FixedBorderHasNoMaximizeButton) {

@@ -74,7 +74,12 @@ TEST_F(ScenarioTest, TheKeysDoNothingWhileTheirCommandsAreDisabled) {
     float before = 0;
     Person p;
     ViewFirstSet(p, 12)
-        .Do("image 9 goes missing", [&] { QFile::remove(WorkDir + "/9.bmp"); })
+        // The work directory is no longer ours alone; image 9 is gone.
+        .Do("the work directory lost", [&] {
+            QFile::remove(WorkDir + "/9.bmp");
+            QFile::setPermissions(WorkDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                               QFile::ReadOther | QFile::ExeOther);
+        })
         .Press(form, Qt::Key_PageDown)
         .WaitUntil("the image load failure", [&] {
             return StatusText(form) == "Error while loading extracted image 9.";

@@ -1,0 +1,83 @@
+// Sketches the converter cannot write: the extraction goes on past them,
+// its closing count names them, and each gets a placeholder in its cell,
+// the first one too.
+#include "mainwindow/form1_fixture.h"
+
+namespace {
+
+QString Report(int count) {
+    return "BugBMP stand-in 1.0\nDatabase format: Compressed.  Total: " + QString::number(count) +
+           " bitmap(s).\n";
+}
+
+struct DamagedCase {
+    const char* name;
+    int count;
+    QList<int> damaged;  // the runs that write no image
+    QString status;
+    QString tip;         // the status bar's tool tip, below the status
+};
+
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
+
+QList<int> Evens(int upTo) {
+    QList<int> out;
+    for (int n = 2; n <= upTo; n += 2) out << n;
+    return out;
+}
+
+class DamagedSketches : public Form1Test, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedSketches, AreCountedAndShownAsPlaceholders) {
+    const DamagedCase& c = GetParam();
+    SetInnerSize(7700, 5700);  // 3 x 2 cells
+    QStringList skip;
+    for (int n : c.damaged) skip << QString::number(n);
+    BugBmpExe = WriteStandIn(Report(c.count), skip.join(' '));
+    CurrentDatabase = Database("diddlebugdb.pdb", 1);  // the stand-in lists the count
+    form->ExtractDatabase();
+
+    EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
+    EXPECT_EQ(form->ImageCount, c.count);
+    EXPECT_EQ(StatusText(form), c.status);
+    EXPECT_EQ(statuses.last(), c.status) << "the set shown after it leaves the count";
+    EXPECT_EQ(form->StatusBar->ToolTipText(), c.status + "\n" + c.tip);
+
+    // Loaded, the first set whole: a placeholder for each damaged sketch.
+    EXPECT_TRUE(form->mnuData->ItemEnabled(2));
+    EXPECT_TRUE(form->mnuTools->Enabled());
+    EXPECT_TRUE(form->ButtonEnabled("DataView"));
+    const int last = std::min(6, c.count);
+    ASSERT_EQ(Captions(), SetCaptions(1, last, c.count));
+    for (int n = 1; n <= last; ++n) {
+        frmImage* f = Images()[n - 1];
+        const bool damaged = c.damaged.contains(n);
+        EXPECT_EQ(f->Sketch->PlaceholderText(),
+                  damaged ? "Sketch " + QString::number(n) + " is damaged" : QString()) << n;
+        EXPECT_EQ(f->Picture().isNull(), damaged) << n;
+        EXPECT_EQ(f->mnuImage->ItemEnabled(2), !damaged) << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, DamagedSketches,
+    ::testing::Values(
+        DamagedCase{"TheFirst", 3, {1}, "2 image(s) extracted from database, 1 damaged (1).",
+                    "Damaged sketches: 1."},
+        DamagedCase{"OneOfMany", 200, {4}, "199 image(s) extracted from database, 1 damaged (4).",
+                    "Damaged sketches: 4."},
+        DamagedCase{"FiveNamedOfTwelve", 40, {4, 9, 17, 20, 31, 33, 34, 35, 36, 38, 39, 40},
+                    "28 image(s) extracted from database, 12 damaged (4, 9, 17, 20, 31, ...).",
+                    "Damaged sketches: 4, 9, 17, 20, 31, 33-36, 38-40."},
+        DamagedCase{"All", 5, {1, 2, 3, 4, 5},
+                    "0 image(s) extracted from database, 5 damaged (1, 2, 3, 4, 5).",
+                    "Damaged sketches: 1-5."},
+        // Fifteen to a line, so the tip stays on the screen.
+        DamagedCase{"ManyApart", 70, Evens(70),
+                    "35 image(s) extracted from database, 35 damaged (2, 4, 6, 8, 10, ...).",
+                    "Damaged sketches: 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30,\n"
+                    "32, 34, 36, 38, 40, 42, 44, 46, 48, 50, 52, 54, 56, 58, 60,\n"
+                    "62, 64, 66, 68, 70."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
