@@ -68,10 +68,23 @@ TEST_F(ScenarioTest, RecentEntryOfAHundredSketchesShowsAllOfThem) {
     EXPECT_TRUE(QFile::exists(WorkDir + "/100.bmp"));
 }
 
-TEST_F(ScenarioTest, RecentEntryWhoseFileIsGoneLeavesTheImagesShown) {
+// A recent entry that cannot be opened is told so; the shown images, the
+// caption, the status and the entry itself stay.
+struct RefusedRecentEntry {
+    const char* name;
+    bool written;          // false: the file is gone
+    const char* message;   // what follows the path
+};
+void PrintTo(const RefusedRecentEntry& c, std::ostream* os) { *os << c.name; }
+
+class RefusedRecentEntryTest : public ScenarioTest,
+                               public ::testing::WithParamInterface<RefusedRecentEntry> {};
+
+TEST_P(RefusedRecentEntryTest, LeavesTheImagesShown) {
+    const RefusedRecentEntry& c = GetParam();
     const QString good = Database("palm/diddlebugdb.pdb", 8);
-    const QString gone = Path("gone/diddlebugdb.pdb");
-    Start({good, gone}, good);
+    const QString entry = c.written ? NotADatabase("notes/diddlebugdb.pdb") : Path("gone/diddlebugdb.pdb");
+    Start({good, entry}, good);
 
     QString text;
     Person p;
@@ -79,31 +92,20 @@ TEST_F(ScenarioTest, RecentEntryWhoseFileIsGoneLeavesTheImagesShown) {
     FromImageWindowDatabaseMenu(p, form, Qt::Key_2).AnswerMessage(Qt::Key_Return, &text);
     ASSERT_TRUE(p.Play()) << p.Failure().toStdString();
 
-    EXPECT_EQ(text, "The database:\n\"" + gone + "\"\ndoes not exist anymore.");
-    ExpectSetShown(1, 6, 8);
-    EXPECT_EQ(form->windowTitle(), "Skribbon - [" + good + "]");
-    EXPECT_EQ(form->mnuData->ItemCaption(12), "&2 " + gone) << "the entry stays";
-}
-
-// Notes under a database's name: told so, and the shown images stay.
-TEST_F(ScenarioTest, RecentEntryThatIsNoDatabaseLeavesTheImagesShown) {
-    const QString good = Database("palm/diddlebugdb.pdb", 8);
-    const QString notes = NotADatabase("notes/diddlebugdb.pdb");
-    Start({good, notes}, good);
-
-    QString text;
-    Person p;
-    ViewFirstSet(p, 8);
-    FromImageWindowDatabaseMenu(p, form, Qt::Key_2).AnswerMessage(Qt::Key_Return, &text);
-    ASSERT_TRUE(p.Play()) << p.Failure().toStdString();
-
-    EXPECT_EQ(text, "The file:\n\"" + notes + "\"\nis not a Diddle or DiddleBug database.");
+    const QString head = c.written ? "The file:\n\"" : "The database:\n\"";
+    EXPECT_EQ(text, head + entry + "\"\n" + c.message);
     ExpectSetShown(1, 6, 8);
     EXPECT_EQ(form->windowTitle(), "Skribbon - [" + good + "]");
     EXPECT_EQ(StatusText(form), "8 image(s) extracted from database.");
     EXPECT_EQ(form->mnuData->ItemCaption(11), "&1 " + good);
-    EXPECT_EQ(form->mnuData->ItemCaption(12), "&2 " + notes);
+    EXPECT_EQ(form->mnuData->ItemCaption(12), "&2 " + entry) << "the entry stays";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, RefusedRecentEntryTest,
+    ::testing::Values(RefusedRecentEntry{"Gone", false, "does not exist anymore."},
+                      RefusedRecentEntry{"NotADatabase", true, "is not a Diddle or DiddleBug database."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScenarioTest, OpenFromAnImageWindowMenuShowsTheChosenDatabase) {
     const QString first = Database("palm/diddlebugdb.pdb", 8);
