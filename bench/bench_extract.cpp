@@ -31,8 +31,7 @@ class NoProcessSeam : public bench::BenchSeam {
 public:
     QString report;    // the real report
     QString imageDir;  // the real images
-    int64_t StartProcess(const QString& line, int16_t, int* errorNumber, bool) override {
-        if (errorNumber) *errorNumber = 0;
+    int RunProcess(const QString& line, WindowStyle) override {
         if (line.contains(QLatin1String("skribbon-cmd"))) {
             QFile out(WorkDir + "/~sk_temp.out");
             if (out.open(QIODevice::WriteOnly)) out.write(report.toUtf8());
@@ -41,9 +40,9 @@ public:
             const QString n = line.section(QLatin1Char(' '), -1);
             const QByteArray from = QFile::encodeName(imageDir + "/" + n + ".bmp");
             const QByteArray to = QFile::encodeName(QDir::currentPath() + "/" + n + ".bmp");
-            if (::link(from.constData(), to.constData()) != 0) return 0;
+            if (::link(from.constData(), to.constData()) != 0) return ErrCannotStart;
         }
-        return 999999;  // no such process: the wait returns at once
+        return 0;
     }
 };
 
@@ -115,7 +114,7 @@ int main(int argc, char** argv) {
     auto floor = [&] {
         const auto start = bench::Clock::now();
         for (int i = 0; i < 100; ++i) {
-            RunAndWait(QStringLiteral("/bin/true"), vbHide);
+            RunAndWait(QStringLiteral("/bin/true"), WindowStyle::Hidden);
             if (RunFailed) floorOk = false;
         }
         return bench::MillisSince(start);
@@ -167,7 +166,7 @@ int main(int argc, char** argv) {
         };
         auto oneTrue = [&] {
             const auto start = bench::Clock::now();
-            RunAndWait(QStringLiteral("/bin/true"), vbHide);
+            RunAndWait(QStringLiteral("/bin/true"), WindowStyle::Hidden);
             return bench::MillisSince(start);
         };
         const auto listing = bench::Interleave(ownOnly ? 1 : bench::Reps(40), 3, listingRun, oneTrue);
@@ -182,7 +181,7 @@ int main(int argc, char** argv) {
         };
         auto trueRuns = [&] {
             const auto start = bench::Clock::now();
-            for (int n = 1; n <= 99; ++n) RunAndWait(QStringLiteral("/bin/true"), vbHide);
+            for (int n = 1; n <= 99; ++n) RunAndWait(QStringLiteral("/bin/true"), WindowStyle::Hidden);
             return bench::MillisSince(start);
         };
         const auto perImage = bench::Interleave(ownOnly ? 1 : bench::Reps(9), 1, imageRuns, trueRuns);
