@@ -1,7 +1,11 @@
 // A whole extraction of a 99-sketch database (the listing through the
 // command interpreter, then 99 converter runs, then the first set of image
 // windows) side by side with 100 starts and waits of /bin/true through the
-// same process layer. The main window runs offscreen in this process.
+// same process layer, and with the bare floor: 100 posix_spawn + waitpid
+// of /bin/true with nothing around them. The main window runs offscreen in
+// this process.
+#include "core/cmdline.h"
+#include "core/spawn.h"
 #include "extraction/bugbmp_invocation.h"
 #include "platform/process.h"
 #include "platform/statusbar.h"
@@ -12,6 +16,10 @@
 #include <QFile>
 
 #include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <unistd.h>
 
 namespace {
@@ -23,8 +31,7 @@ class NoProcessSeam : public bench::BenchSeam {
 public:
     QString report;    // the real report
     QString imageDir;  // the real images
-    int64_t StartProcess(const QString& line, int16_t, int* errorNumber, bool) override {
-        if (errorNumber) *errorNumber = 0;
+    int RunProcess(const QString& line, WindowStyle) override {
         if (line.contains(QLatin1String("skribbon-cmd"))) {
             QFile out(WorkDir + "/~sk_temp.out");
             if (out.open(QIODevice::WriteOnly)) out.write(report.toUtf8());
@@ -33,11 +40,35 @@ public:
             const QString n = line.section(QLatin1Char(' '), -1);
             const QByteArray from = QFile::encodeName(imageDir + "/" + n + ".bmp");
             const QByteArray to = QFile::encodeName(QDir::currentPath() + "/" + n + ".bmp");
-            if (::link(from.constData(), to.constData()) != 0) return 0;
+            if (::link(from.constData(), to.constData()) != 0) return ErrCannotStart;
         }
-        return 999999;  // no such process: the wait returns at once
+        return 0;
     }
 };
+
+// One start and wait of /bin/true with nothing around it: the floor of
+// any process start from this process.
+bool BareTrue() {
+    static const std::vector<std::string> argv = {"/bin/true"};
+    int error = 0;
+    const pid_t pid = sk::spawn::Start(argv[0], argv, nullptr, &error);
+    return pid > 0 && sk::spawn::Wait(pid) == 0;
+}
+
+// Three sides timed in turn, reps times, the order rotating each round so
+// that drift and noise of the machine hit all of them alike.
+std::vector<std::vector<double>> InterleaveThree(int reps, int warmup,
+                                                 const std::function<double()>* sides) {
+    for (int i = 0; i < warmup; ++i)
+        for (int k = 0; k < 3; ++k) sides[k]();
+    std::vector<std::vector<double>> times(3);
+    for (int i = 0; i < reps; ++i)
+        for (int k = 0; k < 3; ++k) {
+            const int side = (i + k) % 3;
+            times[side].push_back(sides[side]());
+        }
+    return times;
+}
 
 }  // namespace
 
@@ -83,15 +114,30 @@ int main(int argc, char** argv) {
     auto floor = [&] {
         const auto start = bench::Clock::now();
         for (int i = 0; i < 100; ++i) {
-            RunAndWait(QStringLiteral("/bin/true"), vbHide);
+            RunAndWait(QStringLiteral("/bin/true"), WindowStyle::Hidden);
             if (RunFailed) floorOk = false;
         }
         return bench::MillisSince(start);
     };
 
-    const auto r = bench::Interleave(ownOnly ? 1 : bench::Reps(21), ownOnly ? 0 : 1, extract, floor);
+    bool bareOk = true;
+    auto bareFloor = [&] {
+        const auto start = bench::Clock::now();
+        for (int i = 0; i < 100; ++i)
+            if (!BareTrue()) bareOk = false;
+        return bench::MillisSince(start);
+    };
+
+    const std::function<double()> sides[3] = {extract, floor, bareFloor};
+    const auto times = InterleaveThree(ownOnly ? 1 : bench::Reps(21), ownOnly ? 0 : 1, sides);
+    bench::SideBySide r{times[0], times[1]};
+    bench::SideBySide bare{times[0], times[2]};
     std::printf("Extraction of a 99-sketch database vs 100 x RunAndWait(/bin/true):\n");
     bench::PrintSides("ExtractDatabase (99 sketches)", "100 x RunAndWait(\"/bin/true\")", r);
+    std::printf("The same extractions vs 100 x posix_spawn + waitpid of /bin/true (bare floor):\n");
+    bench::PrintSides("ExtractDatabase (99 sketches)", "100 x spawn + waitpid (/bin/true)", bare);
+    std::printf("  RunAndWait over the bare floor: %.3f ms a run\n",
+                (r.MedianB() - bare.MedianB()) / 100);
     std::printf("  image windows open after ExtractDatabase: %zu (SetSize %d)\n", windowsOpened,
                 form->SetSize);
     // Where the time goes: the runs on their own, and the program's own
@@ -120,7 +166,7 @@ int main(int argc, char** argv) {
         };
         auto oneTrue = [&] {
             const auto start = bench::Clock::now();
-            RunAndWait(QStringLiteral("/bin/true"), vbHide);
+            RunAndWait(QStringLiteral("/bin/true"), WindowStyle::Hidden);
             return bench::MillisSince(start);
         };
         const auto listing = bench::Interleave(ownOnly ? 1 : bench::Reps(40), 3, listingRun, oneTrue);
@@ -135,10 +181,21 @@ int main(int argc, char** argv) {
         };
         auto trueRuns = [&] {
             const auto start = bench::Clock::now();
-            for (int n = 1; n <= 99; ++n) RunAndWait(QStringLiteral("/bin/true"), vbHide);
+            for (int n = 1; n <= 99; ++n) RunAndWait(QStringLiteral("/bin/true"), WindowStyle::Hidden);
             return bench::MillisSince(start);
         };
         const auto perImage = bench::Interleave(ownOnly ? 1 : bench::Reps(9), 1, imageRuns, trueRuns);
+        // The command-line search alone, as every start makes it.
+        auto search = [&] {
+            const std::string exeDir = seam.ExecutableDir().toStdString();
+            const std::string line = PerImageCommandLine(99).toStdString();
+            sk::cmdline::Resolved resolved;
+            const auto start = bench::Clock::now();
+            for (int i = 0; i < 100; ++i) sk::cmdline::ResolveCommandLine(line, exeDir, resolved);
+            return bench::MillisSince(start) / 100;
+        };
+        std::vector<double> searches;
+        for (int i = 0; i < bench::Reps(15); ++i) searches.push_back(search());
         setSeam(&quiet);
         std::vector<double> own;
         for (int i = 0; i < bench::Reps(ownOnly ? 60 : 15); ++i) {
@@ -159,15 +216,20 @@ int main(int argc, char** argv) {
                     perImage.MedianA(), perImage.MedianB());
         std::printf("    ExtractDatabase with no process started (own work)           %8.3f ms\n",
                     ownMs);
+        std::printf("    command-line search of a per-image line (one start)          %8.3f ms\n",
+                    bench::Median(searches));
         for (const QString& m : quiet.messages)
             std::printf("  message box (no-process run): %s\n", qPrintable(m.left(200)));
     }
     for (const QString& m : seam.messages)
         std::printf("  message box: %s\n", qPrintable(m.left(200)));
     if (!extractOk) std::printf("  WARNING: an extraction did not end with 99 images and no message\n");
-    if (!floorOk) std::printf("  WARNING: a start of /bin/true failed\n");
+    if (!floorOk || !bareOk) std::printf("  WARNING: a start of /bin/true failed\n");
     bench::Result("ExtractDatabase 99 / 100 starts of /bin/true", bench::Fixed(r.Ratio()), "<= 1.20",
                   extractOk && floorOk && r.Ratio() <= 1.2);
+    // For information: the bare floor has no target of its own.
+    std::printf("RESULT|ExtractDatabase 99 / 100 bare spawn + waitpid of /bin/true|%s|-|INFO\n",
+                bench::Fixed(bare.Ratio()).c_str());
     bench::Result("ExtractDatabase 99, own work (no process started)", bench::Fixed(ownMs) + " ms",
                   "<= 10 ms", extractOk && ownMs <= 10);
 

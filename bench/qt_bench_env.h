@@ -60,7 +60,7 @@ inline void SetProgramPaths() {
     BugBmpExe = bin + "/bugbmp.exe";
     WorkDir = qEnvironmentVariable("TEMP") + "/~skribbon";
     CurrentDatabase = TempDatabase = SelectedFile = QString();
-    RunFailed = VbFalse;
+    RunFailed = false;
 }
 
 // The 99-sketch database the Qt benchmarks open, written under root.

@@ -105,9 +105,8 @@ void frmSetup::TxtBugBmp_LostFocus() {
 void frmSetup::BtnBugBmp_Click() {
     // The dialog's result is taken as it is: on Linux the letter case of
     // a path counts.
-    TxtBugBmp->setText(ShowOpenDialog(std::nullopt,
-                                      QStringLiteral("BugBMP exe-file (bugbmp.exe)|bugbmp.exe"),
-                                      QString()));
+    TxtBugBmp->setText(ShowOpenDialog(
+        QString(), QString(), {DialogFilter("BugBMP exe-file (bugbmp.exe)", "bugbmp.exe")}));
 }
 
 void frmSetup::BtnOk_Click() {

@@ -8,8 +8,7 @@ QString BugBmpExe;
 QString CurrentDatabase;
 QString TempDatabase;
 QString SelectedFile;
-int16_t RunFailed = VbFalse;
-int16_t FileNumber = 0;
+bool RunFailed = false;
 
 QString ContactEmail() { return QStringLiteral(SKRIBBON_CONTACT_EMAIL); }
 QString ContactName() { return QStringLiteral(SKRIBBON_CONTACT_NAME); }

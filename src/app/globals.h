@@ -3,18 +3,13 @@
 #include <QString>
 #include <cstdint>
 
-// 16-bit Booleans: True is -1.
-constexpr int16_t VbTrue = -1;
-constexpr int16_t VbFalse = 0;
-
 extern QString CommandInterpreter;  // full path of the command interpreter
 extern QString WorkDir;             // the work directory, TEMP + "/~skribbon"
 extern QString BugBmpExe;           // full path of bugbmp.exe
 extern QString CurrentDatabase;     // full path of the database in use
 extern QString TempDatabase;        // the database copy inside WorkDir
 extern QString SelectedFile;        // result of the latest file dialog; scratch
-extern int16_t RunFailed;           // True when the latest RunAndWait failed
-extern int16_t FileNumber;          // the one text file open at a time
+extern bool RunFailed;              // true when the latest RunAndWait failed
 
 // Application title.
 inline constexpr const char* AppTitle = "Skribbon";

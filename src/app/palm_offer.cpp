@@ -98,5 +98,5 @@ void OfferPalmDesktopButton(const QString& skribbonDir, const QString& ownPathKe
 
     MsgBox(QStringLiteral("Please confirm the following \"Registry Editor\" message(s)."),
            vbInformation | vbOKOnly, title);
-    RunAndWait(QStringLiteral("regedit.exe ") + QuotePath(regFile), vbNormalFocus);
+    RunAndWait(QStringLiteral("regedit.exe ") + QuotePath(regFile), WindowStyle::Visible);
 }

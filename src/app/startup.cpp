@@ -3,14 +3,12 @@
 #include "app/frmsetup.h"
 #include "app/globals.h"
 #include "app/palm_offer.h"
-#include "platform/windows_version.h"
 #include "mainwindow/form1.h"
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/seam.h"
 #include "platform/settings.h"
-#include "platform/windows_dir.h"
 
 #include <QSettings>
 
@@ -32,6 +30,9 @@ QSettings Store() {
 }
 
 }  // namespace
+
+// Linux is none of the Windows platforms.
+QString GetWindowsVersion() { return QStringLiteral("Failed"); }
 
 bool MainFailed() { return mainFailed; }
 
@@ -71,19 +72,10 @@ void Main() {
         if (RegistryEditorOnPath()) OfferPalmDesktopButton(skribbonDir, ownPathKey);
     }
 
-    // 3. The Windows family.
-    const QString version = GetWindowsVersion();
-    const bool win9x = version == QLatin1String("Win95") || version == QLatin1String("Win98") ||
-                       version == QLatin1String("WinME");
-
-    // 4. The command interpreter: Win95Cmd.exe on the 95 family when the
-    // Windows directory has one, else COMSPEC.
-    if (win9x && FoundAs(GetWindowsDir() + QStringLiteral("/Win95Cmd.exe"),
-                         QStringLiteral("win95cmd.exe"))) {
-        CommandInterpreter = GetWindowsDir() + QStringLiteral("/Win95Cmd.exe");
-    } else {
-        CommandInterpreter = Environ(QStringLiteral("COMSPEC"));
-    }
+    // 3.-4. The command interpreter: COMSPEC (else skribbon-cmd beside the
+    // program). Linux is none of the Windows 95 family, so Win95Cmd.exe
+    // never applies.
+    CommandInterpreter = Environ(QStringLiteral("COMSPEC"));
 
     // 5. The work directory; Form1's load creates it.
     WorkDir = Environ(QStringLiteral("TEMP")) + QStringLiteral("/~skribbon");

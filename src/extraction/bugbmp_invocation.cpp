@@ -3,8 +3,9 @@
 #include "app/globals.h"
 #include "platform/msgbox.h"
 #include "platform/process.h"
-#include "platform/textfile.h"
-#include "platform/winapi.h"
+
+#include <QFile>
+#include <QTextStream>
 
 namespace {
 
@@ -28,38 +29,22 @@ QString ShortPathBlock() {
 
 QString PathBlock() { return QStringLiteral("Path to BugBMP: ") + BugBmpExe + CRLF + ShortPathBlock(); }
 
-int16_t RunAndWait(QString CommandLine, int16_t WindowStyle) {
-    RunFailed = VbFalse;
-
-    int errorNumber = 0;
-    const int64_t processId = Shell(CommandLine, WindowStyle, &errorNumber);
-    if (processId == 0) {
-        if (errorNumber == 0) errorNumber = ErrCannotStart;
-        MsgBox(QStringLiteral("Unexpected Error: ") + QString::number(errorNumber) + CRLF + LF +
-                   PathBlock() + CRLF + LF +
-                   QStringLiteral("If you want to report this error to the author, send the "
-                                  "whole text of this message to <") +
-                   ContactEmail() + QStringLiteral(">."),
-               vbCritical | vbOKOnly, QString::fromLatin1(AppTitle));
-        RunFailed = VbTrue;
-        return VbFalse;
-    }
-
-    // A process that already ended cannot be opened; the wait then returns
-    // at once, which is just as good.
-    const intptr_t handle = OpenProcess(SYNCHRONIZE, VbTrue, processId);
-    WaitForSingleObject(handle, INFINITE);
-    return VbTrue;
+bool RunAndWait(const QString& CommandLine, WindowStyle Style) {
+    RunFailed = false;
+    const int errorNumber = RunProcess(CommandLine, Style);
+    if (errorNumber == 0) return true;
+    MsgBox(QStringLiteral("Unexpected Error: ") + QString::number(errorNumber) + CRLF + LF +
+               PathBlock() + CRLF + LF +
+               QStringLiteral("If you want to report this error to the author, send the "
+                              "whole text of this message to <") +
+               ContactEmail() + QStringLiteral(">."),
+           vbCritical | vbOKOnly, QString::fromLatin1(AppTitle));
+    RunFailed = true;
+    return false;
 }
 
-QString AnsiToOem(const QString& Text) {
-    // Both code pages are UTF-8 here, so the buffer is as long as the
-    // text's bytes.
-    const QByteArray source = Text.toUtf8();
-    QByteArray buffer(source.size(), ' ');
-    CharToOemA(source.constData(), buffer.data());
-    return QString::fromUtf8(buffer);
-}
+// The ANSI and the OEM code page are both UTF-8 here.
+QString AnsiToOem(const QString& Text) { return Text; }
 
 QString ListingCommandLine() {
     return QuotePath(BugBmpExe) + QStringLiteral(" ") + QuotePath(TempDatabase) +
@@ -75,22 +60,24 @@ QString PerImageCommandLine(int16_t n) {
 
 void WriteListingBatch() {
     SelectedFile = ListingCommandLine();
-    FileNumber = FreeFile();
-    OpenForOutput(FileNumber, WorkDir + QStringLiteral("/~sk_temp.bat"));
-    PrintLine(FileNumber, QStringLiteral("@echo off"));
-    // A line feed would end the batch line and make the rest of a path a
-    // command of its own; no quoting carries one, so such a line is
-    // written empty: the listing then leaves no report and fails openly.
-    PrintLine(FileNumber, SelectedFile.contains(QLatin1Char('\n')) ? QString()
-                                                                   : AnsiToOem(SelectedFile));
-    PrintLine(FileNumber, QStringLiteral("cls"));
-    Close(FileNumber);
+    QFile file(WorkDir + QStringLiteral("/~sk_temp.bat"));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        // UTF-8, every line ended with CR LF.
+        QTextStream batch(&file);
+        batch << "@echo off\r\n";
+        // A line feed would end the batch line and make the rest of a path a
+        // command of its own; no quoting carries one, so such a line is
+        // written empty: the listing then leaves no report and fails openly.
+        batch << (SelectedFile.contains(QLatin1Char('\n')) ? QString() : AnsiToOem(SelectedFile))
+              << "\r\n";
+        batch << "cls\r\n";
+    }
     SelectedFile = QString();
 }
 
-void RunListing() { RunAndWait(BatchRunLine(), vbHide); }
+void RunListing() { RunAndWait(BatchRunLine(), WindowStyle::Hidden); }
 
-void RunPerImage(int16_t n) { RunAndWait(PerImageCommandLine(n), vbHide); }
+void RunPerImage(int16_t n) { RunAndWait(PerImageCommandLine(n), WindowStyle::Hidden); }
 
 void VisibleRetry() {
     MsgBox(QStringLiteral("Skribbon could not get output from BugBMP using ") + kQuote +
@@ -103,6 +90,6 @@ void VisibleRetry() {
                CRLF + QStringLiteral("and anything you can get from the DOS-box."),
            vbExclamation | vbOKOnly, QString::fromLatin1(AppTitle));
     WriteListingBatch();
-    int errorNumber = 0;
-    Shell(BatchRunLine(), vbNormalFocus, &errorNumber, true);
+    // Not waited for: the window stays for the user to read.
+    StartInTerminal(BatchRunLine());
 }

@@ -1,19 +1,21 @@
 // Starting the converter and the other outside programs, and waiting.
 #pragma once
+#include "platform/process.h"
+
 #include <QString>
 #include <cstdint>
 
-// Starts CommandLine with the window style and waits for it to end.
-// Returns VbTrue when it was started and has ended; on an error shows the
-// "Unexpected Error: " message and returns VbFalse. Sets RunFailed.
-int16_t RunAndWait(QString CommandLine, int16_t WindowStyle);
+// Starts CommandLine shown as Style says and waits for it to end. Returns
+// true when it was started and has ended; on an error shows the
+// "Unexpected Error: " message and returns false. Sets RunFailed.
+bool RunAndWait(const QString& CommandLine, WindowStyle Style);
 
 // The paths a run message ends with, as they are right now: the work
 // directory and both databases, and with the converter in front.
 QString ShortPathBlock();
 QString PathBlock();
 
-// The text in the OEM code page (unchanged here: both are UTF-8).
+// The text in the OEM code page: unchanged here.
 QString AnsiToOem(const QString& Text);
 
 // Writes WorkDir/~sk_temp.bat: "@echo off", the listing line, "cls".
@@ -23,7 +25,7 @@ void WriteListingBatch();
 QString ListingCommandLine();
 QString PerImageCommandLine(int16_t n);
 
-// The two runs of an extraction and the visible retry.
+// The two runs of an extraction, and the visible retry in a terminal.
 void RunListing();
 void RunPerImage(int16_t n);
 void VisibleRetry();

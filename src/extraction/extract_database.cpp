@@ -15,14 +15,15 @@
 #include "platform/process.h"
 #include "platform/seam.h"
 #include "platform/statusbar.h"
-#include "platform/textfile.h"
 #include "platform/textwindow.h"
 #include "platform/toolbar.h"
 #include "platform/wildcard.h"
 #include "platform/workdir.h"
 
+#include <QFile>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QTextStream>
 
 #include <algorithm>
 #include <limits>
@@ -69,9 +70,7 @@ void SetStatus(Form1& f, const QString& text) {
 void FailureExit(Form1& f, const QString& text) { EnterFailureState(&f, text); }
 
 void ReturnToOwnDirectory() {
-    const QString own = seam().ExecutableDir();
-    ChDrive(own);
-    ChDir(own);
+    ChDir(seam().ExecutableDir());
 }
 
 // The count of a total line, as the converter listed it. A count that is
@@ -232,11 +231,14 @@ void Form1::ExtractDatabase() {
     }
     qint64 listed = 0;  // as the converter listed it: it may be more than is shown
     {
-        FileNumber = FreeFile();
-        OpenForInput(FileNumber, WorkDir + "/~sk_temp.out");
+        // UTF-8; CR LF and LF both end a line, and the last needs neither.
+        QFile file(WorkDir + "/~sk_temp.out");
+        // An unreadable report reads as an empty one.
+        const bool readable = file.open(QIODevice::ReadOnly);
+        QTextStream report(&file);
         ImageCount = 0;
         QString line;
-        while (!Eof(FileNumber) && LineInput(FileNumber, line)) {
+        while (readable && report.readLineInto(&line)) {
             if (!Like(line, "* Total: * bitmap(s).")) continue;
             // A line that names neither format keeps the previous one.
             if (Like(line, "*Compressed*")) CompressedFormat = true;
@@ -248,15 +250,13 @@ void Form1::ExtractDatabase() {
         // The sketches' lines follow the total line: their names become the
         // pictures' tool tips.
         SketchNames.clear();
-        while (ImageCount > 0 && !Eof(FileNumber) && LineInput(FileNumber, line)) {
+        while (readable && ImageCount > 0 && report.readLineInto(&line)) {
             int number = 0;
             QString name;
             if (!SketchLineName(line, &number, &name) || number > ImageCount) continue;
             if (SketchNames.size() < number) SketchNames.resize(number);
             SketchNames[number - 1] = name;
         }
-        Close(FileNumber);
-        line.clear();
     }
 
     // 14. No count: show the report.
@@ -279,7 +279,6 @@ void Form1::ExtractDatabase() {
     DeleteWorkFile("~sk_temp.out");
 
     // 17. BugBMP writes its images into the current directory.
-    ChDrive(WorkDir);
     ChDir(WorkDir);
     ProgressBar->setMaximum(ImageCount);
 

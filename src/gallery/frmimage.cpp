@@ -162,7 +162,7 @@ void frmImage::LoadSingleImage() {
     Form1* main = Main();
     if (!main) return;
     // Linux paths keep their case, or the file could not be found again.
-    SelectedFile = ShowOpenDialog(QString(), QString("Bitmaps (*.bmp)|*.bmp"), WorkDir);
+    SelectedFile = ShowOpenDialog(QString(), WorkDir, {DialogFilter("Bitmaps (*.bmp)", "*.bmp")});
     main->Toolbar->Refresh();
     if (SelectedFile.isEmpty()) return;
 

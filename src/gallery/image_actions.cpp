@@ -82,9 +82,9 @@ QString NotWritableText(const QString& target) {
            " images. It can write: " + writable.join(", ") + ".";
 }
 
-// The save dialog's filter: all files, then every format written here,
+// The save dialog's filters: all files, then every format written here,
 // one entry for a format's several extensions.
-QString SaveAsFilter() {
+QStringList SaveAsFilters() {
     static const QHash<QByteArray, QString> kinds = {
         {"bmp", "Bitmaps"},           {"png", "PNG images"},         {"jpeg", "JPEG images"},
         {"jpg", "JPEG images"},       {"tif", "TIFF images"},        {"tiff", "TIFF images"},
@@ -106,10 +106,13 @@ QString SaveAsFilter() {
         if (!patterns.contains(kind)) order << kind;
         patterns[kind] << "*." + QString::fromLatin1(extension);
     }
-    QString filter = "All files (*.*)|*.*";
-    for (const QString& kind : order)
-        filter += "|" + kind + " (" + patterns[kind].join(' ') + ")|" + patterns[kind].join(';');
-    return filter;
+    // "*.*" matches every name on Windows, with or without a dot.
+    QStringList filters = {DialogFilter("All files (*.*)", "*")};
+    for (const QString& kind : order) {
+        const QString shown = patterns[kind].join(' ');
+        filters << DialogFilter(kind + " (" + shown + ")", shown);
+    }
+    return filters;
 }
 
 // A name that ends in a format Qt writes (.png, .jpg, ...) gets the picture
@@ -189,7 +192,7 @@ void frmImage::mnuImageItem_Click(int16_t Index) {
         if (Like(caption, "Image ##/*")) SuggestedName = caption.mid(6, 2) + ".bmp";
         if (Like(caption, "Image ###/*")) SuggestedName = caption.mid(6, 3) + ".bmp";
         // The user's Pictures folder, else home, in place of the drive root.
-        SelectedFile = ShowSaveDialog(QString(), SaveAsFilter(), SaveAsFolder(), SuggestedName);
+        SelectedFile = ShowSaveDialog(QString(), SaveAsFolder(), SaveAsFilters(), SuggestedName);
         if (SelectedFile.isEmpty()) return;
         // A save that did not happen must not pass for one: the user may
         // rely on the file being there. Nor may a bitmap pass for a GIF.

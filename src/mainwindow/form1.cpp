@@ -99,13 +99,15 @@ void WhenPainted(QWidget* window, std::function<void()> command) {
 
 const QString kTitle = QString::fromLatin1(AppTitle);
 
-const char* const kDatabaseFilter =
-    "All Diddle/DiddleBug databases|diddledb.pdb;doodledb.pdb;diddleidb.pdb;diddlebugdb.pdb|"
-    "Diddle databases (scratch buffer)|diddledb.pdb;doodledb.pdb|"
-    "Diddle databases (saved sketches)|diddleidb.pdb|"
-    "DiddleBug databases|diddlebugdb.pdb|"
-    // A database is known by its content: a backup under any name opens.
-    "All files (*)|*";
+QStringList DatabaseFilters() {
+    return {DialogFilter("All Diddle/DiddleBug databases",
+                         "diddledb.pdb doodledb.pdb diddleidb.pdb diddlebugdb.pdb"),
+            DialogFilter("Diddle databases (scratch buffer)", "diddledb.pdb doodledb.pdb"),
+            DialogFilter("Diddle databases (saved sketches)", "diddleidb.pdb"),
+            DialogFilter("DiddleBug databases", "diddlebugdb.pdb"),
+            // A database is known by its content: a backup under any name opens.
+            DialogFilter("All files (*)", "*")};
+}
 
 // Designed sizes of the main window and its bottom strip.
 constexpr int kDesignedLeft = 3675, kDesignedTop = 1680;
@@ -257,7 +259,7 @@ void Form1::closeEvent(QCloseEvent* event) {
 void Form1::mnuDataItem_Click(int16_t Index) {
     switch (Index) {
     case DataItem::Open: {
-        SelectedFile = ShowOpenDialog(std::nullopt, QString::fromLatin1(kDatabaseFilter), QString());
+        SelectedFile = ShowOpenDialog(QString(), QString(), DatabaseFilters());
         Toolbar->Refresh();
         if (SelectedFile.isEmpty()) return;
         const QString chosen = SelectedFile;

@@ -1,45 +1,18 @@
-// The common file dialogs: our own OPENFILENAME record and a Qt
-// implementation of the two dialog calls that honours it.
+// The open and the save dialog: Qt's own file dialog, behind the seam's
+// defaults (services/file_dialogs.h is how the program asks for a file).
 #pragma once
 #include <QString>
-#include <cstdint>
+#include <QStringList>
 
-class QWidget;
+// Filters are Qt name filters, "name (pattern pattern)"; the dialog shows
+// their names only and matches the patterns whatever the letter case. The
+// first filter is chosen; none means every file. An empty title is "Open"
+// or "Save As"; with an empty folder the dialog starts where the last one
+// ended, else in the current folder. The dialog's parent is
+// the active window. Returns the chosen path, "" when cancelled.
+QString QtOpenDialog(const QString& title, const QString& folder, const QStringList& filters);
 
-constexpr uint32_t OFN_OVERWRITEPROMPT = 0x2;
-constexpr uint32_t OFN_HIDEREADONLY = 0x4;
-constexpr uint32_t OFN_PATHMUSTEXIST = 0x800;
-constexpr uint32_t OFN_FILEMUSTEXIST = 0x1000;
-
-// Texts are QStrings; a NUL inside one is the separator the Windows
-// record uses (the filter list, the file buffer).
-struct OPENFILENAME {
-    uint32_t lStructSize = 0;
-    QWidget* hwndOwner = nullptr;
-    void* hInstance = nullptr;
-    QString lpstrFilter;        // display NUL patterns NUL ... NUL NUL
-    QString lpstrCustomFilter;
-    uint32_t nMaxCustFilter = 0;
-    uint32_t nFilterIndex = 0;  // 1-based
-    QString lpstrFile;          // in: proposed name before the first NUL; out: chosen path
-    uint32_t nMaxFile = 0;
-    QString lpstrFileTitle;
-    uint32_t nMaxFileTitle = 0;
-    QString lpstrInitialDir;
-    QString lpstrTitle;
-    uint32_t Flags = 0;
-    uint16_t nFileOffset = 0;
-    uint16_t nFileExtension = 0;
-    QString lpstrDefExt;
-    intptr_t lCustData = 0;
-    void* lpfnHook = nullptr;
-    QString lpTemplateName;
-};
-
-// Qt dialogs behind the seam's defaults. Return nonzero when a file was chosen.
-int32_t QtGetOpenFileNameA(OPENFILENAME* ofn);
-int32_t QtGetSaveFileNameA(OPENFILENAME* ofn);
-
-// Through the seam.
-int32_t GetOpenFileNameA(OPENFILENAME* ofn);
-int32_t GetSaveFileNameA(OPENFILENAME* ofn);
+// As QtOpenDialog; proposedName stands in the name box, and replacing an
+// existing file is asked first.
+QString QtSaveDialog(const QString& title, const QString& folder, const QStringList& filters,
+                     const QString& proposedName);

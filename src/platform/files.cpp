@@ -112,8 +112,6 @@ bool RmDir(const QString& path) {
     return !path.isEmpty() && ::rmdir(QFile::encodeName(path).constData()) == 0;
 }
 
-bool ChDrive(const QString&) { return true; }
-
 bool ChDir(const QString& path) { return !path.isEmpty() && QDir::setCurrent(path); }
 
 QString CurDir() { return QDir::currentPath(); }

@@ -35,7 +35,6 @@ bool FileCopy(const QString& source, const QString& target);
 bool ShellCopyFile(const QString& source, const QString& target);
 
 bool RmDir(const QString& path);  // empty folders only
-bool ChDrive(const QString& path);  // no drives here: always true
 bool ChDir(const QString& path);
 QString CurDir();
 

@@ -1,18 +1,13 @@
-// Process start with a window style and the wait for it, in the shape of
-// the Windows calls. Command lines are resolved by the Windows rules
-// (cmdline.h); every started process is reaped.
+// Starting outside programs. A command line is read by the Windows rules
+// (cmdline.h); the program is started with posix_spawn and waited for
+// with waitpid, or, when nobody waits for it, handed to
+// QProcess::startDetached, which leaves no child behind to reap.
 #pragma once
 #include <QString>
-#include <cstdint>
 
-constexpr int16_t vbHide = 0;         // hidden window
-constexpr int16_t vbNormalFocus = 1;  // normal, activated window
-
-constexpr uint32_t SYNCHRONIZE = 0x00100000;
-constexpr uint32_t INFINITE = 0xFFFFFFFF;
-constexpr uint32_t WAIT_OBJECT_0 = 0;
-constexpr uint32_t WAIT_TIMEOUT = 0x00000102;
-constexpr uint32_t WAIT_FAILED = 0xFFFFFFFF;
+// How a started program is shown: only a console program shown Visible
+// gets a window of its own here, a terminal.
+enum class WindowStyle { Hidden, Visible };
 
 // Error numbers a start can end in (shown after "Unexpected Error: ").
 constexpr int ErrFileNotFound = 53;     // the program of the command line was not found
@@ -24,16 +19,15 @@ constexpr int ErrCannotStart = 7;       // the system refused to start it (out o
 // every path in a command line, whatever characters it holds.
 QString QuotePath(const QString& path);
 
-// Starts commandLine through the seam. Window style 1 for a console
-// program (console = true) opens it in a terminal window when there is
-// one. Returns the process id, or 0 with *errorNumber set.
-int64_t Shell(const QString& commandLine, int16_t windowStyle, int* errorNumber,
-              bool console = false);
+// Runs commandLine through the seam and returns once it has ended: 0, or
+// the error number of a start that failed.
+int RunProcess(const QString& commandLine, WindowStyle style);
 
-// Process handles: here a handle is the process id of a process we started.
-intptr_t OpenProcess(uint32_t desiredAccess, int32_t inheritHandle, int64_t processId);
-uint32_t WaitForSingleObject(intptr_t handle, uint32_t milliseconds);
+// Starts the console program of commandLine through the seam in a
+// terminal window (x-terminal-emulator -e) when the desktop has one, else
+// on its own, and does not wait for it. False when it cannot be started.
+bool StartInTerminal(const QString& commandLine);
 
-// The real start, used by the seam's default: resolve, spawn, reap.
-int64_t StartProcessReal(const QString& commandLine, int16_t windowStyle, int* errorNumber,
-                         bool console);
+// What the real seam does for the two.
+int RunProcessReal(const QString& commandLine, WindowStyle style);
+bool StartInTerminalReal(const QString& commandLine);

@@ -7,7 +7,6 @@
 #include "platform/single_instance.h"
 #include "core/spawn.h"
 #include "platform/twips.h"
-#include "platform/winapi.h"
 
 #include <QApplication>
 #include <QDir>
@@ -67,13 +66,21 @@ int Seam::MessageBox(const QString& prompt, unsigned buttons, const QString& tit
     return answer == QMessageBox::No ? vbNo : vbCancel;
 }
 
-int32_t Seam::GetOpenFileNameA(OPENFILENAME* ofn) { return QtGetOpenFileNameA(ofn); }
-int32_t Seam::GetSaveFileNameA(OPENFILENAME* ofn) { return QtGetSaveFileNameA(ofn); }
-
-int64_t Seam::StartProcess(const QString& commandLine, int16_t windowStyle, int* errorNumber,
-                           bool console) {
-    return StartProcessReal(commandLine, windowStyle, errorNumber, console);
+QString Seam::ShowOpenDialog(const QString& title, const QString& folder,
+                            const QStringList& filters) {
+    return QtOpenDialog(title, folder, filters);
 }
+
+QString Seam::ShowSaveDialog(const QString& title, const QString& folder,
+                            const QStringList& filters, const QString& proposedName) {
+    return QtSaveDialog(title, folder, filters, proposedName);
+}
+
+int Seam::RunProcess(const QString& commandLine, WindowStyle style) {
+    return RunProcessReal(commandLine, style);
+}
+
+bool Seam::StartInTerminal(const QString& commandLine) { return StartInTerminalReal(commandLine); }
 
 QString Seam::ChooseFolder(QWidget* owner, const QString& title, const QString& start) {
     // Qt's own dialog, as for files: it runs the same on every desktop.
@@ -113,18 +120,6 @@ void Seam::SaveSetting(const QString& appName, const QString& section, const QSt
 }
 
 QString Seam::GetEnv(const QString& name) { return qEnvironmentVariable(name.toUtf8().constData()); }
-
-int32_t Seam::GetVersionExA(OSVERSIONINFO* info) {
-    if (!info || info->dwOSVersionInfoSize != sizeof(OSVERSIONINFO)) return 0;
-    // Linux is none of the Windows platforms: id 0, the rest as it was.
-    info->dwPlatformId = 0;
-    return 1;
-}
-
-uint32_t Seam::GetWindowsDirectoryA(char* buffer, uint32_t size) {
-    if (buffer && size > 0) buffer[0] = '\0';
-    return 0;
-}
 
 QString Seam::ExecutableDir() {
     if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();

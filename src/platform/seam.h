@@ -8,8 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-struct OSVERSIONINFO;
-struct OPENFILENAME;
+enum class WindowStyle;
 class QPrinter;
 class QWidget;
 
@@ -20,13 +19,16 @@ public:
     // Message boxes (msgbox.h flags); returns vbOK, vbYes or vbNo.
     virtual int MessageBox(const QString& prompt, unsigned buttons, const QString& title);
 
-    // File dialogs (filedialog.h); nonzero when a file was chosen.
-    virtual int32_t GetOpenFileNameA(OPENFILENAME* ofn);
-    virtual int32_t GetSaveFileNameA(OPENFILENAME* ofn);
+    // File dialogs (filedialog.h): the chosen path, "" when cancelled.
+    virtual QString ShowOpenDialog(const QString& title, const QString& folder,
+                                   const QStringList& filters);
+    virtual QString ShowSaveDialog(const QString& title, const QString& folder,
+                                   const QStringList& filters, const QString& proposedName);
 
-    // Process start (process.h); returns the process id or 0 with *errorNumber.
-    virtual int64_t StartProcess(const QString& commandLine, int16_t windowStyle,
-                                 int* errorNumber, bool console);
+    // Process start (process.h): a run waited for, 0 or the error number;
+    // a console program in a terminal, not waited for.
+    virtual int RunProcess(const QString& commandLine, WindowStyle style);
+    virtual bool StartInTerminal(const QString& commandLine);
 
     // A folder dialog starting in start; "" when cancelled.
     virtual QString ChooseFolder(QWidget* owner, const QString& title, const QString& start);
@@ -46,10 +48,6 @@ public:
 
     // Raw environment variable ("" when unset).
     virtual QString GetEnv(const QString& name);
-
-    // Version and directory queries (winapi.h).
-    virtual int32_t GetVersionExA(OSVERSIONINFO* info);
-    virtual uint32_t GetWindowsDirectoryA(char* buffer, uint32_t size);
 
     // The folder of the running executable, as the platform reports it.
     virtual QString ExecutableDir();

@@ -1,18 +1,20 @@
 // The only way Skribbon asks for a file: the open and the save dialog,
-// with filters written as "|"-separated lists ("Bitmaps (*.bmp)|*.bmp").
+// through the seam.
 #pragma once
 #include <QString>
-#include <optional>
+#include <QStringList>
 
-// An omitted parameter takes its default (Title "", Filter
-// "All Files (*.*)|*.*", InitialDir the current directory); an explicit
-// "" is used as it is. Returns the chosen path, or "" on cancel.
-QString ShowOpenDialog(const std::optional<QString>& Title = std::nullopt,
-                       const std::optional<QString>& Filter = std::nullopt,
-                       const std::optional<QString>& InitialDir = std::nullopt);
+// A filter of the dialogs in Qt's form, "name (patterns)": the dialog shows
+// the name alone, "Bitmaps (*.bmp)" for DialogFilter("Bitmaps (*.bmp)",
+// "*.bmp"). Patterns are separated by blanks; "*" matches every name.
+QString DialogFilter(const QString& name, const QString& patterns);
+
+// Title "" is the dialog's own ("Open", "Save As"); with folder "" the
+// dialog starts where the last one ended, else in the current folder; the
+// first filter is chosen. Returns the chosen path, or
+// "" on cancel.
+QString ShowOpenDialog(const QString& Title, const QString& Folder, const QStringList& Filters);
 
 // As ShowOpenDialog; DefaultName is proposed in the name box.
-QString ShowSaveDialog(const std::optional<QString>& Title = std::nullopt,
-                       const std::optional<QString>& Filter = std::nullopt,
-                       const std::optional<QString>& InitialDir = std::nullopt,
-                       const std::optional<QString>& DefaultName = std::nullopt);
+QString ShowSaveDialog(const QString& Title, const QString& Folder, const QStringList& Filters,
+                       const QString& DefaultName);

@@ -70,13 +70,11 @@ TEST_F(FrmSetupTest, OkWithoutAPathAsksThenBrowsesAndFocusesTheButton) {
     EXPECT_EQ(test.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
     EXPECT_EQ(test.messages[0].title, QStringLiteral("Skribbon"));
     ASSERT_EQ(test.dialogs.size(), 1u);
-    const OPENFILENAME& request = test.dialogs[0].request;
-    EXPECT_FALSE(test.dialogs[0].save);
-    EXPECT_EQ(request.lpstrFilter, QStringLiteral("BugBMP exe-file (bugbmp.exe)") + QChar(0) +
-                                       QStringLiteral("bugbmp.exe") + QChar(0) + QChar(0) +
-                                       QChar(0));
-    EXPECT_EQ(request.lpstrInitialDir, QString());
-    EXPECT_EQ(request.lpstrTitle, QString());
+    const TestSeam::Dialog& request = test.dialogs[0];
+    EXPECT_FALSE(request.save);
+    EXPECT_EQ(request.filters, QStringList{"BugBMP exe-file (bugbmp.exe) (bugbmp.exe)"});
+    EXPECT_EQ(request.folder, QString());
+    EXPECT_EQ(request.title, QString());
     // Cancelled: the box stays empty, the focus is on "...".
     EXPECT_TRUE(dialog->TxtBugBmp->text().isEmpty());
     EXPECT_EQ(dialog->focusWidget(), dialog->BtnBugBmp);

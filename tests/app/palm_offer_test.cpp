@@ -120,7 +120,7 @@ TEST_F(PalmOfferTest, YesShowsTheNoteThenRunsTheRegistryEditor) {
     ASSERT_EQ(test.starts.size(), 1u);
     EXPECT_EQ(test.starts[0].commandLine,
               QStringLiteral("regedit.exe \"") + RegFile() + QStringLiteral("\""));
-    EXPECT_EQ(test.starts[0].windowStyle, 1);
+    EXPECT_EQ(test.starts[0].windowStyle, WindowStyle::Visible);
 }
 
 TEST_F(PalmOfferTest, AFileThatCannotBeWrittenIsReportedInsteadOfAsked) {

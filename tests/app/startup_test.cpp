@@ -20,16 +20,6 @@ namespace {
 const QString kQuestionStart =
     QStringLiteral("Do you want to add a button for Skribbon in \"Palm Desktop\"?");
 
-// Counts the Windows directory queries.
-class CountingSeam : public TestSeam {
-public:
-    int windowsDirQueries = 0;
-    uint32_t GetWindowsDirectoryA(char* buffer, uint32_t size) override {
-        ++windowsDirQueries;
-        return TestSeam::GetWindowsDirectoryA(buffer, size);
-    }
-};
-
 class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -56,7 +46,7 @@ protected:
 
     QTemporaryDir dir;
     QString exeDir;
-    CountingSeam test;
+    TestSeam test;
     SeamGuard guard{&test};
 };
 
@@ -199,7 +189,7 @@ TEST_F(StartupTest, YesMergesBeforeAnyWindowOpens) {
     ASSERT_EQ(test.starts.size(), 1u);
     EXPECT_EQ(test.starts[0].commandLine,
               QStringLiteral("regedit.exe \"") + RegFile() + QStringLiteral("\""));
-    EXPECT_EQ(test.starts[0].windowStyle, 1);
+    EXPECT_EQ(test.starts[0].windowStyle, WindowStyle::Visible);
     EXPECT_FALSE(windowOpenDuringMerge);
     EXPECT_NE(VisibleWindow<Form1>(), nullptr);
 }
@@ -295,57 +285,17 @@ INSTANTIATE_TEST_SUITE_P(
                       ConverterCase{"StoredFileOfAnotherName", false, "Tools", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct InterpreterCase {
-    const char* name;
-    OSVERSIONINFO version;
-    bool win95cmd;  // Win95Cmd.exe in the Windows directory
-    bool expectWin95Cmd;
-};
-
-// Cases show by name in test listings.
-void PrintTo(const InterpreterCase& c, std::ostream* os) { *os << c.name; }
-
-class InterpreterChoice : public StartupTest,
-                          public ::testing::WithParamInterface<InterpreterCase> {};
-
-TEST_P(InterpreterChoice, FollowsTheWindowsFamily) {
-    const InterpreterCase& c = GetParam();
+TEST_F(StartupTest, TheInterpreterIsComspecAndTheWorkDirIsInTemp) {
     Store(QStringLiteral("_ExePath"), OwnKey());
     PutConverterBeside();
-    // The Windows directory comes back lower-cased, so it must be lower case.
-    const QString windows =
-        QStringLiteral("/tmp/skribbon-windows-%1").arg(QCoreApplication::applicationPid());
-    ASSERT_TRUE(QDir().mkpath(windows));
-    if (c.win95cmd) {
-        ASSERT_TRUE(WriteFile(windows + QStringLiteral("/Win95Cmd.exe")));
-    }
-    test.windowsDir = windows;
-    test.version = c.version;
     test.env[QStringLiteral("COMSPEC")] = QStringLiteral("/usr/local/bin/Command Shell");
     test.env[QStringLiteral("TEMP")] = QStringLiteral("/var/Temp");
 
     Main();
 
-    QDir(windows).removeRecursively();
-    if (c.expectWin95Cmd) {
-        EXPECT_EQ(CommandInterpreter, windows + QStringLiteral("/Win95Cmd.exe"));
-        EXPECT_EQ(test.windowsDirQueries, 2);  // once to look, once for the value
-    } else {
-        EXPECT_EQ(CommandInterpreter, QStringLiteral("/usr/local/bin/Command Shell"));
-    }
+    EXPECT_EQ(CommandInterpreter, QStringLiteral("/usr/local/bin/Command Shell"));
     EXPECT_EQ(WorkDir, QStringLiteral("/var/Temp/~skribbon"));
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InterpreterChoice,
-    ::testing::Values(InterpreterCase{"Win95WithWin95Cmd", Version(1, 4, 0), true, true},
-                      InterpreterCase{"Win98WithWin95Cmd", Version(1, 4, 10), true, true},
-                      InterpreterCase{"WinMEWithWin95Cmd", Version(1, 4, 90), true, true},
-                      InterpreterCase{"Win98WithoutWin95Cmd", Version(1, 4, 10), false, false},
-                      InterpreterCase{"UnknownWin9xMinor", Version(1, 4, 3), true, false},
-                      InterpreterCase{"WinXPWithWin95Cmd", Version(2, 5, 1), true, false},
-                      InterpreterCase{"LinuxReportsFailed", Version(0, 6, 1), true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupTest, WithoutComspecTheInterpreterBesideTheProgramIsUsed) {
     Store(QStringLiteral("_ExePath"), OwnKey());

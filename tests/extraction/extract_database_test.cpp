@@ -68,16 +68,15 @@ TEST_F(ExtractDatabaseTest, OpenExtractsEveryImageAndEndsLoaded) {
     form->mnuDataItem_Click(1);
 
     ASSERT_EQ(seam.dialogs.size(), 1u);
-    const OPENFILENAME& request = seam.dialogs[0].request;
-    EXPECT_EQ(request.lpstrTitle, "");
-    EXPECT_EQ(request.lpstrInitialDir, "");
-    EXPECT_TRUE(request.lpstrFilter.startsWith(
-        QString("All Diddle/DiddleBug databases") + QChar(0) +
-        "diddledb.pdb;doodledb.pdb;diddleidb.pdb;diddlebugdb.pdb" + QChar(0) +
-        "Diddle databases (scratch buffer)" + QChar(0) + "diddledb.pdb;doodledb.pdb" + QChar(0) +
-        "Diddle databases (saved sketches)" + QChar(0) + "diddleidb.pdb" + QChar(0) +
-        "DiddleBug databases" + QChar(0) + "diddlebugdb.pdb" + QChar(0) +
-        "All files (*)" + QChar(0) + "*" + QChar(0)));
+    const TestSeam::Dialog& request = seam.dialogs[0];
+    EXPECT_EQ(request.title, "");
+    EXPECT_EQ(request.folder, "");
+    EXPECT_EQ(request.filters,
+              QStringList({"All Diddle/DiddleBug databases (diddledb.pdb doodledb.pdb "
+                           "diddleidb.pdb diddlebugdb.pdb)",
+                           "Diddle databases (scratch buffer) (diddledb.pdb doodledb.pdb)",
+                           "Diddle databases (saved sketches) (diddleidb.pdb)",
+                           "DiddleBug databases (diddlebugdb.pdb)", "All files (*) (*)"}));
 
     EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
     EXPECT_EQ(CurrentDatabase, db);  // the path keeps its case
@@ -227,6 +226,20 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{"NeitherFormatKeepsUncompressed", {"Database format: Other1234567.  Total: 6 bitmap(s)."},
                    false, 6, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The report as the converter may end its lines: CR LF, LF, and a last
+// line with no end at all; UTF-8 names, a blank line between.
+TEST_F(ExtractDatabaseTest, ReportLinesEndInCrLfOrLfOrNotAtAll) {
+    BugBmpExe = WriteStandIn("BugBMP stand-in 1.0\r\n" + TotalLine("Compressed", "3") + "\r\n" +
+                             "    1  160x160  \"T\u00EBst\"\n\r\n" +
+                             "    2  160x160  \"Second\"\r\n" +
+                             "    3  160x160  \"Last\"");
+    CurrentDatabase = Database("diddlebugdb.pdb", 1);
+    form->ExtractDatabase();
+    EXPECT_TRUE(seam.messages.empty());
+    EXPECT_EQ(form->ImageCount, 3);
+    EXPECT_EQ(form->SketchNames, (QStringList{"T\u00EBst", "Second", "Last"}));
+}
 
 // Every failure exit: its message, its status text, the failure state.
 struct FailureCase {

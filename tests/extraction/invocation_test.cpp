@@ -36,8 +36,7 @@ protected:
         CurrentDatabase = root + "/orig/diddlebugdb.pdb";
         TempDatabase = WorkDir + "/DiddleBugDB.pdb";
         SelectedFile.clear();
-        RunFailed = VbFalse;
-        FileNumber = 0;
+        RunFailed = false;
         startDir = CurDir();
     }
     void TearDown() override {
@@ -48,7 +47,7 @@ protected:
         CurrentDatabase.clear();
         TempDatabase.clear();
         SelectedFile.clear();
-        RunFailed = VbFalse;
+        RunFailed = false;
     }
     bool writeDatabase(const std::vector<uint8_t>& bytes) {
         return fixtures::WriteFile(TempDatabase.toStdString(), bytes);
@@ -81,7 +80,6 @@ TEST_F(Invocation, BatchFileIsExactlyThreeLines) {
     WriteListingBatch();
     EXPECT_EQ(scratch::Read(batchPath()), expectedBatch());
     EXPECT_EQ(SelectedFile, "");
-    EXPECT_GE(FileNumber, 1);
     // Written again it is replaced, not added to.
     WriteListingBatch();
     EXPECT_EQ(scratch::Read(batchPath()), expectedBatch());
@@ -116,12 +114,13 @@ TEST_F(Invocation, ListingAndPerImageRunsWithTheRealConverter) {
 
         WriteListingBatch();
         RunListing();
-        EXPECT_EQ(RunFailed, VbFalse);
+        EXPECT_FALSE(RunFailed);
         EXPECT_TRUE(s.messages.empty());
         ASSERT_EQ(s.starts.size(), 1u);
         EXPECT_EQ(s.starts[0].commandLine,
                   kQ + CommandInterpreter + kQ + " /c " + kQ + WorkDir + "/~sk_temp.bat" + kQ);
-        EXPECT_EQ(s.starts[0].windowStyle, vbHide);
+        EXPECT_EQ(s.starts[0].windowStyle, WindowStyle::Hidden);
+        EXPECT_FALSE(s.starts[0].terminal);
         // The wait covered the converter: the report is complete on return.
         const QByteArray report = scratch::Read(reportPath());
         const QStringList lines = QString::fromUtf8(report).remove('\r').split('\n');
@@ -131,7 +130,7 @@ TEST_F(Invocation, ListingAndPerImageRunsWithTheRealConverter) {
         ASSERT_TRUE(ChDir(WorkDir));
         const int16_t n = static_cast<int16_t>(sketches.size());
         RunPerImage(n);
-        EXPECT_EQ(RunFailed, VbFalse);
+        EXPECT_FALSE(RunFailed);
         ASSERT_EQ(s.starts.size(), 2u);
         EXPECT_EQ(s.starts[1].commandLine, PerImageCommandLine(n));
         int width = 0, height = 0;
@@ -164,14 +163,14 @@ TEST_F(Invocation, MissingProgramsGiveTheUnexpectedError) {
         BugBmpExe = c.converter;
         TestSeam s;
         SeamGuard guard(&s);
-        RunFailed = VbFalse;
+        RunFailed = false;
         if (c.listing) {
             WriteListingBatch();
             RunListing();
         } else {
             RunPerImage(1);
         }
-        EXPECT_EQ(RunFailed, VbTrue);
+        EXPECT_TRUE(RunFailed);
         ASSERT_EQ(s.messages.size(), 1u);
         EXPECT_EQ(s.messages[0].prompt, expectedError(ErrFileNotFound));
         EXPECT_EQ(s.messages[0].buttons, unsigned(vbCritical | vbOKOnly));
@@ -183,17 +182,17 @@ TEST_F(Invocation, MissingProgramsGiveTheUnexpectedError) {
 TEST_F(Invocation, RunAndWaitResultAndItsFlag) {
     TestSeam s;
     SeamGuard guard(&s);
-    RunFailed = VbTrue;  // from an earlier failure
+    RunFailed = true;  // from an earlier failure
     const QString stamp = WorkDir + "/done";
-    EXPECT_EQ(RunAndWait("sh -c \"sleep 0.2; echo > '" + stamp + "'\"", vbHide), VbTrue);
-    EXPECT_EQ(RunFailed, VbFalse);
+    EXPECT_TRUE(RunAndWait("sh -c \"sleep 0.2; echo > '" + stamp + "'\"", WindowStyle::Hidden));
+    EXPECT_FALSE(RunFailed);
     EXPECT_TRUE(QFile::exists(stamp));  // returned only once it had ended
 
     // Before start-up has set a path, the labels stand alone.
     CommandInterpreter = WorkDir = BugBmpExe = CurrentDatabase = TempDatabase = QString();
-    EXPECT_EQ(RunAndWait("no-regedit-of-skribbon.exe \"/x/SkribbonButton.reg\"", vbNormalFocus),
-              VbFalse);
-    EXPECT_EQ(RunFailed, VbTrue);
+    EXPECT_FALSE(RunAndWait("no-regedit-of-skribbon.exe \"/x/SkribbonButton.reg\"",
+                            WindowStyle::Visible));
+    EXPECT_TRUE(RunFailed);
     ASSERT_EQ(s.messages.size(), 1u);
     EXPECT_EQ(s.messages[0].prompt, expectedError(ErrFileNotFound));
     EXPECT_TRUE(s.messages[0].prompt.contains("Path to BugBMP: \r\nPath to dir ~skribbon: \r\n"));
@@ -206,7 +205,7 @@ TEST_F(Invocation, ListingWithMissingConverterIsNoRunError) {
     SeamGuard guard(&s);
     WriteListingBatch();
     RunListing();
-    EXPECT_EQ(RunFailed, VbFalse);
+    EXPECT_FALSE(RunFailed);
     EXPECT_TRUE(s.messages.empty());
     EXPECT_FALSE(scratch::Read(reportPath()).contains("Total:"));
 }
@@ -234,8 +233,8 @@ TEST_F(Invocation, VisibleRetryShowsWhyAndStartsTheBatchShown) {
     ASSERT_EQ(s.starts.size(), 1u);
     EXPECT_EQ(s.starts[0].commandLine,
               kQ + CommandInterpreter + kQ + " /c " + kQ + WorkDir + "/~sk_temp.bat" + kQ);
-    EXPECT_EQ(s.starts[0].windowStyle, vbNormalFocus);
-    EXPECT_TRUE(s.starts[0].console);
+    EXPECT_EQ(s.starts[0].windowStyle, WindowStyle::Visible);
+    EXPECT_TRUE(s.starts[0].terminal);
 }
 
 }  // namespace

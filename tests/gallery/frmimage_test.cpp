@@ -138,7 +138,7 @@ TEST_F(ImageWindow, ForwardsDatabaseAndSetCommandsToTheMainWindow) {
     f->mnuData->Choose(1);  // Open: the main window's database dialog, cancelled
     ASSERT_EQ(seam.dialogs.size(), 1u);
     EXPECT_FALSE(seam.dialogs[0].save);
-    EXPECT_TRUE(seam.dialogs[0].request.lpstrFilter.startsWith("All Diddle/DiddleBug databases"));
+    EXPECT_TRUE(seam.dialogs[0].filters.value(0).startsWith("All Diddle/DiddleBug databases"));
     EXPECT_EQ(Images().size(), 1u);
 }
 
@@ -220,12 +220,11 @@ TEST_F(ImageWindow, LoadSingleImageOpensAnyBitmapCentred) {
     ASSERT_NE(single, nullptr);
 
     ASSERT_EQ(seam.dialogs.size(), 1u);
-    const OPENFILENAME& request = seam.dialogs[0].request;
-    EXPECT_FALSE(seam.dialogs[0].save);
-    EXPECT_EQ(request.lpstrInitialDir, WorkDir);
-    EXPECT_EQ(request.lpstrFilter, QString("Bitmaps (*.bmp)") + QChar(0) + "*.bmp" + QChar(0) +
-                                       QChar(0) + QChar(0));
-    EXPECT_TRUE(request.lpstrTitle.isEmpty());
+    const TestSeam::Dialog& request = seam.dialogs[0];
+    EXPECT_FALSE(request.save);
+    EXPECT_EQ(request.folder, WorkDir);
+    EXPECT_EQ(request.filters, QStringList{"Bitmaps (*.bmp) (*.bmp)"});
+    EXPECT_TRUE(request.title.isEmpty());
 
     EXPECT_EQ(single->Caption(), "Sketch Of.BMP") << "the name as it is stored";
     EXPECT_EQ(single->Picture().size(), QSize(100, 60));

@@ -25,19 +25,22 @@ bool QtWrites(const QByteArray& format) { return QImageWriter::supportedImageFor
 
 // The Save As filter: all files, bitmaps and PNG first, then an entry for
 // every format Qt writes here and none for one it cannot write (GIF).
-void ExpectSaveAsFilter(const QString& filter) {
-    const QChar nul(0);
-    EXPECT_TRUE(filter.startsWith(QString("All files (*.*)") + nul + "*.*" + nul + "Bitmaps (*.bmp)" + nul +
-                                  "*.bmp" + nul + "PNG images (*.png)" + nul + "*.png" + nul));
-    EXPECT_TRUE(filter.endsWith(QString(nul) + nul + nul));
-    const QStringList items = filter.split(nul, Qt::SkipEmptyParts);
-    ASSERT_EQ(items.size() % 2, 0);
+// Each filter is "name (patterns)", the dialog showing the name alone.
+void ExpectSaveAsFilters(const QStringList& filters) {
+    ASSERT_GE(filters.size(), 3);
+    EXPECT_EQ(filters.mid(0, 3), QStringList({"All files (*.*) (*)", "Bitmaps (*.bmp) (*.bmp)",
+                                              "PNG images (*.png) (*.png)"}));
     QStringList patterns;
-    for (qsizetype i = 1; i < items.size(); i += 2) patterns += items[i].split(';');
+    for (const QString& filter : filters) {
+        const qsizetype open = filter.lastIndexOf('(');
+        ASSERT_TRUE(open > 0 && filter.endsWith(')')) << filter.toStdString();
+        patterns += filter.mid(open + 1, filter.size() - open - 2).split(' ');
+    }
     for (const QByteArray& format : QImageWriter::supportedImageFormats())
         EXPECT_TRUE(patterns.contains("*." + QString::fromLatin1(format))) << format.toStdString();
     EXPECT_FALSE(patterns.contains("*.gif"));
-    EXPECT_TRUE(items.contains("JPEG images (*.jpeg *.jpg)")) << "one entry for a format's names";
+    EXPECT_TRUE(filters.contains("JPEG images (*.jpeg *.jpg) (*.jpeg *.jpg)"))
+        << "one entry for a format's names";
 }
 
 TEST_F(ImageActions, ViewAndOpenHandFreshCopiesToTheDesktopAndPrintWritesOneToo) {
@@ -176,14 +179,14 @@ TEST_P(ProposedName, ComesFromTheCaption) {
     f->SetCaption(GetParam().caption);
     f->mnuImage->Choose(6);  // cancelled
     ASSERT_EQ(seam.dialogs.size(), 1u);
-    const OPENFILENAME& request = seam.dialogs[0].request;
-    EXPECT_TRUE(seam.dialogs[0].save);
-    EXPECT_EQ(request.lpstrFile.section(QChar(0), 0, 0), GetParam().proposed);
+    const TestSeam::Dialog& request = seam.dialogs[0];
+    EXPECT_TRUE(request.save);
+    EXPECT_EQ(request.proposedName, GetParam().proposed);
     EXPECT_EQ(f->SuggestedName, GetParam().proposed);
-    ExpectSaveAsFilter(request.lpstrFilter);
-    EXPECT_TRUE(request.lpstrTitle.isEmpty());
+    ExpectSaveAsFilters(request.filters);
+    EXPECT_TRUE(request.title.isEmpty());
     // No Pictures folder in the test's home: the home itself.
-    EXPECT_EQ(request.lpstrInitialDir, QDir::homePath());
+    EXPECT_EQ(request.folder, QDir::homePath());
     EXPECT_TRUE(SelectedFile.isEmpty());
 }
 
@@ -204,7 +207,7 @@ TEST_F(ImageActions, ProposedNameKeepsItsLastValue) {
     f->SetCaption("7.bmp");
     f->mnuImage->Choose(6);
     ASSERT_EQ(seam.dialogs.size(), 2u);
-    EXPECT_EQ(seam.dialogs[1].request.lpstrFile.section(QChar(0), 0, 0), "7.bmp");
+    EXPECT_EQ(seam.dialogs[1].proposedName, "7.bmp");
 }
 
 TEST_F(ImageActions, SaveAsStartsInThePicturesFolderElseAtHome) {
@@ -217,9 +220,9 @@ TEST_F(ImageActions, SaveAsStartsInThePicturesFolderElseAtHome) {
     QDir(pictures).removeRecursively();
 
     ASSERT_EQ(seam.dialogs.size(), 2u);
-    EXPECT_EQ(seam.dialogs[0].request.lpstrInitialDir, QDir::homePath());
-    EXPECT_EQ(seam.dialogs[1].request.lpstrInitialDir, pictures);
-    ExpectSaveAsFilter(seam.dialogs[0].request.lpstrFilter);
+    EXPECT_EQ(seam.dialogs[0].folder, QDir::homePath());
+    EXPECT_EQ(seam.dialogs[1].folder, pictures);
+    ExpectSaveAsFilters(seam.dialogs[0].filters);
 }
 
 // A name in a format Qt writes gets that format, pixel for pixel; one in an

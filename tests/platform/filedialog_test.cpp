@@ -1,11 +1,13 @@
-// The Qt dialogs behind the record, driven as a person would.
+// The Qt dialogs behind the seam, driven as a person would.
 #include "platform/filedialog.h"
+#include "services/file_dialogs.h"
 #include "support/test_seam.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -16,13 +18,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
+#include <climits>
 #include <functional>
 
 namespace {
-
-const QChar NUL(0);
 
 void Touch(const QString& path) {
     QFile f(path);
@@ -85,10 +87,13 @@ QStringList ListingOnceRead(QFileDialog* dialog, const QStringList& expected) {
     return ListedNames(dialog);
 }
 
-QString Filter(std::initializer_list<const char*> items) {
-    QString list;
-    for (const char* item : items) list += QString::fromUtf8(item) + NUL;
-    return list + NUL + NUL;
+// The filters' names as the dialog shows them.
+QStringList ShownFilters(QFileDialog* dialog) {
+    auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    if (!combo) return {QStringLiteral("<no filter box>")};
+    QStringList shown;
+    for (int i = 0; i < combo->count(); ++i) shown << combo->itemText(i);
+    return shown;
 }
 
 class QtFileDialogTest : public ::testing::Test {
@@ -105,51 +110,46 @@ protected:
 };
 
 TEST_F(QtFileDialogTest, OpenShowsTheFirstFilterMatchingNamesInAnyCase) {
-    OPENFILENAME ofn;
-    ofn.lStructSize = 76;
-    ofn.lpstrFilter = Filter({"All Diddle/DiddleBug databases",
-                              "diddledb.pdb;doodledb.pdb;diddleidb.pdb;diddlebugdb.pdb",
-                              "DiddleBug databases", "diddlebugdb.pdb"});
-    ofn.nFilterIndex = 1;
-    ofn.lpstrFile = NUL + QString(260, QLatin1Char(' '));
-    ofn.nMaxFile = 260;
-    ofn.lpstrInitialDir = folder;
-    ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+    const QStringList filters = {
+        DialogFilter("All Diddle/DiddleBug databases",
+                     "diddledb.pdb doodledb.pdb diddleidb.pdb diddlebugdb.pdb"),
+        DialogFilter("DiddleBug databases", "diddlebugdb.pdb")};
 
-    QString filterShown;
-    QStringList listed;
+    QString filterChosen, title;
+    QStringList shown, listed;
     WhenDialogOpens([&](QFileDialog* dialog) {
-        filterShown = dialog->selectedNameFilter();
+        filterChosen = dialog->selectedNameFilter();
+        shown = ShownFilters(dialog);
+        title = dialog->windowTitle();
         listed = ListingOnceRead(
             dialog, {QStringLiteral("DIDDLEDB.PDB"), QStringLiteral("DiddleBugDB.pdb")});
         TypeName(dialog, QStringLiteral("DiddleBugDB.pdb"));
         AcceptOrCancel(dialog);
     });
 
-    EXPECT_NE(QtGetOpenFileNameA(&ofn), 0);
-    EXPECT_TRUE(filterShown.startsWith(QStringLiteral("All Diddle/DiddleBug databases")))
-        << filterShown.toStdString();
+    EXPECT_EQ(QtOpenDialog(QString(), folder, filters), folder + QStringLiteral("/DiddleBugDB.pdb"));
+    EXPECT_EQ(filterChosen, "All Diddle/DiddleBug databases");  // the first
+    EXPECT_EQ(shown, (QStringList{"All Diddle/DiddleBug databases", "DiddleBug databases"}));
+    EXPECT_EQ(title, QStringLiteral("Open"));
     EXPECT_EQ(listed, (QStringList{QStringLiteral("DIDDLEDB.PDB"), QStringLiteral("DiddleBugDB.pdb")}));
-    EXPECT_EQ(ofn.lpstrFile, folder + QStringLiteral("/DiddleBugDB.pdb") + NUL);
 }
 
+// "*.*" of Windows is written "*": every name, with or without a dot. The
+// name shown keeps its own text.
 TEST_F(QtFileDialogTest, AllFilesMatchesNamesWithoutADotToo) {
-    OPENFILENAME ofn;
-    ofn.lpstrFilter = Filter({"All Files (*.*)", "*.*"});
-    ofn.nFilterIndex = 1;
-    ofn.nMaxFile = 260;
-    ofn.lpstrInitialDir = folder;
-    ofn.Flags = OFN_FILEMUSTEXIST;
-
-    QStringList listed;
+    QStringList shown, listed;
     WhenDialogOpens([&](QFileDialog* dialog) {
+        shown = ShownFilters(dialog);
         listed = ListingOnceRead(dialog, {QStringLiteral("DIDDLEDB.PDB"),
                                           QStringLiteral("DiddleBugDB.pdb"),
                                           QStringLiteral("README"), QStringLiteral("notes.txt")});
         dialog->reject();
     });
 
-    EXPECT_EQ(QtGetOpenFileNameA(&ofn), 0);  // cancelled
+    EXPECT_EQ(QtOpenDialog(QString(), folder,
+                           {DialogFilter("All Files (*.*)", "*"), DialogFilter("Bitmaps (*.bmp)", "*.bmp")}),
+              QString());  // cancelled
+    EXPECT_EQ(shown, (QStringList{"All Files (*.*)", "Bitmaps (*.bmp)"}));
     EXPECT_EQ(listed, (QStringList{QStringLiteral("DIDDLEDB.PDB"), QStringLiteral("DiddleBugDB.pdb"),
                                    QStringLiteral("README"), QStringLiteral("notes.txt")}));
 }
@@ -157,15 +157,8 @@ TEST_F(QtFileDialogTest, AllFilesMatchesNamesWithoutADotToo) {
 TEST_F(QtFileDialogTest, SaveProposesTheNameAndAddsNoExtension) {
     auto* owner = new QWidget;
     owner->show();
-    OPENFILENAME ofn;
-    ofn.hwndOwner = owner;
-    ofn.lpstrFilter = Filter({"All files (*.*)", "*.*", "Bitmaps (*.bmp)", "*.bmp"});
-    ofn.nFilterIndex = 1;
-    ofn.lpstrFile = QStringLiteral("12.bmp") + NUL + QString(260, QLatin1Char(' '));
-    ofn.nMaxFile = 260;
-    ofn.lpstrInitialDir = folder;
-    ofn.lpstrTitle = QStringLiteral("Keep this sketch");
-    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
+    owner->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(owner));
 
     QString proposed, title, shownFolder;
     QWidget* parent = nullptr;
@@ -181,27 +174,23 @@ TEST_F(QtFileDialogTest, SaveProposesTheNameAndAddsNoExtension) {
         AcceptOrCancel(dialog);
     });
 
-    ASSERT_NE(QtGetSaveFileNameA(&ofn), 0);
+    EXPECT_EQ(QtSaveDialog(QStringLiteral("Keep this sketch"), folder,
+                           {DialogFilter("All files (*.*)", "*"), DialogFilter("Bitmaps (*.bmp)", "*.bmp")},
+                           QStringLiteral("12.bmp")),
+              folder + QStringLiteral("/picture"));
     EXPECT_EQ(proposed, QStringLiteral("12.bmp"));
     EXPECT_EQ(title, QStringLiteral("Keep this sketch"));
     EXPECT_EQ(shownFolder, folder);
-    EXPECT_EQ(parent, owner);
-    EXPECT_EQ(ofn.lpstrFile, folder + QStringLiteral("/picture") + NUL);
+    EXPECT_EQ(parent, owner) << "the active window owns the dialog";
     delete owner;
 }
 
 TEST_F(QtFileDialogTest, SaveAsksBeforeReplacingAnExistingFile) {
-    OPENFILENAME ofn;
-    ofn.lpstrFilter = Filter({"All files (*.*)", "*.*"});
-    ofn.nFilterIndex = 1;
-    ofn.lpstrFile = NUL;
-    ofn.nMaxFile = 260;
-    ofn.lpstrInitialDir = folder;
-    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
-
     bool asked = false;
     bool stillOpenAfterNo = false;
+    QString title;
     WhenDialogOpens([&](QFileDialog* dialog) {
+        title = dialog->windowTitle();
         TypeName(dialog, QStringLiteral("notes.txt"));
         QTimer::singleShot(0, [&] {
             auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -213,24 +202,20 @@ TEST_F(QtFileDialogTest, SaveAsksBeforeReplacingAnExistingFile) {
         dialog->reject();
     });
 
-    EXPECT_EQ(QtGetSaveFileNameA(&ofn), 0);
+    EXPECT_EQ(QtSaveDialog(QString(), folder, {DialogFilter("All files (*.*)", "*")}, QString()),
+              QString());
     EXPECT_TRUE(asked);
     EXPECT_TRUE(stillOpenAfterNo);
-    EXPECT_EQ(ofn.lpstrFile, QString(NUL));  // untouched on cancel
+    EXPECT_EQ(title, QStringLiteral("Save As"));
 }
 
-TEST_F(QtFileDialogTest, APathLongerThanTheBufferIsToldAndTheDialogAsksAgain) {
+TEST_F(QtFileDialogTest, APathLongerThanTheSystemTakesIsToldAndTheDialogAsksAgain) {
     TestSeam test;
     SeamGuard guard(&test);
-    Touch(folder + QStringLiteral("/n.bmp"));
-    Touch(folder + QStringLiteral("/a-rather-long-sketch-name.bmp"));
-    OPENFILENAME ofn;
-    ofn.lpstrFilter = Filter({"Bitmaps (*.bmp)", "*.bmp"});
-    ofn.nFilterIndex = 1;
-    ofn.lpstrFile = NUL;
-    ofn.nMaxFile = static_cast<uint32_t>(folder.toUtf8().size()) + 8;  // room for "/n.bmp"
-    ofn.lpstrInitialDir = folder;
-    ofn.Flags = OFN_FILEMUSTEXIST;
+    // Folders that do not exist yet, each name short, the whole too long.
+    QString tooLong;
+    while (tooLong.size() < PATH_MAX) tooLong += QStringLiteral("sketches/");
+    tooLong += QStringLiteral("n.bmp");
 
     int opened = 0;
     WhenDialogOpens([&](QFileDialog* dialog) {
@@ -241,17 +226,18 @@ TEST_F(QtFileDialogTest, APathLongerThanTheBufferIsToldAndTheDialogAsksAgain) {
             TypeName(again, QStringLiteral("n.bmp"));
             AcceptOrCancel(again);
         });
-        TypeName(dialog, QStringLiteral("a-rather-long-sketch-name.bmp"));
+        TypeName(dialog, tooLong);
         PressAccept(dialog);
     });
 
-    ASSERT_NE(QtGetOpenFileNameA(&ofn), 0);
+    EXPECT_EQ(QtSaveDialog(QString(), folder, {DialogFilter("Bitmaps (*.bmp)", "*.bmp")}, QString()),
+              folder + QStringLiteral("/n.bmp"));
     EXPECT_EQ(opened, 2);
     ASSERT_EQ(test.messages.size(), 1u);
-    EXPECT_TRUE(test.messages[0].prompt.contains(folder + QStringLiteral("/a-rather-long-sketch-name.bmp")))
-        << test.messages[0].prompt.toStdString();
+    EXPECT_TRUE(test.messages[0].prompt.contains(folder + QStringLiteral("/") + tooLong))
+        << test.messages[0].prompt.left(300).toStdString();
+    EXPECT_TRUE(test.messages[0].prompt.contains("(at most " + QString::number(PATH_MAX - 1) + " bytes)"));
     EXPECT_EQ(test.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
-    EXPECT_EQ(ofn.lpstrFile, folder + QStringLiteral("/n.bmp") + NUL);
 }
 
 }  // namespace

@@ -159,7 +159,6 @@ TEST_F(Files, RmDirOnlyEmpty) {
 
 TEST_F(Files, CurrentFolder) {
     const QString before = CurDir();
-    EXPECT_TRUE(ChDrive(root));
     ASSERT_TRUE(ChDir(root));
     EXPECT_EQ(QDir(CurDir()).canonicalPath(), QDir(root).canonicalPath());
     EXPECT_FALSE(ChDir(at("missing")));

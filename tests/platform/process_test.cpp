@@ -5,28 +5,23 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cerrno>
 #include <csignal>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-// Starts a command line through the real seam and waits for its end.
-struct Outcome {
-    int64_t pid = 0;
-    int error = -1;
-};
-
-Outcome StartAndWait(const QString& line, int16_t style = vbHide, bool console = false) {
-    Outcome r;
-    r.pid = Shell(line, style, &r.error, console);
-    if (r.pid == 0) return r;
-    const intptr_t h = OpenProcess(SYNCHRONIZE, -1, r.pid);
-    EXPECT_EQ(h, r.pid);
-    EXPECT_EQ(WaitForSingleObject(h, INFINITE), WAIT_OBJECT_0);
-    return r;
+// Polls until path exists (a process not waited for writes it), at most 10 s.
+bool AppearsSoon(const QString& path) {
+    QDeadlineTimer deadline(10000);
+    while (!QFile::exists(path) && !deadline.hasExpired()) QThread::msleep(5);
+    QThread::msleep(50);  // the writer finishes its line
+    return QFile::exists(path);
 }
 
 class Processes : public ::testing::Test {
@@ -51,12 +46,16 @@ protected:
 TEST_F(Processes, StartedProcessIsWaitedForAndReaped) {
     // What it leaves late in its run is there once the wait returns.
     const QString done = at("done.txt");
-    const Outcome r = StartAndWait("sh -c \"sleep 0.2; echo done > '" + done + "'\"");
-    ASSERT_GT(r.pid, 0) << "error " << r.error;
-    EXPECT_EQ(r.error, 0);
+    const QString pidFile = at("pid.txt");
+    ASSERT_EQ(RunProcess("sh -c \"echo $$ > '" + pidFile + "'; sleep 0.2; echo done > '" + done +
+                             "'\"",
+                         WindowStyle::Hidden),
+              0);
     EXPECT_EQ(scratch::Read(done), "done\n");
     // Waited for means gone, not a zombie.
-    EXPECT_EQ(::kill(static_cast<pid_t>(r.pid), 0), -1);
+    const pid_t pid = scratch::Read(pidFile).trimmed().toInt();
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(::kill(pid, 0), -1);
     EXPECT_EQ(errno, ESRCH);
 }
 
@@ -65,8 +64,7 @@ TEST_F(Processes, ArgumentsWithBlanksAndNonAsciiLetters) {
     QDir().mkpath(at(QString::fromUtf8("T\xC3\xABmp dir")));
     const QString script = at(QString::fromUtf8("T\xC3\xABmp dir/show args"));
     ASSERT_TRUE(scratch::Script(script, "for a in \"$@\"; do printf '[%s]' \"$a\"; done > \"$1\"\n"));
-    const Outcome r = StartAndWait("\"" + script + "\" \"" + out + "\" two\\ \"x y\"");
-    ASSERT_GT(r.pid, 0) << "error " << r.error;
+    EXPECT_EQ(RunProcess("\"" + script + "\" \"" + out + "\" two\\ \"x y\"", WindowStyle::Hidden), 0);
     EXPECT_EQ(QString::fromUtf8(scratch::Read(out)), "[" + out + "][two\\][x y]");
 }
 
@@ -90,26 +88,12 @@ TEST_F(Processes, StartErrorNumbers) {
         {"\"" + at("garbage") + "\"", ErrCannotStart},
     };
     for (const auto& c : cases) {
-        int error = 0;
-        EXPECT_EQ(Shell(c.line, vbHide, &error), 0) << c.line.toStdString();
-        EXPECT_EQ(error, c.error) << c.line.toStdString();
+        EXPECT_EQ(RunProcess(c.line, WindowStyle::Hidden), c.error) << c.line.toStdString();
+        EXPECT_EQ(RunProcess(c.line, WindowStyle::Visible), c.error) << c.line.toStdString();
     }
-}
-
-TEST_F(Processes, WaitWithTimeLimitAndUnknownHandles) {
-    int error = 0;
-    const int64_t pid = Shell("sleep 60", vbHide, &error);
-    ASSERT_GT(pid, 0) << "error " << error;
-    const intptr_t h = OpenProcess(SYNCHRONIZE, -1, pid);
-    ASSERT_EQ(h, pid);
-    EXPECT_EQ(WaitForSingleObject(h, 0), WAIT_TIMEOUT);
-    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
-    EXPECT_EQ(WaitForSingleObject(h, INFINITE), WAIT_OBJECT_0);
-
-    // A process that is not ours cannot be opened, and the wait for that
-    // returns at once.
-    EXPECT_EQ(OpenProcess(SYNCHRONIZE, -1, ::getpid()), 0);
-    EXPECT_EQ(WaitForSingleObject(0, INFINITE), WAIT_FAILED);
+    // Nothing to start in a terminal either.
+    for (const char* line : {"", "no-such-program-of-skribbon /c x"})
+        EXPECT_FALSE(StartInTerminal(line)) << line;
 }
 
 TEST_F(Processes, ShownConsoleProgramGetsATerminalWindow) {
@@ -117,23 +101,24 @@ TEST_F(Processes, ShownConsoleProgramGetsATerminalWindow) {
     const QString log = at("terminal.log");
     const QString ran = at("ran.log");
     ASSERT_TRUE(scratch::Script(bin + "/x-terminal-emulator",
-                                "printf '[%s]' \"$@\" > \"" + log.toUtf8() + "\"\n"));
+                                "printf '[%s]' \"$@\" > \"" + log.toUtf8() + ".part\"\n"
+                                "mv \"" + log.toUtf8() + ".part\" \"" + log.toUtf8() + "\"\n"));
     ASSERT_TRUE(scratch::Script(bin + "/console-tool",
                                 "printf '[%s]' \"$@\" > \"" + ran.toUtf8() + "\"\n"));
 
-    Outcome r = StartAndWait("console-tool /c \"" + at("a b.bat") + "\"", vbNormalFocus, true);
-    ASSERT_GT(r.pid, 0) << "error " << r.error;
+    ASSERT_TRUE(StartInTerminal("console-tool /c \"" + at("a b.bat") + "\""));
+    ASSERT_TRUE(AppearsSoon(log));
     EXPECT_EQ(QString::fromUtf8(scratch::Read(log)),
               "[-e][" + bin + "/console-tool][/c][" + at("a b.bat") + "]");
     EXPECT_FALSE(QFile::exists(ran)) << "started itself besides the terminal";
 
-    // Hidden, or not a console program: started directly.
+    // A run waited for is started directly, hidden or shown.
     QFile::remove(log);
-    r = StartAndWait("console-tool /c x", vbHide, true);
-    EXPECT_EQ(scratch::Read(ran), "[/c][x]");
-    QFile::remove(ran);
-    r = StartAndWait("console-tool /c x", vbNormalFocus, false);
-    EXPECT_EQ(scratch::Read(ran), "[/c][x]");
+    for (const WindowStyle style : {WindowStyle::Hidden, WindowStyle::Visible}) {
+        EXPECT_EQ(RunProcess("console-tool /c x", style), 0);
+        EXPECT_EQ(scratch::Read(ran), "[/c][x]");
+        QFile::remove(ran);
+    }
     EXPECT_FALSE(QFile::exists(log));
 }
 
@@ -141,22 +126,37 @@ TEST_F(Processes, ShownConsoleProgramWithoutTerminalRunsDirectly) {
     const QString bin = fakeBin(false);
     const QString ran = at("ran.log");
     ASSERT_TRUE(scratch::Script(bin + "/console-tool", "echo ran > \"" + ran.toUtf8() + "\"\n"));
-    StartAndWait("console-tool", vbNormalFocus, true);
+    ASSERT_TRUE(StartInTerminal("console-tool"));
+    ASSERT_TRUE(AppearsSoon(ran));
     EXPECT_EQ(scratch::Read(ran), "ran\n");
 }
 
-TEST_F(Processes, ShellGoesThroughTheSeam) {
+// Started with nobody waiting: no child is left to reap, not even for a
+// moment after it ended.
+TEST_F(Processes, AProcessNotWaitedForLeavesNoChild) {
+    const QString bin = fakeBin(false);
+    const QString ran = at("ran.log");
+    ASSERT_TRUE(scratch::Script(bin + "/console-tool", "echo ran > \"" + ran.toUtf8() + "\"\n"));
+    ASSERT_TRUE(StartInTerminal("console-tool"));
+    ASSERT_TRUE(AppearsSoon(ran));
+    QThread::msleep(100);
+    errno = 0;
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+}
+
+TEST_F(Processes, StartsGoThroughTheSeam) {
     TestSeam s;
     SeamGuard guard(&s);
     s.fakeStart = [](const QString&) { return true; };
-    int error = -1;
-    EXPECT_EQ(Shell("regedit.exe \"/x/SkribbonButton.reg\"", vbNormalFocus, &error, false),
-              s.fakePid);
-    ASSERT_EQ(s.starts.size(), 1u);
+    EXPECT_EQ(RunProcess("regedit.exe \"/x/SkribbonButton.reg\"", WindowStyle::Visible), 0);
+    EXPECT_TRUE(StartInTerminal("skribbon-cmd /c \"/x/~sk_temp.bat\""));
+    ASSERT_EQ(s.starts.size(), 2u);
     EXPECT_EQ(s.starts[0].commandLine, "regedit.exe \"/x/SkribbonButton.reg\"");
-    EXPECT_EQ(s.starts[0].windowStyle, vbNormalFocus);
-    // A pid that is not one of ours: nothing to open, the wait returns at once.
-    EXPECT_EQ(OpenProcess(SYNCHRONIZE, -1, s.fakePid), 0);
+    EXPECT_EQ(s.starts[0].windowStyle, WindowStyle::Visible);
+    EXPECT_FALSE(s.starts[0].terminal);
+    EXPECT_EQ(s.starts[1].commandLine, "skribbon-cmd /c \"/x/~sk_temp.bat\"");
+    EXPECT_TRUE(s.starts[1].terminal);
 }
 
 }  // namespace

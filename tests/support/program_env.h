@@ -36,7 +36,7 @@ inline void UseBuiltTools(const QString& folder,
     BugBmpExe = converter;
     WorkDir = folder + "/~skribbon";
     CurrentDatabase = TempDatabase = SelectedFile = QString();
-    RunFailed = VbFalse;
+    RunFailed = false;
 }
 
 // Lets the event loop run what clicks, keys and triggered actions asked

@@ -3,10 +3,9 @@
 // can stand in for programs that must not really start (a text viewer, a
 // registry editor). Everything not scripted falls through to the real seam.
 #pragma once
-#include "platform/filedialog.h"
 #include "platform/msgbox.h"
+#include "platform/process.h"
 #include "platform/seam.h"
-#include "platform/winapi.h"
 
 #include <gtest/gtest.h>
 
@@ -16,25 +15,12 @@
 #include <QString>
 #include <QStringList>
 
-#include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
 #include <optional>
 #include <utility>
 #include <vector>
-
-// A version record for TestSeam::version: the given platform and version,
-// a build number the callers never ask for, the rest zero.
-inline OSVERSIONINFO Version(uint32_t platform, uint32_t major, uint32_t minor) {
-    OSVERSIONINFO v;
-    std::memset(&v, 0, sizeof v);
-    v.dwPlatformId = platform;
-    v.dwMajorVersion = major;
-    v.dwMinorVersion = minor;
-    v.dwBuildNumber = 1234;
-    return v;
-}
 
 class TestSeam : public Seam {
 public:
@@ -45,12 +31,15 @@ public:
     };
     struct Dialog {
         bool save;
-        OPENFILENAME request;  // as the caller filled it
+        QString title;
+        QString folder;
+        QStringList filters;
+        QString proposedName;  // "" for the open dialog
     };
     struct Start {
         QString commandLine;
-        int16_t windowStyle;
-        bool console;
+        WindowStyle windowStyle;
+        bool terminal;  // in a terminal window, not waited for
     };
     struct ShellCall {
         QString verb;
@@ -75,10 +64,9 @@ public:
     std::function<void(const Dialog&)> onDialog;
 
     // Process starts: every one is recorded. A start for which fakeStart
-    // returns true is not run and reports fakePid.
+    // returns true is not run and reports that it ran.
     std::vector<Start> starts;
     std::function<bool(const QString& commandLine)> fakeStart;
-    int64_t fakePid = 999999;
 
     std::vector<ShellCall> shellCalls;
 
@@ -99,9 +87,6 @@ public:
     // Environment overrides ("" value = unset); others read the real one.
     std::map<QString, std::optional<QString>> env;
 
-    std::optional<OSVERSIONINFO> version;  // what GetVersionExA reports
-    std::optional<OSVERSIONINFO> versionRequest;  // the record as GetVersionExA received it
-    std::optional<QString> windowsDir;     // what GetWindowsDirectoryA reports
     std::optional<QString> exeDir;         // the executable's folder
     QString commandLine;                   // the command line after the program
     QStringList arguments;                 // the same as separate arguments
@@ -130,17 +115,24 @@ public:
         return kind == vbYesNo || kind == vbYesNoCancel ? vbYes : vbOK;
     }
 
-    int32_t GetOpenFileNameA(OPENFILENAME* ofn) override { return dialog(false, ofn); }
-    int32_t GetSaveFileNameA(OPENFILENAME* ofn) override { return dialog(true, ofn); }
+    QString ShowOpenDialog(const QString& title, const QString& folder,
+                           const QStringList& filters) override {
+        return dialog({false, title, folder, filters, QString()});
+    }
+    QString ShowSaveDialog(const QString& title, const QString& folder, const QStringList& filters,
+                           const QString& proposedName) override {
+        return dialog({true, title, folder, filters, proposedName});
+    }
 
-    int64_t StartProcess(const QString& line, int16_t style, int* errorNumber,
-                         bool console) override {
-        starts.push_back({line, style, console});
-        if (fakeStart && fakeStart(line)) {
-            if (errorNumber) *errorNumber = 0;
-            return fakePid;
-        }
-        return Seam::StartProcess(line, style, errorNumber, console);
+    int RunProcess(const QString& line, WindowStyle style) override {
+        starts.push_back({line, style, false});
+        if (fakeStart && fakeStart(line)) return 0;
+        return Seam::RunProcess(line, style);
+    }
+    bool StartInTerminal(const QString& line) override {
+        starts.push_back({line, WindowStyle::Visible, true});
+        if (fakeStart && fakeStart(line)) return true;
+        return Seam::StartInTerminal(line);
     }
 
     QString ChooseFolder(QWidget* owner, const QString& title, const QString& start) override {
@@ -175,23 +167,6 @@ public:
         auto it = env.find(name);
         if (it != env.end()) return it->second.value_or(QString());
         return Seam::GetEnv(name);
-    }
-
-    int32_t GetVersionExA(OSVERSIONINFO* info) override {
-        versionRequest = *info;
-        if (!version) return Seam::GetVersionExA(info);
-        const uint32_t size = info->dwOSVersionInfoSize;
-        *info = *version;
-        info->dwOSVersionInfoSize = size;
-        return 1;
-    }
-
-    uint32_t GetWindowsDirectoryA(char* buffer, uint32_t size) override {
-        if (!windowsDir) return Seam::GetWindowsDirectoryA(buffer, size);
-        const QByteArray bytes = windowsDir->toUtf8();
-        if (static_cast<uint32_t>(bytes.size()) + 1 > size) return bytes.size() + 1;
-        std::memcpy(buffer, bytes.constData(), bytes.size() + 1);
-        return bytes.size();
     }
 
     QString ExecutableDir() override { return exeDir.value_or(QString(SK_BIN_DIR)); }
@@ -232,16 +207,18 @@ public:
     }
 
 private:
-    int32_t dialog(bool save, OPENFILENAME* ofn) {
-        dialogs.push_back({save, *ofn});
+    QString dialog(const Dialog& request) {
+        dialogs.push_back(request);
         if (onDialog) onDialog(dialogs.back());
-        if (realDialogs) return save ? Seam::GetSaveFileNameA(ofn) : Seam::GetOpenFileNameA(ofn);
-        if (dialogAnswers.empty()) return 0;
-        QString answer = dialogAnswers.front();
+        if (realDialogs)
+            return request.save ? Seam::ShowSaveDialog(request.title, request.folder,
+                                                       request.filters, request.proposedName)
+                                : Seam::ShowOpenDialog(request.title, request.folder,
+                                                       request.filters);
+        if (dialogAnswers.empty()) return QString();
+        const QString answer = dialogAnswers.front();
         dialogAnswers.pop_front();
-        if (answer.isEmpty()) return 0;
-        ofn->lpstrFile = answer + QChar(0);
-        return 1;
+        return answer;
     }
 };
 
