@@ -2,6 +2,7 @@
 // one set of images into it.
 #include "app/globals.h"
 #include "gallery/frmimage.h"
+#include "gallery/set_layout.h"
 #include "mainwindow/command_states.h"
 #include "mainwindow/form1.h"
 #include "platform/files.h"
@@ -21,7 +22,7 @@ namespace {
 
 // Drops the fraction of a cell count below 100 through its text, as the
 // user's locale writes it (decimal point or comma alike).
-float CutToWholeCells(float value) {
+float CutThroughText(float value) {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     auto text = [&locale](float v) { return locale.toString(static_cast<double>(v), 'g', 7); };
@@ -38,6 +39,10 @@ int16_t ToInt16(double v) {
 
 }  // namespace
 
+float CutToWholeCells(int twips, int cell) {
+    return CutThroughText(static_cast<float>(static_cast<double>(twips) / cell));
+}
+
 void Form1::ComputeSetLayout() {
     // Paging asked for under the old layout means nothing under the new.
     PendingSet = 0;
@@ -47,10 +52,8 @@ void Form1::ComputeSetLayout() {
     // left scroll bars in it: they are closed, but the bars go only once
     // the area is laid out again, and the new grid must not shrink by them.
     const QSize inner = mdiArea()->contentsRect().size();
-    Columns = static_cast<float>(static_cast<double>(PixelsToTwipsX(inner.width())) / CellWidth);
-    Rows = static_cast<float>(static_cast<double>(PixelsToTwipsY(inner.height())) / CellHeight);
-    Columns = CutToWholeCells(Columns);
-    Rows = CutToWholeCells(Rows);
+    Columns = CutToWholeCells(PixelsToTwipsX(inner.width()), CellWidth);
+    Rows = CutToWholeCells(PixelsToTwipsY(inner.height()), CellHeight);
     if (Columns <= 0) Columns = 1;
     if (Rows <= 0) Rows = 1;
     SetSize = ToInt16(static_cast<double>(Columns) * Rows);
