@@ -8,10 +8,8 @@
 #include "platform/files.h"
 #include "platform/seam.h"
 #include "platform/twips.h"
-#include "platform/wildcard.h"
 #include "platform/workdir.h"
 
-#include <QLocale>
 #include <QMdiArea>
 
 #include <algorithm>
@@ -20,16 +18,8 @@
 
 namespace {
 
-// Drops the fraction of a cell count below 100 through its text, as the
-// user's locale writes it (decimal point or comma alike).
-float CutThroughText(float value) {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    auto text = [&locale](float v) { return locale.toString(static_cast<double>(v), 'g', 7); };
-    if (Like(text(value), "#[,.]*")) value = text(value).left(1).toFloat();
-    if (Like(text(value), "##[,.]*")) value = text(value).left(2).toFloat();
-    return value;
-}
+// Counts from here on keep their fraction.
+constexpr int kWholeCellsBelow = 100;
 
 int16_t ToInt16(double v) {
     const double r = std::nearbyint(v);  // halves to even
@@ -40,7 +30,8 @@ int16_t ToInt16(double v) {
 }  // namespace
 
 float CutToWholeCells(int twips, int cell) {
-    return CutThroughText(static_cast<float>(static_cast<double>(twips) / cell));
+    if (twips >= 0 && twips / cell < kWholeCellsBelow) return static_cast<float>(twips / cell);
+    return static_cast<float>(static_cast<double>(twips) / cell);
 }
 
 void Form1::ComputeSetLayout() {
