@@ -41,7 +41,7 @@ void ReportSettingsNotWritable() {
     MsgBox(QStringLiteral("Skribbon could not store its settings in") + CRLF +
                QStringLiteral("\"") + Store().fileName() + QStringLiteral("\".") + CRLF + LF +
                QStringLiteral("Please make sure that this file can be written."),
-           vbExclamation | vbOKOnly, Title());
+           QMessageBox::Warning, QMessageBox::Ok, Title());
 }
 
 void Main() {
@@ -52,7 +52,8 @@ void Main() {
     // so only when that one does not answer.
     if (!seam().AcquireInstanceLock()) {
         if (!seam().HandOverToRunningInstance(StartDatabase(seam().Arguments())))
-            MsgBox(QStringLiteral("Skribbon is already running."), vbInformation | vbOKOnly, Title());
+            MsgBox(QStringLiteral("Skribbon is already running."), QMessageBox::Information,
+                   QMessageBox::Ok, Title());
         return;
     }
     seam().ListenForLaterStarts(TakeHandOver);

@@ -40,7 +40,7 @@ int16_t RunAndWait(QString CommandLine, int16_t WindowStyle) {
                    QStringLiteral("If you want to report this error to the author, send the "
                                   "whole text of this message to <") +
                    ContactEmail() + QStringLiteral(">."),
-               vbCritical | vbOKOnly, QString::fromLatin1(AppTitle));
+               QMessageBox::Critical, QMessageBox::Ok, QString::fromLatin1(AppTitle));
         RunFailed = VbTrue;
         return VbFalse;
     }
@@ -101,7 +101,7 @@ void VisibleRetry() {
                QStringLiteral("If you want to report this error to the author, send the whole "
                               "text of this message") +
                CRLF + QStringLiteral("and anything you can get from the DOS-box."),
-           vbExclamation | vbOKOnly, QString::fromLatin1(AppTitle));
+           QMessageBox::Warning, QMessageBox::Ok, QString::fromLatin1(AppTitle));
     WriteListingBatch();
     int errorNumber = 0;
     Shell(BatchRunLine(), vbNormalFocus, &errorNumber, true);

@@ -182,7 +182,8 @@ void Form1::ExtractDatabase() {
     // 6. Check the database: by its header, whatever the file is called.
     const sk::palm::FileLook database = LookAtDatabase(CurrentDatabase);
     if (database.verdict != sk::palm::Verdict::Database) {
-        MsgBox(RefusalText(CurrentDatabase, database), vbExclamation | vbOKOnly, kTitle);
+        MsgBox(RefusalText(CurrentDatabase, database), QMessageBox::Warning, QMessageBox::Ok,
+               kTitle);
         FailureExit(*this, "Please choose a Diddle or DiddleBug database.");
         return;
     }
@@ -202,7 +203,7 @@ void Form1::ExtractDatabase() {
     if (!copied || !IsKnownDatabaseName(Dir(TempDatabase, kLookup))) {
         MsgBox(QStringLiteral("Skribbon could not copy ") + kQuote + CurrentDatabase + kQuote + "." +
                    CRLF + LF + ShortPathBlock() + CRLF + LF + kReportHint + ".",
-               vbExclamation | vbOKOnly, kTitle);
+               QMessageBox::Warning, QMessageBox::Ok, kTitle);
         FailureExit(*this, kNoImages);
         return;
     }
@@ -212,7 +213,7 @@ void Form1::ExtractDatabase() {
     if (!WorkFileExists("~sk_temp.bat")) {
         MsgBox(QStringLiteral("Skribbon could not write ") + kQuote + WorkDir + "/~sk_temp.bat" +
                    kQuote + "." + CRLF + LF + PathBlock() + CRLF + LF + kReportHint + ".",
-               vbExclamation | vbOKOnly, kTitle);
+               QMessageBox::Warning, QMessageBox::Ok, kTitle);
         FailureExit(*this, kNoImages);
         return;
     }
@@ -266,7 +267,7 @@ void Form1::ExtractDatabase() {
                    " will be opened in a text window now to show the output." + CRLF + LF + PathBlock() +
                    CRLF + LF + kReportHint + CRLF + "and the contents of " + kQuote +
                    "~sk_temp.out" + kQuote + ".",
-               vbExclamation | vbOKOnly, kTitle);
+               QMessageBox::Warning, QMessageBox::Ok, kTitle);
         ShowTextWindow(WorkDir + "/~sk_temp.out");
         FailureExit(*this, kNoImages);
         return;

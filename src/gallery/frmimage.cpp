@@ -171,7 +171,7 @@ void frmImage::LoadSingleImage() {
     if (picture.isNull()) {
         MsgBox(QString("The file:") + CRLF + "\"" + SelectedFile + "\"" + CRLF +
                    "cannot be read as a picture.",
-               vbOKOnly | vbExclamation, AppTitle);
+               QMessageBox::Warning, QMessageBox::Ok, AppTitle);
         SelectedFile.clear();
         return;
     }

@@ -179,7 +179,7 @@ void frmImage::mnuImageItem_Click(int16_t Index) {
                        (printer.outputFileName().isEmpty() ? printer.printerName()
                                                            : printer.outputFileName()) +
                        "\"",
-                   vbExclamation, AppTitle);
+                   QMessageBox::Warning, QMessageBox::Ok, AppTitle);
         }
         break;
     }
@@ -194,10 +194,10 @@ void frmImage::mnuImageItem_Click(int16_t Index) {
         // A save that did not happen must not pass for one: the user may
         // rely on the file being there. Nor may a bitmap pass for a GIF.
         if (NotWritable(SelectedFile)) {
-            MsgBox(NotWritableText(SelectedFile), vbExclamation, AppTitle);
+            MsgBox(NotWritableText(SelectedFile), QMessageBox::Warning, QMessageBox::Ok, AppTitle);
         } else if (!SavePicture(Picture(), TempImagePath, SelectedFile)) {
             MsgBox(QString("The image could not be saved as:") + CRLF + "\"" + SelectedFile + "\"",
-                   vbExclamation, AppTitle);
+                   QMessageBox::Warning, QMessageBox::Ok, AppTitle);
         }
         SelectedFile.clear();
         break;

@@ -212,7 +212,8 @@ void Form1::Form_Load() {
     // 5: the work directory. A refusal is told once; each extraction then
     // fails at its checks of the files it expects there.
     QString reason;
-    if (!EnsureWorkDir(WorkDir, &reason)) MsgBox(reason, vbExclamation | vbOKOnly, kTitle);
+    if (!EnsureWorkDir(WorkDir, &reason))
+        MsgBox(reason, QMessageBox::Warning, QMessageBox::Ok, kTitle);
     // Images a killed session left behind are no one's any more; only in
     // a directory named as ours, as the clean-up at exit.
     if (Like(WorkDir, "*/~skribbon")) RemoveNumberedImages(WorkDir);
@@ -307,12 +308,12 @@ void Form1::OpenDatabaseFile(const QString& path) {
     // the windows, the caption, the recent list and the commands as they are.
     const sk::palm::FileLook look = LookAtDatabase(path);
     if (look.verdict != sk::palm::Verdict::Database) {
-        MsgBox(RefusalText(path, look), vbExclamation | vbOKOnly, kTitle);
+        MsgBox(RefusalText(path, look), QMessageBox::Warning, QMessageBox::Ok, kTitle);
         return;
     }
     if (!IsSupportedKind(look.kind)) {
-        MsgBox("This database is currently not supported by BugBMP.", vbInformation | vbOKOnly,
-               kTitle);
+        MsgBox("This database is currently not supported by BugBMP.", QMessageBox::Information,
+               QMessageBox::Ok, kTitle);
         return;
     }
     CurrentDatabase = path;

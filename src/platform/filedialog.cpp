@@ -89,7 +89,7 @@ int32_t RunDialog(OPENFILENAME* ofn, bool save) {
         MsgBox(QStringLiteral("The path:") + CRLF + QLatin1Char('"') + path + QLatin1Char('"') +
                    CRLF + QStringLiteral("is longer than this system allows (at most ") +
                    QString::number(ofn->nMaxFile - 1) + QStringLiteral(" bytes)."),
-               vbExclamation | vbOKOnly, QStringLiteral("Skribbon"));
+               QMessageBox::Warning, QMessageBox::Ok, QStringLiteral("Skribbon"));
     }
 
     ofn->lpstrFile = path + QChar(0);

@@ -259,7 +259,8 @@ TEST_F(ImageWindow, UnreadablePictureIsReportedAndLeavesNoWindow) {
     EXPECT_EQ(form->mdiArea()->subWindowList().size(), 1) << "no hidden window either";
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].title, "Skribbon");
-    EXPECT_EQ(seam.messages[0].buttons, unsigned(vbOKOnly | vbExclamation));
+    EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_TRUE(seam.messages[0].prompt.contains(broken));
     EXPECT_TRUE(SelectedFile.isEmpty());
     ExpectImageCommands(true);

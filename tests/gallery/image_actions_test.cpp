@@ -149,7 +149,8 @@ TEST_F(ImageActions, PrintCancelledPrintsNothingAndAFailedPrintSaysSo) {
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].prompt,
               QString("The image could not be printed on:\r\n\"") + unwritable + "\"");
-    EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation));
+    EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_FALSE(QFile::exists(unwritable));
 }
 
@@ -270,7 +271,8 @@ TEST_F(ImageActions, SaveAsWritesTheFormatItsNameAsksFor) {
             for (const QByteArray& format : QImageWriter::supportedImageFormats())
                 if (format != "bmp") writable << "." + QString::fromLatin1(format);
             EXPECT_EQ(named, writable) << "the bitmap copy, then every format Qt writes";
-            EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation));
+            EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
+            EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
             EXPECT_FALSE(QFileInfo::exists(ParentOf(target))) << "no file, no folder";
             continue;
         }
@@ -341,7 +343,8 @@ TEST_F(ImageActions, SaveAsThatCannotWriteSaysSo) {
     f->mnuImage->Choose(6);
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].prompt, "The image could not be saved as:\r\n\"" + target + "\"");
-    EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation));
+    EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(seam.messages[0].title, "Skribbon");
     EXPECT_TRUE(SelectedFile.isEmpty());
 }

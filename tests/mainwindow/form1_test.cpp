@@ -112,7 +112,8 @@ TEST(Form1Load, AWorkDirThatCannotBeUsedIsToldOnce) {
     ShowForm1();
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].title, "Skribbon");
-    EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+    EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_FALSE(seam.messages[0].prompt.isEmpty());
     EXPECT_TRUE(TheForm1()->isVisible());
     delete TheForm1();
@@ -302,7 +303,8 @@ TEST_F(Form1Test, RecentEntryWhoseFileIsGoneIsToldAndKept) {
         form->mnuDataItem_Click(15);
         ASSERT_EQ(seam.messages.size(), 1u);
         EXPECT_EQ(seam.messages[0].prompt, message);
-        EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+        EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         EXPECT_EQ(seam.messages[0].title, "Skribbon");
         EXPECT_TRUE(Snapshot::Of(form) == before);
     }

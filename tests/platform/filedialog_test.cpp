@@ -250,7 +250,8 @@ TEST_F(QtFileDialogTest, APathLongerThanTheBufferIsToldAndTheDialogAsksAgain) {
     ASSERT_EQ(test.messages.size(), 1u);
     EXPECT_TRUE(test.messages[0].prompt.contains(folder + QStringLiteral("/a-rather-long-sketch-name.bmp")))
         << test.messages[0].prompt.toStdString();
-    EXPECT_EQ(test.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+    EXPECT_EQ(test.messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(test.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(ofn.lpstrFile, folder + QStringLiteral("/n.bmp") + NUL);
 }
 

@@ -102,7 +102,8 @@ TEST_F(FullListTest, DeletedEntryGivesTheMessageAndStays) {
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].prompt,
               "The database:\r\n\"" + paths[1] + "\"\r\ndoes not exist anymore.");
-    EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+    EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(seam.messages[0].title, "Skribbon");
     EXPECT_EQ(RecentCaptions(), Captions(paths));
     EXPECT_EQ(CurrentDatabase, before);
