@@ -120,7 +120,7 @@ void frmSetup::BtnOk_Click() {
         BtnBugBmp->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (Dir(text, vbNormal).toLower() != QLatin1String("bugbmp.exe")) {
+    if (Dir(text, Lookup::Normal).toLower() != QLatin1String("bugbmp.exe")) {
         MsgBox(QStringLiteral("Could not find \"bugbmp.exe\" on your system."),
                QMessageBox::Warning, QMessageBox::Ok, title);
         BtnBugBmp_Click();

@@ -24,7 +24,7 @@ QString Title() { return QString::fromLatin1(AppTitle); }
 
 // The look-up of start-up counts hidden files too.
 bool FoundAs(const QString& path, const QString& name) {
-    return Dir(path, vbHidden | vbSystem).toLower() == name;
+    return Dir(path, Lookup::WithHidden).toLower() == name;
 }
 
 QSettings Store() {

@@ -37,7 +37,7 @@ const QString kNoImages =
     QStringLiteral("No images extracted from database because of an error.");
 
 // Work files are looked up with hidden and system files included.
-constexpr int kLookup = vbHidden | vbSystem;
+constexpr Lookup kLookup = Lookup::WithHidden;
 
 // The most images the viewer pages through: image numbers are 16-bit.
 constexpr int kMostImages = std::numeric_limits<decltype(Form1::ImageCount)>::max();

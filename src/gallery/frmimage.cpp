@@ -178,7 +178,7 @@ void frmImage::LoadSingleImage() {
 
     auto* f = new frmImage;
     f->SetPicture(picture);
-    f->SetCaption(Dir(SelectedFile, vbHidden | vbSystem));
+    f->SetCaption(Dir(SelectedFile, Lookup::WithHidden));
     // A window outside the grid gets the state of the set that is open.
     for (int16_t set : {ToolsItem::PreviousImages, ToolsItem::NextImages})
         f->mnuTools->SetItemEnabled(set, main->mnuTools->ItemEnabled(set));
@@ -190,7 +190,7 @@ void frmImage::LoadSingleImage() {
 }
 
 void frmImage::Zoom(bool in) {
-    if (WindowState() != vbNormal) return;
+    if (WindowState() != Qt::WindowNoState) return;
     if (in && Sketch->Width() > kZoomInLimit) return;
     if (!in && Sketch->Width() < kZoomOutLimit) return;
     Sketch->SetStretch(true);
@@ -203,13 +203,13 @@ void frmImage::Zoom(bool in) {
 void frmImage::mnuWindowItem_Click(int16_t Index) {
     switch (Index) {
     case WindowItem::Cascade:
-        Frame()->Arrange(vbCascade);
+        CascadeKeepingSizes(Frame()->mdiArea());
         break;
     case WindowItem::Tile:
-        Frame()->Arrange(vbTileVertical);
+        TileSideBySide(Frame()->mdiArea());
         break;
     case WindowItem::ArrangeIcons:
-        Frame()->Arrange(vbArrangeIcons);
+        ArrangeIcons(Frame()->mdiArea());
         break;
     case WindowItem::CloseAll:
         // Each closing window runs its unload; the last sets the state.
@@ -235,9 +235,7 @@ void frmImage::dropEvent(QDropEvent* event) {
     Commands::Post(main, [main, path] { main->OpenDatabaseFile(path); });
 }
 
-void frmImage::Sketch_MouseUp(int16_t Button, int16_t, float X, float Y) {
-    if (Button != vbRightButton) return;
-    const QPoint at(TwipsToPixelsX(static_cast<int>(std::lround(X))),
-                    TwipsToPixelsY(static_cast<int>(std::lround(Y))));
-    mnuImage->qmenu()->popup(Sketch->mapToGlobal(at));
+void frmImage::Sketch_MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, QPoint At) {
+    if (Button != Qt::RightButton) return;
+    mnuImage->qmenu()->popup(Sketch->mapToGlobal(At));
 }

@@ -38,7 +38,7 @@ public:
     void mnuWindowItem_Click(int16_t Index) override;
     void mnuHelpItem_Click(int16_t Index);
     void Sketch_DblClick();
-    void Sketch_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
+    void Sketch_MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint At);
 
     // --- Controls -------------------------------------------------------
     ImageControl* Sketch = nullptr;

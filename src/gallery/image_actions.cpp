@@ -147,7 +147,7 @@ void frmImage::WriteTempCopy() {
         const auto number =
             static_cast<int32_t>(std::floor(static_cast<double>(range) * r + kLowest));
         path = WorkDir + "/" + QString::number(number) + ".bmp";
-        if (Dir(path, vbHidden | vbSystem).isEmpty()) break;
+        if (Dir(path, Lookup::WithHidden).isEmpty()) break;
     }
     TempImagePath = path;
     // The picture as loaded: zooming only changes how it is shown.

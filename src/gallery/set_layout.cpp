@@ -69,7 +69,7 @@ void Form1::ShowImageSet(int16_t First, int16_t Last) {
         const QString path = WorkDir + "/" + name;
         // An extracted file that is no readable picture counts as missing.
         const QImage picture =
-            Dir(path, vbHidden | vbSystem) == name ? frmImage::LoadPicture(path) : QImage();
+            Dir(path, Lookup::WithHidden) == name ? frmImage::LoadPicture(path) : QImage();
         // One sketch the converter could not write is that sketch's
         // trouble; a work directory that is gone is everyone's.
         if (picture.isNull() && CheckWorkDir(WorkDir) != WorkDirCheck::Usable) {

@@ -221,7 +221,7 @@ void Form1::Form_Load() {
 
 void Form1::Form_Resize() {
     const int W = Width();
-    if (WindowState() == vbMaximized) {
+    if (WindowState() == Qt::WindowMaximized) {
         WindowEdge->setVisible(false);
         WindowEdge->move(TwipsToPixelsX(W - 330), WindowEdge->y());
         const int width = W - StatusBarWidth() - 150;

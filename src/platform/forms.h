@@ -60,19 +60,17 @@ class QMdiArea;
 class QMdiSubWindow;
 class QVBoxLayout;
 
-// Window states, as stored with the placement (vbNormal, 0, is the one of
-// files.h).
-constexpr int16_t vbMinimized = 1;
-constexpr int16_t vbMaximized = 2;
-
-// Arrangements of the children.
-constexpr int16_t vbCascade = 0;
-constexpr int16_t vbTileHorizontal = 1;
-constexpr int16_t vbTileVertical = 2;  // side by side
-constexpr int16_t vbArrangeIcons = 3;
-
 // Size of the whole screen in twips.
 QSize ScreenSizeTwips();
+
+// Arrangements of the visible child windows of an area. Qt's own cascade
+// sizes each window to its size hint, which for a window without a layout
+// is a title bar; this one keeps every size.
+void CascadeKeepingSizes(QMdiArea* area);
+// Side by side in the order opened, each the full height (not minimised ones).
+void TileSideBySide(QMdiArea* area);
+// The minimised ones in rows along the bottom.
+void ArrangeIcons(QMdiArea* area);
 
 class MdiFrame : public QMainWindow {
     Q_OBJECT
@@ -97,7 +95,6 @@ public:
     MdiChildForm* ActiveForm() const;
     // Closes every child form; false when one refused.
     bool UnloadChildForms();
-    void Arrange(int16_t Arrangement);
 
     // Inner area in twips.
     int ScaleWidth() const;
@@ -109,8 +106,8 @@ public:
     int Width() const;
     int Height() const;
     void Move(int Left, int Top, int Width, int Height);
-    int16_t WindowState() const;
-    void SetWindowState(int16_t state);
+    Qt::WindowState WindowState() const;  // minimised, maximised or neither
+    void SetWindowState(Qt::WindowState state);
 
     // Puts the right menus into the bar (after a child opened, closed or
     // became active).
@@ -124,8 +121,6 @@ protected:
 
 private:
     friend class MdiChildForm;
-    void cascade();
-    void arrangeIcons();
     void applyOuterGeometry(const QRect& twips);
     // Applies a placement made before the window manager framed the window.
     void applyPendingOnceFramed();
@@ -178,8 +173,8 @@ public:
     // Inner size in twips (the form without title bar and border).
     int ScaleWidth() const;
     int ScaleHeight() const;
-    int16_t WindowState() const;
-    void SetWindowState(int16_t state);
+    Qt::WindowState WindowState() const;  // minimised, maximised or neither
+    void SetWindowState(Qt::WindowState state);
 
     // What the main window's toolbar calls on the active child.
     virtual void mnuImageItem_Click(int16_t Index);

@@ -74,7 +74,7 @@ void Form1::LoadRecentList() {
 
 void Form1::RestoreLastDatabase() {
     CurrentDatabase = StoredPath(QStringLiteral("LastDiddleBase"));
-    if (!CurrentDatabase.isEmpty() && !Dir(CurrentDatabase, vbHidden | vbSystem).isEmpty()) {
+    if (!CurrentDatabase.isEmpty() && !Dir(CurrentDatabase, Lookup::WithHidden).isEmpty()) {
         setWindowTitle(App() + " - [" + CurrentDatabase + "]");
         StatusBar->SetSimpleText(QString());
         return;

@@ -279,7 +279,7 @@ TEST_P(SpecialFileTest, IsNoDatabaseAndNothingBlocks) {
     SaveSetting("Skribbon", "Settings", "RecDiddleBase_01", path);
     Load();
     EXPECT_FALSE(form->mnuData->ItemEnabled(2)) << "View offered for it";
-    EXPECT_EQ(Dir(path, vbHidden | vbSystem), "");
+    EXPECT_EQ(Dir(path, Lookup::WithHidden), "");
     seam.writes.clear();
 
     const QString message = GetParam().gone ? GoneMessage(path) : NotADatabase(path);

@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, Zoom, ::testing::Values(158, 160));
 TEST_F(ImageWindow, ZoomDoesNothingUnlessTheWindowIsNormal) {
     Extract(2);
     frmImage* f = Images().front();
-    for (int16_t state : {vbMinimized, vbMaximized}) {
+    for (Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowMaximized}) {
         f->SetWindowState(state);
         const float width = f->Sketch->Width();
         f->mnuToolsItem_Click(11);
@@ -208,7 +208,7 @@ TEST_F(ImageWindow, ZoomDoesNothingUnlessTheWindowIsNormal) {
         EXPECT_EQ(f->Sketch->Width(), width) << state;
         EXPECT_FALSE(f->Sketch->Stretch()) << state;
     }
-    f->SetWindowState(vbNormal);
+    f->SetWindowState(Qt::WindowNoState);
     f->mnuToolsItem_Click(11);
     EXPECT_GT(f->Sketch->Width(), 2430);
 }
@@ -351,8 +351,8 @@ TEST_F(ImageWindow, WindowMenuArrangesTheChildren) {
     EXPECT_TRUE(std::is_sorted(lefts.begin(), lefts.end()));
     EXPECT_EQ(std::adjacent_find(lefts.begin(), lefts.end()), lefts.end()) << "no two in one place";
 
-    Images()[0]->SetWindowState(vbMinimized);
-    Images()[1]->SetWindowState(vbMinimized);
+    Images()[0]->SetWindowState(Qt::WindowMinimized);
+    Images()[1]->SetWindowState(Qt::WindowMinimized);
     f->mnuWindow->Choose(3);  // the icons line up along the bottom
     EXPECT_EQ(Images()[0]->Top(), Images()[1]->Top());
     EXPECT_GT(Images()[0]->Top(), form->ScaleHeight() / 2);

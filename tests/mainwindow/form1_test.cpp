@@ -353,7 +353,7 @@ TEST_F(Form1Test, ResizeRuleForNormalAndMaximizedWindows) {
         EXPECT_EQ(ProgressBarWidth(form), W - 4125 - 405) << widthTwips;
     }
     form->showMaximized();
-    ASSERT_EQ(form->WindowState(), vbMaximized);
+    ASSERT_EQ(form->WindowState(), Qt::WindowMaximized);
     const int W = form->Width();
     EXPECT_FALSE(WindowEdgeVisible(form));
     EXPECT_EQ(WindowEdgeLeft(form), W - 330);

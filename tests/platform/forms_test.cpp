@@ -301,7 +301,7 @@ TEST_F(FormsTest, ArrangementsOfTheChildren) {
     }
     const QSize space = form->mdiArea()->viewport()->size();
 
-    form->Arrange(vbTileVertical);  // side by side, full height
+    TileSideBySide(form->mdiArea());  // side by side, full height
     int x = 0;
     for (MenuChild* k : kids) {
         EXPECT_EQ(k->SubWindow()->x(), x);
@@ -311,10 +311,10 @@ TEST_F(FormsTest, ArrangementsOfTheChildren) {
     }
     EXPECT_EQ(x, space.width());
 
-    kids[0]->SetWindowState(vbMinimized);
-    kids[2]->SetWindowState(vbMinimized);
+    kids[0]->SetWindowState(Qt::WindowMinimized);
+    kids[2]->SetWindowState(Qt::WindowMinimized);
     kids[0]->SubWindow()->move(40, 10);
-    form->Arrange(vbArrangeIcons);
+    ArrangeIcons(form->mdiArea());
     QMdiSubWindow* s0 = kids[0]->SubWindow();
     QMdiSubWindow* s2 = kids[2]->SubWindow();
     EXPECT_EQ(s0->geometry().bottom(), space.height() - 1);
@@ -341,7 +341,7 @@ TEST_F(FormsTest, CascadeKeepsEachSizeAndTheFrontWindowWhole) {
     std::vector<QSize> sizes;
     for (MenuChild* k : kids) sizes.push_back(k->SubWindow()->size());
 
-    form->Arrange(vbCascade);
+    CascadeKeepingSizes(form->mdiArea());
 
     const QRect area = form->mdiArea()->viewport()->rect();
     std::vector<QMdiSubWindow*> order;  // as cascaded: the active one last
