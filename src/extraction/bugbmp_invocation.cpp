@@ -66,7 +66,7 @@ QString ListingCommandLine() {
            QStringLiteral(" >") + QuotePath(WorkDir + QStringLiteral("/~sk_temp.out"));
 }
 
-QString PerImageCommandLine(int16_t n) {
+QString PerImageCommandLine(int n) {
     // Both paths in quote marks, so BugBMP gets its two arguments also
     // when a path holds a blank.
     return QuotePath(BugBmpExe) + QStringLiteral(" ") + QuotePath(TempDatabase) +
@@ -90,7 +90,7 @@ void WriteListingBatch() {
 
 void RunListing() { RunAndWait(BatchRunLine(), vbHide); }
 
-void RunPerImage(int16_t n) { RunAndWait(PerImageCommandLine(n), vbHide); }
+void RunPerImage(int n) { RunAndWait(PerImageCommandLine(n), vbHide); }
 
 void VisibleRetry() {
     MsgBox(QStringLiteral("Skribbon could not get output from BugBMP using ") + kQuote +

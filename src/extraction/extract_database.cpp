@@ -25,7 +25,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -38,9 +37,6 @@ const QString kNoImages =
 
 // Work files are looked up with hidden and system files included.
 constexpr Lookup kLookup = Lookup::WithHidden;
-
-// The most images the viewer pages through: image numbers are 16-bit.
-constexpr int kMostImages = std::numeric_limits<decltype(Form1::ImageCount)>::max();
 
 bool IsKnownDatabaseName(const QString& storedName) {
     return sk::palm::IsKindFileName(storedName.toStdString());
@@ -87,17 +83,17 @@ qint64 CountOfTotalLine(const QString& line, bool compressed) {
 }
 
 // The images shown of a listed count: none for a count of 0 or below,
-// the first kMostImages of a larger one.
-int16_t ShownCount(qint64 listed) {
+// the first Form1::kMaxImageNumber of a larger one.
+int ShownCount(qint64 listed) {
     if (listed <= 0) return 0;
-    return static_cast<int16_t>(std::min<qint64>(listed, kMostImages));
+    return static_cast<int>(std::min<qint64>(listed, Form1::kMaxImageNumber));
 }
 
 // Said after the closing count when the database holds more than is shown.
 QString ShownCountNote(qint64 listed) {
-    if (listed <= kMostImages) return QString();
-    return QStringLiteral(" The first ") + QString::number(kMostImages) + QStringLiteral(" of ") +
-           QString::number(listed) + QStringLiteral(" are shown.");
+    if (listed <= Form1::kMaxImageNumber) return QString();
+    return QStringLiteral(" The first ") + QString::number(Form1::kMaxImageNumber) +
+           QStringLiteral(" of ") + QString::number(listed) + QStringLiteral(" are shown.");
 }
 
 // A sketch's line of the report: "  12  160x160  [damaged  ]"name"", the
@@ -295,7 +291,7 @@ void Form1::ExtractDatabase() {
         for (int n = 1; n <= last; ++n) {
             StatusBar->SetSimpleText("Extracting image " + QString::number(n) + " from database.");
             if (progress.Due()) progress.Paint();
-            RunPerImage(static_cast<int16_t>(n));
+            RunPerImage(n);
             if (RunFailed) {
                 progress.Paint();
                 ReturnToOwnDirectory();

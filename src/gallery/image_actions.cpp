@@ -154,7 +154,7 @@ void frmImage::WriteTempCopy() {
     Picture().save(TempImagePath, "BMP");
 }
 
-void frmImage::mnuImageItem_Click(int16_t Index) {
+void frmImage::mnuImageItem_Click(int Index) {
     if (Index != ImageItem::View && Index != ImageItem::Open && Index != ImageItem::Print &&
         Index != ImageItem::SaveAs)
         return;

@@ -145,15 +145,15 @@ Form1::~Form1() = default;
 void Form1::createMenus() {
     mnuData = AddMenu(MenuName(MenuKind::Data), MenuCaption(MenuKind::Data));
     AddMenuItems(mnuData, MenuKind::Data, InMainWindow);
-    mnuData->Click = [this](int16_t Index) { mnuDataItem_Click(Index); };
+    mnuData->Click = [this](int Index) { mnuDataItem_Click(Index); };
 
     mnuTools = AddMenu(MenuName(MenuKind::Tools), MenuCaption(MenuKind::Tools));
     AddMenuItems(mnuTools, MenuKind::Tools, InMainWindow);
-    mnuTools->Click = [this](int16_t Index) { mnuToolsItem_Click(Index); };
+    mnuTools->Click = [this](int Index) { mnuToolsItem_Click(Index); };
 
     mnuHelp = AddMenu(MenuName(MenuKind::Help), MenuCaption(MenuKind::Help));
     AddMenuItems(mnuHelp, MenuKind::Help, InMainWindow);
-    mnuHelp->Click = [this](int16_t Index) { mnuHelpItem_Click(Index); };
+    mnuHelp->Click = [this](int Index) { mnuHelpItem_Click(Index); };
 }
 
 void Form1::createToolbar() {
@@ -255,7 +255,7 @@ void Form1::closeEvent(QCloseEvent* event) {
 
 // --- Menus and toolbar -------------------------------------------------------
 
-void Form1::mnuDataItem_Click(int16_t Index) {
+void Form1::mnuDataItem_Click(int Index) {
     switch (Index) {
     case DataItem::Open: {
         SelectedFile = ShowOpenDialog(std::nullopt, QString::fromLatin1(kDatabaseFilter), QString());
@@ -351,7 +351,7 @@ QString StartDatabase(const QStringList& arguments) {
     return file.isEmpty() ? QString() : QFileInfo(file).absoluteFilePath();
 }
 
-void Form1::mnuHelpItem_Click(int16_t Index) {
+void Form1::mnuHelpItem_Click(int Index) {
     if (Index == HelpItem::Documentation) ShowDocumentation();
     else if (Index == HelpItem::About) ShowAboutBox(this);
 }

@@ -348,17 +348,17 @@ void MdiChildForm::SetWindowState(Qt::WindowState state) {
     else sub_->showNormal();
 }
 
-void MdiChildForm::mnuImageItem_Click(int16_t) {}
-void MdiChildForm::mnuToolsItem_Click(int16_t) {}
-void MdiChildForm::mnuWindowItem_Click(int16_t) {}
-void MdiChildForm::Form_Unload(int16_t&) {}
+void MdiChildForm::mnuImageItem_Click(int) {}
+void MdiChildForm::mnuToolsItem_Click(int) {}
+void MdiChildForm::mnuWindowItem_Click(int) {}
+void MdiChildForm::Form_Unload(bool&) {}
 
 void MdiChildForm::closeEvent(QCloseEvent* event) {
     if (closing_) {
         event->accept();
         return;
     }
-    int16_t Cancel = 0;
+    bool Cancel = false;
     Form_Unload(Cancel);
     if (Cancel) {
         event->ignore();

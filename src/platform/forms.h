@@ -17,15 +17,15 @@
 //           mnuData = AddMenu("mnuData", "&Database");   // bar order =
 //           mnuData->AddItem(1, "&Open", QKeySequence("Ctrl+O"));  // order
 //           ...                                          // of AddMenu
-//           mnuData->Click = [this](int16_t i) { mnuDataItem_Click(i); };
+//           mnuData->Click = [this](int i) { mnuDataItem_Click(i); };
 //           mnuWindow = AddMenu("mnuWindow", "&Window");
 //           mnuWindow->SetWindowList(Frame()->mdiArea());
 //       }
-//       void mnuImageItem_Click(int16_t Index) override;   // the toolbar
-//       void mnuToolsItem_Click(int16_t Index) override;   // calls these
-//       void mnuWindowItem_Click(int16_t Index) override;  // by name
+//       void mnuImageItem_Click(int Index) override;   // the toolbar
+//       void mnuToolsItem_Click(int Index) override;   // calls these
+//       void mnuWindowItem_Click(int Index) override;  // by name
 //   protected:
-//       void Form_Unload(int16_t& Cancel) override;  // runs on every close
+//       void Form_Unload(bool& Cancel) override;  // runs on every close
 //   };
 //
 //   auto* f = new frmImage;   // loaded: inside the frame's area, hidden
@@ -177,13 +177,13 @@ public:
     void SetWindowState(Qt::WindowState state);
 
     // What the main window's toolbar calls on the active child.
-    virtual void mnuImageItem_Click(int16_t Index);
-    virtual void mnuToolsItem_Click(int16_t Index);
-    virtual void mnuWindowItem_Click(int16_t Index);
+    virtual void mnuImageItem_Click(int Index);
+    virtual void mnuToolsItem_Click(int Index);
+    virtual void mnuWindowItem_Click(int Index);
 
 protected:
     // Runs when the form is about to close; set Cancel to keep it open.
-    virtual void Form_Unload(int16_t& Cancel);
+    virtual void Form_Unload(bool& Cancel);
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -191,7 +191,7 @@ struct ReportCase {
     const char* name;
     QStringList lines;
     bool compressedBefore;
-    int16_t count;
+    int count;
     bool compressedAfter;
 };
 

@@ -129,7 +129,7 @@ TEST_F(Invocation, ListingAndPerImageRunsWithTheRealConverter) {
 
         // One image, with the work directory as the current folder.
         ASSERT_TRUE(ChDir(WorkDir));
-        const int16_t n = static_cast<int16_t>(sketches.size());
+        const int n = static_cast<int>(sketches.size());
         RunPerImage(n);
         EXPECT_EQ(RunFailed, VbFalse);
         ASSERT_EQ(s.starts.size(), 2u);

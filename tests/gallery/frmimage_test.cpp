@@ -14,7 +14,7 @@
 namespace {
 
 struct DesignedItem {
-    int16_t index;
+    int index;
     const char* caption;
     const char* shortcut;
 };
@@ -78,7 +78,7 @@ TEST_F(ImageWindow, MenusCarryEveryItemCaptionAndShortcut) {
         const DesignedMenu& designed = kMenus[m];
         EXPECT_EQ(menu->Name(), designed.name);
         EXPECT_EQ(menu->Caption(), designed.caption);
-        std::vector<int16_t> indices;
+        std::vector<int> indices;
         for (const DesignedItem& item : designed.items) {
             indices.push_back(item.index);
             if (item.caption) {
@@ -99,14 +99,14 @@ TEST_F(ImageWindow, MenusCarryEveryItemCaptionAndShortcut) {
 TEST_F(ImageWindow, CopiesTheRecentCaptionsOnceWhenItLoads) {
     form->mnuData->SetItemCaption(11, "&1 /data/a/diddlebugdb.pdb");
     form->mnuData->SetItemCaption(12, "&2 /data/b/diddledb.pdb");
-    for (int16_t i = 13; i <= 15; ++i) form->mnuData->SetItemCaption(i, "&" + QString::number(i - 10) + " ");
+    for (int i = 13; i <= 15; ++i) form->mnuData->SetItemCaption(i, "&" + QString::number(i - 10) + " ");
     form->mnuData->SetItemEnabled(12, false);
     Extract(2);
     // The extraction put its database at the head of the list; take the
     // captions as they are now.
     const QString first = form->mnuData->ItemCaption(11);
     frmImage* f = Images().front();
-    for (int16_t i = 11; i <= 15; ++i) {
+    for (int i = 11; i <= 15; ++i) {
         EXPECT_EQ(f->mnuData->ItemCaption(i), form->mnuData->ItemCaption(i)) << i;
         const bool empty = form->mnuData->ItemCaption(i).size() == 3;
         EXPECT_EQ(f->mnuData->ItemVisible(i), !empty) << i;
@@ -148,7 +148,7 @@ struct ZoomRun {
     std::vector<float> widths;
 };
 
-ZoomRun ZoomUntilStuck(frmImage* f, int16_t index) {
+ZoomRun ZoomUntilStuck(frmImage* f, int index) {
     ZoomRun run;
     for (int i = 0; i < 20; ++i) {
         const float before = f->Sketch->Width();

@@ -158,7 +158,7 @@ TEST_F(ImageActions, SeparatorsDoNothing) {
     Extract(1);
     frmImage* f = Images().front();
     const QStringList before = QDir(WorkDir).entryList(QDir::Files);
-    for (int16_t index : {0, 3, 5, 7}) f->mnuImageItem_Click(index);
+    for (int index : {0, 3, 5, 7}) f->mnuImageItem_Click(index);
     EXPECT_TRUE(seam.shellCalls.empty());
     EXPECT_TRUE(seam.dialogs.empty());
     EXPECT_EQ(QDir(WorkDir).entryList(QDir::Files), before);

@@ -51,6 +51,20 @@ INSTANTIATE_TEST_SUITE_P(
                std::to_string(c.cell) + (std::get<1>(info.param) ? "_comma" : "_point");
     });
 
+TEST(ImagesInGrid, HalvesToEvenAndNoMoreThanTheLastImageNumber) {
+    struct Case {
+        float columns, rows;
+        int images;
+    };
+    const Case cases[] = {
+        {3, 2, 6},         {1, 1, 1},          {117.647059f, 2, 235},
+        {100.5f, 1, 100},  {101.5f, 1, 102},   {100.25f, 2, 200},
+        {181, 181, 32761}, {181, 182, 32767},  {1000.5f, 1000, 32767},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ImagesInGrid(c.columns, c.rows), c.images) << c.columns << " x " << c.rows;
+}
+
 struct GridCase {
     int innerWidth, innerHeight;  // twips
     float columns, rows;

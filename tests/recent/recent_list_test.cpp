@@ -224,7 +224,7 @@ TEST_F(RecentListTest, NewImageWindowShowsTheListAsItStands) {
     form->UpdateRecentList();
 
     auto* image = new frmImage;
-    for (int16_t i = 11; i <= 15; ++i) {
+    for (int i = 11; i <= 15; ++i) {
         EXPECT_EQ(image->mnuData->ItemCaption(i), form->mnuData->ItemCaption(i)) << i;
         EXPECT_EQ(image->mnuData->Item(i)->text(), form->mnuData->Item(i)->text()) << i;
         EXPECT_EQ(image->mnuData->ItemVisible(i), i <= 12) << i;
