@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
             QDir::setCurrent(WorkDir);
             for (int n = 1; n <= 99; ++n) QFile::remove(WorkDir + "/" + QString::number(n) + ".bmp");
             const auto start = bench::Clock::now();
-            for (int n = 1; n <= 99; ++n) RunPerImage(static_cast<int16_t>(n));
+            for (int n = 1; n <= 99; ++n) RunPerImage(n);
             const double ms = bench::MillisSince(start);
             QDir::setCurrent(QCoreApplication::applicationDirPath());
             return ms;

@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
 
     // Forward to the last set, back to the first, and so on: three passes,
     // more when there are few sets, so that every set opens several times.
-    auto page = [&](int pass, int16_t index) {
+    auto page = [&](int pass, int index) {
         for (int i = 1; i < sets; ++i) {
             form->mnuToolsItem_Click(index);
             sample(pass);

@@ -30,9 +30,11 @@ namespace bench {
 class BenchSeam : public Seam {
 public:
     std::vector<QString> messages;
-    int MessageBox(const QString& prompt, unsigned buttons, const QString&) override {
+    QMessageBox::StandardButton MessageBox(const QString& prompt, QMessageBox::Icon,
+                                           QMessageBox::StandardButtons buttons,
+                                           const QString&) override {
         messages.push_back(prompt);
-        return (buttons & 0xF) == vbYesNo ? vbNo : vbOK;
+        return buttons == (QMessageBox::Yes | QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok;
     }
     // The program's command line (a set multiplier such as "/5"); the
     // benchmark's own arguments are not it.

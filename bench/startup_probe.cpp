@@ -29,9 +29,11 @@ double NowMs() {
 class ProbeSeam : public Seam {
 public:
     int messages = 0;
-    int MessageBox(const QString&, unsigned buttons, const QString&) override {
+    QMessageBox::StandardButton MessageBox(const QString&, QMessageBox::Icon,
+                                           QMessageBox::StandardButtons buttons,
+                                           const QString&) override {
         ++messages;
-        return (buttons & 0xF) == vbYesNo ? vbNo : vbOK;
+        return buttons == (QMessageBox::Yes | QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok;
     }
 };
 

@@ -114,14 +114,14 @@ void frmSetup::BtnOk_Click() {
     const QString text = TxtBugBmp->text();
     if (text.isEmpty()) {
         MsgBox(QStringLiteral("Please enter the path of the \"BugBMP\" exe-file."),
-               vbExclamation | vbOKOnly, title);
+               QMessageBox::Warning, QMessageBox::Ok, title);
         BtnBugBmp_Click();
         BtnBugBmp->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (Dir(text, vbNormal).toLower() != QLatin1String("bugbmp.exe")) {
+    if (Dir(text, Lookup::Normal).toLower() != QLatin1String("bugbmp.exe")) {
         MsgBox(QStringLiteral("Could not find \"bugbmp.exe\" on your system."),
-               vbExclamation | vbOKOnly, title);
+               QMessageBox::Warning, QMessageBox::Ok, title);
         BtnBugBmp_Click();
         BtnBugBmp->setFocus(Qt::OtherFocusReason);
         return;

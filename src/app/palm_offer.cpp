@@ -83,7 +83,7 @@ void OfferPalmDesktopButton(const QString& skribbonDir, const QString& ownPathKe
         MsgBox(QStringLiteral("Skribbon could not write the file") + CRLF + kQuote + regFile +
                    kQuote + QStringLiteral(".") + CRLF + LF +
                    QStringLiteral("No button for Skribbon can be added in \"Palm Desktop\" now."),
-               vbExclamation | vbOKOnly, title);
+               QMessageBox::Warning, QMessageBox::Ok, title);
         return;
     }
 
@@ -93,10 +93,10 @@ void OfferPalmDesktopButton(const QString& skribbonDir, const QString& ownPathKe
                    QStringLiteral("If you choose \"No\" now, you can add this button later by "
                                   "merging the file") +
                    CRLF + kQuote + regFile + kQuote + QStringLiteral(" with the Registry."),
-               vbYesNo | vbQuestion | vbDefaultButton1, title);
-    if (answer != vbYes) return;
+               QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, title);
+    if (answer != QMessageBox::Yes) return;
 
     MsgBox(QStringLiteral("Please confirm the following \"Registry Editor\" message(s)."),
-           vbInformation | vbOKOnly, title);
+           QMessageBox::Information, QMessageBox::Ok, title);
     RunAndWait(QStringLiteral("regedit.exe ") + QuotePath(regFile), WindowStyle::Visible);
 }

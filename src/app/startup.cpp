@@ -22,7 +22,7 @@ QString Title() { return QString::fromLatin1(AppTitle); }
 
 // The look-up of start-up counts hidden files too.
 bool FoundAs(const QString& path, const QString& name) {
-    return Dir(path, vbHidden | vbSystem).toLower() == name;
+    return Dir(path, Lookup::WithHidden).toLower() == name;
 }
 
 QSettings Store() {
@@ -42,7 +42,7 @@ void ReportSettingsNotWritable() {
     MsgBox(QStringLiteral("Skribbon could not store its settings in") + CRLF +
                QStringLiteral("\"") + Store().fileName() + QStringLiteral("\".") + CRLF + LF +
                QStringLiteral("Please make sure that this file can be written."),
-           vbExclamation | vbOKOnly, Title());
+           QMessageBox::Warning, QMessageBox::Ok, Title());
 }
 
 void Main() {
@@ -53,7 +53,8 @@ void Main() {
     // so only when that one does not answer.
     if (!seam().AcquireInstanceLock()) {
         if (!seam().HandOverToRunningInstance(StartDatabase(seam().Arguments())))
-            MsgBox(QStringLiteral("Skribbon is already running."), vbInformation | vbOKOnly, Title());
+            MsgBox(QStringLiteral("Skribbon is already running."), QMessageBox::Information,
+                   QMessageBox::Ok, Title());
         return;
     }
     seam().ListenForLaterStarts(TakeHandOver);

@@ -38,7 +38,7 @@ bool RunAndWait(const QString& CommandLine, WindowStyle Style) {
                QStringLiteral("If you want to report this error to the author, send the "
                               "whole text of this message to <") +
                ContactEmail() + QStringLiteral(">."),
-           vbCritical | vbOKOnly, QString::fromLatin1(AppTitle));
+           QMessageBox::Critical, QMessageBox::Ok, QString::fromLatin1(AppTitle));
     RunFailed = true;
     return false;
 }
@@ -51,7 +51,7 @@ QString ListingCommandLine() {
            QStringLiteral(" >") + QuotePath(WorkDir + QStringLiteral("/~sk_temp.out"));
 }
 
-QString PerImageCommandLine(int16_t n) {
+QString PerImageCommandLine(int n) {
     // Both paths in quote marks, so BugBMP gets its two arguments also
     // when a path holds a blank.
     return QuotePath(BugBmpExe) + QStringLiteral(" ") + QuotePath(TempDatabase) +
@@ -77,7 +77,7 @@ void WriteListingBatch() {
 
 void RunListing() { RunAndWait(BatchRunLine(), WindowStyle::Hidden); }
 
-void RunPerImage(int16_t n) { RunAndWait(PerImageCommandLine(n), WindowStyle::Hidden); }
+void RunPerImage(int n) { RunAndWait(PerImageCommandLine(n), WindowStyle::Hidden); }
 
 void VisibleRetry() {
     MsgBox(QStringLiteral("Skribbon could not get output from BugBMP using ") + kQuote +
@@ -88,7 +88,7 @@ void VisibleRetry() {
                QStringLiteral("If you want to report this error to the author, send the whole "
                               "text of this message") +
                CRLF + QStringLiteral("and anything you can get from the DOS-box."),
-           vbExclamation | vbOKOnly, QString::fromLatin1(AppTitle));
+           QMessageBox::Warning, QMessageBox::Ok, QString::fromLatin1(AppTitle));
     WriteListingBatch();
     // Not waited for: the window stays for the user to read.
     StartInTerminal(BatchRunLine());

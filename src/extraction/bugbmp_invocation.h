@@ -23,9 +23,9 @@ void WriteListingBatch();
 
 // The listing command line and the per-image command line for image n.
 QString ListingCommandLine();
-QString PerImageCommandLine(int16_t n);
+QString PerImageCommandLine(int n);
 
 // The two runs of an extraction, and the visible retry in a terminal.
 void RunListing();
-void RunPerImage(int16_t n);
+void RunPerImage(int n);
 void VisibleRetry();

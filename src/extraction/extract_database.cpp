@@ -26,7 +26,6 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -38,10 +37,7 @@ const QString kNoImages =
     QStringLiteral("No images extracted from database because of an error.");
 
 // Work files are looked up with hidden and system files included.
-constexpr int kLookup = vbHidden | vbSystem;
-
-// The most images the viewer pages through: image numbers are 16-bit.
-constexpr int kMostImages = std::numeric_limits<decltype(Form1::ImageCount)>::max();
+constexpr Lookup kLookup = Lookup::WithHidden;
 
 bool IsKnownDatabaseName(const QString& storedName) {
     return sk::palm::IsKindFileName(storedName.toStdString());
@@ -86,17 +82,17 @@ qint64 CountOfTotalLine(const QString& line, bool compressed) {
 }
 
 // The images shown of a listed count: none for a count of 0 or below,
-// the first kMostImages of a larger one.
-int16_t ShownCount(qint64 listed) {
+// the first Form1::kMaxImageNumber of a larger one.
+int ShownCount(qint64 listed) {
     if (listed <= 0) return 0;
-    return static_cast<int16_t>(std::min<qint64>(listed, kMostImages));
+    return static_cast<int>(std::min<qint64>(listed, Form1::kMaxImageNumber));
 }
 
 // Said after the closing count when the database holds more than is shown.
 QString ShownCountNote(qint64 listed) {
-    if (listed <= kMostImages) return QString();
-    return QStringLiteral(" The first ") + QString::number(kMostImages) + QStringLiteral(" of ") +
-           QString::number(listed) + QStringLiteral(" are shown.");
+    if (listed <= Form1::kMaxImageNumber) return QString();
+    return QStringLiteral(" The first ") + QString::number(Form1::kMaxImageNumber) +
+           QStringLiteral(" of ") + QString::number(listed) + QStringLiteral(" are shown.");
 }
 
 // A sketch's line of the report: "  12  160x160  [damaged  ]"name"", the
@@ -181,7 +177,8 @@ void Form1::ExtractDatabase() {
     // 6. Check the database: by its header, whatever the file is called.
     const sk::palm::FileLook database = LookAtDatabase(CurrentDatabase);
     if (database.verdict != sk::palm::Verdict::Database) {
-        MsgBox(RefusalText(CurrentDatabase, database), vbExclamation | vbOKOnly, kTitle);
+        MsgBox(RefusalText(CurrentDatabase, database), QMessageBox::Warning, QMessageBox::Ok,
+               kTitle);
         FailureExit(*this, "Please choose a Diddle or DiddleBug database.");
         return;
     }
@@ -201,7 +198,7 @@ void Form1::ExtractDatabase() {
     if (!copied || !IsKnownDatabaseName(Dir(TempDatabase, kLookup))) {
         MsgBox(QStringLiteral("Skribbon could not copy ") + kQuote + CurrentDatabase + kQuote + "." +
                    CRLF + LF + ShortPathBlock() + CRLF + LF + kReportHint + ".",
-               vbExclamation | vbOKOnly, kTitle);
+               QMessageBox::Warning, QMessageBox::Ok, kTitle);
         FailureExit(*this, kNoImages);
         return;
     }
@@ -211,7 +208,7 @@ void Form1::ExtractDatabase() {
     if (!WorkFileExists("~sk_temp.bat")) {
         MsgBox(QStringLiteral("Skribbon could not write ") + kQuote + WorkDir + "/~sk_temp.bat" +
                    kQuote + "." + CRLF + LF + PathBlock() + CRLF + LF + kReportHint + ".",
-               vbExclamation | vbOKOnly, kTitle);
+               QMessageBox::Warning, QMessageBox::Ok, kTitle);
         FailureExit(*this, kNoImages);
         return;
     }
@@ -266,7 +263,7 @@ void Form1::ExtractDatabase() {
                    " will be opened in a text window now to show the output." + CRLF + LF + PathBlock() +
                    CRLF + LF + kReportHint + CRLF + "and the contents of " + kQuote +
                    "~sk_temp.out" + kQuote + ".",
-               vbExclamation | vbOKOnly, kTitle);
+               QMessageBox::Warning, QMessageBox::Ok, kTitle);
         ShowTextWindow(WorkDir + "/~sk_temp.out");
         FailureExit(*this, kNoImages);
         return;
@@ -293,7 +290,7 @@ void Form1::ExtractDatabase() {
         for (int n = 1; n <= last; ++n) {
             StatusBar->SetSimpleText("Extracting image " + QString::number(n) + " from database.");
             if (progress.Due()) progress.Paint();
-            RunPerImage(static_cast<int16_t>(n));
+            RunPerImage(n);
             if (RunFailed) {
                 progress.Paint();
                 ReturnToOwnDirectory();

@@ -174,10 +174,11 @@ void Form1::ExportAllSketches() {
             QString::number(existing) + " of the " + QString::number(count) +
                 " files to export already exist in" + CRLF + "\"" + folder + "\"." + CRLF + LF +
                 "Yes replaces them; No keeps them and writes the new files under other names.",
-            vbYesNoCancel | vbQuestion, kTitle);
-        if (answer == vbCancel) return;
+            QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+            kTitle);
+        if (answer == QMessageBox::Cancel) return;
         // The sketches of one name take the next free numbers in their order.
-        if (answer == vbNo) files = ExportFileNames(SketchNames, count, present);
+        if (answer == QMessageBox::No) files = ExportFileNames(SketchNames, count, present);
     }
 
     // Busy meanwhile; afterwards everything is as it was.
@@ -228,6 +229,6 @@ void Form1::ExportAllSketches() {
         if (skipped > 0) counts += ", " + skippedText;
         MsgBox(QStringLiteral("Skribbon could not write into the folder") + CRLF + "\"" + folder +
                    "\":" + CRLF + list + LF + counts + ".",
-               vbExclamation | vbOKOnly, kTitle);
+               QMessageBox::Warning, QMessageBox::Ok, kTitle);
     }
 }

@@ -72,16 +72,16 @@ frmImage::frmImage() : MdiChildForm(TheForm1()) {
         return m;
     };
     mnuData = add(MenuKind::Data);
-    mnuData->Click = [this](int16_t i) { mnuDataItem_Click(i); };
+    mnuData->Click = [this](int i) { mnuDataItem_Click(i); };
     mnuImage = add(MenuKind::Image);
-    mnuImage->Click = [this](int16_t i) { mnuImageItem_Click(i); };
+    mnuImage->Click = [this](int i) { mnuImageItem_Click(i); };
     mnuTools = add(MenuKind::Tools);
-    mnuTools->Click = [this](int16_t i) { mnuToolsItem_Click(i); };
+    mnuTools->Click = [this](int i) { mnuToolsItem_Click(i); };
     mnuWindow = add(MenuKind::Window);
     mnuWindow->SetWindowList(Frame()->mdiArea());
-    mnuWindow->Click = [this](int16_t i) { mnuWindowItem_Click(i); };
+    mnuWindow->Click = [this](int i) { mnuWindowItem_Click(i); };
     mnuHelp = add(MenuKind::Help);
-    mnuHelp->Click = [this](int16_t i) { mnuHelpItem_Click(i); };
+    mnuHelp->Click = [this](int i) { mnuHelpItem_Click(i); };
 
     Form_Load();
 }
@@ -97,7 +97,7 @@ QImage frmImage::LoadPicture(const QString& path) {
     return reader.read();
 }
 
-void frmImage::ShowDamagedSketch(int16_t n) {
+void frmImage::ShowDamagedSketch(int n) {
     Sketch->SetPlaceholderText("Sketch " + QString::number(n) + " is damaged");
     for (const CommandRow* row : PictureCommands())
         if (Menu* menu = ChildMenu(this, MenuName(row->menu))) menu->SetItemEnabled(row->index, false);
@@ -105,7 +105,7 @@ void frmImage::ShowDamagedSketch(int16_t n) {
 
 void frmImage::Form_Load() {
     Form1* main = Main();
-    for (int16_t i = DataItem::FirstRecent; i <= DataItem::LastRecent; ++i) {
+    for (int i = DataItem::FirstRecent; i <= DataItem::LastRecent; ++i) {
         const QString caption = main ? main->mnuData->ItemCaption(i) : QString();
         mnuData->SetItemCaption(i, caption);
         // An empty recent entry is just its accelerator and a blank.
@@ -117,14 +117,14 @@ void frmImage::Form_Load() {
     SetOuterSize(kSketchSize + kLoadFrameX, kSketchSize + kLoadFrameY);
 }
 
-void frmImage::Form_Unload(int16_t&) {
+void frmImage::Form_Unload(bool&) {
     Form1* main = Main();
     if (!main) return;
     // This window still counts while it closes.
     if (main->ChildForms().size() == 1) EnterNoImageWindowState(main);
 }
 
-void frmImage::mnuDataItem_Click(int16_t Index) {
+void frmImage::mnuDataItem_Click(int Index) {
     Form1* main = Main();
     if (!main) return;
     if (Index == DataItem::Open || Index == DataItem::View || Index == DataItem::ExportAll ||
@@ -132,13 +132,13 @@ void frmImage::mnuDataItem_Click(int16_t Index) {
         main->mnuDataItem_Click(Index);
 }
 
-void frmImage::mnuHelpItem_Click(int16_t Index) {
+void frmImage::mnuHelpItem_Click(int Index) {
     Form1* main = Main();
     if (main && (Index == HelpItem::Documentation || Index == HelpItem::About))
         main->mnuHelpItem_Click(Index);
 }
 
-void frmImage::mnuToolsItem_Click(int16_t Index) {
+void frmImage::mnuToolsItem_Click(int Index) {
     switch (Index) {
     case ToolsItem::LoadSingleImage:
         LoadSingleImage();
@@ -171,16 +171,16 @@ void frmImage::LoadSingleImage() {
     if (picture.isNull()) {
         MsgBox(QString("The file:") + CRLF + "\"" + SelectedFile + "\"" + CRLF +
                    "cannot be read as a picture.",
-               vbOKOnly | vbExclamation, AppTitle);
+               QMessageBox::Warning, QMessageBox::Ok, AppTitle);
         SelectedFile.clear();
         return;
     }
 
     auto* f = new frmImage;
     f->SetPicture(picture);
-    f->SetCaption(Dir(SelectedFile, vbHidden | vbSystem));
+    f->SetCaption(Dir(SelectedFile, Lookup::WithHidden));
     // A window outside the grid gets the state of the set that is open.
-    for (int16_t set : {ToolsItem::PreviousImages, ToolsItem::NextImages})
+    for (int set : {ToolsItem::PreviousImages, ToolsItem::NextImages})
         f->mnuTools->SetItemEnabled(set, main->mnuTools->ItemEnabled(set));
     f->Move(ToTwips(main->ScaleWidth() / 2.0 - f->Width() / 2.0),
             ToTwips(main->ScaleHeight() / 2.0 - f->Height() / 2.0));
@@ -190,7 +190,7 @@ void frmImage::LoadSingleImage() {
 }
 
 void frmImage::Zoom(bool in) {
-    if (WindowState() != vbNormal) return;
+    if (WindowState() != Qt::WindowNoState) return;
     if (in && Sketch->Width() > kZoomInLimit) return;
     if (!in && Sketch->Width() < kZoomOutLimit) return;
     Sketch->SetStretch(true);
@@ -200,16 +200,16 @@ void frmImage::Zoom(bool in) {
     SetOuterSize(ToTwips(Sketch->Width() + kZoomFrameX), ToTwips(Sketch->Height() + kZoomFrameY));
 }
 
-void frmImage::mnuWindowItem_Click(int16_t Index) {
+void frmImage::mnuWindowItem_Click(int Index) {
     switch (Index) {
     case WindowItem::Cascade:
-        Frame()->Arrange(vbCascade);
+        CascadeKeepingSizes(Frame()->mdiArea());
         break;
     case WindowItem::Tile:
-        Frame()->Arrange(vbTileVertical);
+        TileSideBySide(Frame()->mdiArea());
         break;
     case WindowItem::ArrangeIcons:
-        Frame()->Arrange(vbArrangeIcons);
+        ArrangeIcons(Frame()->mdiArea());
         break;
     case WindowItem::CloseAll:
         // Each closing window runs its unload; the last sets the state.
@@ -235,9 +235,7 @@ void frmImage::dropEvent(QDropEvent* event) {
     Commands::Post(main, [main, path] { main->OpenDatabaseFile(path); });
 }
 
-void frmImage::Sketch_MouseUp(int16_t Button, int16_t, float X, float Y) {
-    if (Button != vbRightButton) return;
-    const QPoint at(TwipsToPixelsX(static_cast<int>(std::lround(X))),
-                    TwipsToPixelsY(static_cast<int>(std::lround(Y))));
-    mnuImage->qmenu()->popup(Sketch->mapToGlobal(at));
+void frmImage::Sketch_MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, QPoint At) {
+    if (Button != Qt::RightButton) return;
+    mnuImage->qmenu()->popup(Sketch->mapToGlobal(At));
 }

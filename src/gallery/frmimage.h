@@ -29,16 +29,16 @@ public:
     void SetPicture(const QImage& picture) { Sketch->SetPicture(picture); }
     // In place of sketch n's picture, which is missing or cannot be read:
     // a plain text, and the commands on the picture off in this window.
-    void ShowDamagedSketch(int16_t n);
+    void ShowDamagedSketch(int n);
 
     // --- Handlers -------------------------------------------------------
-    void mnuDataItem_Click(int16_t Index);
-    void mnuImageItem_Click(int16_t Index) override;  // image_actions.cpp
-    void mnuToolsItem_Click(int16_t Index) override;
-    void mnuWindowItem_Click(int16_t Index) override;
-    void mnuHelpItem_Click(int16_t Index);
+    void mnuDataItem_Click(int Index);
+    void mnuImageItem_Click(int Index) override;  // image_actions.cpp
+    void mnuToolsItem_Click(int Index) override;
+    void mnuWindowItem_Click(int Index) override;
+    void mnuHelpItem_Click(int Index);
     void Sketch_DblClick();
-    void Sketch_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
+    void Sketch_MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint At);
 
     // --- Controls -------------------------------------------------------
     ImageControl* Sketch = nullptr;
@@ -56,7 +56,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void Form_Load();
-    void Form_Unload(int16_t& Cancel) override;
+    void Form_Unload(bool& Cancel) override;
 
 private:
     Form1* Main() const;  // nullptr once the main window is going away

@@ -150,14 +150,14 @@ void frmImage::WriteTempCopy() {
         const auto number =
             static_cast<int32_t>(std::floor(static_cast<double>(range) * r + kLowest));
         path = WorkDir + "/" + QString::number(number) + ".bmp";
-        if (Dir(path, vbHidden | vbSystem).isEmpty()) break;
+        if (Dir(path, Lookup::WithHidden).isEmpty()) break;
     }
     TempImagePath = path;
     // The picture as loaded: zooming only changes how it is shown.
     Picture().save(TempImagePath, "BMP");
 }
 
-void frmImage::mnuImageItem_Click(int16_t Index) {
+void frmImage::mnuImageItem_Click(int Index) {
     if (Index != ImageItem::View && Index != ImageItem::Open && Index != ImageItem::Print &&
         Index != ImageItem::SaveAs)
         return;
@@ -182,7 +182,7 @@ void frmImage::mnuImageItem_Click(int16_t Index) {
                        (printer.outputFileName().isEmpty() ? printer.printerName()
                                                            : printer.outputFileName()) +
                        "\"",
-                   vbExclamation, AppTitle);
+                   QMessageBox::Warning, QMessageBox::Ok, AppTitle);
         }
         break;
     }
@@ -197,10 +197,10 @@ void frmImage::mnuImageItem_Click(int16_t Index) {
         // A save that did not happen must not pass for one: the user may
         // rely on the file being there. Nor may a bitmap pass for a GIF.
         if (NotWritable(SelectedFile)) {
-            MsgBox(NotWritableText(SelectedFile), vbExclamation, AppTitle);
+            MsgBox(NotWritableText(SelectedFile), QMessageBox::Warning, QMessageBox::Ok, AppTitle);
         } else if (!SavePicture(Picture(), TempImagePath, SelectedFile)) {
             MsgBox(QString("The image could not be saved as:") + CRLF + "\"" + SelectedFile + "\"",
-                   vbExclamation, AppTitle);
+                   QMessageBox::Warning, QMessageBox::Ok, AppTitle);
         }
         SelectedFile.clear();
         break;

@@ -14,23 +14,6 @@ namespace {
 int ToPixelsX(float twips) { return TwipsToPixelsX(static_cast<int>(std::lround(twips))); }
 int ToPixelsY(float twips) { return TwipsToPixelsY(static_cast<int>(std::lround(twips))); }
 
-int16_t ButtonValue(Qt::MouseButton b) {
-    switch (b) {
-    case Qt::LeftButton: return vbLeftButton;
-    case Qt::RightButton: return vbRightButton;
-    case Qt::MiddleButton: return vbMiddleButton;
-    default: return 0;
-    }
-}
-
-int16_t ShiftValue(Qt::KeyboardModifiers m) {
-    int16_t s = 0;
-    if (m & Qt::ShiftModifier) s |= vbShiftMask;
-    if (m & Qt::ControlModifier) s |= vbCtrlMask;
-    if (m & Qt::AltModifier) s |= vbAltMask;
-    return s;
-}
-
 }  // namespace
 
 ImageControl::ImageControl(QWidget* parent) : QWidget(parent) {
@@ -101,10 +84,7 @@ void ImageControl::paintEvent(QPaintEvent*) {
 }
 
 void ImageControl::mouseReleaseEvent(QMouseEvent* event) {
-    const QPointF at = event->position();
-    emit MouseUp(ButtonValue(event->button()), ShiftValue(event->modifiers()),
-                 static_cast<float>(at.x() * TwipsPerPixelX()),
-                 static_cast<float>(at.y() * TwipsPerPixelY()));
+    emit MouseUp(event->button(), event->modifiers(), event->position().toPoint());
 }
 
 void ImageControl::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -7,16 +7,6 @@
 #include <QImage>
 #include <QWidget>
 
-#include <cstdint>
-
-// Mouse buttons and shift keys as the mouse events report them.
-constexpr int16_t vbLeftButton = 1;
-constexpr int16_t vbRightButton = 2;
-constexpr int16_t vbMiddleButton = 4;
-constexpr int16_t vbShiftMask = 1;
-constexpr int16_t vbCtrlMask = 2;
-constexpr int16_t vbAltMask = 4;
-
 class ImageControl : public QWidget {
     Q_OBJECT
 public:
@@ -46,8 +36,8 @@ public:
 
 signals:
     void DblClick();
-    // Button and Shift as the vb masks above; X and Y in twips.
-    void MouseUp(int16_t Button, int16_t Shift, float X, float Y);
+    // The button released, the keys held and where, in the control's pixels.
+    void MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint At);
     // Ctrl with the wheel: towards the screen zooms in.
     void ZoomWheel(bool in);
 

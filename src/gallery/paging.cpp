@@ -17,8 +17,6 @@
 #include <QEvent>
 
 #include <algorithm>
-#include <cstdint>
-#include <limits>
 #include <utility>
 
 namespace {
@@ -36,7 +34,7 @@ int OpenSet(const Form1& main) {
 bool CanPage(const Form1& main) { return main.SetSize > 0 && main.ImageCount > 0; }
 
 void GoToPendingSet(Form1* main) {
-    const int set = std::exchange(main->PendingSet, int16_t(0));
+    const int set = std::exchange(main->PendingSet, 0);
     // The failure states turn paging off; a press counted before one came
     // means nothing after it.
     if (set == 0 || !CanPage(*main) || !main->mnuTools->Enabled()) return;
@@ -46,16 +44,16 @@ void GoToPendingSet(Form1* main) {
     // round: memory holds one set, however many sets open before that.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EnterSetChangeState(main);
-    // Image numbers are 16-bit, as LastShown and SetSize are: the last set
-    // of a database that fills that range ends at its last number.
+    // The last set of a database that fills the range of image numbers
+    // ends at its last number.
     const int first = (set - 1) * main->SetSize + 1;
-    const int last = std::min(set * main->SetSize, int(std::numeric_limits<int16_t>::max()));
-    main->ShowImageSet(static_cast<int16_t>(first), static_cast<int16_t>(last));
+    const int last = std::min(set * main->SetSize, Form1::kMaxImageNumber);
+    main->ShowImageSet(first, last);
 }
 
 }  // namespace
 
-void Form1::mnuToolsItem_Click(int16_t Index) {
+void Form1::mnuToolsItem_Click(int Index) {
     if (Index != ToolsItem::PreviousImages && Index != ToolsItem::NextImages) return;
     if (!CanPage(*this)) return;
     const int from = PendingSet > 0 ? PendingSet : OpenSet(*this);
@@ -65,5 +63,5 @@ void Form1::mnuToolsItem_Click(int16_t Index) {
         if (to == from) return;
         Commands::Post(this, [this] { GoToPendingSet(this); });
     }
-    PendingSet = static_cast<int16_t>(to);
+    PendingSet = to;
 }

@@ -2,41 +2,35 @@
 // one set of images into it.
 #include "app/globals.h"
 #include "gallery/frmimage.h"
+#include "gallery/set_layout.h"
 #include "mainwindow/command_states.h"
 #include "mainwindow/form1.h"
 #include "platform/files.h"
 #include "platform/seam.h"
 #include "platform/twips.h"
-#include "platform/wildcard.h"
 #include "platform/workdir.h"
 
-#include <QLocale>
 #include <QMdiArea>
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
-// Drops the fraction of a cell count below 100 through its text, as the
-// user's locale writes it (decimal point or comma alike).
-float CutToWholeCells(float value) {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    auto text = [&locale](float v) { return locale.toString(static_cast<double>(v), 'g', 7); };
-    if (Like(text(value), "#[,.]*")) value = text(value).left(1).toFloat();
-    if (Like(text(value), "##[,.]*")) value = text(value).left(2).toFloat();
-    return value;
-}
-
-int16_t ToInt16(double v) {
-    const double r = std::nearbyint(v);  // halves to even
-    return static_cast<int16_t>(std::clamp(r, double(std::numeric_limits<int16_t>::min()),
-                                           double(std::numeric_limits<int16_t>::max())));
-}
+// Counts from here on keep their fraction.
+constexpr int kWholeCellsBelow = 100;
 
 }  // namespace
+
+float CutToWholeCells(int twips, int cell) {
+    if (twips >= 0 && twips / cell < kWholeCellsBelow) return static_cast<float>(twips / cell);
+    return static_cast<float>(static_cast<double>(twips) / cell);
+}
+
+int ImagesInGrid(float columns, float rows) {
+    const double cells = std::nearbyint(static_cast<double>(columns) * rows);  // halves to even
+    return static_cast<int>(std::min(cells, static_cast<double>(Form1::kMaxImageNumber)));
+}
 
 void Form1::ComputeSetLayout() {
     // Paging asked for under the old layout means nothing under the new.
@@ -47,26 +41,24 @@ void Form1::ComputeSetLayout() {
     // left scroll bars in it: they are closed, but the bars go only once
     // the area is laid out again, and the new grid must not shrink by them.
     const QSize inner = mdiArea()->contentsRect().size();
-    Columns = static_cast<float>(static_cast<double>(PixelsToTwipsX(inner.width())) / CellWidth);
-    Rows = static_cast<float>(static_cast<double>(PixelsToTwipsY(inner.height())) / CellHeight);
-    Columns = CutToWholeCells(Columns);
-    Rows = CutToWholeCells(Rows);
+    Columns = CutToWholeCells(PixelsToTwipsX(inner.width()), CellWidth);
+    Rows = CutToWholeCells(PixelsToTwipsY(inner.height()), CellHeight);
     if (Columns <= 0) Columns = 1;
     if (Rows <= 0) Rows = 1;
-    SetSize = ToInt16(static_cast<double>(Columns) * Rows);
+    SetSize = ImagesInGrid(Columns, Rows);
 
     // The whole command line, as given: "/3 " is no multiplier; nor is a
     // "/3" that is followed by anything but the database to open.
     const QString line = seam().CommandLine();
     const QStringList args = seam().Arguments();
-    for (int16_t k = 2; k <= 5; ++k) {
+    for (int k = 2; k <= 5; ++k) {
         const QString form = "/" + QString::number(k);
         if (line == form || (args.size() == 2 && args[0] == form))
-            SetSize = static_cast<int16_t>(SetSize * k);
+            SetSize *= k;
     }
 }
 
-void Form1::ShowImageSet(int16_t First, int16_t Last) {
+void Form1::ShowImageSet(int First, int Last) {
     CurColumn = 1;
     CurRow = 1;
     for (int n = First; n <= Last; ++n) {
@@ -75,32 +67,30 @@ void Form1::ShowImageSet(int16_t First, int16_t Last) {
         const QString path = WorkDir + "/" + name;
         // An extracted file that is no readable picture counts as missing.
         const QImage picture =
-            Dir(path, vbHidden | vbSystem) == name ? frmImage::LoadPicture(path) : QImage();
+            Dir(path, Lookup::WithHidden) == name ? frmImage::LoadPicture(path) : QImage();
         // One sketch the converter could not write is that sketch's
         // trouble; a work directory that is gone is everyone's.
         if (picture.isNull() && CheckWorkDir(WorkDir) != WorkDirCheck::Usable) {
-            EnterImageLoadFailureState(this, static_cast<int16_t>(n));
+            EnterImageLoadFailureState(this, n);
             return;
         }
 
         auto* f = new frmImage;
-        if (picture.isNull()) f->ShowDamagedSketch(static_cast<int16_t>(n));
+        if (picture.isNull()) f->ShowDamagedSketch(n);
         else f->SetPicture(picture);
         f->SetCaption("Image " + QString::number(n) + "/" + QString::number(ImageCount));
         // The sketch's name from the listing, on the picture.
         if (n <= SketchNames.size()) f->Sketch->setToolTip(SketchNames[n - 1]);
-        // In 32 bits: from row 12 or column 13 on the products leave the
-        // 16-bit range, and a multiplied set reaches them.
-        const int top = std::max(0, int(CurRow) * CellHeight - CellHeight);
-        const int left = std::max(0, int(CurColumn) * CellWidth - CellWidth);
+        const int top = (CurRow - 1) * CellHeight;
+        const int left = (CurColumn - 1) * CellWidth;
         f->Move(left, top);
         f->ShowChild();
         f->Refresh();
 
-        CurColumn = static_cast<int16_t>(CurColumn + 1);
+        ++CurColumn;
         if (CurColumn > Columns) {
             CurColumn = 1;
-            CurRow = static_cast<int16_t>(CurRow + 1);
+            ++CurRow;
         }
     }
     LastShown = Last;

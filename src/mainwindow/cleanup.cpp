@@ -37,7 +37,7 @@ void EmptyAndRemoveWorkDir() {
     if (CheckWorkDir(WorkDir) != WorkDirCheck::Usable) return;
     for (const char* ext : {"bat", "bmp", "out", "pdb"}) {
         const QString pattern = WorkDir + "/*." + ext;
-        const QString first = Dir(pattern, vbHidden | vbSystem);
+        const QString first = Dir(pattern, Lookup::WithHidden);
         // A file that cannot be deleted stays; the exit goes on.
         if (!first.isEmpty() && Like(first.toLower(), QStringLiteral("*.") + ext)) Kill(pattern);
     }

@@ -122,7 +122,7 @@ void EnterSetChangeState(Form1* main) {
     main->Toolbar->Refresh();
 }
 
-void EnterImageLoadFailureState(Form1* main, int16_t n) {
+void EnterImageLoadFailureState(Form1* main, int n) {
     // Export stays: the other images of the database are there to export.
     main->mnuData->SetItemEnabled(DataItem::View, false);
     main->mnuTools->SetEnabled(false);

@@ -29,7 +29,7 @@ void EnterFailureState(Form1* main, const QString& statusText);
 void EnterLoadedState(Form1* main);
 void EnterSetState(Form1* main, bool previous, bool next);
 void EnterSetChangeState(Form1* main);
-void EnterImageLoadFailureState(Form1* main, int16_t n);
+void EnterImageLoadFailureState(Form1* main, int n);
 void EnterNoImageWindowState(Form1* main);
 void FollowActiveImageWindow(Form1* main);
 

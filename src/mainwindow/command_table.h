@@ -11,20 +11,19 @@
 
 // The item numbers of the menus.
 namespace DataItem {
-constexpr int16_t Open = 1, View = 2, ExportAll = 3, FirstRecent = 11, LastRecent = 15, Exit = 21;
+constexpr int Open = 1, View = 2, ExportAll = 3, FirstRecent = 11, LastRecent = 15, Exit = 21;
 }
 namespace ImageItem {
-constexpr int16_t View = 1, Open = 2, Print = 4, SaveAs = 6;
+constexpr int View = 1, Open = 2, Print = 4, SaveAs = 6;
 }
 namespace ToolsItem {
-constexpr int16_t LoadSingleImage = 1, ZoomIn = 11, ZoomOut = 12, PreviousImages = 21,
-                  NextImages = 22;
+constexpr int LoadSingleImage = 1, ZoomIn = 11, ZoomOut = 12, PreviousImages = 21, NextImages = 22;
 }
 namespace WindowItem {
-constexpr int16_t Cascade = 1, Tile = 2, ArrangeIcons = 3, CloseAll = 4;
+constexpr int Cascade = 1, Tile = 2, ArrangeIcons = 3, CloseAll = 4;
 }
 namespace HelpItem {
-constexpr int16_t Documentation = 1, About = 3;
+constexpr int Documentation = 1, About = 3;
 }
 
 enum class MenuKind { Data, Image, Tools, Window, Help };
@@ -34,7 +33,7 @@ enum CommandPlace : unsigned { InMainWindow = 1, InImageWindow = 2, InBoth = 3 }
 
 struct CommandRow {
     MenuKind menu;
-    int16_t index;
+    int index;
     const char* caption;   // "-" for a separator
     const char* shortcut;  // as QKeySequence reads it; "" for none
     unsigned place;

@@ -147,15 +147,15 @@ Form1::~Form1() = default;
 void Form1::createMenus() {
     mnuData = AddMenu(MenuName(MenuKind::Data), MenuCaption(MenuKind::Data));
     AddMenuItems(mnuData, MenuKind::Data, InMainWindow);
-    mnuData->Click = [this](int16_t Index) { mnuDataItem_Click(Index); };
+    mnuData->Click = [this](int Index) { mnuDataItem_Click(Index); };
 
     mnuTools = AddMenu(MenuName(MenuKind::Tools), MenuCaption(MenuKind::Tools));
     AddMenuItems(mnuTools, MenuKind::Tools, InMainWindow);
-    mnuTools->Click = [this](int16_t Index) { mnuToolsItem_Click(Index); };
+    mnuTools->Click = [this](int Index) { mnuToolsItem_Click(Index); };
 
     mnuHelp = AddMenu(MenuName(MenuKind::Help), MenuCaption(MenuKind::Help));
     AddMenuItems(mnuHelp, MenuKind::Help, InMainWindow);
-    mnuHelp->Click = [this](int16_t Index) { mnuHelpItem_Click(Index); };
+    mnuHelp->Click = [this](int Index) { mnuHelpItem_Click(Index); };
 }
 
 void Form1::createToolbar() {
@@ -214,7 +214,8 @@ void Form1::Form_Load() {
     // 5: the work directory. A refusal is told once; each extraction then
     // fails at its checks of the files it expects there.
     QString reason;
-    if (!EnsureWorkDir(WorkDir, &reason)) MsgBox(reason, vbExclamation | vbOKOnly, kTitle);
+    if (!EnsureWorkDir(WorkDir, &reason))
+        MsgBox(reason, QMessageBox::Warning, QMessageBox::Ok, kTitle);
     // Images a killed session left behind are no one's any more; only in
     // a directory named as ours, as the clean-up at exit.
     if (Like(WorkDir, "*/~skribbon")) RemoveNumberedImages(WorkDir);
@@ -222,7 +223,7 @@ void Form1::Form_Load() {
 
 void Form1::Form_Resize() {
     const int W = Width();
-    if (WindowState() == vbMaximized) {
+    if (WindowState() == Qt::WindowMaximized) {
         WindowEdge->setVisible(false);
         WindowEdge->move(TwipsToPixelsX(W - 330), WindowEdge->y());
         const int width = W - StatusBarWidth() - 150;
@@ -256,7 +257,7 @@ void Form1::closeEvent(QCloseEvent* event) {
 
 // --- Menus and toolbar -------------------------------------------------------
 
-void Form1::mnuDataItem_Click(int16_t Index) {
+void Form1::mnuDataItem_Click(int Index) {
     switch (Index) {
     case DataItem::Open: {
         SelectedFile = ShowOpenDialog(QString(), QString(), DatabaseFilters());
@@ -309,12 +310,12 @@ void Form1::OpenDatabaseFile(const QString& path) {
     // the windows, the caption, the recent list and the commands as they are.
     const sk::palm::FileLook look = LookAtDatabase(path);
     if (look.verdict != sk::palm::Verdict::Database) {
-        MsgBox(RefusalText(path, look), vbExclamation | vbOKOnly, kTitle);
+        MsgBox(RefusalText(path, look), QMessageBox::Warning, QMessageBox::Ok, kTitle);
         return;
     }
     if (!IsSupportedKind(look.kind)) {
-        MsgBox("This database is currently not supported by BugBMP.", vbInformation | vbOKOnly,
-               kTitle);
+        MsgBox("This database is currently not supported by BugBMP.", QMessageBox::Information,
+               QMessageBox::Ok, kTitle);
         return;
     }
     CurrentDatabase = path;
@@ -352,7 +353,7 @@ QString StartDatabase(const QStringList& arguments) {
     return file.isEmpty() ? QString() : QFileInfo(file).absoluteFilePath();
 }
 
-void Form1::mnuHelpItem_Click(int16_t Index) {
+void Form1::mnuHelpItem_Click(int Index) {
     if (Index == HelpItem::Documentation) ShowDocumentation();
     else if (Index == HelpItem::About) ShowAboutBox(this);
 }

@@ -29,9 +29,9 @@ public:
     ~Form1() override;
 
     // --- Handlers -------------------------------------------------------
-    void mnuDataItem_Click(int16_t Index);
-    void mnuToolsItem_Click(int16_t Index);  // gallery/paging.cpp
-    void mnuHelpItem_Click(int16_t Index);
+    void mnuDataItem_Click(int Index);
+    void mnuToolsItem_Click(int Index);  // gallery/paging.cpp
+    void mnuHelpItem_Click(int Index);
     void Toolbar_ButtonClick(const QString& Key);
     void Form_Load();    // the load sequence; ShowForm1 runs it once
     void Form_Resize();  // the resize rule of the bottom strip
@@ -52,7 +52,7 @@ public:
     void ExtractDatabase();                          // extraction/extract_database.cpp
     void ExportAllSketches();                        // gallery/export.cpp
     void ComputeSetLayout();                         // gallery
-    void ShowImageSet(int16_t First, int16_t Last);  // gallery
+    void ShowImageSet(int First, int Last);          // gallery
     void UpdateRecentList();                         // recent
     void LoadRecentList();                           // recent
     void RestoreLastDatabase();                      // recent
@@ -60,16 +60,18 @@ public:
     void SavePlacement();                            // mainwindow/placement.cpp
 
     // --- Members shared with the extraction and the gallery -------------
-    int16_t ImageCount = 0;
+    // Image numbers are 16-bit: no database shows more images than this.
+    static constexpr int kMaxImageNumber = 32767;
+    int ImageCount = 0;
     QStringList SketchNames;  // from the listing report, by image number - 1
     QString LastExportFolder;  // where Export All Sketches wrote last
     bool CompressedFormat = false;
-    int16_t CellWidth = 0, CellHeight = 0;
+    int CellWidth = 0, CellHeight = 0;
     float Columns = 0, Rows = 0;
-    int16_t SetSize = 0, CurColumn = 0, CurRow = 0, LastShown = 0;
+    int SetSize = 0, CurColumn = 0, CurRow = 0, LastShown = 0;
     // The set that paging goes to next, once the presses that came in are
     // counted; 0 for none (gallery/paging.cpp).
-    int16_t PendingSet = 0;
+    int PendingSet = 0;
 
     // --- Controls -------------------------------------------------------
     Menu* mnuData = nullptr;   // items 1, 2, 10, 11-15, 20, 21

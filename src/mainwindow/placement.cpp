@@ -46,12 +46,12 @@ void Form1::RestorePlacement() {
     const QString state = GetSetting(App(), kSection, QStringLiteral("WindowState"),
                                      QStringLiteral("Normal"));
     if (state == QLatin1String("Maximized")) {
-        SetWindowState(vbMaximized);
+        SetWindowState(Qt::WindowMaximized);
         return;
     }
     if (state != QLatin1String("Normal")) return;  // the designed placement stays
 
-    SetWindowState(vbNormal);
+    SetWindowState(Qt::WindowNoState);
     double width = ReadNumber(QStringLiteral("WindowWidth"), kMinWidth);
     double height = ReadNumber(QStringLiteral("WindowHeight"), kMinHeight);
     if (width < kMinWidth) width = kMinWidth;
@@ -68,7 +68,7 @@ void Form1::RestorePlacement() {
 }
 
 void Form1::SavePlacement() {
-    if (WindowState() == vbMaximized) {
+    if (WindowState() == Qt::WindowMaximized) {
         SaveSetting(App(), kSection, QStringLiteral("WindowState"), QStringLiteral("Maximized"));
         return;
     }

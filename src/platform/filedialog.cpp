@@ -48,7 +48,7 @@ QString RunDialog(bool save, const QString& title, const QString& folder,
         MsgBox(QStringLiteral("The path:") + CRLF + QLatin1Char('"') + path + QLatin1Char('"') +
                    CRLF + QStringLiteral("is longer than this system allows (at most ") +
                    QString::number(kPathMax - 1) + QStringLiteral(" bytes)."),
-               vbExclamation | vbOKOnly, QStringLiteral("Skribbon"));
+               QMessageBox::Warning, QMessageBox::Ok, QStringLiteral("Skribbon"));
     }
 }
 

@@ -20,14 +20,14 @@ bool HasWildcards(const QString& name) {
 bool IsHidden(const QString& name) { return name.startsWith(QLatin1Char('.')); }
 
 // Whether an entry (symlinks followed) is one the look-up form accepts.
-bool Accepts(const QString& folder, const QString& name, int attributes) {
+bool Accepts(const QString& folder, const QString& name, Lookup lookup) {
     if (name == QLatin1String(".") || name == QLatin1String("..")) return false;
     struct stat st {};
     const QByteArray full = QFile::encodeName(folder + QLatin1Char('/') + name);
     if (::stat(full.constData(), &st) != 0) return false;
-    if (attributes & vbDirectory) return S_ISDIR(st.st_mode);
+    if (lookup == Lookup::Folders) return S_ISDIR(st.st_mode);
     if (!S_ISREG(st.st_mode)) return false;
-    return (attributes & (vbHidden | vbSystem)) || !IsHidden(name);
+    return lookup == Lookup::WithHidden || !IsHidden(name);
 }
 
 // The folder of a path; "." when it names none.
@@ -45,16 +45,16 @@ QStringList SortedEntries(const QString& folder) {
 
 }  // namespace
 
-QString Dir(const QString& path, int attributes) {
+QString Dir(const QString& path, Lookup lookup) {
     if (path.isEmpty()) return QString();
     const QString folder = FolderOf(path);
     QString pattern = NameOf(path);
     if (pattern.isEmpty()) pattern = QStringLiteral("*");  // "folder/" lists the folder
 
-    if (!HasWildcards(pattern)) return Accepts(folder, pattern, attributes) ? pattern : QString();
+    if (!HasWildcards(pattern)) return Accepts(folder, pattern, lookup) ? pattern : QString();
 
     for (const QString& name : SortedEntries(folder))
-        if (NameMatches(name, pattern) && Accepts(folder, name, attributes)) return name;
+        if (NameMatches(name, pattern) && Accepts(folder, name, lookup)) return name;
     return QString();
 }
 

@@ -4,22 +4,17 @@
 #pragma once
 #include <QString>
 
-// Look-up attributes. On Linux a name starting with "." is hidden; there
-// are no system files, so vbSystem adds nothing beyond vbHidden.
-enum FileAttributes : int {
-    vbNormal = 0,
-    vbHidden = 2,
-    vbSystem = 4,
-    vbDirectory = 16,
+// What a look-up accepts. A name starting with "." is hidden.
+enum class Lookup {
+    Normal,      // regular files that are not hidden
+    WithHidden,  // regular files, hidden ones included
+    Folders,     // directories only (hidden ones included)
 };
 
 // Returns the stored name (no folder) of the first entry that matches
 // path, whose last part may hold "*" and "?", or "" when none does.
-//  vbNormal            regular files that are not hidden
-//  vbHidden | vbSystem regular files, hidden ones included
-//  vbDirectory         directories only (hidden ones included)
 // Entries are tried in name order so the first match is always the same.
-QString Dir(const QString& path, int attributes = vbNormal);
+QString Dir(const QString& path, Lookup lookup = Lookup::Normal);
 
 // Deletes every regular file that matches path ("*" and "?" in the last
 // part). Folders are never touched and nothing outside the folder of the

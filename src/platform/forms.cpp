@@ -114,51 +114,30 @@ bool MdiFrame::event(QEvent* e) {
     return Commands::HoldDeletion(this, e) || QMainWindow::event(e);
 }
 
-void MdiFrame::Arrange(int16_t Arrangement) {
-    switch (Arrangement) {
-    case vbCascade:
-        cascade();
-        break;
-    case vbTileHorizontal:
-    case vbTileVertical: {
-        std::vector<QMdiSubWindow*> tiles;
-        for (QMdiSubWindow* s : area_->subWindowList(QMdiArea::CreationOrder))
-            if (s->isVisible() && !s->isMinimized()) tiles.push_back(s);
-        if (tiles.empty()) break;
-        const QSize space = area_->viewport()->size();
-        const int n = static_cast<int>(tiles.size());
-        for (int i = 0; i < n; ++i) {
-            if (tiles[i]->isMaximized()) tiles[i]->showNormal();
-            if (Arrangement == vbTileVertical) {
-                const int x0 = space.width() * i / n, x1 = space.width() * (i + 1) / n;
-                tiles[i]->setGeometry(x0, 0, x1 - x0, space.height());
-            } else {
-                const int y0 = space.height() * i / n, y1 = space.height() * (i + 1) / n;
-                tiles[i]->setGeometry(0, y0, space.width(), y1 - y0);
-            }
-        }
-        break;
-    }
-    case vbArrangeIcons:
-        arrangeIcons();
-        break;
-    default:
-        break;
+void TileSideBySide(QMdiArea* area) {
+    std::vector<QMdiSubWindow*> tiles;
+    for (QMdiSubWindow* s : area->subWindowList(QMdiArea::CreationOrder))
+        if (s->isVisible() && !s->isMinimized()) tiles.push_back(s);
+    const QSize space = area->viewport()->size();
+    const int n = static_cast<int>(tiles.size());
+    for (int i = 0; i < n; ++i) {
+        if (tiles[i]->isMaximized()) tiles[i]->showNormal();
+        const int x0 = space.width() * i / n, x1 = space.width() * (i + 1) / n;
+        tiles[i]->setGeometry(x0, 0, x1 - x0, space.height());
     }
 }
 
-void MdiFrame::cascade() {
-    // Qt's own cascade sizes each window to its size hint, which for a
-    // window without a layout is a title bar. Here every window keeps its
-    // size, one title bar further down and right than the one before, the
-    // active one last and in front; a window that would reach past the
-    // area starts again at the top left, so the front one shows whole.
+void CascadeKeepingSizes(QMdiArea* area) {
+    // Every window one title bar further down and right than the one
+    // before, the active one last and in front; a window that would reach
+    // past the area starts again at the top left, so the front one shows
+    // whole.
     std::vector<QMdiSubWindow*> windows;
-    QMdiSubWindow* active = area_->currentSubWindow();
-    for (QMdiSubWindow* s : area_->subWindowList(QMdiArea::CreationOrder))
+    QMdiSubWindow* active = area->currentSubWindow();
+    for (QMdiSubWindow* s : area->subWindowList(QMdiArea::CreationOrder))
         if (s->isVisible() && !s->isMinimized() && s != active) windows.push_back(s);
     if (active && active->isVisible() && !active->isMinimized()) windows.push_back(active);
-    const QSize space = area_->viewport()->size();
+    const QSize space = area->viewport()->size();
     QPoint at(0, 0);
     for (QMdiSubWindow* s : windows) {
         if (s->isMaximized()) s->showNormal();
@@ -172,15 +151,15 @@ void MdiFrame::cascade() {
         s->raise();
         at += QPoint(step, step);
     }
-    if (active && !windows.empty() && windows.back() == active) area_->setActiveSubWindow(active);
+    if (active && !windows.empty() && windows.back() == active) area->setActiveSubWindow(active);
 }
 
-void MdiFrame::arrangeIcons() {
+void ArrangeIcons(QMdiArea* area) {
     // Minimised children in rows along the bottom of the inner area.
-    const QSize space = area_->viewport()->size();
+    const QSize space = area->viewport()->size();
     int x = 0, y = space.height();
     bool first = true;
-    for (QMdiSubWindow* s : area_->subWindowList(QMdiArea::CreationOrder)) {
+    for (QMdiSubWindow* s : area->subWindowList(QMdiArea::CreationOrder)) {
         if (!s->isVisible() || !s->isMinimized()) continue;
         const QSize size = s->size();
         if (first) {
@@ -272,16 +251,16 @@ void MdiFrame::resizeEvent(QResizeEvent* event) {
     applyPendingOnceFramed();
 }
 
-int16_t MdiFrame::WindowState() const {
-    if (isMinimized()) return vbMinimized;
-    if (isMaximized()) return vbMaximized;
-    return vbNormal;
+Qt::WindowState MdiFrame::WindowState() const {
+    if (isMinimized()) return Qt::WindowMinimized;
+    if (isMaximized()) return Qt::WindowMaximized;
+    return Qt::WindowNoState;
 }
 
-void MdiFrame::SetWindowState(int16_t state) {
+void MdiFrame::SetWindowState(Qt::WindowState state) {
     Qt::WindowStates s = windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
-    if (state == vbMinimized) s |= Qt::WindowMinimized;
-    if (state == vbMaximized) s |= Qt::WindowMaximized;
+    if (state == Qt::WindowMinimized) s |= Qt::WindowMinimized;
+    if (state == Qt::WindowMaximized) s |= Qt::WindowMaximized;
     setWindowState(s);
 }
 
@@ -357,29 +336,29 @@ void MdiChildForm::SetOuterSize(int Width, int Height) {
 int MdiChildForm::ScaleWidth() const { return PixelsToTwipsX(width()); }
 int MdiChildForm::ScaleHeight() const { return PixelsToTwipsY(height()); }
 
-int16_t MdiChildForm::WindowState() const {
-    if (sub_->isMinimized()) return vbMinimized;
-    if (sub_->isMaximized()) return vbMaximized;
-    return vbNormal;
+Qt::WindowState MdiChildForm::WindowState() const {
+    if (sub_->isMinimized()) return Qt::WindowMinimized;
+    if (sub_->isMaximized()) return Qt::WindowMaximized;
+    return Qt::WindowNoState;
 }
 
-void MdiChildForm::SetWindowState(int16_t state) {
-    if (state == vbMinimized) sub_->showMinimized();
-    else if (state == vbMaximized) sub_->showMaximized();
+void MdiChildForm::SetWindowState(Qt::WindowState state) {
+    if (state == Qt::WindowMinimized) sub_->showMinimized();
+    else if (state == Qt::WindowMaximized) sub_->showMaximized();
     else sub_->showNormal();
 }
 
-void MdiChildForm::mnuImageItem_Click(int16_t) {}
-void MdiChildForm::mnuToolsItem_Click(int16_t) {}
-void MdiChildForm::mnuWindowItem_Click(int16_t) {}
-void MdiChildForm::Form_Unload(int16_t&) {}
+void MdiChildForm::mnuImageItem_Click(int) {}
+void MdiChildForm::mnuToolsItem_Click(int) {}
+void MdiChildForm::mnuWindowItem_Click(int) {}
+void MdiChildForm::Form_Unload(bool&) {}
 
 void MdiChildForm::closeEvent(QCloseEvent* event) {
     if (closing_) {
         event->accept();
         return;
     }
-    int16_t Cancel = 0;
+    bool Cancel = false;
     Form_Unload(Cancel);
     if (Cancel) {
         event->ignore();

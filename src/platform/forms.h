@@ -17,15 +17,15 @@
 //           mnuData = AddMenu("mnuData", "&Database");   // bar order =
 //           mnuData->AddItem(1, "&Open", QKeySequence("Ctrl+O"));  // order
 //           ...                                          // of AddMenu
-//           mnuData->Click = [this](int16_t i) { mnuDataItem_Click(i); };
+//           mnuData->Click = [this](int i) { mnuDataItem_Click(i); };
 //           mnuWindow = AddMenu("mnuWindow", "&Window");
 //           mnuWindow->SetWindowList(Frame()->mdiArea());
 //       }
-//       void mnuImageItem_Click(int16_t Index) override;   // the toolbar
-//       void mnuToolsItem_Click(int16_t Index) override;   // calls these
-//       void mnuWindowItem_Click(int16_t Index) override;  // by name
+//       void mnuImageItem_Click(int Index) override;   // the toolbar
+//       void mnuToolsItem_Click(int Index) override;   // calls these
+//       void mnuWindowItem_Click(int Index) override;  // by name
 //   protected:
-//       void Form_Unload(int16_t& Cancel) override;  // runs on every close
+//       void Form_Unload(bool& Cancel) override;  // runs on every close
 //   };
 //
 //   auto* f = new frmImage;   // loaded: inside the frame's area, hidden
@@ -60,19 +60,17 @@ class QMdiArea;
 class QMdiSubWindow;
 class QVBoxLayout;
 
-// Window states, as stored with the placement (vbNormal, 0, is the one of
-// files.h).
-constexpr int16_t vbMinimized = 1;
-constexpr int16_t vbMaximized = 2;
-
-// Arrangements of the children.
-constexpr int16_t vbCascade = 0;
-constexpr int16_t vbTileHorizontal = 1;
-constexpr int16_t vbTileVertical = 2;  // side by side
-constexpr int16_t vbArrangeIcons = 3;
-
 // Size of the whole screen in twips.
 QSize ScreenSizeTwips();
+
+// Arrangements of the visible child windows of an area. Qt's own cascade
+// sizes each window to its size hint, which for a window without a layout
+// is a title bar; this one keeps every size.
+void CascadeKeepingSizes(QMdiArea* area);
+// Side by side in the order opened, each the full height (not minimised ones).
+void TileSideBySide(QMdiArea* area);
+// The minimised ones in rows along the bottom.
+void ArrangeIcons(QMdiArea* area);
 
 class MdiFrame : public QMainWindow {
     Q_OBJECT
@@ -97,7 +95,6 @@ public:
     MdiChildForm* ActiveForm() const;
     // Closes every child form; false when one refused.
     bool UnloadChildForms();
-    void Arrange(int16_t Arrangement);
 
     // Inner area in twips.
     int ScaleWidth() const;
@@ -109,8 +106,8 @@ public:
     int Width() const;
     int Height() const;
     void Move(int Left, int Top, int Width, int Height);
-    int16_t WindowState() const;
-    void SetWindowState(int16_t state);
+    Qt::WindowState WindowState() const;  // minimised, maximised or neither
+    void SetWindowState(Qt::WindowState state);
 
     // Puts the right menus into the bar (after a child opened, closed or
     // became active).
@@ -124,8 +121,6 @@ protected:
 
 private:
     friend class MdiChildForm;
-    void cascade();
-    void arrangeIcons();
     void applyOuterGeometry(const QRect& twips);
     // Applies a placement made before the window manager framed the window.
     void applyPendingOnceFramed();
@@ -178,17 +173,17 @@ public:
     // Inner size in twips (the form without title bar and border).
     int ScaleWidth() const;
     int ScaleHeight() const;
-    int16_t WindowState() const;
-    void SetWindowState(int16_t state);
+    Qt::WindowState WindowState() const;  // minimised, maximised or neither
+    void SetWindowState(Qt::WindowState state);
 
     // What the main window's toolbar calls on the active child.
-    virtual void mnuImageItem_Click(int16_t Index);
-    virtual void mnuToolsItem_Click(int16_t Index);
-    virtual void mnuWindowItem_Click(int16_t Index);
+    virtual void mnuImageItem_Click(int Index);
+    virtual void mnuToolsItem_Click(int Index);
+    virtual void mnuWindowItem_Click(int Index);
 
 protected:
     // Runs when the form is about to close; set Cancel to keep it open.
-    virtual void Form_Unload(int16_t& Cancel);
+    virtual void Form_Unload(bool& Cancel);
     void closeEvent(QCloseEvent* event) override;
 
 private:

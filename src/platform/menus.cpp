@@ -39,17 +39,17 @@ Menu::~Menu() {
     // The QMenu belongs to the owner widget; it may already be gone.
 }
 
-const Menu::ItemState* Menu::find(int16_t Index) const {
+const Menu::ItemState* Menu::find(int Index) const {
     for (const ItemState& item : items_)
         if (item.index == Index) return &item;
     return nullptr;
 }
 
-Menu::ItemState* Menu::find(int16_t Index) {
+Menu::ItemState* Menu::find(int Index) {
     return const_cast<ItemState*>(std::as_const(*this).find(Index));
 }
 
-QAction* Menu::action(int16_t Index) const {
+QAction* Menu::action(int Index) const {
     if (!menu_) return nullptr;
     for (size_t i = 0; i < items_.size(); ++i)
         if (items_[i].index == Index) return actions_[i];
@@ -73,7 +73,7 @@ QAction* Menu::makeAction(const ItemState& item) const {
     a->setEnabled(item.enabled);
     a->setVisible(item.visible);
     auto* self = const_cast<Menu*>(this);
-    const int16_t Index = item.index;
+    const int Index = item.index;
     // The menu is done with the key or the click before the item runs.
     connect(a, &QAction::triggered, self, [self, Index] {
         Commands::Post(self, [self, Index] { self->Choose(Index); });
@@ -99,7 +99,7 @@ void Menu::build() const {
     }
 }
 
-void Menu::AddItem(int16_t Index, const QString& Caption, const QKeySequence& Shortcut,
+void Menu::AddItem(int Index, const QString& Caption, const QKeySequence& Shortcut,
                    const QList<QKeySequence>& MoreShortcuts) {
     if (find(Index)) return;
     items_.push_back(ItemState{Index, Caption, Shortcut, MoreShortcuts});
@@ -112,57 +112,57 @@ void Menu::AddItem(int16_t Index, const QString& Caption, const QKeySequence& Sh
 }
 
 
-std::vector<int16_t> Menu::Indices() const {
-    std::vector<int16_t> out;
+std::vector<int> Menu::Indices() const {
+    std::vector<int> out;
     out.reserve(items_.size());
     for (const ItemState& item : items_) out.push_back(item.index);
     return out;
 }
 
-QAction* Menu::Item(int16_t Index) const { return action(Index); }
+QAction* Menu::Item(int Index) const { return action(Index); }
 
-QString Menu::ItemCaption(int16_t Index) const {
+QString Menu::ItemCaption(int Index) const {
     const ItemState* item = find(Index);
     return item ? item->caption : QString();
 }
 
-void Menu::SetItemCaption(int16_t Index, const QString& Caption) {
+void Menu::SetItemCaption(int Index, const QString& Caption) {
     ItemState* item = find(Index);
     if (!item) return;
     item->caption = Caption;
     if (QAction* a = action(Index)) ShowCaption(a, Caption);
 }
 
-QKeySequence Menu::ItemShortcut(int16_t Index) const {
+QKeySequence Menu::ItemShortcut(int Index) const {
     const ItemState* item = find(Index);
     return item ? item->shortcut : QKeySequence();
 }
 
-bool Menu::ItemEnabled(int16_t Index) const {
+bool Menu::ItemEnabled(int Index) const {
     const ItemState* item = find(Index);
     return item && item->enabled;
 }
 
-void Menu::SetItemEnabled(int16_t Index, bool enabled) {
+void Menu::SetItemEnabled(int Index, bool enabled) {
     ItemState* item = find(Index);
     if (!item) return;
     item->enabled = enabled;
     if (QAction* a = action(Index)) a->setEnabled(enabled);
 }
 
-bool Menu::ItemVisible(int16_t Index) const {
+bool Menu::ItemVisible(int Index) const {
     const ItemState* item = find(Index);
     return item && item->visible;
 }
 
-void Menu::SetItemVisible(int16_t Index, bool visible) {
+void Menu::SetItemVisible(int Index, bool visible) {
     ItemState* item = find(Index);
     if (!item) return;
     item->visible = visible;
     if (QAction* a = action(Index)) a->setVisible(visible);
 }
 
-bool Menu::ItemIsSeparator(int16_t Index) const {
+bool Menu::ItemIsSeparator(int Index) const {
     const ItemState* item = find(Index);
     return item && item->caption == QLatin1String("-");
 }
@@ -179,7 +179,7 @@ void Menu::SetEnabled(bool enabled) {
     if (menu_) menu_->menuAction()->setEnabled(enabled);
 }
 
-void Menu::Choose(int16_t Index) {
+void Menu::Choose(int Index) {
     const ItemState* item = find(Index);
     if (!item || ItemIsSeparator(Index) || !item->enabled || !item->visible) return;
     // Qt keeps the shortcuts of a hidden or disabled menu alive; the

@@ -6,7 +6,7 @@
 //   Menu* m = new Menu("mnuData", "&Database", this);
 //   m->AddItem(1, "&Open", QKeySequence("Ctrl+O"));
 //   m->AddItem(10, "-");
-//   m->Click = [this](int16_t Index) { mnuDataItem_Click(Index); };
+//   m->Click = [this](int Index) { mnuDataItem_Click(Index); };
 //
 // A hidden or disabled menu does not run its items, not even by shortcut,
 // and a disabled or hidden item never runs. A click or a shortcut runs the
@@ -46,21 +46,21 @@ public:
 
     // Items, in the order added (which is the order shown).
     // More shortcuts may run the same item (not shown in the menu).
-    void AddItem(int16_t Index, const QString& Caption,
+    void AddItem(int Index, const QString& Caption,
                  const QKeySequence& Shortcut = QKeySequence(),
                  const QList<QKeySequence>& MoreShortcuts = {});
-    std::vector<int16_t> Indices() const;
+    std::vector<int> Indices() const;
     // The item's action; nullptr for an unknown Index.
-    QAction* Item(int16_t Index) const;
+    QAction* Item(int Index) const;
 
-    QString ItemCaption(int16_t Index) const;
-    void SetItemCaption(int16_t Index, const QString& Caption);
-    QKeySequence ItemShortcut(int16_t Index) const;
-    bool ItemEnabled(int16_t Index) const;
-    void SetItemEnabled(int16_t Index, bool enabled);
-    bool ItemVisible(int16_t Index) const;
-    void SetItemVisible(int16_t Index, bool visible);
-    bool ItemIsSeparator(int16_t Index) const;
+    QString ItemCaption(int Index) const;
+    void SetItemCaption(int Index, const QString& Caption);
+    QKeySequence ItemShortcut(int Index) const;
+    bool ItemEnabled(int Index) const;
+    void SetItemEnabled(int Index, bool enabled);
+    bool ItemVisible(int Index) const;
+    void SetItemVisible(int Index, bool visible);
+    bool ItemIsSeparator(int Index) const;
 
     // The menu as a whole.
     QString Caption() const;
@@ -71,7 +71,7 @@ public:
 
     // Runs the handler as a click on the item would: only for an enabled,
     // visible item of an enabled, visible menu. Separators do nothing.
-    void Choose(int16_t Index);
+    void Choose(int Index);
 
     // Appends the list of the area's child windows below the items; the
     // active one is checked and choosing one activates it.
@@ -79,20 +79,20 @@ public:
     // The window list as it is shown now (rebuilt on opening the menu).
     QStringList WindowListCaptions();
 
-    std::function<void(int16_t Index)> Click;
+    std::function<void(int Index)> Click;
 
 private:
     struct ItemState {
-        int16_t index;
+        int index;
         QString caption;
         QKeySequence shortcut;
         QList<QKeySequence> moreShortcuts;
         bool enabled = true;
         bool visible = true;
     };
-    const ItemState* find(int16_t Index) const;
-    ItemState* find(int16_t Index);
-    QAction* action(int16_t Index) const;
+    const ItemState* find(int Index) const;
+    ItemState* find(int Index);
+    QAction* action(int Index) const;
     void build() const;
     QAction* makeAction(const ItemState& item) const;
     std::vector<std::pair<QString, QMdiSubWindow*>> windowList() const;

@@ -2,6 +2,7 @@
 
 #include "platform/seam.h"
 
-int MsgBox(const QString& prompt, unsigned buttons, const QString& title) {
-    return seam().MessageBox(prompt, buttons, title);
+QMessageBox::StandardButton MsgBox(const QString& prompt, QMessageBox::Icon icon,
+                                   QMessageBox::StandardButtons buttons, const QString& title) {
+    return seam().MessageBox(prompt, icon, buttons, title);
 }

@@ -28,42 +28,33 @@
 
 Seam::~Seam() = default;
 
-int Seam::MessageBox(const QString& prompt, unsigned buttons, const QString& title) {
-    const bool yesNo = (buttons & 0xF) == vbYesNo;
-    const bool yesNoCancel = (buttons & 0xF) == vbYesNoCancel;
+QMessageBox::StandardButton Seam::MessageBox(const QString& prompt, QMessageBox::Icon icon,
+                                             QMessageBox::StandardButtons buttons,
+                                             const QString& title) {
+    const bool asks = buttons.testFlag(QMessageBox::Yes);
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         // No windows yet: the text still reaches the user, the first button answers.
         std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(prompt));
-        return yesNo || yesNoCancel ? vbYes : vbOK;
+        return asks ? QMessageBox::Yes : QMessageBox::Ok;
     }
 
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    switch (buttons & 0x70) {
-    case vbCritical: icon = QMessageBox::Critical; break;
-    case vbQuestion: icon = QMessageBox::Question; break;
-    case vbExclamation: icon = QMessageBox::Warning; break;
-    case vbInformation: icon = QMessageBox::Information; break;
-    default: break;
-    }
     QString text = prompt;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 
-    const QMessageBox::StandardButtons choices =
-        yesNoCancel ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
-        : yesNo     ? QMessageBox::Yes | QMessageBox::No
-                    : QMessageBox::Ok;
-    QMessageBox box(icon, title, text, choices, QApplication::activeWindow());
+    QMessageBox box(icon, title, text, asks ? buttons : QMessageBox::Ok,
+                    QApplication::activeWindow());
     // Paths and "<address>" are shown as written, never as markup.
     box.setTextFormat(Qt::PlainText);
-    if (yesNo || yesNoCancel) {
+    if (asks) {
         box.setDefaultButton(QMessageBox::Yes);
-        box.setEscapeButton(yesNoCancel ? QMessageBox::Cancel : QMessageBox::No);
+        box.setEscapeButton(buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel
+                                                                   : QMessageBox::No);
     }
-    const int answer = box.exec();
-    if (!yesNo && !yesNoCancel) return vbOK;
-    if (answer == QMessageBox::Yes) return vbYes;
-    return answer == QMessageBox::No ? vbNo : vbCancel;
+    const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
+    if (!asks) return QMessageBox::Ok;
+    if (answer == QMessageBox::Yes || answer == QMessageBox::No) return answer;
+    return QMessageBox::Cancel;
 }
 
 QString Seam::ShowOpenDialog(const QString& title, const QString& folder,

@@ -2,6 +2,7 @@
 // that reaches outside the process. The default implementation is the
 // real one; tests install their own to script answers and see the calls.
 #pragma once
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 #include <QSize>
@@ -16,8 +17,10 @@ class Seam {
 public:
     virtual ~Seam();
 
-    // Message boxes (msgbox.h flags); returns vbOK, vbYes or vbNo.
-    virtual int MessageBox(const QString& prompt, unsigned buttons, const QString& title);
+    // Message boxes (msgbox.h); returns the button pressed.
+    virtual QMessageBox::StandardButton MessageBox(const QString& prompt, QMessageBox::Icon icon,
+                                                   QMessageBox::StandardButtons buttons,
+                                                   const QString& title);
 
     // File dialogs (filedialog.h): the chosen path, "" when cancelled.
     virtual QString ShowOpenDialog(const QString& title, const QString& folder,

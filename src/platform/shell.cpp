@@ -45,7 +45,7 @@ void NoProgramFor(const QString& target, Target kind) {
     MsgBox(QStringLiteral("No program could open the ") + what + QLatin1String(CRLF) +
                QStringLiteral("\"") + target + QStringLiteral("\".") + QLatin1String(CRLF) +
                QLatin1String(LF) + advice,
-           vbExclamation | vbOKOnly, QStringLiteral("Skribbon"));
+           QMessageBox::Warning, QMessageBox::Ok, QStringLiteral("Skribbon"));
 }
 
 // xdg-open, not waited for. It ends at once with an error when it finds

@@ -62,7 +62,7 @@ bool ShowTextWindow(const QString& path) {
         if (fresh) delete window;
         MsgBox(QStringLiteral("Skribbon could not read the file") + CRLF + QStringLiteral("\"") +
                    path + QStringLiteral("\"."),
-               vbExclamation | vbOKOnly, QStringLiteral("Skribbon"));
+               QMessageBox::Warning, QMessageBox::Ok, QStringLiteral("Skribbon"));
         return false;
     }
     window->show();

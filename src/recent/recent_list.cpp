@@ -20,8 +20,8 @@ namespace {
 const QString kSection = QStringLiteral("Settings");
 const QString kPlaceholder = QStringLiteral("Recent Databases");
 
-constexpr int16_t kFirstEntry = DataItem::FirstRecent;
-constexpr int16_t kLastEntry = DataItem::LastRecent;
+constexpr int kFirstEntry = DataItem::FirstRecent;
+constexpr int kLastEntry = DataItem::LastRecent;
 
 // The longest path the system takes (PATH_MAX on Linux).
 constexpr qsizetype kMaxPathBytes = 4096;
@@ -29,10 +29,10 @@ constexpr qsizetype kMaxPathBytes = 4096;
 QString App() { return QString::fromLatin1(AppTitle); }
 
 // "&1 " for the item of entry 1 (item 11), and so on.
-QString Prefix(int16_t Index) { return "&" + QString::number(Index - 10) + " "; }
+QString Prefix(int Index) { return "&" + QString::number(Index - 10) + " "; }
 
 // "RecDiddleBase_01" for the item of entry 1, and so on.
-QString EntryKey(int16_t Index) {
+QString EntryKey(int Index) {
     return QStringLiteral("RecDiddleBase_0") + QString::number(Index - 10);
 }
 
@@ -45,10 +45,10 @@ QString StoredPath(const QString& key) {
 
 bool IsEmptySlot(const QString& caption) { return Like(caption, QStringLiteral("&[12345] ")); }
 
-QString EntryPath(const Menu& menu, int16_t Index) { return menu.ItemCaption(Index).mid(3); }
+QString EntryPath(const Menu& menu, int Index) { return menu.ItemCaption(Index).mid(3); }
 
 void ShowFilledSlots(Menu& menu) {
-    for (int16_t i = kFirstEntry; i <= kLastEntry; ++i)
+    for (int i = kFirstEntry; i <= kLastEntry; ++i)
         menu.SetItemVisible(i, !IsEmptySlot(menu.ItemCaption(i)));
 }
 
@@ -56,7 +56,7 @@ void ShowFilledSlots(Menu& menu) {
 
 void Form1::LoadRecentList() {
     bool allEmpty = true;
-    for (int16_t i = kFirstEntry; i <= kLastEntry; ++i) {
+    for (int i = kFirstEntry; i <= kLastEntry; ++i) {
         const QString caption = Prefix(i) + StoredPath(EntryKey(i));
         mnuData->SetItemCaption(i, caption);
         if (caption != Prefix(i)) allEmpty = false;
@@ -65,7 +65,7 @@ void Form1::LoadRecentList() {
         mnuData->SetItemCaption(kFirstEntry, kPlaceholder);
         mnuData->SetItemEnabled(kFirstEntry, false);
         mnuData->SetItemVisible(kFirstEntry, true);
-        for (int16_t i = kFirstEntry + 1; i <= kLastEntry; ++i) mnuData->SetItemVisible(i, false);
+        for (int i = kFirstEntry + 1; i <= kLastEntry; ++i) mnuData->SetItemVisible(i, false);
         return;
     }
     // A gap between filled slots (only an edited store makes one) is hidden.
@@ -74,7 +74,7 @@ void Form1::LoadRecentList() {
 
 void Form1::RestoreLastDatabase() {
     CurrentDatabase = StoredPath(QStringLiteral("LastDiddleBase"));
-    if (!CurrentDatabase.isEmpty() && !Dir(CurrentDatabase, vbHidden | vbSystem).isEmpty()) {
+    if (!CurrentDatabase.isEmpty() && !Dir(CurrentDatabase, Lookup::WithHidden).isEmpty()) {
         setWindowTitle(App() + " - [" + CurrentDatabase + "]");
         StatusBar->SetSimpleText(QString());
         return;
@@ -88,7 +88,7 @@ void Form1::RestoreLastDatabase() {
 
 void Form1::UpdateRecentList() {
     bool listed = false;
-    for (int16_t i = kFirstEntry; i <= kLastEntry; ++i)
+    for (int i = kFirstEntry; i <= kLastEntry; ++i)
         if (EntryPath(*mnuData, i) == CurrentDatabase) listed = true;
 
     // A database already listed keeps its place.
@@ -98,11 +98,11 @@ void Form1::UpdateRecentList() {
             mnuData->SetItemEnabled(kFirstEntry, true);
         }
         // From the bottom up, so each entry moves before it is overwritten.
-        for (int16_t i = kLastEntry; i > kFirstEntry; --i)
+        for (int i = kLastEntry; i > kFirstEntry; --i)
             mnuData->SetItemCaption(i, Prefix(i) + EntryPath(*mnuData, i - 1));
         mnuData->SetItemCaption(kFirstEntry, Prefix(kFirstEntry) + CurrentDatabase);
         ShowFilledSlots(*mnuData);
-        for (int16_t i = kFirstEntry; i <= kLastEntry; ++i)
+        for (int i = kFirstEntry; i <= kLastEntry; ++i)
             SaveSetting(App(), kSection, EntryKey(i), EntryPath(*mnuData, i));
     }
     SaveSetting(App(), kSection, QStringLiteral("LastDiddleBase"), CurrentDatabase);

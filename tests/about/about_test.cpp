@@ -184,7 +184,8 @@ TEST(AboutBoxLinks, WithoutAnOpenerAMessageNamesTheAddress) {
                                            "\".\r\n\nPlease install a mail program, or choose "
                                            "one in the settings of your desktop.");
     for (const TestSeam::Message& m : test.messages) {
-        EXPECT_EQ(m.buttons, unsigned(vbExclamation | vbOKOnly));
+        EXPECT_EQ(m.icon, QMessageBox::Warning);
+        EXPECT_EQ(m.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         EXPECT_EQ(m.title, QStringLiteral("Skribbon"));
     }
     EXPECT_TRUE(box.isVisible()) << "the box stays open";

@@ -101,7 +101,8 @@ TEST_F(DocumentationTest, AGuideThatCannotBeReadIsNamed) {
     EXPECT_TRUE(OpenTextWindows().empty());
     ASSERT_EQ(test.messages.size(), 1u);
     EXPECT_EQ(test.messages[0].title, QStringLiteral("Skribbon"));
-    EXPECT_EQ(test.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+    EXPECT_EQ(test.messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(test.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(test.messages[0].prompt, QStringLiteral("Skribbon could not read the file\r\n\"") +
                                            exeDir + QStringLiteral("/skribbon.txt\"."));
 }

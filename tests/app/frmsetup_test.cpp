@@ -67,7 +67,8 @@ TEST_F(FrmSetupTest, OkWithoutAPathAsksThenBrowsesAndFocusesTheButton) {
 
     ASSERT_EQ(test.messages.size(), 1u);
     EXPECT_EQ(test.messages[0].prompt, kEmptyMessage);
-    EXPECT_EQ(test.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+    EXPECT_EQ(test.messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(test.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(test.messages[0].title, QStringLiteral("Skribbon"));
     ASSERT_EQ(test.dialogs.size(), 1u);
     const TestSeam::Dialog& request = test.dialogs[0];
@@ -186,7 +187,8 @@ TEST_F(FrmSetupTest, ASettingsStoreThatCannotBeWrittenStopsWithAMessage) {
 
     QDir(file).removeRecursively();
     ASSERT_EQ(test.messages.size(), 1u);
-    EXPECT_EQ(test.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+    EXPECT_EQ(test.messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(test.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_TRUE(test.messages[0].prompt.contains(file));
     EXPECT_TRUE(VisibleWindows().empty());
 }

@@ -92,7 +92,7 @@ TEST_F(PalmOfferTest, AFolderNameWithALineBreakGetsNoFileAndNoQuestion) {
 
 TEST_F(PalmOfferTest, NoLeavesTheFileAndAsksNothingMore) {
     ASSERT_TRUE(WriteFile(RegFile(), "an older file"));
-    test.answers = {vbNo};
+    test.answers = {QMessageBox::No};
 
     OfferPalmDesktopButton(skribbonDir, Key());
 
@@ -103,20 +103,22 @@ TEST_F(PalmOfferTest, NoLeavesTheFileAndAsksNothingMore) {
                              "If you choose \"No\" now, you can add this button later by merging "
                              "the file\r\n\"") +
                   RegFile() + QStringLiteral("\" with the Registry."));
-    EXPECT_EQ(test.messages[0].buttons, unsigned(vbYesNo | vbQuestion | vbDefaultButton1));
+    EXPECT_EQ(test.messages[0].icon, QMessageBox::Question);
+    EXPECT_EQ(test.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(test.messages[0].title, QStringLiteral("Skribbon"));
     EXPECT_TRUE(test.starts.empty());
 }
 
 TEST_F(PalmOfferTest, YesShowsTheNoteThenRunsTheRegistryEditor) {
-    test.answers = {vbYes};
+    test.answers = {QMessageBox::Yes};
 
     OfferPalmDesktopButton(skribbonDir, Key());
 
     ASSERT_EQ(test.messages.size(), 2u);
     EXPECT_EQ(test.messages[1].prompt,
               QStringLiteral("Please confirm the following \"Registry Editor\" message(s)."));
-    EXPECT_EQ(test.messages[1].buttons, unsigned(vbInformation | vbOKOnly));
+    EXPECT_EQ(test.messages[1].icon, QMessageBox::Information);
+    EXPECT_EQ(test.messages[1].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     ASSERT_EQ(test.starts.size(), 1u);
     EXPECT_EQ(test.starts[0].commandLine,
               QStringLiteral("regedit.exe \"") + RegFile() + QStringLiteral("\""));
@@ -132,7 +134,8 @@ TEST_F(PalmOfferTest, AFileThatCannotBeWrittenIsReportedInsteadOfAsked) {
         OfferPalmDesktopButton(where, where + QStringLiteral("/skribbon.exe"));
 
         ASSERT_EQ(test.messages.size(), 1u) << where.toStdString();
-        EXPECT_EQ(test.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+        EXPECT_EQ(test.messages[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(test.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         EXPECT_EQ(test.messages[0].title, QStringLiteral("Skribbon"));
         EXPECT_TRUE(test.messages[0].prompt.contains(where + QStringLiteral("/SkribbonButton.reg")));
         EXPECT_FALSE(QFile::exists(where + QStringLiteral("/SkribbonButton.reg")));

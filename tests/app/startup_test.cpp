@@ -80,7 +80,8 @@ TEST_P(LaterStart, HandsItsFileOverAndTouchesNothing) {
     } else {
         ASSERT_EQ(test.messages.size(), 1u);
         EXPECT_EQ(test.messages[0].prompt, QStringLiteral("Skribbon is already running."));
-        EXPECT_EQ(test.messages[0].buttons, unsigned(vbInformation | vbOKOnly));
+        EXPECT_EQ(test.messages[0].icon, QMessageBox::Information);
+        EXPECT_EQ(test.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         EXPECT_EQ(test.messages[0].title, QStringLiteral("Skribbon"));
     }
     EXPECT_FALSE(test.laterStarts) << "only the running one listens";
@@ -124,13 +125,14 @@ TEST_F(StartupTest, FirstRunStoresThePathBeforeAskingAndTheNextStartAsksNothing)
     test.onMessage = [&](const TestSeam::Message& m) {
         if (m.prompt.startsWith(kQuestionStart)) storedWhileAsking = Setting(QStringLiteral("_ExePath"));
     };
-    test.answers = {vbNo};
+    test.answers = {QMessageBox::No};
 
     Main();
 
     EXPECT_EQ(storedWhileAsking, OwnKey());
     ASSERT_EQ(test.messages.size(), 1u);  // No: no note, no Registry Editor
-    EXPECT_EQ(test.messages[0].buttons, unsigned(vbYesNo | vbQuestion | vbDefaultButton1));
+    EXPECT_EQ(test.messages[0].icon, QMessageBox::Question);
+    EXPECT_EQ(test.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_TRUE(test.starts.empty());
     EXPECT_TRUE(QFile::exists(RegFile()));
     EXPECT_NE(VisibleWindow<Form1>(), nullptr);
@@ -163,7 +165,7 @@ TEST_F(StartupTest, NoRegistryEditorMeansNoOffer) {
 TEST_F(StartupTest, MovedDirectoryMakesTheOfferAgain) {
     PutConverterBeside();
     Store(QStringLiteral("_ExePath"), dir.path() + QStringLiteral("/old place/skribbon.exe"));
-    test.answers = {vbNo};
+    test.answers = {QMessageBox::No};
 
     Main();
 
@@ -179,7 +181,7 @@ TEST_F(StartupTest, YesMergesBeforeAnyWindowOpens) {
         windowOpenDuringMerge = !VisibleWindows().empty();
         return true;
     };
-    test.answers = {vbYes};
+    test.answers = {QMessageBox::Yes};
 
     Main();
 
@@ -204,7 +206,8 @@ TEST_F(StartupTest, UnwritableRegistryFileIsReportedAndTheStartGoesOn) {
     Main();
 
     ASSERT_EQ(test.messages.size(), 1u);
-    EXPECT_EQ(test.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+    EXPECT_EQ(test.messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(test.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(test.messages[0].title, QStringLiteral("Skribbon"));
     EXPECT_TRUE(test.messages[0].prompt.contains(*test.exeDir + QStringLiteral("/SkribbonButton.reg")));
     EXPECT_FALSE(test.messages[0].prompt.startsWith(kQuestionStart));
@@ -226,7 +229,8 @@ TEST_F(StartupTest, UnwritableSettingsStoreEndsTheStartWithAMessage) {
 
     QDir(file).removeRecursively();
     ASSERT_EQ(test.messages.size(), 1u);
-    EXPECT_EQ(test.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+    EXPECT_EQ(test.messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(test.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(test.messages[0].title, QStringLiteral("Skribbon"));
     EXPECT_TRUE(test.messages[0].prompt.contains(file));
     EXPECT_TRUE(MainFailed());

@@ -190,7 +190,7 @@ struct ReportCase {
     const char* name;
     QStringList lines;
     bool compressedBefore;
-    int16_t count;
+    int count;
     bool compressedAfter;
 };
 
@@ -247,7 +247,7 @@ struct FailureCase {
     std::function<void(Form1Test&)> setUp;
     // The expected message (empty: none) once the paths are known.
     std::function<QString()> message;
-    unsigned icon;
+    QMessageBox::Icon icon;
     QString status;
 };
 
@@ -292,7 +292,8 @@ TEST_P(FailureExitTest, ShowsItsMessageAndEndsInTheFailureState) {
         } else {
             EXPECT_EQ(seam.messages[0].prompt, expected);
         }
-        EXPECT_EQ(seam.messages[0].buttons, c.icon | vbOKOnly);
+        EXPECT_EQ(seam.messages[0].icon, c.icon);
+        EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         EXPECT_EQ(seam.messages[0].title, "Skribbon");
     }
     EXPECT_EQ(StatusText(form), c.status);
@@ -308,32 +309,32 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"MissingDatabase",
                     [](Form1Test&) { CurrentDatabase += ".gone/diddlebugdb.pdb"; },
                     [] { return "The database:\r\n\"" + CurrentDatabase + "\"\r\ndoes not exist anymore."; },
-                    vbExclamation, "Please choose a Diddle or DiddleBug database."},
+                    QMessageBox::Warning, "Please choose a Diddle or DiddleBug database."},
         FailureCase{"NoDatabaseUnderADatabasesName",
                     [](Form1Test& t) {
                         CurrentDatabase = t.WriteDatabase("in/diddlebugdb.pdb", std::vector<uint8_t>(4000, 0x5A));
                     },
                     [] { return "The file:\r\n\"" + CurrentDatabase + "\"\r\nis not a Diddle or DiddleBug database."; },
-                    vbExclamation, "Please choose a Diddle or DiddleBug database."},
+                    QMessageBox::Warning, "Please choose a Diddle or DiddleBug database."},
         FailureCase{"WorkDirIsAFile",
                     [](Form1Test& t) {
                         WorkDir = t.Path("plainfile");
                         QFile f(WorkDir);
                         f.open(QIODevice::WriteOnly);
                     },
-                    CopyMessage, vbExclamation, kNoImages},
+                    CopyMessage, QMessageBox::Warning, kNoImages},
         FailureCase{"WorkDirMissing", [](Form1Test& t) { WorkDir = t.Path("no/such/dir"); },
-                    CopyMessage, vbExclamation, kNoImages},
+                    CopyMessage, QMessageBox::Warning, kNoImages},
         FailureCase{"BatchFileNotWritable",
                     [](Form1Test&) { QDir().mkdir(WorkDir + "/~sk_temp.bat"); },
                     [] {
                         return "Skribbon could not write \"" + WorkDir + "/~sk_temp.bat\".\r\n\n" +
                                PathBlock() + "\r\n\n" + kReportHint + ".";
                     },
-                    vbExclamation, kNoImages},
+                    QMessageBox::Warning, kNoImages},
         FailureCase{"InterpreterMissing",
                     [](Form1Test& t) { CommandInterpreter = t.Path("no-such-interpreter"); },
-                    [] { return QString("Unexpected Error: *"); }, vbCritical, kNoImages},
+                    [] { return QString("Unexpected Error: *"); }, QMessageBox::Critical, kNoImages},
         FailureCase{"NoReport",
                     [](Form1Test& t) {
                         CommandInterpreter = "/bin/true";
@@ -347,12 +348,12 @@ INSTANTIATE_TEST_SUITE_P(
                                PathBlock() + "\r\n\n" + kReportHint +
                                "\r\nand anything you can get from the DOS-box.";
                     },
-                    vbExclamation, kNoImages},
+                    QMessageBox::Warning, kNoImages},
         FailureCase{"ImageRunCannotStart",
                     [](Form1Test& t) {
                         BugBmpExe = t.WriteStandIn(StandInReport({TotalLine("Compressed", "4")}), "", 2);
                     },
-                    [] { return QString("Unexpected Error: *"); }, vbCritical,
+                    [] { return QString("Unexpected Error: *"); }, QMessageBox::Critical,
                     "Error while extracting images from database."},
         // A missing image is a damaged sketch; a work directory that is
         // gone once the runs are done leaves nothing to show at all.
@@ -365,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "\\n'; exit 0; fi\n"
                             "case \"$PWD\" in */~skribbon) rm -rf \"$PWD\" ;; esac\n");
                     },
-                    [] { return QString(); }, 0, "Error while loading extracted images."}),
+                    [] { return QString(); }, QMessageBox::NoIcon, "Error while loading extracted images."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Step 14: a report without a usable count opens the report in a text window.
@@ -393,7 +394,8 @@ TEST_P(NoCountTest, ShowsTheReportInATextWindow) {
 
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].prompt, ReadingMessage());
-    EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+    EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     // The report, as the converter wrote it, in a text window.
     ASSERT_EQ(OpenTextWindows().size(), 1u);
     TextWindow* shown = OpenTextWindows().front();

@@ -128,7 +128,7 @@ TEST_F(Invocation, ListingAndPerImageRunsWithTheRealConverter) {
 
         // One image, with the work directory as the current folder.
         ASSERT_TRUE(ChDir(WorkDir));
-        const int16_t n = static_cast<int16_t>(sketches.size());
+        const int n = static_cast<int>(sketches.size());
         RunPerImage(n);
         EXPECT_FALSE(RunFailed);
         ASSERT_EQ(s.starts.size(), 2u);
@@ -173,7 +173,8 @@ TEST_F(Invocation, MissingProgramsGiveTheUnexpectedError) {
         EXPECT_TRUE(RunFailed);
         ASSERT_EQ(s.messages.size(), 1u);
         EXPECT_EQ(s.messages[0].prompt, expectedError(ErrFileNotFound));
-        EXPECT_EQ(s.messages[0].buttons, unsigned(vbCritical | vbOKOnly));
+        EXPECT_EQ(s.messages[0].icon, QMessageBox::Critical);
+        EXPECT_EQ(s.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         EXPECT_EQ(s.messages[0].title, "Skribbon");
         EXPECT_FALSE(QFile::exists(WorkDir + "/1.bmp"));
     }
@@ -226,7 +227,8 @@ TEST_F(Invocation, VisibleRetryShowsWhyAndStartsTheBatchShown) {
                   "\r\nPath to temp. database: " + TempDatabase +
                   "\r\n\nIf you want to report this error to the author, send the whole text "
                   "of this message\r\nand anything you can get from the DOS-box.");
-    EXPECT_EQ(s.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+    EXPECT_EQ(s.messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(s.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(s.messages[0].title, "Skribbon");
     EXPECT_EQ(scratch::Read(batchPath()), expectedBatch());  // still three lines
     EXPECT_EQ(SelectedFile, "");

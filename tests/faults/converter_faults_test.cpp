@@ -135,9 +135,9 @@ TEST_F(FaultsTest, ImagesLeftByAKilledSessionNeverPassForTheNextDatabase) {
     EXPECT_EQ(StatusText(form), "149 image(s) extracted from database, 1 damaged (120).");
 
     // The set that holds image 120 shows it as damaged.
-    const int16_t first = static_cast<int16_t>((119 / form->SetSize) * form->SetSize + 1);
+    const int first = (119 / form->SetSize) * form->SetSize + 1;
     form->UnloadChildForms();
-    form->ShowImageSet(first, static_cast<int16_t>(first + form->SetSize - 1));
+    form->ShowImageSet(first, first + form->SetSize - 1);
     const QStringList captions = ImageCaptions(form);
     const qsizetype at = captions.indexOf("Image 120/150");
     ASSERT_GE(at, 0) << captions.join(", ").toStdString();

@@ -95,7 +95,8 @@ TEST_P(UnreadableDatabaseTest, SaysWhyItCannotBeRead) {
     form->mnuDataItem_Click(1);
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].prompt, why);
-    EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+    EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(form->windowTitle(), "Skribbon");
     EXPECT_EQ(CurrentDatabase, QString());
     EXPECT_EQ(form->mnuData->ItemCaption(11), "Recent Databases");
@@ -164,7 +165,8 @@ TEST_P(WorkDirFaultTest, TheLoadSaysWhyAndNothingForeignIsTouched) {
         ASSERT_EQ(seam.messages.size(), 1u);
         EXPECT_TRUE(seam.messages[0].prompt.startsWith(c.loadMessageStart))
             << seam.messages[0].prompt.toStdString();
-        EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+        EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
     seam.messages.clear();
     CurrentDatabase = db;
@@ -277,7 +279,7 @@ TEST_P(SpecialFileTest, IsNoDatabaseAndNothingBlocks) {
     SaveSetting("Skribbon", "Settings", "RecDiddleBase_01", path);
     Load();
     EXPECT_FALSE(form->mnuData->ItemEnabled(2)) << "View offered for it";
-    EXPECT_EQ(Dir(path, vbHidden | vbSystem), "");
+    EXPECT_EQ(Dir(path, Lookup::WithHidden), "");
     seam.writes.clear();
 
     const QString message = GetParam().gone ? GoneMessage(path) : NotADatabase(path);

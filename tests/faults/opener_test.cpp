@@ -191,7 +191,8 @@ TEST_P(OpenerOutcomeTest, NoProgramIsToldOnlyWhenTheOpenerFails) {
     EXPECT_TRUE(seam.messages[0].prompt.startsWith("No program could open the " + what + "\r\n\"" +
                                                    target + "\".\r\n\n"))
         << seam.messages[0].prompt.toStdString();
-    EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+    EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(seam.messages[0].title, "Skribbon");
 }
 

@@ -106,14 +106,16 @@ TEST_P(SettingsGarbageTest, StartsOnTheScreenAndStillExtracts) {
     QDir().mkpath(Path("temp"));
     seam.screenTwips = QSize(kScreenWidth, kScreenHeight);
     seam.onMessage = [this](const TestSeam::Message& m) {
-        if ((m.buttons & 0xF) == vbYesNo) seam.answers.push_back(vbNo);
+        if (m.buttons == (QMessageBox::Yes | QMessageBox::No))
+            seam.answers.push_back(QMessageBox::No);
     };
 
     Start();
     EXPECT_FALSE(MainFailed());
     ASSERT_TRUE(form->isVisible()) << "the start showed no main window";
     for (const auto& m : seam.messages)
-        EXPECT_EQ(m.buttons & 0xF, unsigned(vbYesNo)) << m.prompt.left(200).toStdString();
+        EXPECT_EQ(m.buttons, QMessageBox::Yes | QMessageBox::No)
+            << m.prompt.left(200).toStdString();
 
     // The window: on the screen, at least the smallest size.
     const int left = form->Left(), top = form->Top(), width = form->Width(), height = form->Height();

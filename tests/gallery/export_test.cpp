@@ -180,23 +180,24 @@ TEST_F(ExportTest, ExistingFilesAreReplacedKeptOrLeftAloneAsAnswered) {
 
     writeOld();
     seam.folderAnswers = {out};
-    seam.answers = {vbCancel};
+    seam.answers = {QMessageBox::Cancel};
     form->mnuData->Choose(DataItem::ExportAll);
     ASSERT_EQ(seam.messages.size(), 1u);
-    EXPECT_EQ(seam.messages[0].buttons, unsigned(vbYesNoCancel | vbQuestion));
+    EXPECT_EQ(seam.messages[0].icon, QMessageBox::Question);
+    EXPECT_EQ(seam.messages[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     EXPECT_TRUE(seam.messages[0].prompt.startsWith("1 of the 3 files to export already exist in\r\n\"" + out + "\"."));
     EXPECT_EQ(Files(out), QStringList({"Sketch 2.png"})) << "Cancel writes nothing";
     EXPECT_EQ(oldContent(), "an older file");
 
     seam.folderAnswers = {out};
-    seam.answers = {vbNo};
+    seam.answers = {QMessageBox::No};
     form->mnuData->Choose(DataItem::ExportAll);
     EXPECT_EQ(Files(out), QStringList({"Sketch 1.png", "Sketch 2 (2).png", "Sketch 2.png", "Sketch 3.png"}));
     EXPECT_EQ(oldContent(), "an older file") << "No keeps it";
     EXPECT_EQ(PngBits(out + "/Sketch 2 (2).png"), fixtures::PatternSketches(3)[1].bitmap);
 
     seam.folderAnswers = {out};
-    seam.answers = {vbYes};
+    seam.answers = {QMessageBox::Yes};
     form->mnuData->Choose(DataItem::ExportAll);
     EXPECT_EQ(seam.messages.size(), 3u);
     EXPECT_EQ(PngBits(out + "/Sketch 2.png"), fixtures::PatternSketches(3)[1].bitmap) << "Yes replaces";
@@ -214,7 +215,8 @@ TEST_F(ExportTest, AFolderThatCannotBeWrittenIsNamedWithTheFilesThatFailed) {
     for (int n = 1; n <= 5; ++n) list += "\"Sketch " + QString::number(n) + ".png\" (No such file or directory).\r\n";
     EXPECT_EQ(seam.messages[0].prompt, "Skribbon could not write into the folder\r\n\"" + out + "\":\r\n" + list +
                                            "and 2 more.\r\n\n0 sketch(es) were exported, 7 could not be written.");
-    EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+    EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_FALSE(QFileInfo::exists(out));
     EXPECT_EQ(QDir(tmp.path()).entryList({"*.png", "*.png.*"}, QDir::Files), QStringList());
     EXPECT_EQ(StatusText(form), "0 sketch(es) exported to " + out + ", 7 could not be written.");
@@ -229,7 +231,7 @@ TEST_F(ExportTest, AFileThatCannotBeWrittenIsNamedAndTheOthersAreWritten) {
     const QString out = Path("export");
     QDir().mkpath(out + "/Sketch 2.png");  // a folder where the picture should go
     seam.folderAnswers = {out};
-    seam.answers = {vbYes, vbOK};  // replace; then the message
+    seam.answers = {QMessageBox::Yes, QMessageBox::Ok};  // replace; then the message
     form->mnuData->Choose(DataItem::ExportAll);
     ASSERT_EQ(seam.messages.size(), 2u);
     EXPECT_EQ(seam.messages[1].prompt, "Skribbon could not write into the folder\r\n\"" + out +
@@ -281,7 +283,7 @@ TEST_F(ExportTest, LinksInTheFolderAreNeverWrittenThrough) {
     };
 
     seam.folderAnswers = {out};
-    seam.answers = {vbNo};
+    seam.answers = {QMessageBox::No};
     form->mnuData->Choose(DataItem::ExportAll);
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_TRUE(seam.messages[0].prompt.startsWith("2 of the 3 files to export already exist in"))
@@ -294,7 +296,7 @@ TEST_F(ExportTest, LinksInTheFolderAreNeverWrittenThrough) {
     expectUntouched();
 
     seam.folderAnswers = {out};
-    seam.answers = {vbYes};
+    seam.answers = {QMessageBox::Yes};
     form->mnuData->Choose(DataItem::ExportAll);
     ASSERT_EQ(seam.messages.size(), 2u);
     EXPECT_TRUE(seam.messages[1].prompt.startsWith("3 of the 3 files"));
@@ -316,7 +318,7 @@ TEST_F(ExportTest, NoGoesOnFromTheNumbersThatAreThere) {
     WriteText(out + "/Star.png", "older");
     WriteText(out + "/Star (2).png", "older too");
     seam.folderAnswers = {out};
-    seam.answers = {vbNo};
+    seam.answers = {QMessageBox::No};
     form->mnuData->Choose(DataItem::ExportAll);
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_TRUE(seam.messages[0].prompt.startsWith("2 of the 5 files"));

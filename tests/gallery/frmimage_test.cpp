@@ -14,7 +14,7 @@
 namespace {
 
 struct DesignedItem {
-    int16_t index;
+    int index;
     const char* caption;
     const char* shortcut;
 };
@@ -78,7 +78,7 @@ TEST_F(ImageWindow, MenusCarryEveryItemCaptionAndShortcut) {
         const DesignedMenu& designed = kMenus[m];
         EXPECT_EQ(menu->Name(), designed.name);
         EXPECT_EQ(menu->Caption(), designed.caption);
-        std::vector<int16_t> indices;
+        std::vector<int> indices;
         for (const DesignedItem& item : designed.items) {
             indices.push_back(item.index);
             if (item.caption) {
@@ -99,14 +99,14 @@ TEST_F(ImageWindow, MenusCarryEveryItemCaptionAndShortcut) {
 TEST_F(ImageWindow, CopiesTheRecentCaptionsOnceWhenItLoads) {
     form->mnuData->SetItemCaption(11, "&1 /data/a/diddlebugdb.pdb");
     form->mnuData->SetItemCaption(12, "&2 /data/b/diddledb.pdb");
-    for (int16_t i = 13; i <= 15; ++i) form->mnuData->SetItemCaption(i, "&" + QString::number(i - 10) + " ");
+    for (int i = 13; i <= 15; ++i) form->mnuData->SetItemCaption(i, "&" + QString::number(i - 10) + " ");
     form->mnuData->SetItemEnabled(12, false);
     Extract(2);
     // The extraction put its database at the head of the list; take the
     // captions as they are now.
     const QString first = form->mnuData->ItemCaption(11);
     frmImage* f = Images().front();
-    for (int16_t i = 11; i <= 15; ++i) {
+    for (int i = 11; i <= 15; ++i) {
         EXPECT_EQ(f->mnuData->ItemCaption(i), form->mnuData->ItemCaption(i)) << i;
         const bool empty = form->mnuData->ItemCaption(i).size() == 3;
         EXPECT_EQ(f->mnuData->ItemVisible(i), !empty) << i;
@@ -148,7 +148,7 @@ struct ZoomRun {
     std::vector<float> widths;
 };
 
-ZoomRun ZoomUntilStuck(frmImage* f, int16_t index) {
+ZoomRun ZoomUntilStuck(frmImage* f, int index) {
     ZoomRun run;
     for (int i = 0; i < 20; ++i) {
         const float before = f->Sketch->Width();
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, Zoom, ::testing::Values(158, 160));
 TEST_F(ImageWindow, ZoomDoesNothingUnlessTheWindowIsNormal) {
     Extract(2);
     frmImage* f = Images().front();
-    for (int16_t state : {vbMinimized, vbMaximized}) {
+    for (Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowMaximized}) {
         f->SetWindowState(state);
         const float width = f->Sketch->Width();
         f->mnuToolsItem_Click(11);
@@ -208,7 +208,7 @@ TEST_F(ImageWindow, ZoomDoesNothingUnlessTheWindowIsNormal) {
         EXPECT_EQ(f->Sketch->Width(), width) << state;
         EXPECT_FALSE(f->Sketch->Stretch()) << state;
     }
-    f->SetWindowState(vbNormal);
+    f->SetWindowState(Qt::WindowNoState);
     f->mnuToolsItem_Click(11);
     EXPECT_GT(f->Sketch->Width(), 2430);
 }
@@ -258,7 +258,8 @@ TEST_F(ImageWindow, UnreadablePictureIsReportedAndLeavesNoWindow) {
     EXPECT_EQ(form->mdiArea()->subWindowList().size(), 1) << "no hidden window either";
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].title, "Skribbon");
-    EXPECT_EQ(seam.messages[0].buttons, unsigned(vbOKOnly | vbExclamation));
+    EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_TRUE(seam.messages[0].prompt.contains(broken));
     EXPECT_TRUE(SelectedFile.isEmpty());
     ExpectImageCommands(true);
@@ -349,8 +350,8 @@ TEST_F(ImageWindow, WindowMenuArrangesTheChildren) {
     EXPECT_TRUE(std::is_sorted(lefts.begin(), lefts.end()));
     EXPECT_EQ(std::adjacent_find(lefts.begin(), lefts.end()), lefts.end()) << "no two in one place";
 
-    Images()[0]->SetWindowState(vbMinimized);
-    Images()[1]->SetWindowState(vbMinimized);
+    Images()[0]->SetWindowState(Qt::WindowMinimized);
+    Images()[1]->SetWindowState(Qt::WindowMinimized);
     f->mnuWindow->Choose(3);  // the icons line up along the bottom
     EXPECT_EQ(Images()[0]->Top(), Images()[1]->Top());
     EXPECT_GT(Images()[0]->Top(), form->ScaleHeight() / 2);

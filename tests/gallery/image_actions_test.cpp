@@ -152,7 +152,8 @@ TEST_F(ImageActions, PrintCancelledPrintsNothingAndAFailedPrintSaysSo) {
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].prompt,
               QString("The image could not be printed on:\r\n\"") + unwritable + "\"");
-    EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation));
+    EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_FALSE(QFile::exists(unwritable));
 }
 
@@ -160,7 +161,7 @@ TEST_F(ImageActions, SeparatorsDoNothing) {
     Extract(1);
     frmImage* f = Images().front();
     const QStringList before = QDir(WorkDir).entryList(QDir::Files);
-    for (int16_t index : {0, 3, 5, 7}) f->mnuImageItem_Click(index);
+    for (int index : {0, 3, 5, 7}) f->mnuImageItem_Click(index);
     EXPECT_TRUE(seam.shellCalls.empty());
     EXPECT_TRUE(seam.dialogs.empty());
     EXPECT_EQ(QDir(WorkDir).entryList(QDir::Files), before);
@@ -273,7 +274,8 @@ TEST_F(ImageActions, SaveAsWritesTheFormatItsNameAsksFor) {
             for (const QByteArray& format : QImageWriter::supportedImageFormats())
                 if (format != "bmp") writable << "." + QString::fromLatin1(format);
             EXPECT_EQ(named, writable) << "the bitmap copy, then every format Qt writes";
-            EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation));
+            EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
+            EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
             EXPECT_FALSE(QFileInfo::exists(ParentOf(target))) << "no file, no folder";
             continue;
         }
@@ -344,7 +346,8 @@ TEST_F(ImageActions, SaveAsThatCannotWriteSaysSo) {
     f->mnuImage->Choose(6);
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].prompt, "The image could not be saved as:\r\n\"" + target + "\"");
-    EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation));
+    EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(seam.messages[0].title, "Skribbon");
     EXPECT_TRUE(SelectedFile.isEmpty());
 }

@@ -240,9 +240,9 @@ TEST_P(BrokenFifth, GetsAPlaceholderInItsCellAndTheSetGoesOn) {
         EXPECT_EQ(f->Sketch->PlaceholderText().isEmpty(), !damaged);
         // The commands on the picture are off in that window alone.
         const std::string caption = f->Caption().toStdString();
-        for (int16_t item : {1, 2, 4, 6})
+        for (int item : {1, 2, 4, 6})
             EXPECT_EQ(f->mnuImage->ItemEnabled(item), !damaged) << caption << ", Image " << item;
-        for (int16_t item : {11, 12})
+        for (int item : {11, 12})
             EXPECT_EQ(f->mnuTools->ItemEnabled(item), !damaged) << caption << ", Tools " << item;
         EXPECT_TRUE(f->mnuTools->ItemEnabled(1)) << "Load Single Image";
         EXPECT_TRUE(f->mnuImage->Enabled());

@@ -2,11 +2,68 @@
 // command line, and where each window of a set goes.
 #include "gallery_fixture.h"
 
+#include "gallery/set_layout.h"
+
 #include <cctype>
 #include <string>
 #include <tuple>
 
 namespace {
+
+struct CutCase {
+    int twips, cell;
+    float cells;
+};
+
+class Cut : public ::testing::TestWithParam<std::tuple<CutCase, bool>> {
+protected:
+    void TearDown() override { QLocale::setDefault(saved); }
+    const QLocale saved;
+};
+
+TEST_P(Cut, WholeCellsBelowAHundredTheFractionFromAHundredOn) {
+    const auto [c, comma] = GetParam();
+    if (comma) QLocale::setDefault(QLocale(QLocale::German));
+    ASSERT_EQ(QLocale().decimalPoint(), comma ? QString(",") : QString("."));
+    EXPECT_EQ(CutToWholeCells(c.twips, c.cell), c.cells) << c.twips << " / " << c.cell;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, Cut,
+    ::testing::Combine(
+        ::testing::Values(CutCase{0, 2550, 0}, CutCase{1, 2550, 0}, CutCase{2549, 2550, 0},
+                          CutCase{2550, 2550, 1}, CutCase{2551, 2550, 1}, CutCase{7700, 2550, 3},
+                          CutCase{25499, 2550, 9}, CutCase{25500, 2550, 10},
+                          CutCase{30000, 2550, 11}, CutCase{252449, 2550, 98},
+                          CutCase{254999, 2550, 99}, CutCase{5700, 2835, 2},
+                          CutCase{283499, 2835, 99},
+                          // From 100 on the fraction stays.
+                          CutCase{255000, 2550, 100}, CutCase{255001, 2550, 100.000392f},
+                          CutCase{300000, 2550, 117.647059f}, CutCase{2549999, 2550, 999.999608f},
+                          CutCase{283500, 2835, 100}, CutCase{300000, 2835, 105.820106f},
+                          CutCase{40000000, 2550, 15686.2745f},
+                          // A negative width keeps its fraction too.
+                          CutCase{-3000, 2550, -1.17647059f}),
+        ::testing::Bool()),
+    [](const auto& info) {
+        const CutCase& c = std::get<0>(info.param);
+        return (c.twips < 0 ? "minus" + std::to_string(-c.twips) : std::to_string(c.twips)) + "_by_" +
+               std::to_string(c.cell) + (std::get<1>(info.param) ? "_comma" : "_point");
+    });
+
+TEST(ImagesInGrid, HalvesToEvenAndNoMoreThanTheLastImageNumber) {
+    struct Case {
+        float columns, rows;
+        int images;
+    };
+    const Case cases[] = {
+        {3, 2, 6},         {1, 1, 1},          {117.647059f, 2, 235},
+        {100.5f, 1, 100},  {101.5f, 1, 102},   {100.25f, 2, 200},
+        {181, 181, 32761}, {181, 182, 32767},  {1000.5f, 1000, 32767},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ImagesInGrid(c.columns, c.rows), c.images) << c.columns << " x " << c.rows;
+}
 
 struct GridCase {
     int innerWidth, innerHeight;  // twips
@@ -34,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(GridCase{7700, 5700, 3, 2, 6},     // 3.02 x 2.01
                                          GridCase{7650, 5670, 3, 2, 6},     // whole cells
                                          GridCase{3000, 2000, 1, 1, 1},     // 1.18 x 0.71: at least 1
-                                         GridCase{30000, 8000, 11, 2, 22}), // two digits: 11.76
+                                         GridCase{30000, 8000, 11, 2, 22},  // two digits: 11.76
+                                         GridCase{300000, 5700, 117.647059f, 2, 235}),  // from 100 on
                        ::testing::Bool()),
     [](const auto& info) {
         const GridCase& c = std::get<0>(info.param);

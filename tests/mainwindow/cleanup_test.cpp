@@ -114,7 +114,7 @@ TEST_P(CleanupForeignTest, DeletesNothing) {
     } else {
         ASSERT_TRUE(QDir().mkdir(WorkDir));
     }
-    seam.answers = {vbOK, vbOK};  // the load may refuse the directory
+    seam.answers = {QMessageBox::Ok, QMessageBox::Ok};  // the load may refuse the directory
     Load();
     if (c.openToOthers) {
         ASSERT_EQ(::chmod(QFile::encodeName(WorkDir).constData(), 0777), 0);

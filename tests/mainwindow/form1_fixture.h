@@ -24,7 +24,7 @@ struct Snapshot {
         for (Menu* m : f->Menus()) {
             s.flags.push_back(m->Visible());
             s.flags.push_back(m->Enabled());
-            for (int16_t i : m->Indices()) {
+            for (int i : m->Indices()) {
                 s.flags.push_back(m->ItemEnabled(i));
                 s.captions << m->ItemCaption(i);
             }

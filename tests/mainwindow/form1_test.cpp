@@ -20,9 +20,9 @@ namespace {
 class RecordingChild : public MdiChildForm {
 public:
     explicit RecordingChild(MdiFrame* frame) : MdiChildForm(frame) {}
-    void mnuImageItem_Click(int16_t Index) override { calls << "Image " + QString::number(Index); }
-    void mnuToolsItem_Click(int16_t Index) override { calls << "Tools " + QString::number(Index); }
-    void mnuWindowItem_Click(int16_t Index) override { calls << "Window " + QString::number(Index); }
+    void mnuImageItem_Click(int Index) override { calls << "Image " + QString::number(Index); }
+    void mnuToolsItem_Click(int Index) override { calls << "Tools " + QString::number(Index); }
+    void mnuWindowItem_Click(int Index) override { calls << "Window " + QString::number(Index); }
     QStringList calls;
 };
 
@@ -112,7 +112,8 @@ TEST(Form1Load, AWorkDirThatCannotBeUsedIsToldOnce) {
     ShowForm1();
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].title, "Skribbon");
-    EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+    EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_FALSE(seam.messages[0].prompt.isEmpty());
     EXPECT_TRUE(TheForm1()->isVisible());
     delete TheForm1();
@@ -176,7 +177,7 @@ TEST_F(Form1Test, MenusHaveTheirItemsCaptionsAndShortcuts) {
     Form1* f = &designed;
     struct Item {
         Menu* menu;
-        int16_t index;
+        int index;
         const char* caption;
         const char* shortcut;
     };
@@ -198,7 +199,7 @@ TEST_F(Form1Test, MenusHaveTheirItemsCaptionsAndShortcuts) {
         {f->mnuHelp, 2, "-", ""},
         {f->mnuHelp, 3, "&About Skribbon...", ""},
     };
-    std::map<Menu*, std::vector<int16_t>> indices;
+    std::map<Menu*, std::vector<int>> indices;
     for (const Item& it : items) {
         indices[it.menu].push_back(it.index);
         EXPECT_EQ(it.menu->ItemCaption(it.index), it.caption) << it.index;
@@ -302,7 +303,8 @@ TEST_F(Form1Test, RecentEntryWhoseFileIsGoneIsToldAndKept) {
         form->mnuDataItem_Click(15);
         ASSERT_EQ(seam.messages.size(), 1u);
         EXPECT_EQ(seam.messages[0].prompt, message);
-        EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+        EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         EXPECT_EQ(seam.messages[0].title, "Skribbon");
         EXPECT_TRUE(Snapshot::Of(form) == before);
     }
@@ -310,7 +312,7 @@ TEST_F(Form1Test, RecentEntryWhoseFileIsGoneIsToldAndKept) {
 
 TEST_F(Form1Test, SeparatorsDoNothing) {
     const Snapshot before = Snapshot::Of(form);
-    for (int16_t i : {0, 3, 10, 16, 20, 22}) form->mnuDataItem_Click(i);
+    for (int i : {0, 3, 10, 16, 20, 22}) form->mnuDataItem_Click(i);
     form->mnuHelpItem_Click(2);
     EXPECT_TRUE(Snapshot::Of(form) == before);
     EXPECT_TRUE(seam.dialogs.empty() && seam.messages.empty() && seam.starts.empty());
@@ -351,7 +353,7 @@ TEST_F(Form1Test, ResizeRuleForNormalAndMaximizedWindows) {
         EXPECT_EQ(ProgressBarWidth(form), W - 4125 - 405) << widthTwips;
     }
     form->showMaximized();
-    ASSERT_EQ(form->WindowState(), vbMaximized);
+    ASSERT_EQ(form->WindowState(), Qt::WindowMaximized);
     const int W = form->Width();
     EXPECT_FALSE(WindowEdgeVisible(form));
     EXPECT_EQ(WindowEdgeLeft(form), W - 330);

@@ -53,7 +53,8 @@ TEST_P(OpenByContentTest, TheHeaderDecidesNotTheName) {
     if (!*c.copy) {
         ASSERT_EQ(seam.messages.size(), 1u);
         EXPECT_EQ(seam.messages[0].prompt, "This database is currently not supported by BugBMP.");
-        EXPECT_EQ(seam.messages[0].buttons, unsigned(vbInformation | vbOKOnly));
+        EXPECT_EQ(seam.messages[0].icon, QMessageBox::Information);
+        EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         EXPECT_TRUE(Snapshot::Of(form) == before);
         EXPECT_TRUE(WorkDirFiles().isEmpty());
         return;
@@ -112,7 +113,8 @@ TEST_P(RefusedFileTest, SaysWhyAndChangesNothing) {
 
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].prompt, c.message(path));
-    EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+    EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(seam.messages[0].title, "Skribbon");
     // Caption, status, paths, command states and the recent list.
     EXPECT_TRUE(Snapshot::Of(form) == before);

@@ -78,10 +78,10 @@ TEST_P(RestorePlacementTest, OpensWhereTheStoreSays) {
     Arrange(c.stored);
     Load();
     if (c.maximized) {
-        EXPECT_EQ(form->WindowState(), vbMaximized);
+        EXPECT_EQ(form->WindowState(), Qt::WindowMaximized);
         return;
     }
-    EXPECT_EQ(form->WindowState(), vbNormal);
+    EXPECT_EQ(form->WindowState(), Qt::WindowNoState);
     EXPECT_EQ(QRect(form->Left(), form->Top(), form->Width(), form->Height()), c.expected);
     // Reading never writes.
     EXPECT_TRUE(seam.writes.empty());
@@ -113,8 +113,8 @@ TEST_F(SettingsTest, RestoredAfterAMaximisedStartTheWindowHasItsDesignedSize) {
     Arrange({{"WindowState", "Maximized"}});
     Load();
     QApplication::processEvents();
-    ASSERT_EQ(form->WindowState(), vbMaximized);
-    form->SetWindowState(vbNormal);
+    ASSERT_EQ(form->WindowState(), Qt::WindowMaximized);
+    form->SetWindowState(Qt::WindowNoState);
     QApplication::processEvents();
     EXPECT_EQ(form->Width(), 7920);
     EXPECT_EQ(form->Height(), 4215);
@@ -147,8 +147,8 @@ TEST_F(SavePlacementTest, ExitWritesStateAndPlainNumbersInOrder) {
 TEST_F(SavePlacementTest, ExitWhileMaximizedWritesOnlyTheState) {
     Arrange(kEarlierPlacement);
     Load();
-    form->SetWindowState(vbMaximized);
-    ASSERT_EQ(form->WindowState(), vbMaximized);
+    form->SetWindowState(Qt::WindowMaximized);
+    ASSERT_EQ(form->WindowState(), Qt::WindowMaximized);
     Exit();
     EXPECT_EQ(seam.writtenKeys(), QStringList{"WindowState"});
     EXPECT_EQ(Stored("WindowState"), "Maximized");
@@ -176,10 +176,10 @@ TEST_F(SavePlacementTest, ExitThenLoadRoundTrips) {
     EXPECT_EQ(QRect(form->Left(), form->Top(), form->Width(), form->Height()),
               QRect(3000, 1500, 9000, 7005));
 
-    form->SetWindowState(vbMaximized);
+    form->SetWindowState(Qt::WindowMaximized);
     Exit();
     Restart();
-    EXPECT_EQ(form->WindowState(), vbMaximized);
+    EXPECT_EQ(form->WindowState(), Qt::WindowMaximized);
 }
 
 // At another scale factor the window is larger on the screen, but its

@@ -237,7 +237,8 @@ TEST_F(QtFileDialogTest, APathLongerThanTheSystemTakesIsToldAndTheDialogAsksAgai
     EXPECT_TRUE(test.messages[0].prompt.contains(folder + QStringLiteral("/") + tooLong))
         << test.messages[0].prompt.left(300).toStdString();
     EXPECT_TRUE(test.messages[0].prompt.contains("(at most " + QString::number(PATH_MAX - 1) + " bytes)"));
-    EXPECT_EQ(test.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+    EXPECT_EQ(test.messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(test.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 }
 
 }  // namespace

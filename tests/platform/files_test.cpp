@@ -41,33 +41,33 @@ TEST_F(Files, DirFormsAndFirstMatchInNameOrder) {
 
     struct Case {
         const char* path;
-        int attributes;
+        Lookup lookup;
         const char* expected;
     };
     const Case cases[] = {
-        {"*.txt", vbNormal, "a.txt"},
-        {"*.txt", vbHidden | vbSystem, ".hidden.txt"},
-        {"*.txt", vbDirectory, "0dir.txt"},
-        {"*", vbDirectory, ".hdir"},
-        {"?.txt", vbNormal, "a.txt"},
-        {"b.t?t", vbNormal, "b.txt"},
-        {"*.bmp", vbHidden | vbSystem, ""},
+        {"*.txt", Lookup::Normal, "a.txt"},
+        {"*.txt", Lookup::WithHidden, ".hidden.txt"},
+        {"*.txt", Lookup::Folders, "0dir.txt"},
+        {"*", Lookup::Folders, ".hdir"},
+        {"?.txt", Lookup::Normal, "a.txt"},
+        {"b.t?t", Lookup::Normal, "b.txt"},
+        {"*.bmp", Lookup::WithHidden, ""},
         // direct look-ups
-        {"a.txt", vbNormal, "a.txt"},
-        {"A.txt", vbNormal, ""},  // letter case counts
-        {".hidden.txt", vbNormal, ""},
-        {".hidden.txt", vbHidden | vbSystem, ".hidden.txt"},
-        {"sub", vbNormal, ""},
-        {"sub", vbDirectory, "sub"},
-        {"a.txt", vbDirectory, ""},
-        {"sub/x.txt", vbNormal, "x.txt"},
+        {"a.txt", Lookup::Normal, "a.txt"},
+        {"A.txt", Lookup::Normal, ""},  // letter case counts
+        {".hidden.txt", Lookup::Normal, ""},
+        {".hidden.txt", Lookup::WithHidden, ".hidden.txt"},
+        {"sub", Lookup::Normal, ""},
+        {"sub", Lookup::Folders, "sub"},
+        {"a.txt", Lookup::Folders, ""},
+        {"sub/x.txt", Lookup::Normal, "x.txt"},
         // wildcards count in the last part only
-        {"s*b/x.txt", vbNormal, ""},
-        {"missing/*", vbHidden | vbSystem, ""},
+        {"s*b/x.txt", Lookup::Normal, ""},
+        {"missing/*", Lookup::WithHidden, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Dir(at(c.path), c.attributes), QString(c.expected))
-            << c.path << " attributes " << c.attributes;
+        EXPECT_EQ(Dir(at(c.path), c.lookup), QString(c.expected))
+            << c.path << " look-up " << static_cast<int>(c.lookup);
 }
 
 TEST_F(Files, DirKeepsTheStoredNameOfAMatch) {

@@ -25,19 +25,19 @@ public:
         mnuData->AddItem(1, "&Open", QKeySequence(Qt::CTRL | Qt::Key_O));
         mnuData->AddItem(2, "-");
         mnuData->AddItem(3, "&Hidden");
-        mnuData->Click = [this](int16_t i) { chosen.push_back(i); };
+        mnuData->Click = [this](int i) { chosen.push_back(i); };
         mnuWindow = AddMenu("mnuWindow", "&Window");
         mnuWindow->AddItem(1, "&Cascade");
         mnuWindow->SetWindowList(frame->mdiArea());
         SetOuterSize(2550, 2835);
     }
-    void Form_Unload(int16_t& Cancel) override {
+    void Form_Unload(bool& Cancel) override {
         unloads++;
-        Cancel = refuse ? -1 : 0;
+        Cancel = refuse;
     }
     Menu* mnuData;
     Menu* mnuWindow;
-    std::vector<int16_t> chosen;
+    std::vector<int> chosen;
     int unloads = 0;
     bool refuse = false;
 };
@@ -89,13 +89,13 @@ TEST_F(FormsTest, OnlyTheMenusInTheBarAnswerTheirShortcuts) {
     child->ShowChild();
     QTest::keyClick(form, Qt::Key_O, Qt::ControlModifier);
     RunPostedCommands();
-    EXPECT_EQ(child->chosen, std::vector<int16_t>{1});
+    EXPECT_EQ(child->chosen, std::vector<int>{1});
     EXPECT_TRUE(seam.dialogs.empty()) << "the main window's Open ran too";
 
     child->Unload();
     QTest::keyClick(form, Qt::Key_O, Qt::ControlModifier);
     RunPostedCommands();
-    EXPECT_EQ(child->chosen, std::vector<int16_t>{1});
+    EXPECT_EQ(child->chosen, std::vector<int>{1});
     EXPECT_EQ(seam.dialogs.size(), 1u) << "the main window's Open answers again";
 }
 
@@ -106,7 +106,7 @@ TEST_F(FormsTest, HiddenOrDisabledMenusAndItemsDoNotRun) {
     struct Case {
         const char* name;
         std::function<void()> set;
-        std::vector<int16_t> chosen;
+        std::vector<int> chosen;
     };
     const std::vector<Case> cases = {
         {"plain", [] {}, {1}},
@@ -180,12 +180,12 @@ TEST_F(FormsTest, AnInactiveChildKeepsItsMenuStateForTheBar) {
     EXPECT_FALSE(a->mnuData->ItemVisible(3));
     EXPECT_TRUE(a->mnuData->ItemIsSeparator(2));
     EXPECT_EQ(a->mnuData->ItemShortcut(1), QKeySequence(Qt::CTRL | Qt::Key_O));
-    EXPECT_EQ(a->mnuData->Indices(), (std::vector<int16_t>{1, 2, 3}));
+    EXPECT_EQ(a->mnuData->Indices(), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(a->mnuData->Caption(), "&Database");
     EXPECT_FALSE(a->mnuWindow->Enabled());
     a->mnuData->SetItemEnabled(1, true);
     a->mnuData->Choose(1);
-    EXPECT_EQ(a->chosen, std::vector<int16_t>{1});
+    EXPECT_EQ(a->chosen, std::vector<int>{1});
     EXPECT_EQ(a->mnuWindow->WindowListCaptions(), QStringList({"&1 A", "&2 B"}));
 
     // Back in the bar, the Qt menus show the state set meanwhile.
@@ -217,7 +217,7 @@ TEST_F(FormsTest, AMenuLeavingTheBarFromItsOwnItemIsDroppedSafely) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // An item whose handler closes its own window.
-    a->mnuData->Click = [a](int16_t) { a->Unload(); };
+    a->mnuData->Click = [a](int) { a->Unload(); };
     a->mnuData->Item(1)->trigger();
     RunPostedCommands();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -225,7 +225,7 @@ TEST_F(FormsTest, AMenuLeavingTheBarFromItsOwnItemIsDroppedSafely) {
     EXPECT_EQ(form->menuBar()->actions().front(), b->mnuData->menuAction());
     QTest::keyClick(form, Qt::Key_O, Qt::ControlModifier);
     RunPostedCommands();
-    EXPECT_EQ(b->chosen, std::vector<int16_t>{1}) << "the shortcut follows the bar";
+    EXPECT_EQ(b->chosen, std::vector<int>{1}) << "the shortcut follows the bar";
 }
 
 TEST_F(FormsTest, AClosedChildIsDeletedLaterAndNeverUnderItsOwnMenu) {
@@ -249,7 +249,7 @@ TEST_F(FormsTest, AClosedChildIsDeletedLaterAndNeverUnderItsOwnMenu) {
     // loop delivers the deletion meanwhile: deleted after the command.
     bool aliveInItsCommand = false;
     bool ran = false;
-    b->mnuData->Click = [b, &subB, &aliveInItsCommand, &ran](int16_t) {
+    b->mnuData->Click = [b, &subB, &aliveInItsCommand, &ran](int) {
         b->Unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         aliveInItsCommand = !subB.isNull();
@@ -301,7 +301,7 @@ TEST_F(FormsTest, ArrangementsOfTheChildren) {
     }
     const QSize space = form->mdiArea()->viewport()->size();
 
-    form->Arrange(vbTileVertical);  // side by side, full height
+    TileSideBySide(form->mdiArea());  // side by side, full height
     int x = 0;
     for (MenuChild* k : kids) {
         EXPECT_EQ(k->SubWindow()->x(), x);
@@ -311,10 +311,10 @@ TEST_F(FormsTest, ArrangementsOfTheChildren) {
     }
     EXPECT_EQ(x, space.width());
 
-    kids[0]->SetWindowState(vbMinimized);
-    kids[2]->SetWindowState(vbMinimized);
+    kids[0]->SetWindowState(Qt::WindowMinimized);
+    kids[2]->SetWindowState(Qt::WindowMinimized);
     kids[0]->SubWindow()->move(40, 10);
-    form->Arrange(vbArrangeIcons);
+    ArrangeIcons(form->mdiArea());
     QMdiSubWindow* s0 = kids[0]->SubWindow();
     QMdiSubWindow* s2 = kids[2]->SubWindow();
     EXPECT_EQ(s0->geometry().bottom(), space.height() - 1);
@@ -341,7 +341,7 @@ TEST_F(FormsTest, CascadeKeepsEachSizeAndTheFrontWindowWhole) {
     std::vector<QSize> sizes;
     for (MenuChild* k : kids) sizes.push_back(k->SubWindow()->size());
 
-    form->Arrange(vbCascade);
+    CascadeKeepingSizes(form->mdiArea());
 
     const QRect area = form->mdiArea()->viewport()->rect();
     std::vector<QMdiSubWindow*> order;  // as cascaded: the active one last

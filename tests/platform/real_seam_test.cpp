@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -38,9 +39,11 @@ struct SeenBox {
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
-// Shows a real message box and presses `press` in it once it is open.
-int ShowAndPress(const QString& prompt, unsigned flags, QMessageBox::StandardButton press,
-                 SeenBox& seen) {
+// Shows a real message box and presses `press` in it once it is open (Esc
+// for NoButton).
+QMessageBox::StandardButton ShowAndPress(const QString& prompt, QMessageBox::Icon icon,
+                                         QMessageBox::StandardButtons buttons,
+                                         QMessageBox::StandardButton press, SeenBox& seen) {
     std::function<void()> poke;
     poke = [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -56,44 +59,49 @@ int ShowAndPress(const QString& prompt, unsigned flags, QMessageBox::StandardBut
         seen.buttons = box->standardButtons();
         if (QAbstractButton* d = box->defaultButton())
             seen.defaultButton = box->standardButton(d);
-        box->button(press)->click();
+        if (press == QMessageBox::NoButton) QTest::keyClick(box, Qt::Key_Escape);
+        else box->button(press)->click();
     };
     QTimer::singleShot(0, poke);
-    return MsgBox(prompt, flags, "Skribbon");
+    return MsgBox(prompt, icon, buttons, "Skribbon");
 }
 
 TEST(RealSeam, MessageBoxIconsButtonsAndLineBreaks) {
+    using B = QMessageBox;
     struct Case {
-        unsigned flags;
         QMessageBox::Icon icon;
-        QMessageBox::StandardButton press;
-        int result;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton press;  // NoButton: Esc
+        QMessageBox::StandardButton result;
     };
     const Case cases[] = {
-        {vbCritical | vbOKOnly, QMessageBox::Critical, QMessageBox::Ok, vbOK},
-        {vbExclamation, QMessageBox::Warning, QMessageBox::Ok, vbOK},
-        {vbInformation, QMessageBox::Information, QMessageBox::Ok, vbOK},
-        {vbOKOnly, QMessageBox::NoIcon, QMessageBox::Ok, vbOK},
-        {vbQuestion | vbYesNo, QMessageBox::Question, QMessageBox::Yes, vbYes},
-        {vbQuestion | vbYesNo | vbDefaultButton1, QMessageBox::Question, QMessageBox::No, vbNo},
+        {B::Critical, B::Ok, B::Ok, B::Ok},
+        {B::Warning, B::Ok, B::Ok, B::Ok},
+        {B::Information, B::Ok, B::Ok, B::Ok},
+        {B::NoIcon, B::Ok, B::Ok, B::Ok},
+        {B::Warning, B::Ok, B::NoButton, B::Ok},
+        {B::Question, B::Yes | B::No, B::Yes, B::Yes},
+        {B::Question, B::Yes | B::No, B::No, B::No},
+        {B::Question, B::Yes | B::No, B::NoButton, B::No},
+        {B::Question, B::Yes | B::No | B::Cancel, B::No, B::No},
+        {B::Question, B::Yes | B::No | B::Cancel, B::Cancel, B::Cancel},
+        {B::Question, B::Yes | B::No | B::Cancel, B::NoButton, B::Cancel},
     };
     const QString prompt = QString("Unexpected Error: 53") + CRLF + LF + "Path to BugBMP: " + CRLF +
                            "send it to <skribbon@example.org>.";
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "icon " << c.icon << ", buttons " << c.buttons.toInt()
+                                        << ", press " << c.press);
         SeenBox seen;
-        EXPECT_EQ(ShowAndPress(prompt, c.flags, c.press, seen), c.result) << c.flags;
+        EXPECT_EQ(ShowAndPress(prompt, c.icon, c.buttons, c.press, seen), c.result);
         ASSERT_TRUE(seen.shown);
-        EXPECT_EQ(seen.icon, c.icon) << c.flags;
+        EXPECT_EQ(seen.icon, c.icon);
         EXPECT_EQ(seen.title, "Skribbon");
         EXPECT_EQ(seen.text,
                   "Unexpected Error: 53\n\nPath to BugBMP: \nsend it to <skribbon@example.org>.");
         EXPECT_EQ(seen.format, Qt::PlainText);  // "<address>" is no markup
-        if (c.flags & vbYesNo) {
-            EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
-            EXPECT_EQ(seen.defaultButton, QMessageBox::Yes);
-        } else {
-            EXPECT_EQ(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        }
+        EXPECT_EQ(seen.buttons, c.buttons);
+        if (c.buttons.testFlag(B::Yes)) EXPECT_EQ(seen.defaultButton, B::Yes);
     }
 }
 

@@ -102,7 +102,8 @@ TEST_F(FullListTest, DeletedEntryGivesTheMessageAndStays) {
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].prompt,
               "The database:\r\n\"" + paths[1] + "\"\r\ndoes not exist anymore.");
-    EXPECT_EQ(seam.messages[0].buttons, unsigned(vbExclamation | vbOKOnly));
+    EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(seam.messages[0].title, "Skribbon");
     EXPECT_EQ(RecentCaptions(), Captions(paths));
     EXPECT_EQ(CurrentDatabase, before);
@@ -223,7 +224,7 @@ TEST_F(RecentListTest, NewImageWindowShowsTheListAsItStands) {
     form->UpdateRecentList();
 
     auto* image = new frmImage;
-    for (int16_t i = 11; i <= 15; ++i) {
+    for (int i = 11; i <= 15; ++i) {
         EXPECT_EQ(image->mnuData->ItemCaption(i), form->mnuData->ItemCaption(i)) << i;
         EXPECT_EQ(image->mnuData->Item(i)->text(), form->mnuData->Item(i)->text()) << i;
         EXPECT_EQ(image->mnuData->ItemVisible(i), i <= 12) << i;

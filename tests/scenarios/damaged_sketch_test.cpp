@@ -111,8 +111,8 @@ TEST_F(DamagedSketchScenario, APlaceholderStandsInForTheSketchAndEverySetShows) 
         EXPECT_FALSE(f->Picture().isNull()) << f->Caption().toStdString();
         EXPECT_TRUE(f->mnuImage->ItemEnabled(2)) << f->Caption().toStdString();
     }
-    for (int16_t item : {1, 2, 4, 6}) EXPECT_FALSE(damaged->mnuImage->ItemEnabled(item)) << item;
-    for (int16_t item : {11, 12}) EXPECT_FALSE(damaged->mnuTools->ItemEnabled(item)) << item;
+    for (int item : {1, 2, 4, 6}) EXPECT_FALSE(damaged->mnuImage->ItemEnabled(item)) << item;
+    for (int item : {11, 12}) EXPECT_FALSE(damaged->mnuTools->ItemEnabled(item)) << item;
     EXPECT_TRUE(damaged->mnuTools->ItemEnabled(1)) << "Load Single Image";
     EXPECT_TRUE(damaged->mnuWindow->ItemEnabled(4)) << "Close All";
 }

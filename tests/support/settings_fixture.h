@@ -53,12 +53,12 @@ protected:
 
     QStringList RecentCaptions() const {
         QStringList out;
-        for (int16_t i = 11; i <= 15; ++i) out << form->mnuData->ItemCaption(i);
+        for (int i = 11; i <= 15; ++i) out << form->mnuData->ItemCaption(i);
         return out;
     }
     std::vector<bool> RecentVisible() const {
         std::vector<bool> out;
-        for (int16_t i = 11; i <= 15; ++i) out.push_back(form->mnuData->ItemVisible(i));
+        for (int i = 11; i <= 15; ++i) out.push_back(form->mnuData->ItemVisible(i));
         return out;
     }
     static QStringList StoredRecent() {

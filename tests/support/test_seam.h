@@ -26,7 +26,8 @@ class TestSeam : public Seam {
 public:
     struct Message {
         QString prompt;
-        unsigned buttons;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButtons buttons;
         QString title;
     };
     struct Dialog {
@@ -52,7 +53,7 @@ public:
     // real, modal box is shown instead, for the test to answer with keys.
     bool realBoxes = false;
     std::vector<Message> messages;
-    std::deque<int> answers;
+    std::deque<QMessageBox::StandardButton> answers;
     std::function<void(const Message&)> onMessage;  // runs while the box is "open"
 
     // File dialogs: each answer is the path chosen, "" for cancel; with
@@ -102,17 +103,18 @@ public:
     // real store too, so "writes nothing" and the order can be checked.
     std::vector<std::pair<QString, QString>> writes;
 
-    int MessageBox(const QString& prompt, unsigned buttons, const QString& title) override {
-        messages.push_back({prompt, buttons, title});
+    QMessageBox::StandardButton MessageBox(const QString& prompt, QMessageBox::Icon icon,
+                                           QMessageBox::StandardButtons buttons,
+                                           const QString& title) override {
+        messages.push_back({prompt, icon, buttons, title});
         if (onMessage) onMessage(messages.back());
-        if (realBoxes) return Seam::MessageBox(prompt, buttons, title);
+        if (realBoxes) return Seam::MessageBox(prompt, icon, buttons, title);
         if (!answers.empty()) {
-            int a = answers.front();
+            const QMessageBox::StandardButton a = answers.front();
             answers.pop_front();
             return a;
         }
-        const unsigned kind = buttons & 0xF;
-        return kind == vbYesNo || kind == vbYesNoCancel ? vbYes : vbOK;
+        return buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
     }
 
     QString ShowOpenDialog(const QString& title, const QString& folder,
