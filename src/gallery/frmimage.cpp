@@ -10,7 +10,7 @@
 #include "platform/msgbox.h"
 #include "platform/toolbar.h"
 #include "platform/twips.h"
-#include "platform/wildcard.h"
+#include "recent/recent_list.h"
 #include "services/file_dialogs.h"
 
 #include <QDragEnterEvent>
@@ -105,11 +105,12 @@ void frmImage::ShowDamagedSketch(int n) {
 
 void frmImage::Form_Load() {
     Form1* main = Main();
-    for (int i = DataItem::FirstRecent; i <= DataItem::LastRecent; ++i) {
-        const QString caption = main ? main->mnuData->ItemCaption(i) : QString();
-        mnuData->SetItemCaption(i, caption);
-        // An empty recent entry is just its accelerator and a blank.
-        mnuData->SetItemVisible(i, !Like(caption, "&[12345] "));
+    // The recent list as it stands now: this window keeps its copy.
+    const QStringList recent = main ? main->RecentDatabases() : QStringList();
+    for (int slot = 0; slot < RecentList::kSlots; ++slot) {
+        const QString path = recent.value(slot);
+        mnuData->SetItemCaption(DataItem::FirstRecent + slot, RecentCaption(slot, path));
+        mnuData->SetItemVisible(DataItem::FirstRecent + slot, !path.isEmpty());
     }
     // Export as the main window has it: the images of the database are there.
     mnuData->SetItemEnabled(DataItem::ExportAll,

@@ -65,6 +65,14 @@ void RestoreToolbarButtons(Form1* main, const std::vector<std::pair<QString, boo
     main->Toolbar->Refresh();
 }
 
+void EnterNothingToViewState(Form1* main) {
+    main->mnuData->SetItemEnabled(DataItem::View, false);
+    main->SetButtonEnabled(QStringLiteral("DataView"), false);
+    main->Toolbar->Refresh();
+    // The window is not shown yet: no repaint.
+    main->SetStatusText(QStringLiteral("Please choose a Diddle or DiddleBug database."));
+}
+
 void EnterStartState(Form1* main) {
     // Export needs extracted images.
     main->mnuData->SetItemEnabled(DataItem::ExportAll, false);

@@ -2,6 +2,7 @@
 // one state of the program, the one place that says what that state
 // changes, always followed by a repaint of the toolbar.
 //
+//   nothing to view     the load finds no last database to view
 //   start               the load: no images yet
 //   busy                an extraction runs
 //   failure             an extraction failed; the status says why
@@ -23,6 +24,7 @@ class Form1;
 class MdiChildForm;
 class Menu;
 
+void EnterNothingToViewState(Form1* main);
 void EnterStartState(Form1* main);
 void EnterBusyState(Form1* main);
 void EnterFailureState(Form1* main, const QString& statusText);

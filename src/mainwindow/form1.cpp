@@ -7,6 +7,7 @@
 #include "mainwindow/command_states.h"
 #include "mainwindow/command_table.h"
 #include "platform/commands.h"
+#include "platform/files.h"
 #include "platform/menus.h"
 #include "platform/msgbox.h"
 #include "platform/seam.h"
@@ -98,6 +99,8 @@ void WhenPainted(QWidget* window, std::function<void()> command) {
 }
 
 const QString kTitle = QString::fromLatin1(AppTitle);
+// The first recent item while the list has no entry, disabled.
+const QString kRecentPlaceholder = QStringLiteral("Recent Databases");
 
 QStringList DatabaseFilters() {
     return {DialogFilter("All Diddle/DiddleBug databases",
@@ -221,6 +224,47 @@ void Form1::Form_Load() {
     if (Like(WorkDir, "*/~skribbon")) RemoveNumberedImages(WorkDir);
 }
 
+// --- The recent list ----------------------------------------------------------
+
+void Form1::LoadRecentList() {
+    recentList_.Load();
+    ShowRecentList();
+}
+
+void Form1::RestoreLastDatabase() {
+    CurrentDatabase = StoredLastDatabase();
+    if (!CurrentDatabase.isEmpty() && !Dir(CurrentDatabase, Lookup::WithHidden).isEmpty()) {
+        setWindowTitle(kTitle + " - [" + CurrentDatabase + "]");
+        StatusBar->SetSimpleText(QString());
+        return;
+    }
+    // The stored value stays as it is.
+    EnterNothingToViewState(this);
+}
+
+void Form1::UpdateRecentList() {
+    // A database already listed keeps its place.
+    if (recentList_.Add(CurrentDatabase)) ShowRecentList();
+    StoreLastDatabase(CurrentDatabase);
+}
+
+// The Database items 11 to 15 made from the list. An empty slot keeps its
+// item, hidden (only an edited store leaves a gap between entries).
+void Form1::ShowRecentList() {
+    const QStringList& paths = recentList_.Paths();
+    for (int slot = 0; slot < RecentList::kSlots; ++slot) {
+        const int item = DataItem::FirstRecent + slot;
+        mnuData->SetItemCaption(item, RecentCaption(slot, paths[slot]));
+        mnuData->SetItemVisible(item, !paths[slot].isEmpty());
+    }
+    const bool empty = recentList_.IsEmpty();
+    if (empty) {
+        mnuData->SetItemCaption(DataItem::FirstRecent, kRecentPlaceholder);
+        mnuData->SetItemVisible(DataItem::FirstRecent, true);
+    }
+    mnuData->SetItemEnabled(DataItem::FirstRecent, !empty);
+}
+
 void Form1::Form_Resize() {
     const int W = Width();
     if (WindowState() == Qt::WindowMaximized) {
@@ -278,8 +322,8 @@ void Form1::mnuDataItem_Click(int Index) {
     case 12:
     case 13:
     case 14:
-    case 15:  // a recent database: the caption is "&N " + path
-        OpenDatabaseFile(mnuData->ItemCaption(Index).mid(3));
+    case 15:  // a recent database
+        OpenDatabaseFile(RecentDatabases().value(Index - DataItem::FirstRecent));
         return;
     case DataItem::Exit:
         SavePlacement();

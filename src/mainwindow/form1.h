@@ -5,6 +5,7 @@
 // item number. Sizes and positions are in twips.
 #pragma once
 #include "platform/forms.h"
+#include "recent/recent_list.h"
 
 #include <QString>
 #include <QStringList>
@@ -53,9 +54,10 @@ public:
     void ExportAllSketches();                        // gallery/export.cpp
     void ComputeSetLayout();                         // gallery
     void ShowImageSet(int First, int Last);          // gallery
-    void UpdateRecentList();                         // recent
-    void LoadRecentList();                           // recent
-    void RestoreLastDatabase();                      // recent
+    // The recent list: CurrentDatabase at its head, stored, shown.
+    void UpdateRecentList();
+    void LoadRecentList();       // from the store, shown
+    void RestoreLastDatabase();  // CurrentDatabase as stored, when its file is there
     void RestorePlacement();                         // mainwindow/placement.cpp
     void SavePlacement();                            // mainwindow/placement.cpp
 
@@ -89,6 +91,8 @@ public:
     void SetButtonEnabled(const QString& Key, bool enabled);
     // Bottom strip in twips.
     int StatusBarWidth() const;
+    // The five slots of the recent list, "" for an empty one.
+    const QStringList& RecentDatabases() const { return recentList_.Paths(); }
 
 protected:
     // A file dropped on the window opens as Open would.
@@ -104,6 +108,9 @@ private:
     void createBottomStrip();
 
     void OpenHandedFile();
+    void ShowRecentList();
+
+    RecentList recentList_;
 
     bool loaded_ = false;
     QString handedFile_;  // to open once the window is free

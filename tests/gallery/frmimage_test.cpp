@@ -2,6 +2,8 @@
 // size and zoom, Load Single Image, and the mouse on the picture.
 #include "gallery_fixture.h"
 
+#include "platform/settings.h"
+
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -96,10 +98,10 @@ TEST_F(ImageWindow, MenusCarryEveryItemCaptionAndShortcut) {
     EXPECT_EQ(f->mnuWindow->WindowListCaptions(), QStringList{"&1 Image 1/1"});
 }
 
-TEST_F(ImageWindow, CopiesTheRecentCaptionsOnceWhenItLoads) {
-    form->mnuData->SetItemCaption(11, "&1 /data/a/diddlebugdb.pdb");
-    form->mnuData->SetItemCaption(12, "&2 /data/b/diddledb.pdb");
-    for (int i = 13; i <= 15; ++i) form->mnuData->SetItemCaption(i, "&" + QString::number(i - 10) + " ");
+TEST_F(ImageWindow, CopiesTheRecentListOnceWhenItLoads) {
+    SaveSetting("Skribbon", "Settings", "RecDiddleBase_01", "/data/a/diddlebugdb.pdb");
+    SaveSetting("Skribbon", "Settings", "RecDiddleBase_02", "/data/b/diddledb.pdb");
+    form->LoadRecentList();
     form->mnuData->SetItemEnabled(12, false);
     Extract(2);
     // The extraction put its database at the head of the list; take the
@@ -112,19 +114,27 @@ TEST_F(ImageWindow, CopiesTheRecentCaptionsOnceWhenItLoads) {
         EXPECT_EQ(f->mnuData->ItemVisible(i), !empty) << i;
         EXPECT_TRUE(f->mnuData->ItemEnabled(i)) << "enabled as designed " << i;
     }
-    form->mnuData->SetItemCaption(11, "&1 /elsewhere/diddlebugdb.pdb");
+    EXPECT_EQ(f->mnuData->ItemCaption(13), "&3 /data/b/diddledb.pdb");
+    // A database listed later reaches the main window, not this one.
+    CurrentDatabase = "/elsewhere/diddlebugdb.pdb";
+    form->UpdateRecentList();
+    ASSERT_EQ(form->mnuData->ItemCaption(11), "&1 /elsewhere/diddlebugdb.pdb");
     EXPECT_EQ(f->mnuData->ItemCaption(11), first);
+    ASSERT_TRUE(form->mnuData->ItemVisible(14));
+    EXPECT_FALSE(f->mnuData->ItemVisible(14));
 }
 
 TEST_F(ImageWindow, HidesEmptyRecentEntriesOnly) {
     Extract(1);
+    // Slot 3 as stored: only an empty one hides.
     const std::vector<std::pair<QString, bool>> cases = {
-        {"&1 ", false}, {"&5 ", false},  {"&1 /x/diddledb.pdb", true},
-        {"&6 ", true},  {"&1  ", true},  {"Recent Database 1", true}};
-    for (const auto& [caption, visible] : cases) {
-        form->mnuData->SetItemCaption(13, caption);
+        {"", false}, {" ", true}, {"/x/diddledb.pdb", true}, {"&", true}};
+    for (const auto& [path, visible] : cases) {
+        SaveSetting("Skribbon", "Settings", "RecDiddleBase_03", path);
+        form->LoadRecentList();
         auto* f = new frmImage;
-        EXPECT_EQ(f->mnuData->ItemVisible(13), visible) << caption.toStdString();
+        EXPECT_EQ(f->mnuData->ItemCaption(13), "&3 " + path);
+        EXPECT_EQ(f->mnuData->ItemVisible(13), visible) << path.toStdString();
         f->Unload();
     }
 }

@@ -3,6 +3,7 @@
 // extraction, Exit, and the resize rule of the bottom strip.
 #include "mainwindow/form1_fixture.h"
 
+#include "platform/settings.h"
 #include "platform/twips.h"
 #include "resources/pictures.h"
 
@@ -283,7 +284,8 @@ TEST_F(Form1Test, CancelledOpenChangesNothing) {
 
 TEST_F(Form1Test, RecentEntryExtractsItsDatabase) {
     const QString path = Database("Palm/DiddleBugDB.pdb", 2);
-    form->mnuData->SetItemCaption(12, "&2 " + path);
+    SaveSetting("Skribbon", "Settings", "RecDiddleBase_02", path);
+    form->LoadRecentList();
     form->mnuDataItem_Click(12);
     EXPECT_TRUE(seam.messages.empty());
     EXPECT_EQ(CurrentDatabase, path);
@@ -297,7 +299,8 @@ TEST_F(Form1Test, RecentEntryWhoseFileIsGoneIsToldAndKept) {
     for (const auto& [path, message] :
          {std::pair{gone, "The database:\r\n\"" + gone + "\"\r\ndoes not exist anymore."},
           std::pair{folder, "The file:\r\n\"" + folder + "\"\r\nis not a Diddle or DiddleBug database."}}) {
-        form->mnuData->SetItemCaption(15, "&5 " + path);
+        SaveSetting("Skribbon", "Settings", "RecDiddleBase_05", path);
+        form->LoadRecentList();
         const Snapshot before = Snapshot::Of(form);
         seam.messages.clear();
         form->mnuDataItem_Click(15);

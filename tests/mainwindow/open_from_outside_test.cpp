@@ -9,6 +9,7 @@
 #include "support/image_windows.h"
 
 #include "platform/commands.h"
+#include "platform/settings.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -356,8 +357,8 @@ INSTANTIATE_TEST_SUITE_P(
               }},
         WayIn{"RecentEntry",
               [](auto& t, const QString& p) {
-                  t.form->mnuData->SetItemCaption(12, "&2 " + p);
-                  t.form->mnuData->SetItemVisible(12, true);
+                  SaveSetting("Skribbon", "Settings", "RecDiddleBase_02", p);
+                  t.form->LoadRecentList();
               },
               [](auto& t, const QString&) { t.form->mnuDataItem_Click(12); }},
         WayIn{"View", [](auto&, const QString& p) { CurrentDatabase = p; },
