@@ -29,6 +29,52 @@ QSettings Store() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, Title(), Title());
 }
 
+// One instance. A later start hands its file (or, without one, only a
+// wish to see the window) to the window that runs, and ends; it says so
+// only when that one does not answer. Returns whether this start runs.
+bool BecomeTheOnlyInstance() {
+    if (!seam().AcquireInstanceLock()) {
+        if (!seam().HandOverToRunningInstance(StartDatabase(seam().Arguments())))
+            MsgBox(QStringLiteral("Skribbon is already running."), QMessageBox::Information,
+                   QMessageBox::Ok, Title());
+        return false;
+    }
+    seam().ListenForLaterStarts(TakeHandOver);
+    return true;
+}
+
+// A new place: remember it first, then offer the Palm Desktop button.
+// Linux paths keep their letter case, so the key keeps the directory's.
+// Returns false when the store cannot keep it (told).
+bool RememberThisPlace(const QString& skribbonDir) {
+    const QString ownPathKey = skribbonDir + QStringLiteral("/skribbon.exe");
+    if (GetSetting(Title(), kSection, QStringLiteral("_ExePath"), QString()) == ownPathKey) return true;
+    if (!SettingsStoreWritable()) {
+        ReportSettingsNotWritable();
+        return false;
+    }
+    SaveSetting(Title(), kSection, QStringLiteral("_ExePath"), ownPathKey);
+    if (RegistryEditorOnPath()) OfferPalmDesktopButton(skribbonDir, ownPathKey);
+    return true;
+}
+
+// The command interpreter is COMSPEC (else skribbon-cmd beside the
+// program): Linux is none of the Windows 95 family, so Win95Cmd.exe never
+// applies. The work directory is created by Form1's load.
+void SetInterpreterAndWorkDir() {
+    CommandInterpreter = Environ(QStringLiteral("COMSPEC"));
+    WorkDir = Environ(QStringLiteral("TEMP")) + QStringLiteral("/~skribbon");
+}
+
+// The converter: beside the program, else where the user said. Returns
+// whether BugBmpExe names it.
+bool FindConverter(const QString& skribbonDir) {
+    BugBmpExe = skribbonDir + QStringLiteral("/bugbmp.exe");
+    if (FoundAs(BugBmpExe, QStringLiteral("bugbmp.exe"))) return true;
+    BugBmpExe = GetSetting(Title(), kSection, QStringLiteral("BugBmpPath"), QString());
+    return !BugBmpExe.isEmpty() && FoundAs(BugBmpExe, QStringLiteral("bugbmp.exe"));
+}
+
 }  // namespace
 
 // Linux is none of the Windows platforms.
@@ -47,50 +93,14 @@ void ReportSettingsNotWritable() {
 
 void Main() {
     mainFailed = false;
-
-    // 1. One instance. A later start hands its file (or, without one, only
-    // a wish to see the window) to the window that runs, and ends; it says
-    // so only when that one does not answer.
-    if (!seam().AcquireInstanceLock()) {
-        if (!seam().HandOverToRunningInstance(StartDatabase(seam().Arguments())))
-            MsgBox(QStringLiteral("Skribbon is already running."), QMessageBox::Information,
-                   QMessageBox::Ok, Title());
-        return;
-    }
-    seam().ListenForLaterStarts(TakeHandOver);
-
-    // 2. A new place: remember it first, then offer the Palm Desktop button.
-    // Linux paths keep their letter case, so the key keeps the directory's.
+    if (!BecomeTheOnlyInstance()) return;
     const QString skribbonDir = seam().ExecutableDir();
-    const QString ownPathKey = skribbonDir + QStringLiteral("/skribbon.exe");
-    if (GetSetting(Title(), kSection, QStringLiteral("_ExePath"), QString()) != ownPathKey) {
-        if (!SettingsStoreWritable()) {
-            ReportSettingsNotWritable();
-            mainFailed = true;
-            return;
-        }
-        SaveSetting(Title(), kSection, QStringLiteral("_ExePath"), ownPathKey);
-        if (RegistryEditorOnPath()) OfferPalmDesktopButton(skribbonDir, ownPathKey);
-    }
-
-    // 3.-4. The command interpreter: COMSPEC (else skribbon-cmd beside the
-    // program). Linux is none of the Windows 95 family, so Win95Cmd.exe
-    // never applies.
-    CommandInterpreter = Environ(QStringLiteral("COMSPEC"));
-
-    // 5. The work directory; Form1's load creates it.
-    WorkDir = Environ(QStringLiteral("TEMP")) + QStringLiteral("/~skribbon");
-
-    // 6. The converter: beside the program, else where the user said.
-    BugBmpExe = skribbonDir + QStringLiteral("/bugbmp.exe");
-    if (FoundAs(BugBmpExe, QStringLiteral("bugbmp.exe"))) {
-        ShowForm1();
+    if (!RememberThisPlace(skribbonDir)) {
+        mainFailed = true;
         return;
     }
-    BugBmpExe = GetSetting(Title(), kSection, QStringLiteral("BugBmpPath"), QString());
-    if (BugBmpExe.isEmpty() || !FoundAs(BugBmpExe, QStringLiteral("bugbmp.exe"))) {
-        ShowFrmSetup();
-    } else {
-        ShowForm1();
-    }
+    SetInterpreterAndWorkDir();
+    // Without a converter the user says where it is first.
+    if (FindConverter(skribbonDir)) ShowForm1();
+    else ShowFrmSetup();
 }

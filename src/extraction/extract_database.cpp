@@ -1,7 +1,8 @@
 // ExtractDatabase: copies CurrentDatabase into WorkDir, lets BugBMP list
-// it and write one bitmap per image, and hands the images to the set
-// layout. Every check between the steps ends in a failure exit that leaves
-// the failure state and a status text.
+// it, reads the report, lets BugBMP write one bitmap per sketch, and hands
+// the images to the set layout, each a step below. Every check between the
+// steps ends in a failure exit that leaves the failure state and a status
+// text.
 #include "mainwindow/form1.h"
 
 #include "app/globals.h"
@@ -26,6 +27,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -145,176 +147,201 @@ QString DamagedList(const QList<int>& damaged) {
     return "Damaged sketches: " + list + ".";
 }
 
+// --- The steps of an extraction --------------------------------------------
+// Each step that can fail ends in the failure exit itself and returns
+// false (or nothing); ExtractDatabase then stops.
+
+// The windows close, the caption names the database, and the program is
+// busy with an empty status and progress.
+void BeginExtraction(Form1& f) {
+    if (f.ActiveForm() || !f.ChildForms().empty()) f.UnloadChildForms();
+    f.setWindowTitle(kTitle + " - [" + CurrentDatabase + "]");
+    EnterBusyState(&f);
+    SetStatus(f, QString());
+    f.ProgressBar->setValue(f.ProgressBar->minimum());
+}
+
+// Removes what an earlier extraction left, only in a work directory that
+// is really ours: never through a link or in someone else's folder.
+// Returns whether it is.
+bool ClearWorkDir() {
+    if (CheckWorkDir(WorkDir) != WorkDirCheck::Usable) return false;
+    DeleteWorkFile("~sk_temp.bat");
+    DeleteWorkFile("~sk_temp.out");
+    DeleteTempDatabase();
+    // Every numbered image goes, whatever its number and whoever left it
+    // (a session that was killed, too): an image the converter fails to
+    // write must never show one of another database.
+    RemoveNumberedImages(WorkDir);
+    return true;
+}
+
+// The database is known by its header, whatever the file is called.
+bool CheckDatabase(Form1& f, const sk::palm::FileLook& database) {
+    if (database.verdict == sk::palm::Verdict::Database) return true;
+    MsgBox(RefusalText(CurrentDatabase, database), QMessageBox::Warning, QMessageBox::Ok, kTitle);
+    FailureExit(f, "Please choose a Diddle or DiddleBug database.");
+    return false;
+}
+
+// The listing begins with a copy of the database under the file name of
+// its kind: a backup the user renamed is the same database to the
+// converter.
+bool CopyDatabase(Form1& f, sk::palm::Kind kind, bool workDirUsable) {
+    SetStatus(f, "Detecting number of images in database.");
+    TempDatabase = WorkDir + "/" + QString::fromLatin1(sk::palm::FileNameOf(kind));
+    const bool copied = workDirUsable && FileCopy(CurrentDatabase, TempDatabase);
+    if (copied && IsKnownDatabaseName(Dir(TempDatabase, kLookup))) return true;
+    MsgBox(QStringLiteral("Skribbon could not copy ") + kQuote + CurrentDatabase + kQuote + "." + CRLF +
+               LF + ShortPathBlock() + CRLF + LF + kReportHint + ".",
+           QMessageBox::Warning, QMessageBox::Ok, kTitle);
+    FailureExit(f, kNoImages);
+    return false;
+}
+
+// The listing run, from its batch file; it writes the report.
+bool ListImages(Form1& f) {
+    WriteListingBatch();
+    if (!WorkFileExists("~sk_temp.bat")) {
+        MsgBox(QStringLiteral("Skribbon could not write ") + kQuote + WorkDir + "/~sk_temp.bat" + kQuote +
+                   "." + CRLF + LF + PathBlock() + CRLF + LF + kReportHint + ".",
+               QMessageBox::Warning, QMessageBox::Ok, kTitle);
+        FailureExit(f, kNoImages);
+        return false;
+    }
+    RunListing();
+    if (!RunFailed) return true;
+    FailureExit(f, kNoImages);
+    return false;
+}
+
+// The first total line of the report sets ImageCount and the format.
+// Returns the count as the converter listed it: it may be more than is
+// shown.
+qint64 ReadTotalLine(Form1& f, QTextStream& report) {
+    QString line;
+    while (report.readLineInto(&line)) {
+        if (!Like(line, "* Total: * bitmap(s).")) continue;
+        // A line that names neither format keeps the previous one.
+        if (Like(line, "*Compressed*")) f.CompressedFormat = true;
+        if (Like(line, "*Uncompressed*")) f.CompressedFormat = false;
+        const qint64 listed = CountOfTotalLine(line, f.CompressedFormat);
+        f.ImageCount = ShownCount(listed);
+        return listed;
+    }
+    return 0;
+}
+
+// The sketches' lines follow the total line: their names become the
+// pictures' tool tips.
+void ReadSketchNames(Form1& f, QTextStream& report) {
+    QString line;
+    while (report.readLineInto(&line)) {
+        int number = 0;
+        QString name;
+        if (!SketchLineName(line, &number, &name) || number > f.ImageCount) continue;
+        if (f.SketchNames.size() < number) f.SketchNames.resize(number);
+        f.SketchNames[number - 1] = name;
+    }
+}
+
+// Reads ImageCount, the format and the sketches' names from the report.
+// UTF-8; CR LF and LF both end a line, and the last needs neither. An
+// unreadable report reads as an empty one.
+qint64 ReadReportFile(Form1& f) {
+    QFile file(WorkDir + "/~sk_temp.out");
+    const bool readable = file.open(QIODevice::ReadOnly);
+    QTextStream report(&file);
+    f.ImageCount = 0;
+    const qint64 listed = readable ? ReadTotalLine(f, report) : 0;
+    f.SketchNames.clear();
+    if (readable && f.ImageCount > 0) ReadSketchNames(f, report);
+    return listed;
+}
+
+// The report of the listing run: the count as listed, or nothing when
+// there is no report (the run is retried where it can be seen) or no
+// count in it (the report is shown).
+std::optional<qint64> ReadReport(Form1& f) {
+    if (!WorkFileExists("~sk_temp.out")) {
+        VisibleRetry();
+        FailureExit(f, kNoImages);
+        return std::nullopt;
+    }
+    const qint64 listed = ReadReportFile(f);
+    if (f.ImageCount > 0) return listed;
+    MsgBox(QStringLiteral("Skribbon could not get output from BugBMP reading ") + kQuote + "~sk_temp.out" +
+               kQuote + "." + CRLF + kQuote + "~sk_temp.out" + kQuote +
+               " will be opened in a text window now to show the output." + CRLF + LF + PathBlock() + CRLF +
+               LF + kReportHint + CRLF + "and the contents of " + kQuote + "~sk_temp.out" + kQuote + ".",
+           QMessageBox::Warning, QMessageBox::Ok, kTitle);
+    ShowTextWindow(WorkDir + "/~sk_temp.out");
+    FailureExit(f, kNoImages);
+    return std::nullopt;
+}
+
+// One run per image shown, the hundredth as any other, in the work
+// directory, where BugBMP writes its images. The bound is taken once. The
+// texts change for every image; the screen catches up a few times a
+// second. A sketch the converter cannot write leaves no file: it is
+// counted, and the runs go on; only a converter that cannot be started at
+// all ends them. Returns the damaged sketches.
+std::optional<QList<int>> ExtractEachSketch(Form1& f) {
+    // The batch file and the report are done with.
+    DeleteWorkFile("~sk_temp.bat");
+    DeleteWorkFile("~sk_temp.out");
+    ChDir(WorkDir);
+    f.ProgressBar->setMaximum(f.ImageCount);
+    QList<int> damaged;
+    const int last = f.ImageCount;
+    ProgressPainter progress(&f);
+    for (int n = 1; n <= last; ++n) {
+        f.StatusBar->SetSimpleText("Extracting image " + QString::number(n) + " from database.");
+        if (progress.Due()) progress.Paint();
+        RunPerImage(n);
+        if (RunFailed) {
+            progress.Paint();
+            ReturnToOwnDirectory();
+            FailureExit(f, "Error while extracting images from database.");
+            return std::nullopt;
+        }
+        if (!WorkFileExists(QString::number(n) + ".bmp")) damaged << n;
+        f.ProgressBar->setValue(n);
+    }
+    return damaged;
+}
+
+// The count, on screen at once: what was written and what was not. Then
+// the copy goes (TempDatabase keeps its value), and the program is back
+// in its own directory.
+void EndExtraction(Form1& f, qint64 listed, const QList<int>& damaged) {
+    f.StatusBar->SetSimpleText(ExtractedStatus(f.ImageCount, damaged) + ShownCountNote(listed),
+                               damaged.isEmpty() ? QString() : DamagedList(damaged));
+    f.StatusBar->Refresh();
+    DeleteTempDatabase();
+    ReturnToOwnDirectory();
+}
+
 }  // namespace
 
 void Form1::ExtractDatabase() {
-    // 1. Close the image windows.
-    if (ActiveForm() || !ChildForms().empty()) UnloadChildForms();
-
-    // 2. The caption names the database.
-    setWindowTitle(kTitle + " - [" + CurrentDatabase + "]");
-
-    // 3. Busy state.
-    EnterBusyState(this);
-
-    // 4. An empty status and progress.
-    SetStatus(*this, QString());
-    ProgressBar->setValue(ProgressBar->minimum());
-
-    // 5. Remove what an earlier extraction left. Only in a work directory
-    // that is really ours: never through a link or in someone else's folder.
-    const bool workDirUsable = CheckWorkDir(WorkDir) == WorkDirCheck::Usable;
-    if (workDirUsable) {
-        DeleteWorkFile("~sk_temp.bat");
-        DeleteWorkFile("~sk_temp.out");
-        DeleteTempDatabase();
-        // Every numbered image goes, whatever its number and whoever left
-        // it (a session that was killed, too): an image the converter
-        // fails to write must never show one of another database.
-        RemoveNumberedImages(WorkDir);
-    }
-
-    // 6. Check the database: by its header, whatever the file is called.
+    BeginExtraction(*this);
+    const bool workDirUsable = ClearWorkDir();
     const sk::palm::FileLook database = LookAtDatabase(CurrentDatabase);
-    if (database.verdict != sk::palm::Verdict::Database) {
-        MsgBox(RefusalText(CurrentDatabase, database), QMessageBox::Warning, QMessageBox::Ok,
-               kTitle);
-        FailureExit(*this, "Please choose a Diddle or DiddleBug database.");
-        return;
-    }
-
-    // 7. From here on the database is in the recent list.
+    if (!CheckDatabase(*this, database)) return;
+    // From here on the database is in the recent list.
     UpdateRecentList();
 
-    // 8. The listing begins.
-    SetStatus(*this, "Detecting number of images in database.");
+    if (!CopyDatabase(*this, database.kind, workDirUsable)) return;
+    if (!ListImages(*this)) return;
+    const std::optional<qint64> listed = ReadReport(*this);
+    if (!listed) return;
+    const std::optional<QList<int>> damaged = ExtractEachSketch(*this);
+    if (!damaged) return;
+    EndExtraction(*this, *listed, *damaged);
 
-    // 9. Copy the database under the file name of its kind: a backup the
-    // user renamed is the same database to the converter.
-    TempDatabase = WorkDir + "/" + QString::fromLatin1(sk::palm::FileNameOf(database.kind));
-    const bool copied = workDirUsable && FileCopy(CurrentDatabase, TempDatabase);
-
-    // 10. Check the copy.
-    if (!copied || !IsKnownDatabaseName(Dir(TempDatabase, kLookup))) {
-        MsgBox(QStringLiteral("Skribbon could not copy ") + kQuote + CurrentDatabase + kQuote + "." +
-                   CRLF + LF + ShortPathBlock() + CRLF + LF + kReportHint + ".",
-               QMessageBox::Warning, QMessageBox::Ok, kTitle);
-        FailureExit(*this, kNoImages);
-        return;
-    }
-
-    // 11. The batch file of the listing run.
-    WriteListingBatch();
-    if (!WorkFileExists("~sk_temp.bat")) {
-        MsgBox(QStringLiteral("Skribbon could not write ") + kQuote + WorkDir + "/~sk_temp.bat" +
-                   kQuote + "." + CRLF + LF + PathBlock() + CRLF + LF + kReportHint + ".",
-               QMessageBox::Warning, QMessageBox::Ok, kTitle);
-        FailureExit(*this, kNoImages);
-        return;
-    }
-
-    // 12. The listing run.
-    RunListing();
-    if (RunFailed) {
-        FailureExit(*this, kNoImages);
-        return;
-    }
-
-    // 13. Read the report.
-    if (!WorkFileExists("~sk_temp.out")) {
-        VisibleRetry();
-        FailureExit(*this, kNoImages);
-        return;
-    }
-    qint64 listed = 0;  // as the converter listed it: it may be more than is shown
-    {
-        // UTF-8; CR LF and LF both end a line, and the last needs neither.
-        QFile file(WorkDir + "/~sk_temp.out");
-        // An unreadable report reads as an empty one.
-        const bool readable = file.open(QIODevice::ReadOnly);
-        QTextStream report(&file);
-        ImageCount = 0;
-        QString line;
-        while (readable && report.readLineInto(&line)) {
-            if (!Like(line, "* Total: * bitmap(s).")) continue;
-            // A line that names neither format keeps the previous one.
-            if (Like(line, "*Compressed*")) CompressedFormat = true;
-            if (Like(line, "*Uncompressed*")) CompressedFormat = false;
-            listed = CountOfTotalLine(line, CompressedFormat);
-            ImageCount = ShownCount(listed);
-            break;  // only the first total line counts
-        }
-        // The sketches' lines follow the total line: their names become the
-        // pictures' tool tips.
-        SketchNames.clear();
-        while (readable && ImageCount > 0 && report.readLineInto(&line)) {
-            int number = 0;
-            QString name;
-            if (!SketchLineName(line, &number, &name) || number > ImageCount) continue;
-            if (SketchNames.size() < number) SketchNames.resize(number);
-            SketchNames[number - 1] = name;
-        }
-    }
-
-    // 14. No count: show the report.
-    if (ImageCount <= 0) {
-        MsgBox(QStringLiteral("Skribbon could not get output from BugBMP reading ") + kQuote +
-                   "~sk_temp.out" + kQuote + "." + CRLF + kQuote + "~sk_temp.out" + kQuote +
-                   " will be opened in a text window now to show the output." + CRLF + LF + PathBlock() +
-                   CRLF + LF + kReportHint + CRLF + "and the contents of " + kQuote +
-                   "~sk_temp.out" + kQuote + ".",
-               QMessageBox::Warning, QMessageBox::Ok, kTitle);
-        ShowTextWindow(WorkDir + "/~sk_temp.out");
-        FailureExit(*this, kNoImages);
-        return;
-    }
-
-    // 15. Every image shown is extracted, the hundredth as any other.
-
-    // 16. The batch file and the report are done with.
-    DeleteWorkFile("~sk_temp.bat");
-    DeleteWorkFile("~sk_temp.out");
-
-    // 17. BugBMP writes its images into the current directory.
-    ChDir(WorkDir);
-    ProgressBar->setMaximum(ImageCount);
-
-    // 18. One run per image; the bound is taken once. The texts change for
-    // every image; the screen catches up a few times a second. A sketch the
-    // converter cannot write leaves no file: it is counted, and the runs go
-    // on; only a converter that cannot be started at all ends them.
-    QList<int> damaged;
-    {
-        const int last = ImageCount;
-        ProgressPainter progress(this);
-        for (int n = 1; n <= last; ++n) {
-            StatusBar->SetSimpleText("Extracting image " + QString::number(n) + " from database.");
-            if (progress.Due()) progress.Paint();
-            RunPerImage(n);
-            if (RunFailed) {
-                progress.Paint();
-                ReturnToOwnDirectory();
-                FailureExit(*this, "Error while extracting images from database.");
-                return;
-            }
-            if (!WorkFileExists(QString::number(n) + ".bmp")) damaged << n;
-            ProgressBar->setValue(n);
-        }
-    }
-
-    // 19. The count, on screen at once: what was written and what was not.
-    StatusBar->SetSimpleText(ExtractedStatus(ImageCount, damaged) + ShownCountNote(listed),
-                             damaged.isEmpty() ? QString() : DamagedList(damaged));
-    StatusBar->Refresh();
-
-    // 20. The copy is no longer needed; TempDatabase keeps its value.
-    DeleteTempDatabase();
-
-    // 21. Back to Skribbon's own directory.
-    ReturnToOwnDirectory();
-
-    // 22. The sets open from the work directory, which must still be ours.
-    // A missing image, the first one too, is shown as a damaged sketch.
+    // The sets open from the work directory, which must still be ours. A
+    // missing image, the first one too, is shown as a damaged sketch.
     if (CheckWorkDir(WorkDir) != WorkDirCheck::Usable) {
         FailureExit(*this, "Error while loading extracted images.");
         return;
