@@ -2,6 +2,7 @@
 // plain PNG writes of the same images by Qt (read the bitmap, save it as
 // PNG). The main window runs offscreen in this process.
 #include "gallery/frmimage.h"
+#include "mainwindow/command_table.h"
 #include "platform/menus.h"
 #include "qt_bench_env.h"
 
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
     for (int n = 1; n <= kSketches; ++n) names << (n % 10 == 0 ? QString("Star") : "Sketch no. " + QString::number(n));
     form->ImageCount = kSketches;
     form->SketchNames = names;
-    form->mnuData->SetItemEnabled(3, true);
+    form->mnuData->SetItemEnabled(DataItem::ExportAll, true);
 
     int round = 0;
     bool exportOk = true;

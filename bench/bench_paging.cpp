@@ -11,6 +11,7 @@
 #include "qt_bench_env.h"
 
 #include "gallery/frmimage.h"
+#include "mainwindow/command_table.h"
 #include "platform/menus.h"
 
 #include <QAction>
@@ -67,7 +68,7 @@ protected:
 void PressNext(Form1* form) {
     auto* image = qobject_cast<frmImage*>(form->ActiveForm());
     Menu* tools = image ? image->mnuTools : form->mnuTools;
-    if (QAction* next = tools->Item(22)) next->trigger();
+    if (QAction* next = tools->Item(ToolsItem::NextImages)) next->trigger();
 }
 
 struct BurstResult {
@@ -163,7 +164,8 @@ int main(int argc, char** argv) {
         }
     };
     const int passes = std::max(3, 60 / std::max(1, sets - 1) | 1);
-    for (int pass = 1; pass <= passes; ++pass) page(pass, pass % 2 ? 22 : 21);
+    for (int pass = 1; pass <= passes; ++pass)
+        page(pass, pass % 2 ? ToolsItem::NextImages : ToolsItem::PreviousImages);
 
     long maxKiB = baseKiB, minKiB = baseKiB;
     for (const Sample& s : samples) {
@@ -235,7 +237,7 @@ int main(int argc, char** argv) {
     std::vector<double> oneSet;
     for (int i = 0; i < 6; ++i) {
         const bench::Clock::time_point start = bench::Clock::now();
-        form->mnuToolsItem_Click(i % 2 ? 21 : 22);
+        form->mnuToolsItem_Click(i % 2 ? ToolsItem::PreviousImages : ToolsItem::NextImages);
         QCoreApplication::processEvents();
         oneSet.push_back(bench::MillisSince(start));
         bench::Settle();

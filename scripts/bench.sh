@@ -13,8 +13,14 @@ source_dir="$(pwd)"
 build_dir="${1:-$source_dir/build-bench}"
 jobs="${SKRIBBON_BENCH_JOBS:-8}"
 
-cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build_dir" -j"$jobs" --target bench
+# The preset "bench" of CMakePresets.json; another folder takes its settings.
+if [[ $# -gt 0 ]]; then
+    cmake --preset bench -B "$build_dir" >/dev/null
+    cmake --build "$build_dir" -j"$jobs" --target bench
+else
+    cmake --preset bench >/dev/null
+    cmake --build --preset bench -j"$jobs"
+fi
 
 bin="$build_dir/bin"
 results="$(mktemp)"

@@ -2,20 +2,19 @@
 # Installs what the build needs, builds everything and runs every test;
 # then builds everything once more with AddressSanitizer and
 # UndefinedBehaviorSanitizer (the window code and all its tests included)
-# and runs every test again.
+# and runs every test again. The builds are the presets "default" (build/)
+# and "sanitize" (build-sanitize/) of CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs="$(nproc)"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+cmake --preset default
+cmake --build --preset default -j"$jobs"
+ctest --preset default -j"$jobs"
 
 # Any finding ends the run; only the system libraries' known leaks are
-# suppressed (tests/support/lsan.supp).
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSKRIBBON_SANITIZE=ON
-cmake --build build-sanitize -j"$jobs"
-ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+# suppressed (tests/support/lsan.supp). The test preset sets the
+# sanitizers' options.
+cmake --preset sanitize
+cmake --build --preset sanitize -j"$jobs"
+ctest --preset sanitize -j"$jobs"

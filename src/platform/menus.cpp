@@ -112,13 +112,6 @@ void Menu::AddItem(int Index, const QString& Caption, const QKeySequence& Shortc
 }
 
 
-std::vector<int> Menu::Indices() const {
-    std::vector<int> out;
-    out.reserve(items_.size());
-    for (const ItemState& item : items_) out.push_back(item.index);
-    return out;
-}
-
 QAction* Menu::Item(int Index) const { return action(Index); }
 
 QString Menu::ItemCaption(int Index) const {
@@ -131,11 +124,6 @@ void Menu::SetItemCaption(int Index, const QString& Caption) {
     if (!item) return;
     item->caption = Caption;
     if (QAction* a = action(Index)) ShowCaption(a, Caption);
-}
-
-QKeySequence Menu::ItemShortcut(int Index) const {
-    const ItemState* item = find(Index);
-    return item ? item->shortcut : QKeySequence();
 }
 
 bool Menu::ItemEnabled(int Index) const {
@@ -203,13 +191,6 @@ std::vector<std::pair<QString, QMdiSubWindow*>> Menu::windowList() const {
         title.replace("&", "&&");
         out.emplace_back((n < 10 ? "&" : QString()) + QString::number(n) + " " + title, w);
     }
-    return out;
-}
-
-QStringList Menu::WindowListCaptions() {
-    if (menu_) rebuildWindowList();
-    QStringList out;
-    for (const auto& entry : windowList()) out << entry.first;
     return out;
 }
 

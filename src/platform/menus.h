@@ -49,13 +49,11 @@ public:
     void AddItem(int Index, const QString& Caption,
                  const QKeySequence& Shortcut = QKeySequence(),
                  const QList<QKeySequence>& MoreShortcuts = {});
-    std::vector<int> Indices() const;
     // The item's action; nullptr for an unknown Index.
     QAction* Item(int Index) const;
 
     QString ItemCaption(int Index) const;
     void SetItemCaption(int Index, const QString& Caption);
-    QKeySequence ItemShortcut(int Index) const;
     bool ItemEnabled(int Index) const;
     void SetItemEnabled(int Index, bool enabled);
     bool ItemVisible(int Index) const;
@@ -73,11 +71,10 @@ public:
     // visible item of an enabled, visible menu. Separators do nothing.
     void Choose(int Index);
 
-    // Appends the list of the area's child windows below the items; the
-    // active one is checked and choosing one activates it.
+    // Appends the list of the area's child windows below the items, built
+    // anew each time the menu opens; the active one is checked and choosing
+    // one activates it.
     void SetWindowList(QMdiArea* area);
-    // The window list as it is shown now (rebuilt on opening the menu).
-    QStringList WindowListCaptions();
 
     std::function<void(int Index)> Click;
 

@@ -29,7 +29,6 @@ public:
     // Pictures in button order: the first button shows the first picture.
     void SetImageList(const QList<QIcon>& pictures);
 
-    QStringList Keys() const { return keys_; }  // left to right
     QAction* Button(const QString& Key) const;  // nullptr for an unknown key
     QString ToolTipText(const QString& Key) const;
     bool ButtonEnabled(const QString& Key) const;

@@ -44,7 +44,7 @@ TEST_P(DamagedSketches, AreCountedAndShownAsPlaceholders) {
     EXPECT_EQ(form->StatusBar->ToolTipText(), c.status + "\n" + c.tip);
 
     // Loaded, the first set whole: a placeholder for each damaged sketch.
-    EXPECT_TRUE(form->mnuData->ItemEnabled(2));
+    EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::View));
     EXPECT_TRUE(form->mnuTools->Enabled());
     EXPECT_TRUE(form->ButtonEnabled("DataView"));
     const int last = std::min(6, c.count);
@@ -55,7 +55,7 @@ TEST_P(DamagedSketches, AreCountedAndShownAsPlaceholders) {
         EXPECT_EQ(f->Sketch->PlaceholderText(),
                   damaged ? "Sketch " + QString::number(n) + " is damaged" : QString()) << n;
         EXPECT_EQ(f->Picture().isNull(), damaged) << n;
-        EXPECT_EQ(f->mnuImage->ItemEnabled(2), !damaged) << n;
+        EXPECT_EQ(f->mnuImage->ItemEnabled(ImageItem::Open), !damaged) << n;
     }
 }
 

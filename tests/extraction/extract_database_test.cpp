@@ -65,7 +65,7 @@ TEST_F(ExtractDatabaseTest, OpenExtractsEveryImageAndEndsLoaded) {
                      [&](int v) { progress.push_back(v); });
 
     seam.dialogAnswers = {db};
-    form->mnuDataItem_Click(1);
+    form->mnuDataItem_Click(DataItem::Open);
 
     ASSERT_EQ(seam.dialogs.size(), 1u);
     const TestSeam::Dialog& request = seam.dialogs[0];
@@ -101,7 +101,7 @@ TEST_F(ExtractDatabaseTest, OpenExtractsEveryImageAndEndsLoaded) {
     EXPECT_EQ(CurDir(), QString(SK_BIN_DIR));
 
     // Loaded state.
-    EXPECT_TRUE(form->mnuData->ItemEnabled(2));
+    EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::View));
     EXPECT_TRUE(form->mnuTools->Enabled());
     for (const QString& key : QStringList{"DataExit", "DataOpen", "DataView"} + kImageCommands)
         EXPECT_TRUE(form->ButtonEnabled(key)) << key.toStdString();
@@ -131,7 +131,7 @@ TEST_F(ExtractDatabaseTest, ViewExtractsAgainAndClosesTheChildForms) {
     for (MdiChildForm* f : form->ChildForms()) before.emplace_back(f);
     QFile::remove(WorkDir + "/1.bmp");
 
-    form->mnuDataItem_Click(2);
+    form->mnuDataItem_Click(DataItem::View);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (const auto& f : before) EXPECT_TRUE(f.isNull()) << "a window of before stayed open";
     EXPECT_TRUE(QFile::exists(WorkDir + "/1.bmp"));

@@ -77,7 +77,7 @@ TEST_P(RunFaultTest, TheExtractionGoesOnAndTheMissingImageShowsAsDamaged) {
         EXPECT_EQ(f->Sketch->PlaceholderText(),
                   bad ? "Sketch " + QString::number(c.badImage) + " is damaged" : QString());
     }
-    EXPECT_TRUE(form->mnuData->ItemEnabled(2));
+    EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::View));
     EXPECT_TRUE(form->mnuTools->Enabled());
     for (const char* key : {"DataOpen", "DataView", "ToolsLoad", "WindCloseAll"})
         EXPECT_TRUE(form->ButtonEnabled(key)) << key;

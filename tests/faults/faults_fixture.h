@@ -113,7 +113,7 @@ public:
     }
 
     void ExpectLoadedState() const {
-        EXPECT_TRUE(form->mnuData->ItemEnabled(2)) << "View item";
+        EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::View)) << "View item";
         EXPECT_TRUE(form->mnuTools->Enabled()) << "Tools menu";
         for (const char* key : {"DataOpen", "DataView", "ImgView", "ToolsZoomIn", "WindCloseAll"})
             EXPECT_TRUE(form->ButtonEnabled(key)) << key;

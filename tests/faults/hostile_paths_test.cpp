@@ -97,7 +97,7 @@ TEST_P(HostilePathTest, ExtractionSucceedsAndRunsNothingElse) {
     ASSERT_TRUE(form->isVisible()) << "the start showed no main window";
     EXPECT_EQ(WorkDir, tempDir + "/~skribbon");
     seam.dialogAnswers = {db};
-    form->mnuDataItem_Click(1);
+    form->mnuDataItem_Click(DataItem::Open);
 
     EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
     EXPECT_EQ(StatusText(form), "3 image(s) extracted from database.");
@@ -121,7 +121,7 @@ TEST_P(HostilePathTest, ExtractionSucceedsAndRunsNothingElse) {
     // The recent entry leads back to the same database, and the store
     // keeps the path as it is.
     seam.starts.clear();
-    form->mnuDataItem_Click(11);
+    form->mnuDataItem_Click(RecentItem(1));
     EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
     EXPECT_EQ(CurrentDatabase, db);
     EXPECT_EQ(StatusText(form), "3 image(s) extracted from database.");
@@ -232,7 +232,7 @@ TEST_P(RelativeTempTest, IsTakenFromTheStartFolder) {
     EXPECT_EQ(WorkDir, Path("start/") + relative + "/~skribbon");
     const auto sketches = fixtures::PatternSketches(2);
     seam.dialogAnswers = {Database(Path("palm/diddlebugdb.pdb"), sketches)};
-    form->mnuDataItem_Click(1);
+    form->mnuDataItem_Click(DataItem::Open);
     EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
     EXPECT_EQ(StatusText(form), "2 image(s) extracted from database.");
     ExpectImages(sketches);

@@ -28,20 +28,27 @@ struct DesignedMenu {
 
 const std::vector<DesignedMenu> kMenus = {
     {"mnuData", "&Database",
-     {{1, "&Open", "Ctrl+O"}, {2, "&View", "Ctrl+V"}, {3, "&Export All Sketches...", "Ctrl+Shift+S"},
-      {10, "-", ""}, {11, nullptr, ""},
-      {12, nullptr, ""}, {13, nullptr, ""}, {14, nullptr, ""}, {15, nullptr, ""},
-      {20, "-", ""}, {21, "&Exit", "Ctrl+E"}}},
+     {{DataItem::Open, "&Open", "Ctrl+O"}, {DataItem::View, "&View", "Ctrl+V"},
+      {DataItem::ExportAll, "&Export All Sketches...", "Ctrl+Shift+S"},
+      {DataLine::BeforeRecent, "-", ""}, {RecentItem(1), nullptr, ""},
+      {RecentItem(2), nullptr, ""}, {RecentItem(3), nullptr, ""}, {RecentItem(4), nullptr, ""},
+      {RecentItem(5), nullptr, ""},
+      {DataLine::BeforeExit, "-", ""}, {DataItem::Exit, "&Exit", "Ctrl+E"}}},
     {"mnuImage", "&Image",
-     {{1, "&View", "F2"}, {2, "&Open", "F3"}, {3, "-", ""}, {4, "&Print", "Ctrl+P"},
-      {5, "-", ""}, {6, "&Save As...", "F12"}}},
+     {{ImageItem::View, "&View", "F2"}, {ImageItem::Open, "&Open", "F3"},
+      {ImageLine::BeforePrint, "-", ""}, {ImageItem::Print, "&Print", "Ctrl+P"},
+      {ImageLine::BeforeSaveAs, "-", ""}, {ImageItem::SaveAs, "&Save As...", "F12"}}},
     {"mnuTools", "&Tools",
-     {{1, "&Load Single Image", "F4"}, {10, "-", ""}, {11, "Zoom &In", "F5"},
-      {12, "Zoom &Out", "F6"}, {20, "-", ""}, {21, "&Previous Images", "F7"},
-      {22, "&Next Images", "F8"}}},
+     {{ToolsItem::LoadSingleImage, "&Load Single Image", "F4"}, {ToolsLine::BeforeZoom, "-", ""},
+      {ToolsItem::ZoomIn, "Zoom &In", "F5"}, {ToolsItem::ZoomOut, "Zoom &Out", "F6"},
+      {ToolsLine::BeforePaging, "-", ""}, {ToolsItem::PreviousImages, "&Previous Images", "F7"},
+      {ToolsItem::NextImages, "&Next Images", "F8"}}},
     {"mnuWindow", "&Window",
-     {{1, "&Cascade", ""}, {2, "&Tile", ""}, {3, "Arrange &Icons", ""}, {4, "Close &All", ""}}},
-    {"mnuHelp", "&Help", {{1, "&Documentation", "F1"}, {2, "-", ""}, {3, "&About Skribbon...", ""}}},
+     {{WindowItem::Cascade, "&Cascade", ""}, {WindowItem::Tile, "&Tile", ""},
+      {WindowItem::ArrangeIcons, "Arrange &Icons", ""}, {WindowItem::CloseAll, "Close &All", ""}}},
+    {"mnuHelp", "&Help",
+     {{HelpItem::Documentation, "&Documentation", "F1"}, {HelpLine::BeforeAbout, "-", ""},
+      {HelpItem::About, "&About Skribbon...", ""}}},
 };
 
 class ImageWindow : public GalleryTest {
@@ -65,7 +72,7 @@ protected:
     frmImage* LoadSingle(frmImage* from, const QString& path) {
         const size_t before = Images().size();
         seam.dialogAnswers.push_back(path);
-        from->mnuTools->Choose(1);
+        from->mnuTools->Choose(ToolsItem::LoadSingleImage);
         if (Images().size() != before + 1) return nullptr;
         return Images().back();
     }
@@ -86,42 +93,43 @@ TEST_F(ImageWindow, MenusCarryEveryItemCaptionAndShortcut) {
             if (item.caption) {
                 EXPECT_EQ(menu->ItemCaption(item.index), item.caption) << designed.name << item.index;
             }
-            EXPECT_EQ(menu->ItemShortcut(item.index), QKeySequence(item.shortcut)) << designed.name << item.index;
+            EXPECT_EQ(ItemShortcut(menu, item.index), QKeySequence(item.shortcut)) << designed.name << item.index;
             // Previous and Next follow the set state; one image has neither.
-            const bool paging = designed.name == std::string("mnuTools") && item.index >= 21;
+            const bool paging = designed.name == std::string("mnuTools") &&
+                                (item.index == ToolsItem::PreviousImages || item.index == ToolsItem::NextImages);
             EXPECT_EQ(menu->ItemEnabled(item.index), !paging) << designed.name << item.index;
         }
-        EXPECT_EQ(menu->Indices(), indices) << designed.name;
+        EXPECT_EQ(ItemNumbers(menu), indices) << designed.name;
     }
     // While it is active its menus are the ones in the bar.
     EXPECT_EQ(form->MenusInBar(), f->Menus());
-    EXPECT_EQ(f->mnuWindow->WindowListCaptions(), QStringList{"&1 Image 1/1"});
+    EXPECT_EQ(WindowListCaptions(f->mnuWindow), QStringList{"&1 Image 1/1"});
 }
 
 TEST_F(ImageWindow, CopiesTheRecentListOnceWhenItLoads) {
     SaveSetting("Skribbon", "Settings", "RecDiddleBase_01", "/data/a/diddlebugdb.pdb");
     SaveSetting("Skribbon", "Settings", "RecDiddleBase_02", "/data/b/diddledb.pdb");
     form->LoadRecentList();
-    form->mnuData->SetItemEnabled(12, false);
+    form->mnuData->SetItemEnabled(RecentItem(2), false);
     Extract(2);
     // The extraction put its database at the head of the list; take the
     // captions as they are now.
-    const QString first = form->mnuData->ItemCaption(11);
+    const QString first = form->mnuData->ItemCaption(RecentItem(1));
     frmImage* f = Images().front();
-    for (int i = 11; i <= 15; ++i) {
+    for (int i = DataItem::FirstRecent; i <= DataItem::LastRecent; ++i) {
         EXPECT_EQ(f->mnuData->ItemCaption(i), form->mnuData->ItemCaption(i)) << i;
         const bool empty = form->mnuData->ItemCaption(i).size() == 3;
         EXPECT_EQ(f->mnuData->ItemVisible(i), !empty) << i;
         EXPECT_TRUE(f->mnuData->ItemEnabled(i)) << "enabled as designed " << i;
     }
-    EXPECT_EQ(f->mnuData->ItemCaption(13), "&3 /data/b/diddledb.pdb");
+    EXPECT_EQ(f->mnuData->ItemCaption(RecentItem(3)), "&3 /data/b/diddledb.pdb");
     // A database listed later reaches the main window, not this one.
     CurrentDatabase = "/elsewhere/diddlebugdb.pdb";
     form->UpdateRecentList();
-    ASSERT_EQ(form->mnuData->ItemCaption(11), "&1 /elsewhere/diddlebugdb.pdb");
-    EXPECT_EQ(f->mnuData->ItemCaption(11), first);
-    ASSERT_TRUE(form->mnuData->ItemVisible(14));
-    EXPECT_FALSE(f->mnuData->ItemVisible(14));
+    ASSERT_EQ(form->mnuData->ItemCaption(RecentItem(1)), "&1 /elsewhere/diddlebugdb.pdb");
+    EXPECT_EQ(f->mnuData->ItemCaption(RecentItem(1)), first);
+    ASSERT_TRUE(form->mnuData->ItemVisible(RecentItem(4)));
+    EXPECT_FALSE(f->mnuData->ItemVisible(RecentItem(4)));
 }
 
 TEST_F(ImageWindow, HidesEmptyRecentEntriesOnly) {
@@ -133,8 +141,8 @@ TEST_F(ImageWindow, HidesEmptyRecentEntriesOnly) {
         SaveSetting("Skribbon", "Settings", "RecDiddleBase_03", path);
         form->LoadRecentList();
         auto* f = new frmImage;
-        EXPECT_EQ(f->mnuData->ItemCaption(13), "&3 " + path);
-        EXPECT_EQ(f->mnuData->ItemVisible(13), visible) << path.toStdString();
+        EXPECT_EQ(f->mnuData->ItemCaption(RecentItem(3)), "&3 " + path);
+        EXPECT_EQ(f->mnuData->ItemVisible(RecentItem(3)), visible) << path.toStdString();
         f->Unload();
     }
 }
@@ -142,10 +150,10 @@ TEST_F(ImageWindow, HidesEmptyRecentEntriesOnly) {
 TEST_F(ImageWindow, ForwardsDatabaseAndSetCommandsToTheMainWindow) {
     Extract(1);
     frmImage* f = Images().front();
-    f->mnuData->Choose(10);
-    f->mnuData->Choose(20);
+    f->mnuData->Choose(DataLine::BeforeRecent);
+    f->mnuData->Choose(DataLine::BeforeExit);
     EXPECT_TRUE(seam.dialogs.empty()) << "separators do nothing";
-    f->mnuData->Choose(1);  // Open: the main window's database dialog, cancelled
+    f->mnuData->Choose(DataItem::Open);  // the main window's database dialog, cancelled
     ASSERT_EQ(seam.dialogs.size(), 1u);
     EXPECT_FALSE(seam.dialogs[0].save);
     EXPECT_TRUE(seam.dialogs[0].filters.value(0).startsWith("All Diddle/DiddleBug databases"));
@@ -187,7 +195,7 @@ TEST_P(Zoom, StopsAtTheLimits) {
     EXPECT_EQ(sketch->Width(), 2550) << "one grid cell whatever the picture";
     EXPECT_EQ(sketch->Height(), 2835);
 
-    const ZoomRun in = ZoomUntilStuck(sketch, 11);
+    const ZoomRun in = ZoomUntilStuck(sketch, ToolsItem::ZoomIn);
     EXPECT_EQ(in.steps, 9);
     EXPECT_TRUE(sketch->Sketch->Stretch());
     EXPECT_NEAR(in.widths[8], start * std::pow(1.2, 8), 1);
@@ -196,10 +204,10 @@ TEST_P(Zoom, StopsAtTheLimits) {
     EXPECT_NEAR(in.widths[9], start * std::pow(1.2, 9), 1);
     EXPECT_NEAR(sketch->Sketch->Height(), sketch->Sketch->Width(), 0.5);
 
-    for (int i = 0; i < 9; ++i) sketch->mnuTools->Choose(12);
+    for (int i = 0; i < 9; ++i) sketch->mnuTools->Choose(ToolsItem::ZoomOut);
     EXPECT_NEAR(sketch->Sketch->Width(), start, 0.5) << "back to the size before, up to rounding";
 
-    const ZoomRun out = ZoomUntilStuck(sketch, 12);
+    const ZoomRun out = ZoomUntilStuck(sketch, ToolsItem::ZoomOut);
     EXPECT_EQ(out.steps, 4);
     EXPECT_GE(out.widths[3], 1200);
     EXPECT_LT(out.widths[4], 1200);
@@ -213,13 +221,13 @@ TEST_F(ImageWindow, ZoomDoesNothingUnlessTheWindowIsNormal) {
     for (Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowMaximized}) {
         f->SetWindowState(state);
         const float width = f->Sketch->Width();
-        f->mnuToolsItem_Click(11);
-        f->mnuToolsItem_Click(12);
+        f->mnuToolsItem_Click(ToolsItem::ZoomIn);
+        f->mnuToolsItem_Click(ToolsItem::ZoomOut);
         EXPECT_EQ(f->Sketch->Width(), width) << state;
         EXPECT_FALSE(f->Sketch->Stretch()) << state;
     }
     f->SetWindowState(Qt::WindowNoState);
-    f->mnuToolsItem_Click(11);
+    f->mnuToolsItem_Click(ToolsItem::ZoomIn);
     EXPECT_GT(f->Sketch->Width(), 2430);
 }
 
@@ -250,7 +258,7 @@ TEST_F(ImageWindow, LoadSingleImageOpensAnyBitmapCentred) {
 
 TEST_F(ImageWindow, LoadSingleImageCancelledOpensNothing) {
     Extract(1);
-    Images().front()->mnuTools->Choose(1);  // no answer: cancelled
+    Images().front()->mnuTools->Choose(ToolsItem::LoadSingleImage);  // no answer: cancelled
     EXPECT_EQ(seam.dialogs.size(), 1u);
     EXPECT_EQ(Images().size(), 1u);
 }
@@ -280,9 +288,9 @@ TEST_F(ImageWindow, SingleImageTakesTheStateOfTheOpenSet) {
     frmImage* single = LoadSingle(Images().front(), WorkDir + "/9.bmp");
     ASSERT_NE(single, nullptr);
     EXPECT_EQ(single->Caption(), "9.bmp");
-    EXPECT_FALSE(single->mnuTools->ItemEnabled(21));
-    EXPECT_TRUE(single->mnuTools->ItemEnabled(22));
-    single->mnuTools->Choose(21);  // nothing to page back to
+    EXPECT_FALSE(single->mnuTools->ItemEnabled(ToolsItem::PreviousImages));
+    EXPECT_TRUE(single->mnuTools->ItemEnabled(ToolsItem::NextImages));
+    single->mnuTools->Choose(ToolsItem::PreviousImages);  // nothing to page back to
     RunPostedCommands();
     EXPECT_EQ(StatusText(form), "14 image(s) extracted from database.");
     EXPECT_EQ(Images().size(), 7u);
@@ -334,11 +342,11 @@ TEST_F(ImageWindow, WindowMenuArrangesTheChildren) {
     Extract(4);
     frmImage* f = Images().back();
     // One window zoomed: each keeps its own size.
-    Images()[1]->mnuTools->Choose(11);
+    Images()[1]->mnuTools->Choose(ToolsItem::ZoomIn);
     std::vector<QSize> sizes;
     for (frmImage* w : Images()) sizes.push_back(w->SubWindow()->size());
 
-    f->mnuWindow->Choose(1);  // cascade: each one further down and right
+    f->mnuWindow->Choose(WindowItem::Cascade);  // each one further down and right
     const QRect area = form->mdiArea()->viewport()->rect();
     for (size_t i = 0; i < Images().size(); ++i) {
         EXPECT_EQ(Images()[i]->SubWindow()->size(), sizes[i]) << Images()[i]->Caption().toStdString();
@@ -351,7 +359,7 @@ TEST_F(ImageWindow, WindowMenuArrangesTheChildren) {
         << "the active window in front";
     EXPECT_TRUE(area.contains(f->SubWindow()->geometry())) << "and whole";
 
-    f->mnuWindow->Choose(2);  // side by side
+    f->mnuWindow->Choose(WindowItem::Tile);  // side by side
     std::vector<int> lefts;
     for (frmImage* w : Images()) {
         EXPECT_EQ(w->Top(), 0) << w->Caption().toStdString();
@@ -362,7 +370,7 @@ TEST_F(ImageWindow, WindowMenuArrangesTheChildren) {
 
     Images()[0]->SetWindowState(Qt::WindowMinimized);
     Images()[1]->SetWindowState(Qt::WindowMinimized);
-    f->mnuWindow->Choose(3);  // the icons line up along the bottom
+    f->mnuWindow->Choose(WindowItem::ArrangeIcons);  // the icons line up along the bottom
     EXPECT_EQ(Images()[0]->Top(), Images()[1]->Top());
     EXPECT_GT(Images()[0]->Top(), form->ScaleHeight() / 2);
     EXPECT_NE(Images()[0]->Left(), Images()[1]->Left());

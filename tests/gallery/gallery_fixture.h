@@ -30,11 +30,11 @@ protected:
     void ExpectSetState(bool previous, bool next) const {
         EXPECT_EQ(form->ButtonEnabled("ToolsPrevSet"), previous) << "toolbar Previous";
         EXPECT_EQ(form->ButtonEnabled("ToolsNextSet"), next) << "toolbar Next";
-        EXPECT_EQ(form->mnuTools->ItemEnabled(21), previous) << "main Previous";
-        EXPECT_EQ(form->mnuTools->ItemEnabled(22), next) << "main Next";
+        EXPECT_EQ(form->mnuTools->ItemEnabled(ToolsItem::PreviousImages), previous) << "main Previous";
+        EXPECT_EQ(form->mnuTools->ItemEnabled(ToolsItem::NextImages), next) << "main Next";
         for (frmImage* f : Images()) {
-            EXPECT_EQ(f->mnuTools->ItemEnabled(21), previous) << f->Caption().toStdString();
-            EXPECT_EQ(f->mnuTools->ItemEnabled(22), next) << f->Caption().toStdString();
+            EXPECT_EQ(f->mnuTools->ItemEnabled(ToolsItem::PreviousImages), previous) << f->Caption().toStdString();
+            EXPECT_EQ(f->mnuTools->ItemEnabled(ToolsItem::NextImages), next) << f->Caption().toStdString();
         }
     }
 

@@ -48,13 +48,13 @@ TEST_F(ImageActions, ViewAndOpenHandFreshCopiesToTheDesktopAndPrintWritesOneToo)
     frmImage* f = Images()[1];
     ASSERT_EQ(f->Caption(), "Image 2/3");
     const auto extracted = Pixels(WorkDir + "/2.bmp");
-    f->mnuTools->Choose(11);  // zoomed: the copies keep the loaded size
-    f->mnuTools->Choose(11);
+    f->mnuTools->Choose(ToolsItem::ZoomIn);  // zoomed: the copies keep the loaded size
+    f->mnuTools->Choose(ToolsItem::ZoomIn);
 
-    f->mnuImage->Choose(1);
-    f->mnuImage->Choose(2);
+    f->mnuImage->Choose(ImageItem::View);
+    f->mnuImage->Choose(ImageItem::Open);
     const QString beforePrint = f->TempImagePath;
-    f->mnuImage->Choose(4);  // the print dialog is cancelled
+    f->mnuImage->Choose(ImageItem::Print);  // the print dialog is cancelled
     EXPECT_EQ(seam.printDialogs, 1);
 
     ASSERT_EQ(seam.shellCalls.size(), 2u);
@@ -96,12 +96,12 @@ TEST_F(ImageActions, PrintPutsThePictureCentredLargeAndSharpOnThePage) {
         for (int x = 0; x < 40; ++x)
             if (x == 0 || y == 0 || x == 39 || y == 23 || (x * 7 + y * 3) % 5 == 0) picture.setPixel(x, y, 1);
     f->SetPicture(picture);
-    f->mnuTools->Choose(11);  // the zoom changes nothing on paper
+    f->mnuTools->Choose(ToolsItem::ZoomIn);  // the zoom changes nothing on paper
 
     QDir().mkpath(Path("print"));
     const QString pdf = Path("print/sketch.pdf");
     seam.printAnswers = {pdf};
-    f->mnuImage->Choose(4);
+    f->mnuImage->Choose(ImageItem::Print);
     EXPECT_TRUE(seam.messages.empty());
     ASSERT_TRUE(QFile::exists(pdf));
     // The dialog proposes "DOCNAME.pdf": no "/" that would name a folder.
@@ -142,13 +142,13 @@ TEST_F(ImageActions, PrintCancelledPrintsNothingAndAFailedPrintSaysSo) {
     Extract(1);
     frmImage* f = Images().front();
     seam.printAnswers = {""};
-    f->mnuImage->Choose(4);
+    f->mnuImage->Choose(ImageItem::Print);
     EXPECT_EQ(seam.printDialogs, 1);
     EXPECT_TRUE(seam.messages.empty());
 
     const QString unwritable = Path("no such folder/sketch.pdf");
     seam.printAnswers = {unwritable};
-    f->mnuImage->Choose(4);
+    f->mnuImage->Choose(ImageItem::Print);
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].prompt,
               QString("The image could not be printed on:\r\n\"") + unwritable + "\"");
@@ -161,7 +161,10 @@ TEST_F(ImageActions, SeparatorsDoNothing) {
     Extract(1);
     frmImage* f = Images().front();
     const QStringList before = QDir(WorkDir).entryList(QDir::Files);
-    for (int index : {0, 3, 5, 7}) f->mnuImageItem_Click(index);
+    // The separator lines and numbers no item has.
+    for (int index : {ImageItem::View - 1, ImageLine::BeforePrint, ImageLine::BeforeSaveAs,
+                      ImageItem::SaveAs + 1})
+        f->mnuImageItem_Click(index);
     EXPECT_TRUE(seam.shellCalls.empty());
     EXPECT_TRUE(seam.dialogs.empty());
     EXPECT_EQ(QDir(WorkDir).entryList(QDir::Files), before);
@@ -178,7 +181,7 @@ TEST_P(ProposedName, ComesFromTheCaption) {
     Extract(1);
     frmImage* f = Images().front();
     f->SetCaption(GetParam().caption);
-    f->mnuImage->Choose(6);  // cancelled
+    f->mnuImage->Choose(ImageItem::SaveAs);  // cancelled
     ASSERT_EQ(seam.dialogs.size(), 1u);
     const TestSeam::Dialog& request = seam.dialogs[0];
     EXPECT_TRUE(request.save);
@@ -204,9 +207,9 @@ TEST_F(ImageActions, ProposedNameKeepsItsLastValue) {
     Extract(1);
     frmImage* f = Images().front();
     f->SetCaption("Image 7/23");
-    f->mnuImage->Choose(6);
+    f->mnuImage->Choose(ImageItem::SaveAs);
     f->SetCaption("7.bmp");
-    f->mnuImage->Choose(6);
+    f->mnuImage->Choose(ImageItem::SaveAs);
     ASSERT_EQ(seam.dialogs.size(), 2u);
     EXPECT_EQ(seam.dialogs[1].proposedName, "7.bmp");
 }
@@ -215,9 +218,9 @@ TEST_F(ImageActions, SaveAsStartsInThePicturesFolderElseAtHome) {
     const QString pictures = QDir::homePath() + "/Pictures";
     QDir(pictures).removeRecursively();
     Extract(1);
-    Images().front()->mnuImage->Choose(6);
+    Images().front()->mnuImage->Choose(ImageItem::SaveAs);
     QDir().mkpath(pictures);
-    Images().front()->mnuImage->Choose(6);
+    Images().front()->mnuImage->Choose(ImageItem::SaveAs);
     QDir(pictures).removeRecursively();
 
     ASSERT_EQ(seam.dialogs.size(), 2u);
@@ -233,7 +236,7 @@ TEST_F(ImageActions, SaveAsStartsInThePicturesFolderElseAtHome) {
 TEST_F(ImageActions, SaveAsWritesTheFormatItsNameAsksFor) {
     Extract(1);
     frmImage* f = Images().front();
-    f->mnuTools->Choose(11);  // the loaded picture, whatever the zoom
+    f->mnuTools->Choose(ToolsItem::ZoomIn);  // the loaded picture, whatever the zoom
     const QImage loaded = f->Picture().convertToFormat(QImage::Format_Grayscale8);
     struct Case {
         const char* name;
@@ -261,7 +264,7 @@ TEST_F(ImageActions, SaveAsWritesTheFormatItsNameAsksFor) {
         seam.messages.clear();
         const QString target = Path(QString("saved/") + (c.format.isEmpty() ? "refused/" : "") + c.name);
         seam.dialogAnswers.push_back(target);
-        f->mnuImage->Choose(6);
+        f->mnuImage->Choose(ImageItem::SaveAs);
         if (c.format.isEmpty()) {
             ASSERT_EQ(seam.messages.size(), 1u);
             const QString extension = QFileInfo(target).suffix().toLower();
@@ -308,14 +311,14 @@ TEST_F(ImageActions, SaveAsCopiesTheLoadedPictureAsTyped) {
     Extract(3);
     frmImage* f = Images()[2];
     const auto extracted = Pixels(WorkDir + "/3.bmp");
-    f->mnuTools->Choose(11);
-    f->mnuTools->Choose(12);
-    f->mnuTools->Choose(12);
+    f->mnuTools->Choose(ToolsItem::ZoomIn);
+    f->mnuTools->Choose(ToolsItem::ZoomOut);
+    f->mnuTools->Choose(ToolsItem::ZoomOut);
 
     // Into folders that do not exist yet, with the name as typed.
     const QString fresh = Path("New Folder/deeper/Sketch Three");
     seam.dialogAnswers.push_back(fresh);
-    f->mnuImage->Choose(6);
+    f->mnuImage->Choose(ImageItem::SaveAs);
     EXPECT_EQ(Pixels(fresh), extracted);
     EXPECT_FALSE(QFileInfo::exists(fresh + ".bmp")) << "no extension is added";
 
@@ -326,7 +329,7 @@ TEST_F(ImageActions, SaveAsCopiesTheLoadedPictureAsTyped) {
     old.write("an older file of that name");
     old.close();
     seam.dialogAnswers.push_back(existing);
-    f->mnuImage->Choose(6);
+    f->mnuImage->Choose(ImageItem::SaveAs);
     EXPECT_EQ(Pixels(existing), extracted);
 
     EXPECT_TRUE(seam.messages.empty()) << "no questions of its own";
@@ -343,7 +346,7 @@ TEST_F(ImageActions, SaveAsThatCannotWriteSaysSo) {
     blocker.close();
     const QString target = Path("plainfile/1.bmp");
     seam.dialogAnswers.push_back(target);
-    f->mnuImage->Choose(6);
+    f->mnuImage->Choose(ImageItem::SaveAs);
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].prompt, "The image could not be saved as:\r\n\"" + target + "\"");
     EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
@@ -355,7 +358,7 @@ TEST_F(ImageActions, SaveAsThatCannotWriteSaysSo) {
 TEST_F(ImageActions, CancelledSaveAsCopiesNothing) {
     Extract(1);
     frmImage* f = Images().front();
-    f->mnuImage->Choose(6);
+    f->mnuImage->Choose(ImageItem::SaveAs);
     EXPECT_TRUE(QFileInfo::exists(f->TempImagePath));
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
 }

@@ -40,7 +40,7 @@ TEST_F(Paging, FourteenImagesInSetsOfSix) {
     ExpectImageCommands(true);
 
     // Next from an image window's own Tools menu.
-    Images().front()->mnuTools->Choose(22);
+    Images().front()->mnuTools->Choose(ToolsItem::NextImages);
     RunPostedCommands();
     EXPECT_EQ(Captions(), SetCaptions(13, 14, 14));
     EXPECT_EQ(form->LastShown, 18) << "the set's last number, not the last image";
@@ -54,7 +54,7 @@ TEST_F(Paging, FourteenImagesInSetsOfSix) {
     // Previous from the main window's Tools menu (visible since the first
     // window closed).
     ASSERT_TRUE(form->mnuTools->Visible());
-    form->mnuTools->Choose(21);
+    form->mnuTools->Choose(ToolsItem::PreviousImages);
     RunPostedCommands();
     EXPECT_EQ(Captions(), SetCaptions(7, 12, 14));
     ExpectSetState(true, true);
@@ -92,12 +92,12 @@ TEST_F(Paging, LastImageWindowClosedLeavesPagingToTheMainWindow) {
 
 TEST_F(Paging, CloseAllFromTheWindowMenuEntersTheNoImageWindowState) {
     Extract(14);
-    Images().back()->mnuWindow->Choose(4);
+    Images().back()->mnuWindow->Choose(WindowItem::CloseAll);
     EXPECT_TRUE(Images().empty());
     EXPECT_TRUE(form->mnuTools->Visible());
     ExpectImageCommands(false);
     ExpectSetState(false, true);
-    form->mnuTools->Choose(22);
+    form->mnuTools->Choose(ToolsItem::NextImages);
     RunPostedCommands();
     EXPECT_EQ(Captions(), SetCaptions(7, 12, 14));
 }
@@ -132,7 +132,7 @@ TEST_P(PressesAddUp, AndTheViewerGoesStraightToTheirSetWithinTheFirstAndTheLast)
                      });
 
     for (const char* c = burst.presses; *c; ++c)
-        form->mnuToolsItem_Click(*c == 'N' ? 22 : 21);
+        form->mnuToolsItem_Click(*c == 'N' ? ToolsItem::NextImages : ToolsItem::PreviousImages);
     EXPECT_EQ(Captions(), firstSet) << "nothing before the event loop comes round";
     RunPostedCommands();
 
@@ -169,16 +169,16 @@ TEST_F(Paging, TheLastSetOfTheWholeSixteenBitRangeEndsAtItsLastNumber) {
         ASSERT_TRUE(QFile::copy(WorkDir + "/1.bmp", WorkDir + "/" + QString::number(n) + ".bmp"));
     form->ImageCount = 32767;
     form->LastShown = 32754;  // 32749-32754 open
-    for (int i = 0; i < 3; ++i) form->mnuToolsItem_Click(22);
+    for (int i = 0; i < 3; ++i) form->mnuToolsItem_Click(ToolsItem::NextImages);
     RunPostedCommands();
     EXPECT_EQ(Captions(), QStringList({"Image 32767/32767"}));
     EXPECT_EQ(form->LastShown, 32767);
     ExpectSetState(true, false);
 
-    form->mnuToolsItem_Click(22);
+    form->mnuToolsItem_Click(ToolsItem::NextImages);
     RunPostedCommands();
     EXPECT_EQ(Captions(), QStringList({"Image 32767/32767"})) << "Next at the last set";
-    form->mnuToolsItem_Click(21);
+    form->mnuToolsItem_Click(ToolsItem::PreviousImages);
     RunPostedCommands();
     EXPECT_EQ(Captions(), SetCaptions(32761, 32766, 32767));
     ExpectSetState(true, true);
@@ -186,7 +186,7 @@ TEST_F(Paging, TheLastSetOfTheWholeSixteenBitRangeEndsAtItsLastNumber) {
 
 TEST_F(Paging, APressNotYetRunWhenADatabaseIsExtractedIsDropped) {
     Extract(14);
-    form->mnuToolsItem_Click(22);
+    form->mnuToolsItem_Click(ToolsItem::NextImages);
     form->ExtractDatabase();  // View, chosen right after Next
     RunPostedCommands();
     EXPECT_EQ(Captions(), SetCaptions(1, 6, 14));
@@ -240,20 +240,20 @@ TEST_P(BrokenFifth, GetsAPlaceholderInItsCellAndTheSetGoesOn) {
         EXPECT_EQ(f->Sketch->PlaceholderText().isEmpty(), !damaged);
         // The commands on the picture are off in that window alone.
         const std::string caption = f->Caption().toStdString();
-        for (int item : {1, 2, 4, 6})
+        for (int item : {ImageItem::View, ImageItem::Open, ImageItem::Print, ImageItem::SaveAs})
             EXPECT_EQ(f->mnuImage->ItemEnabled(item), !damaged) << caption << ", Image " << item;
-        for (int item : {11, 12})
+        for (int item : {ToolsItem::ZoomIn, ToolsItem::ZoomOut})
             EXPECT_EQ(f->mnuTools->ItemEnabled(item), !damaged) << caption << ", Tools " << item;
-        EXPECT_TRUE(f->mnuTools->ItemEnabled(1)) << "Load Single Image";
+        EXPECT_TRUE(f->mnuTools->ItemEnabled(ToolsItem::LoadSingleImage)) << "Load Single Image";
         EXPECT_TRUE(f->mnuImage->Enabled());
         EXPECT_TRUE(f->mnuWindow->Enabled());
-        EXPECT_TRUE(f->mnuData->ItemEnabled(2));
+        EXPECT_TRUE(f->mnuData->ItemEnabled(DataItem::View));
     }
     // Everything else as for a whole database.
     EXPECT_EQ(StatusText(form), status);
     ExpectSetState(false, true);
     EXPECT_TRUE(form->ButtonEnabled("DataView"));
-    EXPECT_TRUE(form->mnuData->ItemEnabled(2));
+    EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::View));
     EXPECT_TRUE(form->mnuTools->Enabled());
     EXPECT_EQ(form->LastShown, 6);
 
@@ -319,15 +319,15 @@ TEST_P(UnusableWorkDir, EntersTheImageLoadFailureState) {
     ExpectImageCommands(false);
     EXPECT_FALSE(form->ButtonEnabled("ToolsPrevSet"));
     EXPECT_FALSE(form->ButtonEnabled("ToolsNextSet"));
-    EXPECT_FALSE(form->mnuData->ItemEnabled(2));
+    EXPECT_FALSE(form->mnuData->ItemEnabled(DataItem::View));
     EXPECT_FALSE(form->mnuTools->Enabled());
     // The menu items keep the states of the set before.
-    EXPECT_TRUE(form->mnuTools->ItemEnabled(21));
-    EXPECT_TRUE(form->mnuTools->ItemEnabled(22));
+    EXPECT_TRUE(form->mnuTools->ItemEnabled(ToolsItem::PreviousImages));
+    EXPECT_TRUE(form->mnuTools->ItemEnabled(ToolsItem::NextImages));
     EXPECT_EQ(form->LastShown, 12);
     for (frmImage* f : Images()) {
-        EXPECT_FALSE(f->mnuData->ItemEnabled(2)) << f->Caption().toStdString();
-        EXPECT_TRUE(f->mnuData->ItemEnabled(1));
+        EXPECT_FALSE(f->mnuData->ItemEnabled(DataItem::View)) << f->Caption().toStdString();
+        EXPECT_TRUE(f->mnuData->ItemEnabled(DataItem::Open));
         EXPECT_FALSE(f->mnuImage->Enabled());
         EXPECT_FALSE(f->mnuTools->Enabled());
         EXPECT_FALSE(f->mnuWindow->Enabled());

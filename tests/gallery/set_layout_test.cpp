@@ -173,7 +173,7 @@ TEST_F(SetLayout, ScrollBarsOfTheSetBeforeDoNotShrinkTheNextGrid) {
     QApplication::processEvents();  // rows below the visible area: scroll bars
     ASSERT_LT(form->ScaleWidth(), 7650) << "the bars take room from the visible area";
 
-    form->mnuDataItem_Click(2);  // View: the same database again
+    form->mnuDataItem_Click(DataItem::View);  // the same database again
     EXPECT_EQ(form->Columns, 3);
     EXPECT_EQ(form->Rows, 2);
     EXPECT_EQ(form->SetSize, 18);

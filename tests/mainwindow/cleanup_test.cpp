@@ -27,7 +27,7 @@ TEST_F(CleanupTest, ExitAfterAnExtractionRemovesTheWorkDirectory) {
     Load();
     const QString db = Database("palm/diddlebugdb.pdb", 3);
     seam.dialogAnswers = {db};
-    form->mnuDataItem_Click(1);
+    form->mnuDataItem_Click(DataItem::Open);
     ASSERT_EQ(Entries(WorkDir), QStringList({"1.bmp", "2.bmp", "3.bmp"}));
     FillWorkDir(WorkDir);
 
@@ -153,7 +153,7 @@ TEST_F(CleanupTest, ExitFromAnImageWindowIsTheMainWindowsExit) {
     FillWorkDir(WorkDir);
     auto* image = new frmImage;
     image->ShowChild();
-    image->mnuDataItem_Click(21);
+    image->mnuDataItem_Click(DataItem::Exit);
     EXPECT_FALSE(QFileInfo::exists(WorkDir));
     EXPECT_EQ(seam.writtenKeys(), QStringList({"WindowState", "WindowWidth", "WindowHeight",
                                                "WindowTop", "WindowLeft"}));

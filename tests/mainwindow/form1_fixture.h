@@ -20,11 +20,11 @@ struct Snapshot {
 
     static Snapshot Of(Form1* f) {
         Snapshot s{f->windowTitle(), StatusText(f), CurrentDatabase, TempDatabase, SelectedFile, {}, {}};
-        for (const QString& key : f->Toolbar->Keys()) s.flags.push_back(f->ButtonEnabled(key));
+        for (const QString& key : ToolbarKeys(f->Toolbar)) s.flags.push_back(f->ButtonEnabled(key));
         for (Menu* m : f->Menus()) {
             s.flags.push_back(m->Visible());
             s.flags.push_back(m->Enabled());
-            for (int i : m->Indices()) {
+            for (int i : ItemNumbers(m)) {
                 s.flags.push_back(m->ItemEnabled(i));
                 s.captions << m->ItemCaption(i);
             }

@@ -17,13 +17,16 @@
 
 namespace {
 
+// A handler call as RecordingChild records it: "Image 4".
+QString Call(const char* menu, int Index) { return QString(menu) + " " + QString::number(Index); }
+
 // A child form that records what the toolbar calls on it.
 class RecordingChild : public MdiChildForm {
 public:
     explicit RecordingChild(MdiFrame* frame) : MdiChildForm(frame) {}
-    void mnuImageItem_Click(int Index) override { calls << "Image " + QString::number(Index); }
-    void mnuToolsItem_Click(int Index) override { calls << "Tools " + QString::number(Index); }
-    void mnuWindowItem_Click(int Index) override { calls << "Window " + QString::number(Index); }
+    void mnuImageItem_Click(int Index) override { calls << Call("Image", Index); }
+    void mnuToolsItem_Click(int Index) override { calls << Call("Tools", Index); }
+    void mnuWindowItem_Click(int Index) override { calls << Call("Window", Index); }
     QStringList calls;
 };
 
@@ -83,9 +86,9 @@ TEST_F(Form1Test, WindowIconIsDrawnAtEachSizeAskedFor) {
 
 TEST_F(Form1Test, StartsWithoutDatabase) {
     EXPECT_EQ(StatusText(form), "Please choose a Diddle or DiddleBug database.");
-    EXPECT_FALSE(form->mnuData->ItemEnabled(2));
-    EXPECT_TRUE(form->mnuData->ItemEnabled(1));
-    EXPECT_TRUE(form->mnuData->ItemEnabled(21));
+    EXPECT_FALSE(form->mnuData->ItemEnabled(DataItem::View));
+    EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::Open));
+    EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::Exit));
     EXPECT_FALSE(form->mnuTools->Visible());
     EXPECT_TRUE(form->mnuHelp->Visible());
     EXPECT_TRUE(form->ButtonEnabled("DataExit"));
@@ -148,7 +151,7 @@ TEST_F(Form1Test, ToolbarHasSixteenButtonsInGroups) {
                               "Previous Images [F7]",   "Next Images [F8]",
                               "Cascade Windows",        "Tile Windows",
                               "Arrange Icons",          "Close All Windows"};
-    ASSERT_EQ(form->Toolbar->Keys(), keys);
+    ASSERT_EQ(ToolbarKeys(form->Toolbar), keys);
     // The bar itself, separators included: "|" marks one.
     QStringList shown;
     for (QAction* a : form->Toolbar->actions()) shown << (a->isSeparator() ? "|" : a->objectName());
@@ -183,35 +186,35 @@ TEST_F(Form1Test, MenusHaveTheirItemsCaptionsAndShortcuts) {
         const char* shortcut;
     };
     const std::vector<Item> items = {
-        {f->mnuData, 1, "&Open", "Ctrl+O"},
-        {f->mnuData, 2, "&View", "Ctrl+V"},
-        {f->mnuData, 3, "&Export All Sketches...", "Ctrl+Shift+S"},
-        {f->mnuData, 10, "-", ""},
-        {f->mnuData, 11, "Recent Database 1", ""},
-        {f->mnuData, 12, "Recent Database 2", ""},
-        {f->mnuData, 13, "Recent Database 3", ""},
-        {f->mnuData, 14, "Recent Database 4", ""},
-        {f->mnuData, 15, "Recent Database 5", ""},
-        {f->mnuData, 20, "-", ""},
-        {f->mnuData, 21, "&Exit", "Ctrl+E"},
-        {f->mnuTools, 21, "&Previous Images", "F7"},
-        {f->mnuTools, 22, "&Next Images", "F8"},
-        {f->mnuHelp, 1, "&Documentation", "F1"},
-        {f->mnuHelp, 2, "-", ""},
-        {f->mnuHelp, 3, "&About Skribbon...", ""},
+        {f->mnuData, DataItem::Open, "&Open", "Ctrl+O"},
+        {f->mnuData, DataItem::View, "&View", "Ctrl+V"},
+        {f->mnuData, DataItem::ExportAll, "&Export All Sketches...", "Ctrl+Shift+S"},
+        {f->mnuData, DataLine::BeforeRecent, "-", ""},
+        {f->mnuData, RecentItem(1), "Recent Database 1", ""},
+        {f->mnuData, RecentItem(2), "Recent Database 2", ""},
+        {f->mnuData, RecentItem(3), "Recent Database 3", ""},
+        {f->mnuData, RecentItem(4), "Recent Database 4", ""},
+        {f->mnuData, RecentItem(5), "Recent Database 5", ""},
+        {f->mnuData, DataLine::BeforeExit, "-", ""},
+        {f->mnuData, DataItem::Exit, "&Exit", "Ctrl+E"},
+        {f->mnuTools, ToolsItem::PreviousImages, "&Previous Images", "F7"},
+        {f->mnuTools, ToolsItem::NextImages, "&Next Images", "F8"},
+        {f->mnuHelp, HelpItem::Documentation, "&Documentation", "F1"},
+        {f->mnuHelp, HelpLine::BeforeAbout, "-", ""},
+        {f->mnuHelp, HelpItem::About, "&About Skribbon...", ""},
     };
     std::map<Menu*, std::vector<int>> indices;
     for (const Item& it : items) {
         indices[it.menu].push_back(it.index);
         EXPECT_EQ(it.menu->ItemCaption(it.index), it.caption) << it.index;
-        EXPECT_EQ(it.menu->ItemShortcut(it.index), QKeySequence(it.shortcut)) << it.index;
+        EXPECT_EQ(ItemShortcut(it.menu, it.index), QKeySequence(it.shortcut)) << it.index;
         EXPECT_EQ(it.menu->ItemIsSeparator(it.index), QString(it.caption) == "-") << it.index;
         // A separator is a bare line: the style would draw any text beside it.
         if (QString(it.caption) == "-") {
             EXPECT_TRUE(it.menu->Item(it.index)->text().isEmpty()) << it.index;
         }
     }
-    for (const auto& [menu, list] : indices) EXPECT_EQ(menu->Indices(), list) << menu->Name().toStdString();
+    for (const auto& [menu, list] : indices) EXPECT_EQ(ItemNumbers(menu), list) << menu->Name().toStdString();
 
     QStringList bar;
     for (QAction* a : f->menuBar()->actions()) bar << a->text();
@@ -226,10 +229,17 @@ TEST_F(Form1Test, ToolbarRoutesImageAndWindowButtonsToTheActiveChild) {
     auto* active = new RecordingChild(form);
     active->ShowChild();
     const std::vector<std::pair<QString, QString>> routes = {
-        {"ImgView", "Image 1"},      {"ImgOpen", "Image 2"},       {"ImgPrint", "Image 4"},
-        {"ImgSaveAs", "Image 6"},    {"ToolsLoad", "Tools 1"},     {"ToolsZoomIn", "Tools 11"},
-        {"ToolsZoomOut", "Tools 12"}, {"WindCasc", "Window 1"},    {"WindTile", "Window 2"},
-        {"WindIcon", "Window 3"},    {"WindCloseAll", "Window 4"},
+        {"ImgView", Call("Image", ImageItem::View)},
+        {"ImgOpen", Call("Image", ImageItem::Open)},
+        {"ImgPrint", Call("Image", ImageItem::Print)},
+        {"ImgSaveAs", Call("Image", ImageItem::SaveAs)},
+        {"ToolsLoad", Call("Tools", ToolsItem::LoadSingleImage)},
+        {"ToolsZoomIn", Call("Tools", ToolsItem::ZoomIn)},
+        {"ToolsZoomOut", Call("Tools", ToolsItem::ZoomOut)},
+        {"WindCasc", Call("Window", WindowItem::Cascade)},
+        {"WindTile", Call("Window", WindowItem::Tile)},
+        {"WindIcon", Call("Window", WindowItem::ArrangeIcons)},
+        {"WindCloseAll", Call("Window", WindowItem::CloseAll)},
     };
     QStringList expected;
     for (const auto& [key, call] : routes) {
@@ -244,7 +254,7 @@ TEST_F(Form1Test, ToolbarRoutesImageAndWindowButtonsToTheActiveChild) {
     form->Toolbar->Button("ImgPrint")->setEnabled(true);
     form->Toolbar->Button("ImgPrint")->trigger();
     RunPostedCommands();
-    EXPECT_EQ(active->calls, QStringList({"Image 4"}));
+    EXPECT_EQ(active->calls, QStringList({Call("Image", ImageItem::Print)}));
 
     // The click runs from the event loop: a button that an earlier command
     // disabled meanwhile does nothing.
@@ -276,7 +286,7 @@ TEST_F(Form1Test, OpenButtonAsksForADatabase) {
 TEST_F(Form1Test, CancelledOpenChangesNothing) {
     CurrentDatabase = Path("kept/diddledb.pdb");
     const Snapshot before = Snapshot::Of(form);
-    form->mnuDataItem_Click(1);  // no answer: cancelled
+    form->mnuDataItem_Click(DataItem::Open);  // no answer: cancelled
     EXPECT_EQ(seam.dialogs.size(), 1u);
     EXPECT_TRUE(Snapshot::Of(form) == before);
     EXPECT_TRUE(seam.messages.empty());
@@ -286,7 +296,7 @@ TEST_F(Form1Test, RecentEntryExtractsItsDatabase) {
     const QString path = Database("Palm/DiddleBugDB.pdb", 2);
     SaveSetting("Skribbon", "Settings", "RecDiddleBase_02", path);
     form->LoadRecentList();
-    form->mnuDataItem_Click(12);
+    form->mnuDataItem_Click(RecentItem(2));
     EXPECT_TRUE(seam.messages.empty());
     EXPECT_EQ(CurrentDatabase, path);
     EXPECT_EQ(StatusText(form), "2 image(s) extracted from database.");
@@ -303,7 +313,7 @@ TEST_F(Form1Test, RecentEntryWhoseFileIsGoneIsToldAndKept) {
         form->LoadRecentList();
         const Snapshot before = Snapshot::Of(form);
         seam.messages.clear();
-        form->mnuDataItem_Click(15);
+        form->mnuDataItem_Click(RecentItem(5));
         ASSERT_EQ(seam.messages.size(), 1u);
         EXPECT_EQ(seam.messages[0].prompt, message);
         EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
@@ -315,8 +325,12 @@ TEST_F(Form1Test, RecentEntryWhoseFileIsGoneIsToldAndKept) {
 
 TEST_F(Form1Test, SeparatorsDoNothing) {
     const Snapshot before = Snapshot::Of(form);
-    for (int i : {0, 3, 10, 16, 20, 22}) form->mnuDataItem_Click(i);
-    form->mnuHelpItem_Click(2);
+    // Numbers no item has, the separator lines, and Export All with its
+    // folder question unanswered.
+    for (int i : {DataItem::Open - 1, DataItem::ExportAll, DataLine::BeforeRecent,
+                  DataItem::LastRecent + 1, DataLine::BeforeExit, DataItem::Exit + 1})
+        form->mnuDataItem_Click(i);
+    form->mnuHelpItem_Click(HelpLine::BeforeAbout);
     EXPECT_TRUE(Snapshot::Of(form) == before);
     EXPECT_TRUE(seam.dialogs.empty() && seam.messages.empty() && seam.starts.empty());
     EXPECT_TRUE(form->isVisible());
@@ -325,7 +339,7 @@ TEST_F(Form1Test, SeparatorsDoNothing) {
 TEST_F(Form1Test, ExitClosesTheMainWindowFromMenuAndToolbar) {
     for (const char* how : {"menu", "toolbar"}) {
         QPointer<Form1> f = form;
-        if (QString(how) == "menu") form->mnuDataItem_Click(21);
+        if (QString(how) == "menu") form->mnuDataItem_Click(DataItem::Exit);
         else form->Toolbar_ButtonClick("DataExit");
         EXPECT_FALSE(f && f->isVisible()) << how;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -340,7 +354,7 @@ TEST_F(Form1Test, ExitWorksInTheFailureState) {
     form->ExtractDatabase();
     ExpectFailureState();
     QPointer<Form1> f = form;
-    form->mnuDataItem_Click(21);
+    form->mnuDataItem_Click(DataItem::Exit);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(f.isNull());
     form = TheForm1();

@@ -48,7 +48,7 @@ TEST_P(OpenByContentTest, TheHeaderDecidesNotTheName) {
     const QString path = WriteDatabase(c.file, fixtures::MakeDatabase(c.dbName, sketches));
     const Snapshot before = Snapshot::Of(form);
     seam.dialogAnswers = {path};
-    form->mnuDataItem_Click(1);
+    form->mnuDataItem_Click(DataItem::Open);
 
     if (!*c.copy) {
         ASSERT_EQ(seam.messages.size(), 1u);
@@ -63,7 +63,7 @@ TEST_P(OpenByContentTest, TheHeaderDecidesNotTheName) {
     EXPECT_EQ(CurrentDatabase, path);
     EXPECT_EQ(TempDatabase, WorkDir + "/" + c.copy);
     EXPECT_EQ(form->windowTitle(), "Skribbon - [" + path + "]");
-    EXPECT_EQ(form->mnuData->ItemCaption(11), "&1 " + path);
+    EXPECT_EQ(form->mnuData->ItemCaption(RecentItem(1)), "&1 " + path);
     EXPECT_EQ(form->ImageCount, 3);
     ExpectImages(sketches);
     EXPECT_EQ(Captions(), SetCaptions(1, 3, 3));
@@ -98,7 +98,7 @@ TEST_P(RefusedFileTest, SaysWhyAndChangesNothing) {
     const BadFileCase& c = GetParam();
     const QString shown = Database("Palm/DiddleBugDB.pdb", 3);
     seam.dialogAnswers = {shown};
-    form->mnuDataItem_Click(1);
+    form->mnuDataItem_Click(DataItem::Open);
     ASSERT_EQ(Captions(), SetCaptions(1, 3, 3));
     const QString path = c.make(*this);
     const Snapshot before = Snapshot::Of(form);
@@ -109,7 +109,7 @@ TEST_P(RefusedFileTest, SaysWhyAndChangesNothing) {
     seam.writes.clear();
 
     seam.dialogAnswers = {path};
-    form->mnuDataItem_Click(1);
+    form->mnuDataItem_Click(DataItem::Open);
 
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].prompt, c.message(path));
@@ -196,11 +196,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Form1Test, ViewLooksAtTheFileAgain) {
     const QString db = Database("Palm/sketches.pdb", 2);
     seam.dialogAnswers = {db};
-    form->mnuDataItem_Click(1);
+    form->mnuDataItem_Click(DataItem::Open);
     ASSERT_EQ(Captions(), SetCaptions(1, 2, 2));
     WriteDatabase("Palm/sketches.pdb", std::vector<uint8_t>(500, 0xEE));
     const Snapshot before = Snapshot::Of(form);
-    form->mnuDataItem_Click(2);
+    form->mnuDataItem_Click(DataItem::View);
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].prompt, NotADatabase(db));
     EXPECT_TRUE(Snapshot::Of(form) == before);

@@ -18,7 +18,7 @@ TEST_F(RestartTest, SecondRunReopensWhereTheFirstEnded) {
     Load();
     const QString db = Database("palm/diddlebugdb.pdb", 3);
     seam.dialogAnswers = {db};
-    form->mnuDataItem_Click(1);
+    form->mnuDataItem_Click(DataItem::Open);
     ASSERT_EQ(StatusText(form), "3 image(s) extracted from database.");
     form->Move(1500, 750, 9600, 7200);
     Exit();
@@ -27,15 +27,15 @@ TEST_F(RestartTest, SecondRunReopensWhereTheFirstEnded) {
     Restart();
     EXPECT_EQ(QRect(form->Left(), form->Top(), form->Width(), form->Height()),
               QRect(1500, 750, 9600, 7200));
-    EXPECT_EQ(form->mnuData->ItemCaption(11), "&1 " + db);
+    EXPECT_EQ(form->mnuData->ItemCaption(RecentItem(1)), "&1 " + db);
     EXPECT_EQ(CurrentDatabase, db);
     EXPECT_EQ(form->windowTitle(), "Skribbon - [" + db + "]");
     EXPECT_EQ(StatusText(form), "");
-    EXPECT_TRUE(form->mnuData->ItemEnabled(2));
+    EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::View));
     EXPECT_TRUE(form->ButtonEnabled("DataView"));
     EXPECT_EQ(Entries(WorkDir), QStringList());  // nothing extracted until View
 
-    form->mnuDataItem_Click(2);
+    form->mnuDataItem_Click(DataItem::View);
     EXPECT_EQ(StatusText(form), "3 image(s) extracted from database.");
     EXPECT_EQ(Entries(WorkDir), QStringList({"1.bmp", "2.bmp", "3.bmp"}));
 }

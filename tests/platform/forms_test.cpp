@@ -16,18 +16,23 @@
 
 namespace {
 
+// The items of MenuChild's Database menu.
+namespace ChildItem {
+constexpr int Open = 1, Line = 2, Hidden = 3, None = 99;
+}
+
 // A child form with a Database menu of its own, as the image window has.
 class MenuChild : public MdiChildForm {
 public:
     explicit MenuChild(MdiFrame* frame, const QString& caption) : MdiChildForm(frame) {
         SetCaption(caption);
         mnuData = AddMenu("mnuData", "&Database");
-        mnuData->AddItem(1, "&Open", QKeySequence(Qt::CTRL | Qt::Key_O));
-        mnuData->AddItem(2, "-");
-        mnuData->AddItem(3, "&Hidden");
+        mnuData->AddItem(ChildItem::Open, "&Open", QKeySequence(Qt::CTRL | Qt::Key_O));
+        mnuData->AddItem(ChildItem::Line, "-");
+        mnuData->AddItem(ChildItem::Hidden, "&Hidden");
         mnuData->Click = [this](int i) { chosen.push_back(i); };
         mnuWindow = AddMenu("mnuWindow", "&Window");
-        mnuWindow->AddItem(1, "&Cascade");
+        mnuWindow->AddItem(WindowItem::Cascade, "&Cascade");
         mnuWindow->SetWindowList(frame->mdiArea());
         SetOuterSize(2550, 2835);
     }
@@ -89,50 +94,50 @@ TEST_F(FormsTest, OnlyTheMenusInTheBarAnswerTheirShortcuts) {
     child->ShowChild();
     QTest::keyClick(form, Qt::Key_O, Qt::ControlModifier);
     RunPostedCommands();
-    EXPECT_EQ(child->chosen, std::vector<int>{1});
+    EXPECT_EQ(child->chosen, std::vector<int>{ChildItem::Open});
     EXPECT_TRUE(seam.dialogs.empty()) << "the main window's Open ran too";
 
     child->Unload();
     QTest::keyClick(form, Qt::Key_O, Qt::ControlModifier);
     RunPostedCommands();
-    EXPECT_EQ(child->chosen, std::vector<int>{1});
+    EXPECT_EQ(child->chosen, std::vector<int>{ChildItem::Open});
     EXPECT_EQ(seam.dialogs.size(), 1u) << "the main window's Open answers again";
 }
 
 TEST_F(FormsTest, HiddenOrDisabledMenusAndItemsDoNotRun) {
     auto* child = new MenuChild(form, "A");
     Menu* m = child->mnuData;
-    m->SetItemVisible(3, false);
+    m->SetItemVisible(ChildItem::Hidden, false);
     struct Case {
         const char* name;
         std::function<void()> set;
         std::vector<int> chosen;
     };
     const std::vector<Case> cases = {
-        {"plain", [] {}, {1}},
-        {"item disabled", [m] { m->SetItemEnabled(1, false); }, {}},
+        {"plain", [] {}, {ChildItem::Open}},
+        {"item disabled", [m] { m->SetItemEnabled(ChildItem::Open, false); }, {}},
         {"menu hidden", [m] { m->SetVisible(false); }, {}},
         {"menu disabled", [m] { m->SetEnabled(false); }, {}},
     };
     for (const Case& c : cases) {
         m->SetVisible(true);
         m->SetEnabled(true);
-        m->SetItemEnabled(1, true);
+        m->SetItemEnabled(ChildItem::Open, true);
         c.set();
         child->chosen.clear();
-        m->Choose(1);
-        m->Choose(2);  // separator
-        m->Choose(3);  // hidden item
-        m->Choose(99); // no such item
+        m->Choose(ChildItem::Open);
+        m->Choose(ChildItem::Line);
+        m->Choose(ChildItem::Hidden);
+        m->Choose(ChildItem::None);
         EXPECT_EQ(child->chosen, c.chosen) << c.name;
     }
     // The flags read back as set, whatever Qt does to hidden actions.
     m->SetVisible(false);
     m->SetEnabled(true);
     EXPECT_TRUE(m->Enabled());
-    m->SetItemEnabled(3, true);
-    EXPECT_TRUE(m->ItemEnabled(3));
-    EXPECT_FALSE(m->ItemVisible(3));
+    m->SetItemEnabled(ChildItem::Hidden, true);
+    EXPECT_TRUE(m->ItemEnabled(ChildItem::Hidden));
+    EXPECT_FALSE(m->ItemVisible(ChildItem::Hidden));
 }
 
 TEST_F(FormsTest, OnlyTheFirstAmpersandOfACaptionIsTheAccessKey) {
@@ -144,9 +149,9 @@ TEST_F(FormsTest, OnlyTheFirstAmpersandOfACaptionIsTheAccessKey) {
         {"Recent Databases", "Recent Databases"},
     };
     for (const auto& [caption, shown] : cases) {
-        m->SetItemCaption(11, caption);
-        EXPECT_EQ(m->ItemCaption(11), caption);
-        EXPECT_EQ(m->Item(11)->text(), shown);
+        m->SetItemCaption(RecentItem(1), caption);
+        EXPECT_EQ(m->ItemCaption(RecentItem(1)), caption);
+        EXPECT_EQ(m->Item(RecentItem(1))->text(), shown);
     }
 }
 
@@ -155,46 +160,47 @@ TEST_F(FormsTest, WindowListNamesTheOpenChildren) {
     a->ShowChild();
     auto* b = new MenuChild(form, "Image 2/2");
     b->ShowChild();
-    EXPECT_EQ(a->mnuWindow->WindowListCaptions(), QStringList({"&1 Image 1/2", "&2 Image 2/2"}));
+    EXPECT_EQ(WindowListCaptions(a->mnuWindow), QStringList({"&1 Image 1/2", "&2 Image 2/2"}));
     // Items added later stay above the list.
-    a->mnuWindow->AddItem(4, "Close &All");
+    a->mnuWindow->AddItem(WindowItem::CloseAll, "Close &All");
     const QList<QAction*> actions = a->mnuWindow->qmenu()->actions();
-    EXPECT_EQ(actions.indexOf(a->mnuWindow->Item(4)), 1);
+    EXPECT_EQ(actions.indexOf(a->mnuWindow->Item(WindowItem::CloseAll)), 1);
     b->Unload();
-    EXPECT_EQ(a->mnuWindow->WindowListCaptions(), QStringList({"&1 Image 1/2"}));
+    EXPECT_EQ(WindowListCaptions(a->mnuWindow), QStringList({"&1 Image 1/2"}));
 }
 
 TEST_F(FormsTest, AnInactiveChildKeepsItsMenuStateForTheBar) {
     auto* a = new MenuChild(form, "A");
     a->ShowChild();
-    a->mnuData->SetItemCaption(1, "&Open R&D");
-    a->mnuData->SetItemEnabled(1, false);
-    a->mnuData->SetItemVisible(3, false);
+    a->mnuData->SetItemCaption(ChildItem::Open, "&Open R&D");
+    a->mnuData->SetItemEnabled(ChildItem::Open, false);
+    a->mnuData->SetItemVisible(ChildItem::Hidden, false);
     a->mnuWindow->SetEnabled(false);
     auto* b = new MenuChild(form, "B");
     b->ShowChild();
 
     // Read and changed while out of the bar.
-    EXPECT_EQ(a->mnuData->ItemCaption(1), "&Open R&D");
-    EXPECT_FALSE(a->mnuData->ItemEnabled(1));
-    EXPECT_FALSE(a->mnuData->ItemVisible(3));
-    EXPECT_TRUE(a->mnuData->ItemIsSeparator(2));
-    EXPECT_EQ(a->mnuData->ItemShortcut(1), QKeySequence(Qt::CTRL | Qt::Key_O));
-    EXPECT_EQ(a->mnuData->Indices(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(a->mnuData->ItemCaption(ChildItem::Open), "&Open R&D");
+    EXPECT_FALSE(a->mnuData->ItemEnabled(ChildItem::Open));
+    EXPECT_FALSE(a->mnuData->ItemVisible(ChildItem::Hidden));
+    EXPECT_TRUE(a->mnuData->ItemIsSeparator(ChildItem::Line));
+    EXPECT_EQ(ItemShortcut(a->mnuData, ChildItem::Open), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(ItemNumbers(a->mnuData),
+              (std::vector<int>{ChildItem::Open, ChildItem::Line, ChildItem::Hidden}));
     EXPECT_EQ(a->mnuData->Caption(), "&Database");
     EXPECT_FALSE(a->mnuWindow->Enabled());
-    a->mnuData->SetItemEnabled(1, true);
-    a->mnuData->Choose(1);
-    EXPECT_EQ(a->chosen, std::vector<int>{1});
-    EXPECT_EQ(a->mnuWindow->WindowListCaptions(), QStringList({"&1 A", "&2 B"}));
+    a->mnuData->SetItemEnabled(ChildItem::Open, true);
+    a->mnuData->Choose(ChildItem::Open);
+    EXPECT_EQ(a->chosen, std::vector<int>{ChildItem::Open});
+    EXPECT_EQ(WindowListCaptions(a->mnuWindow), QStringList({"&1 A", "&2 B"}));
 
     // Back in the bar, the Qt menus show the state set meanwhile.
     form->mdiArea()->setActiveSubWindow(a->SubWindow());
     EXPECT_EQ(form->menuBar()->actions().front(), a->mnuData->menuAction());
-    EXPECT_EQ(a->mnuData->Item(1)->text(), "&Open R&&D");
-    EXPECT_TRUE(a->mnuData->Item(1)->isEnabled());
-    EXPECT_FALSE(a->mnuData->Item(3)->isVisible());
-    EXPECT_TRUE(a->mnuData->Item(2)->isSeparator());
+    EXPECT_EQ(a->mnuData->Item(ChildItem::Open)->text(), "&Open R&&D");
+    EXPECT_TRUE(a->mnuData->Item(ChildItem::Open)->isEnabled());
+    EXPECT_FALSE(a->mnuData->Item(ChildItem::Hidden)->isVisible());
+    EXPECT_TRUE(a->mnuData->Item(ChildItem::Line)->isSeparator());
     EXPECT_FALSE(form->menuBar()->actions().back()->isEnabled()) << "Window stays disabled";
 }
 
@@ -207,7 +213,7 @@ TEST_F(FormsTest, AMenuLeavingTheBarFromItsOwnItemIsDroppedSafely) {
     b->ShowChild();
     // Choosing A in B's window list takes B's menus out of the bar while
     // the chosen entry is still running.
-    b->mnuWindow->WindowListCaptions();
+    WindowListCaptions(b->mnuWindow);  // the list as the menu opens
     QAction* entryA = b->mnuWindow->qmenu()->actions().at(2);
     ASSERT_EQ(entryA->text(), "&1 A");
     entryA->trigger();
@@ -218,14 +224,14 @@ TEST_F(FormsTest, AMenuLeavingTheBarFromItsOwnItemIsDroppedSafely) {
 
     // An item whose handler closes its own window.
     a->mnuData->Click = [a](int) { a->Unload(); };
-    a->mnuData->Item(1)->trigger();
+    a->mnuData->Item(ChildItem::Open)->trigger();
     RunPostedCommands();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(form->ChildForms(), std::vector<MdiChildForm*>{b});
     EXPECT_EQ(form->menuBar()->actions().front(), b->mnuData->menuAction());
     QTest::keyClick(form, Qt::Key_O, Qt::ControlModifier);
     RunPostedCommands();
-    EXPECT_EQ(b->chosen, std::vector<int>{1}) << "the shortcut follows the bar";
+    EXPECT_EQ(b->chosen, std::vector<int>{ChildItem::Open}) << "the shortcut follows the bar";
 }
 
 TEST_F(FormsTest, AClosedChildIsDeletedLaterAndNeverUnderItsOwnMenu) {
@@ -255,7 +261,7 @@ TEST_F(FormsTest, AClosedChildIsDeletedLaterAndNeverUnderItsOwnMenu) {
         aliveInItsCommand = !subB.isNull();
         ran = true;
     };
-    b->mnuData->Item(1)->trigger();
+    b->mnuData->Item(ChildItem::Open)->trigger();
     RunPostedCommands();
     EXPECT_TRUE(ran);
     EXPECT_TRUE(aliveInItsCommand);

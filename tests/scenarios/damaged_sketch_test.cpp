@@ -109,12 +109,14 @@ TEST_F(DamagedSketchScenario, APlaceholderStandsInForTheSketchAndEverySetShows) 
     for (frmImage* f : Images()) {
         if (f == damaged) continue;
         EXPECT_FALSE(f->Picture().isNull()) << f->Caption().toStdString();
-        EXPECT_TRUE(f->mnuImage->ItemEnabled(2)) << f->Caption().toStdString();
+        EXPECT_TRUE(f->mnuImage->ItemEnabled(ImageItem::Open)) << f->Caption().toStdString();
     }
-    for (int item : {1, 2, 4, 6}) EXPECT_FALSE(damaged->mnuImage->ItemEnabled(item)) << item;
-    for (int item : {11, 12}) EXPECT_FALSE(damaged->mnuTools->ItemEnabled(item)) << item;
-    EXPECT_TRUE(damaged->mnuTools->ItemEnabled(1)) << "Load Single Image";
-    EXPECT_TRUE(damaged->mnuWindow->ItemEnabled(4)) << "Close All";
+    for (int item : {ImageItem::View, ImageItem::Open, ImageItem::Print, ImageItem::SaveAs})
+        EXPECT_FALSE(damaged->mnuImage->ItemEnabled(item)) << item;
+    for (int item : {ToolsItem::ZoomIn, ToolsItem::ZoomOut})
+        EXPECT_FALSE(damaged->mnuTools->ItemEnabled(item)) << item;
+    EXPECT_TRUE(damaged->mnuTools->ItemEnabled(ToolsItem::LoadSingleImage)) << "Load Single Image";
+    EXPECT_TRUE(damaged->mnuWindow->ItemEnabled(WindowItem::CloseAll)) << "Close All";
 }
 
 // Cascade from the toolbar and from the Window menu keeps every window's

@@ -36,10 +36,10 @@ TEST_F(ScenarioTest, RecentEntryWhoseExtractionFailsShowsItsMessageAndNoWindow) 
     EXPECT_TRUE(Images().empty());
     EXPECT_EQ(form->windowTitle(), "Skribbon - [" + bad + "]");
     EXPECT_EQ(BarMenus(), QStringList({"&Database", "&Tools", "&Help"}));
-    EXPECT_FALSE(form->mnuData->ItemEnabled(2)) << "View";
+    EXPECT_FALSE(form->mnuData->ItemEnabled(DataItem::View)) << "View";
     EXPECT_TRUE(form->ButtonEnabled("DataOpen"));
     EXPECT_TRUE(ButtonsEnabled(kImageCommands, false));
-    EXPECT_EQ(form->mnuData->ItemCaption(12), "&2 " + bad) << "already listed";
+    EXPECT_EQ(form->mnuData->ItemCaption(RecentItem(2)), "&2 " + bad) << "already listed";
     ASSERT_EQ(seam.starts.size(), 10u) << "listing, 8 images, listing";
     // The report, in a text window of its own beside the main window.
     ASSERT_EQ(OpenTextWindows().size(), 1u);
@@ -97,8 +97,8 @@ TEST_P(RefusedRecentEntryTest, LeavesTheImagesShown) {
     ExpectSetShown(1, 6, 8);
     EXPECT_EQ(form->windowTitle(), "Skribbon - [" + good + "]");
     EXPECT_EQ(StatusText(form), "8 image(s) extracted from database.");
-    EXPECT_EQ(form->mnuData->ItemCaption(11), "&1 " + good);
-    EXPECT_EQ(form->mnuData->ItemCaption(12), "&2 " + entry) << "the entry stays";
+    EXPECT_EQ(form->mnuData->ItemCaption(RecentItem(1)), "&1 " + good);
+    EXPECT_EQ(form->mnuData->ItemCaption(RecentItem(2)), "&2 " + entry) << "the entry stays";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,10 +125,10 @@ TEST_F(ScenarioTest, OpenFromAnImageWindowMenuShowsTheChosenDatabase) {
     ExpectSetShown(1, 4, 4);
     EXPECT_EQ(form->windowTitle(), "Skribbon - [" + second + "]");
     EXPECT_EQ(StatusText(form), "4 image(s) extracted from database.");
-    EXPECT_EQ(form->mnuData->ItemCaption(11), "&1 " + second);
-    EXPECT_EQ(form->mnuData->ItemCaption(12), "&2 " + first);
+    EXPECT_EQ(form->mnuData->ItemCaption(RecentItem(1)), "&1 " + second);
+    EXPECT_EQ(form->mnuData->ItemCaption(RecentItem(2)), "&2 " + first);
     // The image windows carry the new list too.
-    EXPECT_EQ(Images().front()->mnuData->ItemCaption(11), "&1 " + second);
+    EXPECT_EQ(Images().front()->mnuData->ItemCaption(RecentItem(1)), "&1 " + second);
 }
 
 TEST_F(ScenarioTest, ViewFromAnImageWindowMenuExtractsTheDatabaseAgain) {

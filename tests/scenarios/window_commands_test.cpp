@@ -31,7 +31,7 @@ TEST_P(CloseAllTest, LeavesTheMainWindowToPageOn) {
     EXPECT_EQ(BarMenus(), QStringList({"&Database", "&Tools", "&Help"}));
     EXPECT_TRUE(ButtonsEnabled(kImageCommands, false));
     EXPECT_TRUE(form->ButtonEnabled("ToolsNextSet")) << "paging stays possible";
-    EXPECT_TRUE(form->mnuData->ItemEnabled(2)) << "View";
+    EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::View)) << "View";
     EXPECT_EQ(StatusText(form), "8 image(s) extracted from database.");
 }
 
@@ -104,8 +104,8 @@ TEST_F(ScenarioTest, PagingFromTheToolsMenuTheKeyboardAndTheToolbar) {
     EXPECT_FALSE(form->ButtonEnabled("ToolsPrevSet"));
     EXPECT_TRUE(form->ButtonEnabled("ToolsNextSet"));
     for (frmImage* f : Images()) {
-        EXPECT_FALSE(f->mnuTools->ItemEnabled(21)) << f->Caption().toStdString();
-        EXPECT_TRUE(f->mnuTools->ItemEnabled(22)) << f->Caption().toStdString();
+        EXPECT_FALSE(f->mnuTools->ItemEnabled(ToolsItem::PreviousImages)) << f->Caption().toStdString();
+        EXPECT_TRUE(f->mnuTools->ItemEnabled(ToolsItem::NextImages)) << f->Caption().toStdString();
     }
 }
 

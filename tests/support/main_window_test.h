@@ -15,6 +15,7 @@
 #include "platform/twips.h"
 #include "support/bottom_strip.h"
 #include "support/image_windows.h"
+#include "support/menu_items.h"
 #include "support/program_env.h"
 #include "support/test_seam.h"
 
@@ -154,7 +155,7 @@ public:
 
     // What every failure exit of an extraction leaves.
     void ExpectFailureState() const {
-        EXPECT_FALSE(form->mnuData->ItemEnabled(2)) << "View item";
+        EXPECT_FALSE(form->mnuData->ItemEnabled(DataItem::View)) << "View item";
         EXPECT_FALSE(form->mnuTools->Enabled()) << "Tools menu";
         EXPECT_TRUE(form->ButtonEnabled("DataOpen"));
         EXPECT_TRUE(form->ButtonEnabled("DataExit"));
@@ -162,8 +163,8 @@ public:
             if (key == "DataOpen") continue;
             EXPECT_FALSE(form->ButtonEnabled(key)) << key.toStdString();
         }
-        EXPECT_TRUE(form->mnuData->ItemEnabled(1)) << "Open item";
-        EXPECT_TRUE(form->mnuData->ItemEnabled(21)) << "Exit item";
+        EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::Open)) << "Open item";
+        EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::Exit)) << "Exit item";
     }
 
     void ExpectImageCommands(bool enabled) const {

@@ -48,17 +48,19 @@ protected:
         Load();
     }
 
-    void Exit() { form->mnuDataItem_Click(21); }
+    void Exit() { form->mnuDataItem_Click(DataItem::Exit); }
     void CloseBox() { form->close(); }
 
     QStringList RecentCaptions() const {
         QStringList out;
-        for (int i = 11; i <= 15; ++i) out << form->mnuData->ItemCaption(i);
+        for (int i = DataItem::FirstRecent; i <= DataItem::LastRecent; ++i)
+            out << form->mnuData->ItemCaption(i);
         return out;
     }
     std::vector<bool> RecentVisible() const {
         std::vector<bool> out;
-        for (int i = 11; i <= 15; ++i) out.push_back(form->mnuData->ItemVisible(i));
+        for (int i = DataItem::FirstRecent; i <= DataItem::LastRecent; ++i)
+            out.push_back(form->mnuData->ItemVisible(i));
         return out;
     }
     static QStringList StoredRecent() {
