@@ -1,9 +1,9 @@
 #include "gallery/export.h"
 
+#include "app/command_table.h"
 #include "app/globals.h"
 #include "gallery/frmimage.h"
 #include "mainwindow/command_states.h"
-#include "mainwindow/command_table.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/progress_painter.h"
 #include "platform/menus.h"

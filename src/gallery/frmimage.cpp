@@ -1,8 +1,9 @@
 #include "gallery/frmimage.h"
 
+#include "app/command_table.h"
 #include "app/globals.h"
+#include "extraction/database_file.h"
 #include "mainwindow/command_states.h"
-#include "mainwindow/command_table.h"
 #include "mainwindow/form1.h"
 #include "platform/commands.h"
 #include "platform/files.h"

@@ -2,9 +2,9 @@
 // the picture to the desktop, Print prints it through the print dialog,
 // Save As copies it to a chosen name. The extracted images themselves are
 // never handed out.
+#include "app/command_table.h"
 #include "app/globals.h"
 #include "gallery/frmimage.h"
-#include "mainwindow/command_table.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/printing.h"

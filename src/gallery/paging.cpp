@@ -6,8 +6,8 @@
 // there straight. Presses that come while a set opens add up in the same
 // way and take effect once it is open: the sets between are never shown,
 // and presses that come back to the open set change nothing.
+#include "app/command_table.h"
 #include "mainwindow/command_states.h"
-#include "mainwindow/command_table.h"
 #include "mainwindow/form1.h"
 #include "platform/commands.h"
 #include "platform/forms.h"

@@ -1,6 +1,6 @@
 #include "mainwindow/command_states.h"
 
-#include "mainwindow/command_table.h"
+#include "app/command_table.h"
 #include "mainwindow/form1.h"
 #include "platform/forms.h"
 #include "platform/menus.h"

@@ -1,11 +1,11 @@
 #include "mainwindow/form1.h"
 
 #include "about/help.h"
+#include "app/command_table.h"
 #include "app/globals.h"
 #include "extraction/database_file.h"
 #include "mainwindow/cleanup.h"
 #include "mainwindow/command_states.h"
-#include "mainwindow/command_table.h"
 #include "platform/commands.h"
 #include "platform/menus.h"
 #include "platform/msgbox.h"
@@ -320,17 +320,6 @@ void Form1::OpenDatabaseFile(const QString& path) {
     }
     CurrentDatabase = path;
     ExtractDatabase();
-}
-
-QString DraggedDatabase(const QMimeData* data) {
-    if (!data || !data->hasUrls() || data->urls().size() != 1) return QString();
-    const QUrl url = data->urls().front();
-    if (!url.isLocalFile()) return QString();
-    // Any regular file: its content decides once it is dropped, with a
-    // message when it is no database. (A folder, FIFO or device is not
-    // taken; QFileInfo asks stat and opens nothing.)
-    const QString path = url.toLocalFile();
-    return QFileInfo(path).isFile() ? path : QString();
 }
 
 void Form1::dragEnterEvent(QDragEnterEvent* event) {

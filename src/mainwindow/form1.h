@@ -111,10 +111,6 @@ private:
     friend void TakeHandOver(const QString& path);
 };
 
-// The file of a drag, or "" when the drag holds anything else: one local
-// regular file, whatever its name; OpenDatabaseFile then looks inside.
-QString DraggedDatabase(const QMimeData* data);
-
 // The database the command line names ("skribbon FILE", "skribbon /N
 // FILE"), made absolute; "" for none. A lone "/N" is the set multiplier.
 QString StartDatabase(const QStringList& arguments);

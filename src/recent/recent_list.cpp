@@ -2,7 +2,7 @@
 // captions of the Database items 11 to 15: "&1 " to "&5 " followed by the
 // path, the prefix alone for an empty slot. The captions are the list;
 // the settings store keeps a copy of it.
-#include "mainwindow/command_table.h"
+#include "app/command_table.h"
 #include "mainwindow/form1.h"
 
 #include "app/globals.h"
