@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     auto exportAll = [&] {
         seam.folder = fresh();
         const auto start = bench::Clock::now();
-        form->ExportAllSketches();
+        form->Gallery()->ExportAllSketches();
         const double ms = bench::MillisSince(start);
         if (QDir(seam.folder).entryList(QDir::Files).size() != kSketches || !seam.messages.empty())
             exportOk = false;

@@ -6,6 +6,7 @@
 #include "extraction/database_file.h"
 #include "mainwindow/cleanup.h"
 #include "mainwindow/command_states.h"
+#include "mainwindow/progress_painter.h"
 #include "platform/commands.h"
 #include "platform/menus.h"
 #include "platform/msgbox.h"
@@ -26,7 +27,6 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QRegularExpression>
-#include <QUrl>
 #include <QEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -131,6 +131,7 @@ Form1::Form1(QWidget* parent) : MdiFrame(parent) {
     pal.setBrush(QPalette::Window, pal.brush(QPalette::Dark));
     mdiArea()->setPalette(pal);
 
+    gallery_ = std::make_unique<::Gallery>(this, static_cast<GalleryHost&>(*this));
     createMenus();
     createToolbar();
     createBottomStrip();
@@ -269,7 +270,7 @@ void Form1::mnuDataItem_Click(int Index) {
         return;
     }
     case DataItem::ExportAll:
-        ExportAllSketches();
+        Gallery()->ExportAllSketches();
         return;
     case DataItem::View:  // a fresh extraction from the database file itself
         OpenDatabaseFile(CurrentDatabase);
@@ -330,8 +331,7 @@ void Form1::dropEvent(QDropEvent* event) {
     const QString path = DraggedDatabase(event->mimeData());
     if (path.isEmpty()) return;
     event->acceptProposedAction();
-    // The drop ends first; then the database opens, as a command.
-    Commands::Post(this, [this, path] { OpenDatabaseFile(path); });
+    OpenDroppedDatabase(path);
 }
 
 QString StartDatabase(const QStringList& arguments) {

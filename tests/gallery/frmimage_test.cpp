@@ -123,7 +123,7 @@ TEST_F(ImageWindow, HidesEmptyRecentEntriesOnly) {
         {"&6 ", true},  {"&1  ", true},  {"Recent Database 1", true}};
     for (const auto& [caption, visible] : cases) {
         form->mnuData->SetItemCaption(13, caption);
-        auto* f = new frmImage;
+        auto* f = new frmImage(*form->Gallery());
         EXPECT_EQ(f->mnuData->ItemVisible(13), visible) << caption.toStdString();
         f->Unload();
     }
