@@ -1,8 +1,10 @@
 // Form1: the multiple-document main window. It owns the menus shown while
 // no image window is active, the toolbar that is always shown, and the
-// bottom strip with the status bar, the progress bar and the size grip.
-// Handlers are public: the toolbar and the image windows call them with an
-// item number. Sizes and positions are in twips.
+// bottom strip with the status bar, the progress bar and the size grip,
+// and the gallery of image windows, whose host it is: the image windows'
+// commands come in through it, and its reports set the command states.
+// Handlers are public: the toolbar calls them with an item number. Sizes
+// and positions are in twips.
 #pragma once
 #include "gallery/gallery.h"
 #include "gallery/gallery_host.h"
