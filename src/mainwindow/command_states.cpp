@@ -73,6 +73,12 @@ void EnterStartState(Form1* main) {
     main->Toolbar->Refresh();
 }
 
+void EnterNoDatabaseState(Form1* main) {
+    main->mnuData->SetItemEnabled(DataItem::View, false);
+    main->SetButtonEnabled(QStringLiteral("DataView"), false);
+    main->Toolbar->Refresh();
+}
+
 void EnterBusyState(Form1* main) {
     // Exit and all menus keep their state, but for Export, which needs the
     // images that are being made.

@@ -3,6 +3,7 @@
 // changes, always followed by a repaint of the toolbar.
 //
 //   start               the load: no images yet
+//   no database         the load finds no last database to view
 //   busy                an extraction runs
 //   failure             an extraction failed; the status says why
 //   loaded              an extraction succeeded
@@ -27,6 +28,7 @@ class MdiChildForm;
 class Menu;
 
 void EnterStartState(Form1* main);
+void EnterNoDatabaseState(Form1* main);
 void EnterBusyState(Form1* main);
 void EnterFailureState(Form1* main, const QString& statusText);
 void EnterLoadedState(Form1* main);

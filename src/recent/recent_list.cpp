@@ -6,11 +6,11 @@
 #include "mainwindow/form1.h"
 
 #include "app/globals.h"
+#include "mainwindow/command_states.h"
 #include "platform/files.h"
 #include "platform/menus.h"
 #include "platform/settings.h"
 #include "platform/statusbar.h"
-#include "platform/toolbar.h"
 #include "platform/wildcard.h"
 
 #include <QFile>
@@ -80,9 +80,7 @@ void Form1::RestoreLastDatabase() {
         return;
     }
     // Nothing to view; the stored value stays as it is.
-    mnuData->SetItemEnabled(DataItem::View, false);
-    Toolbar->SetButtonEnabled(QStringLiteral("DataView"), false);
-    Toolbar->Refresh();
+    EnterNoDatabaseState(this);
     StatusBar->SetSimpleText(QStringLiteral("Please choose a Diddle or DiddleBug database."));
 }
 
