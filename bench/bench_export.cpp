@@ -2,7 +2,7 @@
 // plain PNG writes of the same images by Qt (read the bitmap, save it as
 // PNG). The main window runs offscreen in this process.
 #include "gallery/frmimage.h"
-#include "mainwindow/command_table.h"
+#include "app/command_table.h"
 #include "platform/menus.h"
 #include "qt_bench_env.h"
 
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     auto exportAll = [&] {
         seam.folder = fresh();
         const auto start = bench::Clock::now();
-        form->ExportAllSketches();
+        form->Gallery()->ExportAllSketches();
         const double ms = bench::MillisSince(start);
         if (QDir(seam.folder).entryList(QDir::Files).size() != kSketches || !seam.messages.empty())
             exportOk = false;

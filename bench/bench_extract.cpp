@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     std::printf("  RunAndWait over the bare floor: %.3f ms a run\n",
                 (r.MedianB() - bare.MedianB()) / 100);
     std::printf("  image windows open after ExtractDatabase: %zu (SetSize %d)\n", windowsOpened,
-                form->SetSize);
+                form->Gallery()->SetSize);
     // Where the time goes: the runs on their own, and the program's own
     // work with no process started.
     double ownMs = 0;

@@ -11,7 +11,7 @@
 #include "qt_bench_env.h"
 
 #include "gallery/frmimage.h"
-#include "mainwindow/command_table.h"
+#include "app/command_table.h"
 #include "platform/menus.h"
 
 #include <QAction>
@@ -95,7 +95,7 @@ BurstResult Burst(Form1* form, int presses, double intervalMs, int wantLastShown
         const int due = std::min(presses, 1 + static_cast<int>(now / intervalMs));
         for (; sent < due; ++sent) PressNext(form);
         if (sent == presses && r.lastPressMs == 0) r.lastPressMs = now;
-        if (sent == presses && form->LastShown == wantLastShown && form->PendingSet == 0) {
+        if (sent == presses && form->Gallery()->LastShown == wantLastShown && form->Gallery()->PendingSet == 0) {
             r.settledMs = now;
             loop.quit();
         }
@@ -106,7 +106,7 @@ BurstResult Burst(Form1* form, int presses, double intervalMs, int wantLastShown
     loop.exec();
     form->mdiArea()->viewport()->removeEventFilter(&opened);
     r.windowsOpened = opened.count;
-    r.lastShown = form->LastShown;
+    r.lastShown = form->Gallery()->LastShown;
     return r;
 }
 
@@ -140,16 +140,16 @@ int main(int argc, char** argv) {
                     qPrintable(form->StatusBar->SimpleText()));
         return 2;
     }
-    const int sets = (form->ImageCount + form->SetSize - 1) / form->SetSize;
+    const int sets = (form->ImageCount + form->Gallery()->SetSize - 1) / form->Gallery()->SetSize;
     std::printf("Paging through %d sets of %d images (grid %g x %g), 99 images\n", sets,
-                form->SetSize, form->Columns, form->Rows);
+                form->Gallery()->SetSize, form->Gallery()->Columns, form->Gallery()->Rows);
 
     bench::Settle();
     std::vector<Sample> samples;
     auto sample = [&](int pass) {
         bench::Settle();
         const bench::Memory m = bench::ReadMemory();
-        samples.push_back({pass, form->LastShown, m.rssKiB,
+        samples.push_back({pass, form->Gallery()->LastShown, m.rssKiB,
                            static_cast<int>(QApplication::allWidgets().size()), HeapInUseKiB()});
     };
     sample(0);
@@ -219,7 +219,7 @@ int main(int argc, char** argv) {
     // The burst, from the first set of a database with sets enough for
     // every press.
     const int presses = 60;
-    const int burstImages = (presses + 1) * form->SetSize;
+    const int burstImages = (presses + 1) * form->Gallery()->SetSize;
     const std::string burstDb = root + "/palm-burst/DiddleBugDB.pdb";
     std::filesystem::create_directories(root + "/palm-burst");
     fixtures::WriteFile(burstDb,
@@ -231,7 +231,7 @@ int main(int argc, char** argv) {
                     qPrintable(form->StatusBar->SimpleText()));
         return 2;
     }
-    const int burstSets = (burstImages + form->SetSize - 1) / form->SetSize;
+    const int burstSets = (burstImages + form->Gallery()->SetSize - 1) / form->Gallery()->SetSize;
     bench::Settle();
     // One set change, forward and back, for the scale of the settling time.
     std::vector<double> oneSet;
@@ -244,14 +244,14 @@ int main(int argc, char** argv) {
     }
     const double setChangeMs = bench::Median(oneSet);
     const long beforeBurstKiB = bench::ReadMemory().rssKiB;
-    const int wantLastShown = std::min(1 + presses, burstSets) * form->SetSize;
+    const int wantLastShown = std::min(1 + presses, burstSets) * form->Gallery()->SetSize;
     const BurstResult burst = Burst(form, presses, 25.0, wantLastShown);
     bench::Settle();
     const long afterBurstKiB = bench::ReadMemory().rssKiB;
     const double settleAfterLastMs = burst.settledMs - burst.lastPressMs;
     const double settleInSetChanges = setChangeMs > 0 ? settleAfterLastMs / setChangeMs : 0;
     const double burstRiseMiB = (afterBurstKiB - beforeBurstKiB) / kMiB;
-    const int setsOpened = burst.windowsOpened / std::max<int>(1, form->SetSize);
+    const int setsOpened = burst.windowsOpened / std::max<int>(1, form->Gallery()->SetSize);
     std::printf("  burst: %d presses of Next in %.0f ms from set 1 of %d (%d images);"
                 " one set change %.1f ms\n",
                 presses, burst.lastPressMs, burstSets, burstImages, setChangeMs);
@@ -265,7 +265,7 @@ int main(int argc, char** argv) {
                 beforeBurstKiB / kMiB, afterBurstKiB / kMiB, burstRiseMiB,
                 static_cast<int>(QApplication::allWidgets().size()));
 
-    const std::string which = " (" + std::to_string(form->SetSize) + " per set)";
+    const std::string which = " (" + std::to_string(form->Gallery()->SetSize) + " per set)";
     bench::Result("paging: resident rise over first set" + which, bench::Fixed(growthMiB) + " MiB",
                   "<= 2.00 MiB", growthMiB <= 2.0);
     bench::Result("paging: peak resident (VmHWM)" + which, bench::Fixed(peakMiB, 1) + " MiB",

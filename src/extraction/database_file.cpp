@@ -3,7 +3,10 @@
 #include "platform/msgbox.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+#include <QMimeData>
+#include <QUrl>
 
 #include <cstring>
 
@@ -60,4 +63,15 @@ QString RefusalText(const QString& path, const FileLook& look) {
     }
     return QStringLiteral("The file:") + CRLF + quoted + CRLF +
            QStringLiteral("is not a Diddle or DiddleBug database.");
+}
+
+QString DraggedDatabase(const QMimeData* data) {
+    if (!data || !data->hasUrls() || data->urls().size() != 1) return QString();
+    const QUrl url = data->urls().front();
+    if (!url.isLocalFile()) return QString();
+    // Any regular file: its content decides once it is dropped, with a
+    // message when it is no database. (A folder, FIFO or device is not
+    // taken; QFileInfo asks stat and opens nothing.)
+    const QString path = url.toLocalFile();
+    return QFileInfo(path).isFile() ? path : QString();
 }

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QMimeData;
+
 // What the file at path is, by a look that opens nothing but a regular
 // file and reads no more than its header.
 sk::palm::FileLook LookAtDatabase(const QString& path);
@@ -20,3 +22,7 @@ bool IsSupportedKind(sk::palm::Kind kind);
 // for anything else, with why it cannot be read or how large it is where
 // that is the reason. "" for a database.
 QString RefusalText(const QString& path, const sk::palm::FileLook& look);
+
+// The file of a drag, or "" when the drag holds anything else: one local
+// regular file, whatever its name; OpenDatabaseFile then looks inside.
+QString DraggedDatabase(const QMimeData* data);

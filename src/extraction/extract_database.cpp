@@ -346,7 +346,7 @@ void Form1::ExtractDatabase() {
         FailureExit(*this, "Error while loading extracted images.");
         return;
     }
-    ComputeSetLayout();
+    Gallery()->ComputeSetLayout();
     EnterLoadedState(this);
-    ShowImageSet(1, SetSize);
+    Gallery()->ShowImageSet(1, Gallery()->SetSize);
 }

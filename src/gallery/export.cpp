@@ -1,29 +1,24 @@
 #include "gallery/export.h"
 
 #include "app/globals.h"
-#include "gallery/frmimage.h"
-#include "mainwindow/command_states.h"
-#include "mainwindow/command_table.h"
-#include "mainwindow/form1.h"
-#include "mainwindow/progress_painter.h"
-#include "platform/menus.h"
+#include "gallery/gallery.h"
+#include "gallery/gallery_host.h"
+#include "platform/forms.h"
 #include "platform/msgbox.h"
 #include "platform/seam.h"
-#include "platform/statusbar.h"
-#include "platform/toolbar.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QProgressBar>
 #include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <optional>
 #include <cerrno>
 #include <cstring>
 
@@ -114,6 +109,77 @@ struct Failure {
     QString reason;
 };
 
+struct ExportResult {
+    int written = 0, skipped = 0;
+    std::vector<Failure> failures;
+};
+
+// The files to write in folder, one a sketch. Nothing is replaced silently:
+// one question for all, and none at all when Cancel is the answer. A link
+// counts as a file, wherever it leads.
+std::optional<std::vector<QString>> ExportTargets(const QString& folder, const QStringList& names, int count) {
+    const QDir dir(folder);
+    const auto present = [&dir](const QString& file) { return Present(dir.filePath(file)); };
+    std::vector<QString> files = ExportFileNames(names, count);
+    const auto existing = std::count_if(files.begin(), files.end(), present);
+    if (existing == 0) return files;
+    const int answer = MsgBox(
+        QString::number(existing) + " of the " + QString::number(count) + " files to export already exist in" +
+            CRLF + "\"" + folder + "\"." + CRLF + LF +
+            "Yes replaces them; No keeps them and writes the new files under other names.",
+        QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, kTitle);
+    if (answer == QMessageBox::Cancel) return std::nullopt;
+    // The sketches of one name take the next free numbers in their order.
+    if (answer == QMessageBox::No) files = ExportFileNames(names, count, present);
+    return files;
+}
+
+// Each extracted sketch as a PNG file under its name in dir.
+ExportResult WriteSketches(GalleryHost& host, const QDir& dir, const std::vector<QString>& files) {
+    const int count = static_cast<int>(files.size());
+    ExportResult result;
+    for (int n = 1; n <= count; ++n) {
+        host.ExportProgress(n, count);
+        // The converter writes bitmaps: anything else under the name does
+        // not read. A damaged sketch has none.
+        QImageReader reader(WorkDir + "/" + QString::number(n) + ".bmp", "bmp");
+        const QImage picture = reader.read();
+        QString error;
+        if (picture.isNull()) ++result.skipped;
+        else if (WritePng(picture, dir.filePath(files[n - 1]), &error)) ++result.written;
+        else result.failures.push_back({files[n - 1], error});
+    }
+    return result;
+}
+
+// What was written stays; no file is half written. The first failures by
+// name, then the counts.
+void ShowExportFailures(const QString& folder, const ExportResult& result, const QString& failed,
+                        const QString& skippedText) {
+    const std::vector<Failure>& failures = result.failures;
+    QString list;
+    for (size_t i = 0; i < failures.size() && i < kFailuresNamed; ++i)
+        list += "\"" + failures[i].file + "\" (" + failures[i].reason + ")." + CRLF;
+    if (failures.size() > kFailuresNamed)
+        list += "and " + QString::number(failures.size() - kFailuresNamed) + " more." + CRLF;
+    QString counts = QString::number(result.written) + " sketch(es) were exported, " + failed;
+    if (result.skipped > 0) counts += ", " + skippedText;
+    MsgBox(QStringLiteral("Skribbon could not write into the folder") + CRLF + "\"" + folder + "\":" + CRLF +
+               list + LF + counts + ".",
+           QMessageBox::Warning, QMessageBox::Ok, kTitle);
+}
+
+// The result on the status bar, and in a message when files failed.
+void ReportExport(GalleryHost& host, const QString& folder, const ExportResult& result) {
+    const QString failed = QString::number(result.failures.size()) + " could not be written";
+    const QString skippedText = QString::number(result.skipped) + " skipped (no readable image)";
+    QString status = QString::number(result.written) + " sketch(es) exported to " + folder;
+    if (!result.failures.empty()) status += ", " + failed;
+    if (result.skipped > 0) status += ", " + skippedText;
+    host.ExportDone(status + ".");
+    if (!result.failures.empty()) ShowExportFailures(folder, result, failed, skippedText);
+}
+
 }  // namespace
 
 QString SketchFileName(const QString& sketchName, int number) {
@@ -152,83 +218,19 @@ std::vector<QString> ExportFileNames(const QStringList& sketchNames, int count,
     return files;
 }
 
-void Form1::ExportAllSketches() {
+void Gallery::ExportAllSketches() {
     // The folder: the user's pictures the first time, then the last one.
-    const QString folder = seam().ChooseFolder(
-        this, QStringLiteral("Export All Sketches"),
-        LastExportFolder.isEmpty() ? PicturesOrHome() : LastExportFolder);
-    Toolbar->Refresh();
+    const QString folder = seam().ChooseFolder(frame_, QStringLiteral("Export All Sketches"),
+                                               LastExportFolder.isEmpty() ? PicturesOrHome() : LastExportFolder);
+    host_.DialogClosed();
     if (folder.isEmpty()) return;
     LastExportFolder = folder;
 
-    const int count = ImageCount;
-    const QDir dir(folder);
-    const auto present = [&dir](const QString& file) { return Present(dir.filePath(file)); };
-    std::vector<QString> files = ExportFileNames(SketchNames, count);
-
-    // Nothing is replaced silently: one question for all. A link counts as
-    // a file, wherever it leads.
-    const auto existing = std::count_if(files.begin(), files.end(), present);
-    if (existing > 0) {
-        const int answer = MsgBox(
-            QString::number(existing) + " of the " + QString::number(count) +
-                " files to export already exist in" + CRLF + "\"" + folder + "\"." + CRLF + LF +
-                "Yes replaces them; No keeps them and writes the new files under other names.",
-            QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-            kTitle);
-        if (answer == QMessageBox::Cancel) return;
-        // The sketches of one name take the next free numbers in their order.
-        if (answer == QMessageBox::No) files = ExportFileNames(SketchNames, count, present);
-    }
-
+    const std::optional<std::vector<QString>> files =
+        ExportTargets(folder, host_.ExtractedSketchNames(), host_.ExtractedImageCount());
+    if (!files) return;
     // Busy meanwhile; afterwards everything is as it was.
-    const auto buttons = ToolbarButtonStates(this);
-    EnterBusyState(this);
-    ProgressBar->setMaximum(count);
-    ProgressBar->setValue(ProgressBar->minimum());
-    int written = 0, skipped = 0;
-    std::vector<Failure> failures;
-    {
-        ProgressPainter progress(this);
-        for (int n = 1; n <= count; ++n) {
-            // The text changes only when it is painted: nobody sees it between.
-            if (progress.Due() || n == count) {
-                StatusBar->SetSimpleText("Exporting sketch " + QString::number(n) + " of " +
-                                         QString::number(count) + ".");
-                progress.Paint();
-            }
-            // The converter writes bitmaps: anything else under the name does
-            // not read. A damaged sketch has none.
-            QImageReader reader(WorkDir + "/" + QString::number(n) + ".bmp", "bmp");
-            const QImage picture = reader.read();
-            QString error;
-            if (picture.isNull()) ++skipped;
-            else if (WritePng(picture, dir.filePath(files[n - 1]), &error)) ++written;
-            else failures.push_back({files[n - 1], error});
-            ProgressBar->setValue(n);
-        }
-    }
-    mnuData->SetItemEnabled(DataItem::ExportAll, true);
-    RestoreToolbarButtons(this, buttons);
-
-    const QString failed = QString::number(failures.size()) + " could not be written";
-    const QString skippedText = QString::number(skipped) + " skipped (no readable image)";
-    QString status = QString::number(written) + " sketch(es) exported to " + folder;
-    if (!failures.empty()) status += ", " + failed;
-    if (skipped > 0) status += ", " + skippedText;
-    SetStatusText(status + ".");
-    StatusBar->Refresh();
-    if (!failures.empty()) {
-        // What was written stays; no file is half written.
-        QString list;
-        for (size_t i = 0; i < failures.size() && i < kFailuresNamed; ++i)
-            list += "\"" + failures[i].file + "\" (" + failures[i].reason + ")." + CRLF;
-        if (failures.size() > kFailuresNamed)
-            list += "and " + QString::number(failures.size() - kFailuresNamed) + " more." + CRLF;
-        QString counts = QString::number(written) + " sketch(es) were exported, " + failed;
-        if (skipped > 0) counts += ", " + skippedText;
-        MsgBox(QStringLiteral("Skribbon could not write into the folder") + CRLF + "\"" + folder +
-                   "\":" + CRLF + list + LF + counts + ".",
-               QMessageBox::Warning, QMessageBox::Ok, kTitle);
-    }
+    host_.ExportBegun(static_cast<int>(files->size()));
+    const ExportResult result = WriteSketches(host_, QDir(folder), *files);
+    ReportExport(host_, folder, result);
 }

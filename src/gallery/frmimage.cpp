@@ -1,16 +1,15 @@
 #include "gallery/frmimage.h"
 
+#include "app/command_table.h"
 #include "app/globals.h"
-#include "mainwindow/command_states.h"
-#include "mainwindow/command_table.h"
-#include "mainwindow/form1.h"
+#include "extraction/database_file.h"
+#include "gallery/gallery.h"
+#include "gallery/gallery_host.h"
 #include "platform/commands.h"
 #include "platform/files.h"
 #include "platform/menus.h"
 #include "platform/msgbox.h"
-#include "platform/toolbar.h"
-#include "platform/twips.h"
-#include "recent/recent_list.h"
+#include "platform/wildcard.h"
 #include "services/file_dialogs.h"
 
 #include <QDragEnterEvent>
@@ -39,7 +38,7 @@ int ToTwips(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 }  // namespace
 
-frmImage::frmImage() : MdiChildForm(TheForm1()) {
+frmImage::frmImage(Gallery& gallery) : MdiChildForm(gallery.Frame()), gallery_(&gallery) {
     setObjectName("frmImage");
     SetFixedBorder(true);
     QPalette pal = palette();
@@ -65,7 +64,13 @@ frmImage::frmImage() : MdiChildForm(TheForm1()) {
         });
     });
 
-    // The bar's menus in order; Database and Help as the main window's.
+    createMenus();
+    Form_Load();
+}
+
+frmImage::~frmImage() = default;
+
+void frmImage::createMenus() {
     auto add = [this](MenuKind kind) {
         Menu* m = AddMenu(MenuName(kind), MenuCaption(kind));
         AddMenuItems(m, kind, InImageWindow);
@@ -82,13 +87,9 @@ frmImage::frmImage() : MdiChildForm(TheForm1()) {
     mnuWindow->Click = [this](int i) { mnuWindowItem_Click(i); };
     mnuHelp = add(MenuKind::Help);
     mnuHelp->Click = [this](int i) { mnuHelpItem_Click(i); };
-
-    Form_Load();
 }
 
-frmImage::~frmImage() = default;
-
-Form1* frmImage::Main() const { return qobject_cast<Form1*>(Frame()); }
+GalleryHost* frmImage::Host() const { return gallery_ ? &gallery_->Host() : nullptr; }
 
 QImage frmImage::LoadPicture(const QString& path) {
     QImageReader reader(path);
@@ -99,44 +100,46 @@ QImage frmImage::LoadPicture(const QString& path) {
 
 void frmImage::ShowDamagedSketch(int n) {
     Sketch->SetPlaceholderText("Sketch " + QString::number(n) + " is damaged");
-    for (const CommandRow* row : PictureCommands())
-        if (Menu* menu = ChildMenu(this, MenuName(row->menu))) menu->SetItemEnabled(row->index, false);
+    if (GalleryHost* host = Host()) host->SketchDamaged(this);
 }
 
 void frmImage::Form_Load() {
-    Form1* main = Main();
-    // The recent list as it stands now: this window keeps its copy.
-    const QStringList recent = main ? main->RecentDatabases() : QStringList();
-    for (int slot = 0; slot < RecentList::kSlots; ++slot) {
-        const QString path = recent.value(slot);
-        mnuData->SetItemCaption(DataItem::FirstRecent + slot, RecentCaption(slot, path));
-        mnuData->SetItemVisible(DataItem::FirstRecent + slot, !path.isEmpty());
-    }
+    GalleryHost* host = Host();
+    ShowRecentList(host ? host->RecentCaptions() : QStringList());
     // Export as the main window has it: the images of the database are there.
-    mnuData->SetItemEnabled(DataItem::ExportAll,
-                            main && main->mnuData->ItemEnabled(DataItem::ExportAll));
+    if (host) host->ImageWindowLoaded(this);
     SetOuterSize(kSketchSize + kLoadFrameX, kSketchSize + kLoadFrameY);
 }
 
+// The recent items as the main window shows them now; this window keeps
+// its copy.
+void frmImage::ShowRecentList(const QStringList& captions) {
+    for (int i = DataItem::FirstRecent; i <= DataItem::LastRecent; ++i) {
+        const QString caption = captions.value(i - DataItem::FirstRecent);
+        mnuData->SetItemCaption(i, caption);
+        // An empty recent entry is just its accelerator and a blank.
+        mnuData->SetItemVisible(i, !Like(caption, "&[12345] "));
+    }
+}
+
 void frmImage::Form_Unload(bool&) {
-    Form1* main = Main();
-    if (!main) return;
+    GalleryHost* host = Host();
+    if (!host) return;
     // This window still counts while it closes.
-    if (main->ChildForms().size() == 1) EnterNoImageWindowState(main);
+    if (Frame()->ChildForms().size() == 1) host->LastImageWindowClosing();
 }
 
 void frmImage::mnuDataItem_Click(int Index) {
-    Form1* main = Main();
-    if (!main) return;
+    GalleryHost* host = Host();
+    if (!host) return;
     if (Index == DataItem::Open || Index == DataItem::View || Index == DataItem::ExportAll ||
         (Index >= DataItem::FirstRecent && Index <= DataItem::LastRecent) || Index == DataItem::Exit)
-        main->mnuDataItem_Click(Index);
+        host->DataCommand(Index);
 }
 
 void frmImage::mnuHelpItem_Click(int Index) {
-    Form1* main = Main();
-    if (main && (Index == HelpItem::Documentation || Index == HelpItem::About))
-        main->mnuHelpItem_Click(Index);
+    GalleryHost* host = Host();
+    if (host && (Index == HelpItem::Documentation || Index == HelpItem::About)) host->HelpCommand(Index);
 }
 
 void frmImage::mnuToolsItem_Click(int Index) {
@@ -152,7 +155,7 @@ void frmImage::mnuToolsItem_Click(int Index) {
         break;
     case ToolsItem::PreviousImages:
     case ToolsItem::NextImages:
-        if (Form1* main = Main()) main->mnuToolsItem_Click(Index);
+        if (GalleryHost* host = Host()) host->ToolsCommand(Index);
         break;
     default:
         break;
@@ -160,11 +163,11 @@ void frmImage::mnuToolsItem_Click(int Index) {
 }
 
 void frmImage::LoadSingleImage() {
-    Form1* main = Main();
-    if (!main) return;
+    GalleryHost* host = Host();
+    if (!host) return;
     // Linux paths keep their case, or the file could not be found again.
     SelectedFile = ShowOpenDialog(QString(), WorkDir, {DialogFilter("Bitmaps (*.bmp)", "*.bmp")});
-    main->Toolbar->Refresh();
+    host->DialogClosed();
     if (SelectedFile.isEmpty()) return;
 
     // Read first: a file that is no picture must not leave an empty window.
@@ -177,14 +180,13 @@ void frmImage::LoadSingleImage() {
         return;
     }
 
-    auto* f = new frmImage;
+    auto* f = new frmImage(*gallery_);
     f->SetPicture(picture);
     f->SetCaption(Dir(SelectedFile, Lookup::WithHidden));
     // A window outside the grid gets the state of the set that is open.
-    for (int set : {ToolsItem::PreviousImages, ToolsItem::NextImages})
-        f->mnuTools->SetItemEnabled(set, main->mnuTools->ItemEnabled(set));
-    f->Move(ToTwips(main->ScaleWidth() / 2.0 - f->Width() / 2.0),
-            ToTwips(main->ScaleHeight() / 2.0 - f->Height() / 2.0));
+    host->SingleImageLoaded(f);
+    f->Move(ToTwips(Frame()->ScaleWidth() / 2.0 - f->Width() / 2.0),
+            ToTwips(Frame()->ScaleHeight() / 2.0 - f->Height() / 2.0));
     f->ShowChild();
     f->Refresh();
     SelectedFile.clear();
@@ -229,11 +231,11 @@ void frmImage::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void frmImage::dropEvent(QDropEvent* event) {
-    Form1* main = Main();
+    GalleryHost* host = Host();
     const QString path = DraggedDatabase(event->mimeData());
-    if (!main || path.isEmpty()) return;
+    if (!host || path.isEmpty()) return;
     event->acceptProposedAction();
-    Commands::Post(main, [main, path] { main->OpenDatabaseFile(path); });
+    host->OpenDroppedDatabase(path);
 }
 
 void frmImage::Sketch_MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, QPoint At) {

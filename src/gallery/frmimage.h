@@ -1,25 +1,25 @@
 // frmImage: the child window that shows one picture, an extracted sketch
 // of the current set or a bitmap loaded alone. It carries its own menu
 // bar, handles its image, zoom and window commands and forwards the
-// database, help and set commands to the main window.
+// database, help and set commands to the gallery's host, the main window.
 #pragma once
 #include "gallery/image_control.h"
 #include "platform/forms.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QString>
 
-#include <cstdint>
-
-class Form1;
+class Gallery;
+class GalleryHost;
 class Menu;
 
 class frmImage : public MdiChildForm {
     Q_OBJECT
 public:
-    // Loads the window inside the main window (hidden, one grid cell in
+    // Loads the window inside the gallery's frame (hidden, one grid cell in
     // size, the recent items copied); ShowChild() shows it.
-    frmImage();
+    explicit frmImage(Gallery& gallery);
     ~frmImage() override;
 
     // Reads a picture file; a null image when it cannot be read as one.
@@ -28,7 +28,7 @@ public:
     const QImage& Picture() const { return Sketch->Picture(); }
     void SetPicture(const QImage& picture) { Sketch->SetPicture(picture); }
     // In place of sketch n's picture, which is missing or cannot be read:
-    // a plain text, and the commands on the picture off in this window.
+    // a plain text; the host turns the commands on the picture off.
     void ShowDamagedSketch(int n);
 
     // --- Handlers -------------------------------------------------------
@@ -59,9 +59,17 @@ protected:
     void Form_Unload(bool& Cancel) override;
 
 private:
-    Form1* Main() const;  // nullptr once the main window is going away
+    GalleryHost* Host() const;  // nullptr once the main window is going away
+    // The bar's menus in order; Database and Help as the main window's.
+    void createMenus();
+    void ShowRecentList(const QStringList& captions);
     void LoadSingleImage();
     void Zoom(bool in);
     // Writes the picture to a fresh random name in the work directory.
     void WriteTempCopy();
+    // The steps of the Image menu's Print and Save As.
+    void PrintImage();
+    void SaveImageAs();
+
+    QPointer<Gallery> gallery_;
 };

@@ -2,9 +2,9 @@
 // the picture to the desktop, Print prints it through the print dialog,
 // Save As copies it to a chosen name. The extracted images themselves are
 // never handed out.
+#include "app/command_table.h"
 #include "app/globals.h"
 #include "gallery/frmimage.h"
-#include "mainwindow/command_table.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/printing.h"
@@ -170,42 +170,47 @@ void frmImage::mnuImageItem_Click(int Index) {
     case ImageItem::Open:
         ShellExecuteA(this, "Open", TempImagePath, QString(), QString(), SW_SHOWNORMAL);
         break;
-    case ImageItem::Print: {
-        // The print dialog; the picture as loaded, whatever the zoom.
-        QPrinter printer(QPrinter::HighResolution);
-        // The document's name proposes the PDF file's name: "Image 3-8",
-        // for "/" would name a folder.
-        printer.setDocName(Caption().replace(QLatin1Char('/'), QLatin1Char('-')));
-        if (!PrintDialog(&printer, this)) break;
-        if (!PrintPicture(printer, Picture())) {
-            MsgBox(QString("The image could not be printed on:") + CRLF + "\"" +
-                       (printer.outputFileName().isEmpty() ? printer.printerName()
-                                                           : printer.outputFileName()) +
-                       "\"",
-                   QMessageBox::Warning, QMessageBox::Ok, AppTitle);
-        }
+    case ImageItem::Print:
+        PrintImage();
         break;
-    }
-    case ImageItem::SaveAs: {
-        const QString caption = Caption();
-        if (Like(caption, "Image #/*")) SuggestedName = caption.mid(6, 1) + ".bmp";
-        if (Like(caption, "Image ##/*")) SuggestedName = caption.mid(6, 2) + ".bmp";
-        if (Like(caption, "Image ###/*")) SuggestedName = caption.mid(6, 3) + ".bmp";
-        // The user's Pictures folder, else home, in place of the drive root.
-        SelectedFile = ShowSaveDialog(QString(), SaveAsFolder(), SaveAsFilters(), SuggestedName);
-        if (SelectedFile.isEmpty()) return;
-        // A save that did not happen must not pass for one: the user may
-        // rely on the file being there. Nor may a bitmap pass for a GIF.
-        if (NotWritable(SelectedFile)) {
-            MsgBox(NotWritableText(SelectedFile), QMessageBox::Warning, QMessageBox::Ok, AppTitle);
-        } else if (!SavePicture(Picture(), TempImagePath, SelectedFile)) {
-            MsgBox(QString("The image could not be saved as:") + CRLF + "\"" + SelectedFile + "\"",
-                   QMessageBox::Warning, QMessageBox::Ok, AppTitle);
-        }
-        SelectedFile.clear();
+    case ImageItem::SaveAs:
+        SaveImageAs();
         break;
-    }
     default:
         break;
     }
+}
+
+void frmImage::PrintImage() {
+    // The print dialog; the picture as loaded, whatever the zoom.
+    QPrinter printer(QPrinter::HighResolution);
+    // The document's name proposes the PDF file's name: "Image 3-8",
+    // for "/" would name a folder.
+    printer.setDocName(Caption().replace(QLatin1Char('/'), QLatin1Char('-')));
+    if (!PrintDialog(&printer, this)) return;
+    if (!PrintPicture(printer, Picture())) {
+        MsgBox(QString("The image could not be printed on:") + CRLF + "\"" +
+                   (printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName()) +
+                   "\"",
+               QMessageBox::Warning, QMessageBox::Ok, AppTitle);
+    }
+}
+
+void frmImage::SaveImageAs() {
+    const QString caption = Caption();
+    if (Like(caption, "Image #/*")) SuggestedName = caption.mid(6, 1) + ".bmp";
+    if (Like(caption, "Image ##/*")) SuggestedName = caption.mid(6, 2) + ".bmp";
+    if (Like(caption, "Image ###/*")) SuggestedName = caption.mid(6, 3) + ".bmp";
+    // The user's Pictures folder, else home, in place of the drive root.
+    SelectedFile = ShowSaveDialog(QString(), SaveAsFolder(), SaveAsFilters(), SuggestedName);
+    if (SelectedFile.isEmpty()) return;
+    // A save that did not happen must not pass for one: the user may
+    // rely on the file being there. Nor may a bitmap pass for a GIF.
+    if (NotWritable(SelectedFile)) {
+        MsgBox(NotWritableText(SelectedFile), QMessageBox::Warning, QMessageBox::Ok, AppTitle);
+    } else if (!SavePicture(Picture(), TempImagePath, SelectedFile)) {
+        MsgBox(QString("The image could not be saved as:") + CRLF + "\"" + SelectedFile + "\"",
+               QMessageBox::Warning, QMessageBox::Ok, AppTitle);
+    }
+    SelectedFile.clear();
 }

@@ -1,6 +1,6 @@
 #include "mainwindow/command_states.h"
 
-#include "mainwindow/command_table.h"
+#include "app/command_table.h"
 #include "mainwindow/form1.h"
 #include "platform/forms.h"
 #include "platform/menus.h"
@@ -168,4 +168,27 @@ void FollowActiveImageWindow(Form1* main) {
     }
     // A set opens window after window: repaint only for a change.
     if (changed) main->Toolbar->Refresh();
+}
+
+void EnterImageWindowState(Form1* main, MdiChildForm* window) {
+    // The images of the database are there to export, or not.
+    if (Menu* data = ChildMenu(window, MenuName(MenuKind::Data)))
+        data->SetItemEnabled(DataItem::ExportAll, main->mnuData->ItemEnabled(DataItem::ExportAll));
+}
+
+void EnterSingleImageState(Form1* main, MdiChildForm* window) {
+    // A window outside the grid gets the state of the set that is open.
+    if (Menu* tools = ChildMenu(window, MenuName(MenuKind::Tools)))
+        for (int set : {ToolsItem::PreviousImages, ToolsItem::NextImages})
+            tools->SetItemEnabled(set, main->mnuTools->ItemEnabled(set));
+}
+
+void EnterDamagedSketchState(MdiChildForm* window) {
+    for (const CommandRow* row : PictureCommands())
+        if (Menu* menu = ChildMenu(window, MenuName(row->menu))) menu->SetItemEnabled(row->index, false);
+}
+
+void EnterExportDoneState(Form1* main, const std::vector<std::pair<QString, bool>>& buttons) {
+    main->mnuData->SetItemEnabled(DataItem::ExportAll, true);
+    RestoreToolbarButtons(main, buttons);
 }

@@ -4,6 +4,7 @@
 //
 //   nothing to view     the load finds no last database to view
 //   start               the load: no images yet
+//   no database         the load finds no last database to view
 //   busy                an extraction runs
 //   failure             an extraction failed; the status says why
 //   loaded              an extraction succeeded
@@ -13,10 +14,13 @@
 //   no image window     the last image window closes
 //   active window       another image window becomes the active one: the
 //                       picture buttons follow its own picture commands
+//   image window        an image window loads: Export as the main window has it
+//   single image        a window loaded alone: Previous and Next as the set has them
+//   damaged sketch      a window without a picture: its picture commands off
+//   export done         Export All Sketches ends: as before it began
 #pragma once
 #include <QString>
 
-#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -34,11 +38,15 @@ void EnterSetChangeState(Form1* main);
 void EnterImageLoadFailureState(Form1* main, int n);
 void EnterNoImageWindowState(Form1* main);
 void FollowActiveImageWindow(Form1* main);
+void EnterImageWindowState(Form1* main, MdiChildForm* window);
+void EnterSingleImageState(Form1* main, MdiChildForm* window);
+void EnterDamagedSketchState(MdiChildForm* window);
 
 // The toolbar's buttons as they are, to be put back after a busy spell
 // that leaves everything as it found it (an export).
 std::vector<std::pair<QString, bool>> ToolbarButtonStates(Form1* main);
 void RestoreToolbarButtons(Form1* main, const std::vector<std::pair<QString, bool>>& states);
+void EnterExportDoneState(Form1* main, const std::vector<std::pair<QString, bool>>& buttons);
 
 // The menu of a child window by its name, or nullptr.
 Menu* ChildMenu(MdiChildForm* form, const QString& name);

@@ -1,11 +1,12 @@
 #include "mainwindow/form1.h"
 
 #include "about/help.h"
+#include "app/command_table.h"
 #include "app/globals.h"
 #include "extraction/database_file.h"
 #include "mainwindow/cleanup.h"
 #include "mainwindow/command_states.h"
-#include "mainwindow/command_table.h"
+#include "mainwindow/progress_painter.h"
 #include "platform/commands.h"
 #include "platform/files.h"
 #include "platform/menus.h"
@@ -27,7 +28,6 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QRegularExpression>
-#include <QUrl>
 #include <QEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -134,6 +134,7 @@ Form1::Form1(QWidget* parent) : MdiFrame(parent) {
     pal.setBrush(QPalette::Window, pal.brush(QPalette::Dark));
     mdiArea()->setPalette(pal);
 
+    gallery_ = std::make_unique<::Gallery>(this, static_cast<GalleryHost&>(*this));
     createMenus();
     createToolbar();
     createBottomStrip();
@@ -313,7 +314,7 @@ void Form1::mnuDataItem_Click(int Index) {
         return;
     }
     case DataItem::ExportAll:
-        ExportAllSketches();
+        Gallery()->ExportAllSketches();
         return;
     case DataItem::View:  // a fresh extraction from the database file itself
         OpenDatabaseFile(CurrentDatabase);
@@ -366,17 +367,6 @@ void Form1::OpenDatabaseFile(const QString& path) {
     ExtractDatabase();
 }
 
-QString DraggedDatabase(const QMimeData* data) {
-    if (!data || !data->hasUrls() || data->urls().size() != 1) return QString();
-    const QUrl url = data->urls().front();
-    if (!url.isLocalFile()) return QString();
-    // Any regular file: its content decides once it is dropped, with a
-    // message when it is no database. (A folder, FIFO or device is not
-    // taken; QFileInfo asks stat and opens nothing.)
-    const QString path = url.toLocalFile();
-    return QFileInfo(path).isFile() ? path : QString();
-}
-
 void Form1::dragEnterEvent(QDragEnterEvent* event) {
     if (!DraggedDatabase(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
@@ -385,8 +375,7 @@ void Form1::dropEvent(QDropEvent* event) {
     const QString path = DraggedDatabase(event->mimeData());
     if (path.isEmpty()) return;
     event->acceptProposedAction();
-    // The drop ends first; then the database opens, as a command.
-    Commands::Post(this, [this, path] { OpenDatabaseFile(path); });
+    OpenDroppedDatabase(path);
 }
 
 QString StartDatabase(const QStringList& arguments) {

@@ -1,16 +1,22 @@
 // Form1: the multiple-document main window. It owns the menus shown while
 // no image window is active, the toolbar that is always shown, and the
-// bottom strip with the status bar, the progress bar and the size grip.
-// Handlers are public: the toolbar and the image windows call them with an
-// item number. Sizes and positions are in twips.
+// bottom strip with the status bar, the progress bar and the size grip,
+// and the gallery of image windows, whose host it is: the image windows'
+// commands come in through it, and its reports set the command states.
+// Handlers are public: the toolbar calls them with an item number. Sizes
+// and positions are in twips.
 #pragma once
+#include "gallery/gallery.h"
+#include "gallery/gallery_host.h"
 #include "platform/forms.h"
 #include "recent/recent_list.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
 
 class QCloseEvent;
 class QDragEnterEvent;
@@ -22,8 +28,9 @@ class QWidget;
 class Menu;
 class KeyedToolbar;
 class SimpleStatusBar;
+class ProgressPainter;
 
-class Form1 : public MdiFrame {
+class Form1 : public MdiFrame, private GalleryHost {
     Q_OBJECT
 public:
     explicit Form1(QWidget* parent = nullptr);
@@ -31,7 +38,7 @@ public:
 
     // --- Handlers -------------------------------------------------------
     void mnuDataItem_Click(int Index);
-    void mnuToolsItem_Click(int Index);  // gallery/paging.cpp
+    void mnuToolsItem_Click(int Index);  // the gallery's paging
     void mnuHelpItem_Click(int Index);
     void Toolbar_ButtonClick(const QString& Key);
     void Form_Load();    // the load sequence; ShowForm1 runs it once
@@ -51,9 +58,6 @@ public:
     // meanwhile only the latest opens.
     void OpenFromOutside(const QString& path);
     void ExtractDatabase();                          // extraction/extract_database.cpp
-    void ExportAllSketches();                        // gallery/export.cpp
-    void ComputeSetLayout();                         // gallery
-    void ShowImageSet(int First, int Last);          // gallery
     // The recent list: CurrentDatabase at its head, stored, shown.
     void UpdateRecentList();
     void LoadRecentList();       // from the store, shown
@@ -61,19 +65,14 @@ public:
     void RestorePlacement();                         // mainwindow/placement.cpp
     void SavePlacement();                            // mainwindow/placement.cpp
 
-    // --- Members shared with the extraction and the gallery -------------
-    // Image numbers are 16-bit: no database shows more images than this.
-    static constexpr int kMaxImageNumber = 32767;
+    // The image windows, their sets and the export.
+    ::Gallery* Gallery() const { return gallery_.get(); }
+
+    // --- The extraction's results, which the gallery shows ---------------
+    static constexpr int kMaxImageNumber = ::Gallery::kMaxImageNumber;
     int ImageCount = 0;
     QStringList SketchNames;  // from the listing report, by image number - 1
-    QString LastExportFolder;  // where Export All Sketches wrote last
     bool CompressedFormat = false;
-    int CellWidth = 0, CellHeight = 0;
-    float Columns = 0, Rows = 0;
-    int SetSize = 0, CurColumn = 0, CurRow = 0, LastShown = 0;
-    // The set that paging goes to next, once the presses that came in are
-    // counted; 0 for none (gallery/paging.cpp).
-    int PendingSet = 0;
 
     // --- Controls -------------------------------------------------------
     Menu* mnuData = nullptr;   // items 1, 2, 10, 11-15, 20, 21
@@ -103,6 +102,27 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // --- The gallery's host (gallery_host.cpp) ------------------------------
+    int ExtractedImageCount() const override;
+    const QStringList& ExtractedSketchNames() const override;
+    QStringList RecentCaptions() const override;
+    bool SetCommandsOn() const override;
+    void DataCommand(int Index) override;
+    void ToolsCommand(int Index) override;
+    void HelpCommand(int Index) override;
+    void OpenDroppedDatabase(const QString& path) override;
+    void ImageWindowLoaded(MdiChildForm* window) override;
+    void SingleImageLoaded(MdiChildForm* window) override;
+    void SketchDamaged(MdiChildForm* window) override;
+    void LastImageWindowClosing() override;
+    void DialogClosed() override;
+    void SetChangeBegun() override;
+    void SetShown(bool previous, bool next) override;
+    void ImageLoadFailed(int n) override;
+    void ExportBegun(int count) override;
+    void ExportProgress(int n, int count) override;
+    void ExportDone(const QString& status) override;
+
     void createMenus();
     void createToolbar();
     void createBottomStrip();
@@ -112,15 +132,16 @@ private:
 
     RecentList recentList_;
 
+    std::unique_ptr<::Gallery> gallery_;
+    // While Export All Sketches runs: its painter, and the toolbar to put
+    // back afterwards.
+    std::unique_ptr<ProgressPainter> exportProgress_;
+    std::vector<std::pair<QString, bool>> exportButtons_;
     bool loaded_ = false;
     QString handedFile_;  // to open once the window is free
     friend void ShowForm1();
     friend void TakeHandOver(const QString& path);
 };
-
-// The file of a drag, or "" when the drag holds anything else: one local
-// regular file, whatever its name; OpenDatabaseFile then looks inside.
-QString DraggedDatabase(const QMimeData* data);
 
 // The database the command line names ("skribbon FILE", "skribbon /N
 // FILE"), made absolute; "" for none. A lone "/N" is the set multiplier.

@@ -13,7 +13,7 @@
 //
 //   class frmImage : public MdiChildForm {
 //   public:
-//       frmImage() : MdiChildForm(TheForm1()) {
+//       frmImage(Gallery& gallery) : MdiChildForm(gallery.Frame()) {
 //           mnuData = AddMenu("mnuData", "&Database");   // bar order =
 //           mnuData->AddItem(1, "&Open", QKeySequence("Ctrl+O"));  // order
 //           ...                                          // of AddMenu

@@ -69,7 +69,7 @@ TEST_P(RunFaultTest, TheExtractionGoesOnAndTheMissingImageShowsAsDamaged) {
     EXPECT_EQ(WorkDirFiles(), expected);
 
     // The whole first set is shown, the bad image as a placeholder.
-    const int shown = std::min<int>(form->SetSize, 5);
+    const int shown = std::min<int>(form->Gallery()->SetSize, 5);
     ASSERT_GE(shown, c.badImage) << "the first set must reach the bad image";
     ASSERT_EQ(ImageCaptions(form), SetCaptions(1, shown, 5));
     for (frmImage* f : ImageWindows(form)) {
@@ -135,9 +135,9 @@ TEST_F(FaultsTest, ImagesLeftByAKilledSessionNeverPassForTheNextDatabase) {
     EXPECT_EQ(StatusText(form), "149 image(s) extracted from database, 1 damaged (120).");
 
     // The set that holds image 120 shows it as damaged.
-    const int first = (119 / form->SetSize) * form->SetSize + 1;
+    const int first = (119 / form->Gallery()->SetSize) * form->Gallery()->SetSize + 1;
     form->UnloadChildForms();
-    form->ShowImageSet(first, first + form->SetSize - 1);
+    form->Gallery()->ShowImageSet(first, first + form->Gallery()->SetSize - 1);
     const QStringList captions = ImageCaptions(form);
     const qsizetype at = captions.indexOf("Image 120/150");
     ASSERT_GE(at, 0) << captions.join(", ").toStdString();

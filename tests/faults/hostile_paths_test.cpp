@@ -105,7 +105,7 @@ TEST_P(HostilePathTest, ExtractionSucceedsAndRunsNothingElse) {
     EXPECT_EQ(WorkDirFiles(), QStringList({"1.bmp", "2.bmp", "3.bmp"}));
     ExpectImages(sketches);
     ExpectLoadedState();
-    EXPECT_EQ(form->ChildForms().size(), std::min<size_t>(3, size_t(form->SetSize)));
+    EXPECT_EQ(form->ChildForms().size(), std::min<size_t>(3, size_t(form->Gallery()->SetSize)));
     EXPECT_EQ(CurDir(), programDir);
 
     // Each started line reads back as exactly the paths it was made of.

@@ -45,9 +45,9 @@ TEST_F(FaultsTest, TenThousandSketchesAreAllExtracted) {
 
     // The first set: as many windows as the grid holds, numbered from 1.
     ExpectLoadedState();
-    ASSERT_GT(form->SetSize, 0);
+    ASSERT_GT(form->Gallery()->SetSize, 0);
     const auto children = form->ChildForms();
-    ASSERT_EQ(children.size(), size_t(std::min<int>(form->SetSize, kCount)));
+    ASSERT_EQ(children.size(), size_t(std::min<int>(form->Gallery()->SetSize, kCount)));
     QStringList captions;
     for (MdiChildForm* child : children) captions << child->Caption();
     EXPECT_TRUE(captions.contains("Image 1/10000"));

@@ -3,8 +3,8 @@
 // and nothing half written.
 #include "gallery_fixture.h"
 
+#include "app/command_table.h"
 #include "gallery/export.h"
-#include "mainwindow/command_table.h"
 
 #include <QImageReader>
 #include <QProgressBar>

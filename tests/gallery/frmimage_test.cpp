@@ -140,7 +140,7 @@ TEST_F(ImageWindow, HidesEmptyRecentEntriesOnly) {
     for (const auto& [path, visible] : cases) {
         SaveSetting("Skribbon", "Settings", "RecDiddleBase_03", path);
         form->LoadRecentList();
-        auto* f = new frmImage;
+        auto* f = new frmImage(*form->Gallery());
         EXPECT_EQ(f->mnuData->ItemCaption(RecentItem(3)), "&3 " + path);
         EXPECT_EQ(f->mnuData->ItemVisible(RecentItem(3)), visible) << path.toStdString();
         f->Unload();

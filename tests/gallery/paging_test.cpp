@@ -27,9 +27,9 @@ protected:
 
 TEST_F(Paging, FourteenImagesInSetsOfSix) {
     Extract(14);
-    ASSERT_EQ(form->SetSize, 6);
+    ASSERT_EQ(form->Gallery()->SetSize, 6);
     EXPECT_EQ(Captions(), SetCaptions(1, 6, 14));
-    EXPECT_EQ(form->LastShown, 6);
+    EXPECT_EQ(form->Gallery()->LastShown, 6);
     ExpectSetState(false, true);
 
     // Next from the toolbar.
@@ -43,7 +43,7 @@ TEST_F(Paging, FourteenImagesInSetsOfSix) {
     Images().front()->mnuTools->Choose(ToolsItem::NextImages);
     RunPostedCommands();
     EXPECT_EQ(Captions(), SetCaptions(13, 14, 14));
-    EXPECT_EQ(form->LastShown, 18) << "the set's last number, not the last image";
+    EXPECT_EQ(form->Gallery()->LastShown, 18) << "the set's last number, not the last image";
     ExpectSetState(true, false);
     // The last set fills its cells from the first one again.
     ASSERT_EQ(Images().size(), 2u);
@@ -137,7 +137,7 @@ TEST_P(PressesAddUp, AndTheViewerGoesStraightToTheirSetWithinTheFirstAndTheLast)
     RunPostedCommands();
 
     EXPECT_EQ(Captions(), target);
-    EXPECT_EQ(form->LastShown, burst.first + 5);
+    EXPECT_EQ(form->Gallery()->LastShown, burst.first + 5);
     ExpectSetState(burst.first > 1, burst.last < 14);
     EXPECT_EQ(StatusText(form), "14 image(s) extracted from database.");
     for (const QString& caption : activated)
@@ -168,11 +168,11 @@ TEST_F(Paging, TheLastSetOfTheWholeSixteenBitRangeEndsAtItsLastNumber) {
     for (int n = 32749; n <= 32767; ++n)
         ASSERT_TRUE(QFile::copy(WorkDir + "/1.bmp", WorkDir + "/" + QString::number(n) + ".bmp"));
     form->ImageCount = 32767;
-    form->LastShown = 32754;  // 32749-32754 open
+    form->Gallery()->LastShown = 32754;  // 32749-32754 open
     for (int i = 0; i < 3; ++i) form->mnuToolsItem_Click(ToolsItem::NextImages);
     RunPostedCommands();
     EXPECT_EQ(Captions(), QStringList({"Image 32767/32767"}));
-    EXPECT_EQ(form->LastShown, 32767);
+    EXPECT_EQ(form->Gallery()->LastShown, 32767);
     ExpectSetState(true, false);
 
     form->mnuToolsItem_Click(ToolsItem::NextImages);
@@ -255,7 +255,7 @@ TEST_P(BrokenFifth, GetsAPlaceholderInItsCellAndTheSetGoesOn) {
     EXPECT_TRUE(form->ButtonEnabled("DataView"));
     EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::View));
     EXPECT_TRUE(form->mnuTools->Enabled());
-    EXPECT_EQ(form->LastShown, 6);
+    EXPECT_EQ(form->Gallery()->LastShown, 6);
 
     // The picture buttons follow the window that is active.
     const QStringList pictureButtons = {"ImgView", "ImgOpen", "ImgPrint", "ImgSaveAs", "ToolsZoomIn",
@@ -324,7 +324,7 @@ TEST_P(UnusableWorkDir, EntersTheImageLoadFailureState) {
     // The menu items keep the states of the set before.
     EXPECT_TRUE(form->mnuTools->ItemEnabled(ToolsItem::PreviousImages));
     EXPECT_TRUE(form->mnuTools->ItemEnabled(ToolsItem::NextImages));
-    EXPECT_EQ(form->LastShown, 12);
+    EXPECT_EQ(form->Gallery()->LastShown, 12);
     for (frmImage* f : Images()) {
         EXPECT_FALSE(f->mnuData->ItemEnabled(DataItem::View)) << f->Caption().toStdString();
         EXPECT_TRUE(f->mnuData->ItemEnabled(DataItem::Open));

@@ -78,12 +78,12 @@ TEST_P(GridCut, CutsFractionsUnderEitherDecimalSeparator) {
     if (comma) QLocale::setDefault(QLocale(QLocale::German));
     ASSERT_EQ(QLocale().decimalPoint(), comma ? QString(",") : QString("."));
     SetInnerSize(c.innerWidth, c.innerHeight);
-    form->ComputeSetLayout();
-    EXPECT_EQ(form->CellWidth, 2550);
-    EXPECT_EQ(form->CellHeight, 2835);
-    EXPECT_EQ(form->Columns, c.columns);
-    EXPECT_EQ(form->Rows, c.rows);
-    EXPECT_EQ(form->SetSize, c.setSize);
+    form->Gallery()->ComputeSetLayout();
+    EXPECT_EQ(form->Gallery()->CellWidth, 2550);
+    EXPECT_EQ(form->Gallery()->CellHeight, 2835);
+    EXPECT_EQ(form->Gallery()->Columns, c.columns);
+    EXPECT_EQ(form->Gallery()->Rows, c.rows);
+    EXPECT_EQ(form->Gallery()->SetSize, c.setSize);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -110,9 +110,9 @@ class Multiplier : public GalleryTest, public ::testing::WithParamInterface<Mult
 TEST_P(Multiplier, OnlyTheWholeCommandLineCounts) {
     seam.commandLine = GetParam().commandLine;
     SetInnerSize(7700, 5700);
-    form->ComputeSetLayout();
-    EXPECT_EQ(form->SetSize, GetParam().setSize);
-    EXPECT_EQ(form->Columns, 3) << "a multiplied set adds rows, not columns";
+    form->Gallery()->ComputeSetLayout();
+    EXPECT_EQ(form->Gallery()->SetSize, GetParam().setSize);
+    EXPECT_EQ(form->Gallery()->Columns, 3) << "a multiplied set adds rows, not columns";
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, Multiplier,
@@ -139,7 +139,7 @@ std::vector<std::pair<int, int>> Positions(const std::vector<frmImage*>& images)
 TEST_F(SetLayout, FirstSetFillsTheGridEdgeToEdge) {
     SetInnerSize(7700, 5700);
     Extract(6);
-    EXPECT_EQ(form->SetSize, 6);
+    EXPECT_EQ(form->Gallery()->SetSize, 6);
     EXPECT_EQ(Captions(), SetCaptions(1, 6, 6));
     const std::vector<std::pair<int, int>> cells = {{0, 0},    {2550, 0},    {5100, 0},
                                                     {0, 2835}, {2550, 2835}, {5100, 2835}};
@@ -158,7 +158,7 @@ TEST_F(SetLayout, MultipliedSetContinuesInRowsBelowTheVisibleArea) {
     seam.commandLine = "/3";
     SetInnerSize(7700, 5700);
     Extract(18);
-    ASSERT_EQ(form->SetSize, 18);
+    ASSERT_EQ(form->Gallery()->SetSize, 18);
     ASSERT_EQ(Images().size(), 18u);
     std::vector<std::pair<int, int>> cells;
     for (int row = 0; row < 6; ++row)
@@ -174,9 +174,9 @@ TEST_F(SetLayout, ScrollBarsOfTheSetBeforeDoNotShrinkTheNextGrid) {
     ASSERT_LT(form->ScaleWidth(), 7650) << "the bars take room from the visible area";
 
     form->mnuDataItem_Click(DataItem::View);  // the same database again
-    EXPECT_EQ(form->Columns, 3);
-    EXPECT_EQ(form->Rows, 2);
-    EXPECT_EQ(form->SetSize, 18);
+    EXPECT_EQ(form->Gallery()->Columns, 3);
+    EXPECT_EQ(form->Gallery()->Rows, 2);
+    EXPECT_EQ(form->Gallery()->SetSize, 18);
     EXPECT_EQ(Captions(), SetCaptions(1, 18, 18));
 }
 
@@ -186,8 +186,8 @@ TEST_F(SetLayout, RowsBeyondSixteenBitProductsGoWhereTheGridSays) {
     seam.commandLine = "/5";
     SetInnerSize(3000, 3 * 2835 + 100);
     Extract(15);
-    ASSERT_EQ(form->Columns, 1);
-    ASSERT_EQ(form->SetSize, 15);
+    ASSERT_EQ(form->Gallery()->Columns, 1);
+    ASSERT_EQ(form->Gallery()->SetSize, 15);
     ASSERT_EQ(Images().size(), 15u);
     for (int row = 1; row <= 15; ++row) {
         const frmImage* f = Images()[row - 1];

@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CleanupForeignTest, ::testing::ValuesIn(kForeign
 
 TEST_F(CleanupTest, UnloadClosesEveryOtherWindow) {
     Load();
-    QPointer<frmImage> image = new frmImage;
+    QPointer<frmImage> image = new frmImage(*form->Gallery());
     image->ShowChild();
     QPointer<QDialog> box = new QDialog;
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -151,7 +151,7 @@ TEST_F(CleanupTest, UnloadClosesEveryOtherWindow) {
 TEST_F(CleanupTest, ExitFromAnImageWindowIsTheMainWindowsExit) {
     Load();
     FillWorkDir(WorkDir);
-    auto* image = new frmImage;
+    auto* image = new frmImage(*form->Gallery());
     image->ShowChild();
     image->mnuDataItem_Click(DataItem::Exit);
     EXPECT_FALSE(QFileInfo::exists(WorkDir));

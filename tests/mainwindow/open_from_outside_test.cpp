@@ -94,12 +94,12 @@ TEST_F(OpenFromOutsideTest, TheCommandLineFileOpensOnceTheWindowIsUp) {
 TEST_F(OpenFromOutsideTest, TheCommandLineMultiplierStillCountsBeforeAFile) {
     const QString db = Database("palm/diddlebugdb.pdb", 3);
     Restart({db});
-    ASSERT_TRUE(Until([&] { return form->SetSize > 0; }));
-    const int single = form->SetSize;
+    ASSERT_TRUE(Until([&] { return form->Gallery()->SetSize > 0; }));
+    const int single = form->Gallery()->SetSize;
     Restart({"/3", db});
     seam.commandLine = "/3 " + db;
-    ASSERT_TRUE(Until([&] { return form->SetSize > 0; }));
-    EXPECT_EQ(form->SetSize, 3 * single);
+    ASSERT_TRUE(Until([&] { return form->Gallery()->SetSize > 0; }));
+    EXPECT_EQ(form->Gallery()->SetSize, 3 * single);
 }
 
 struct RefusalCase {

@@ -223,7 +223,7 @@ TEST_F(RecentListTest, NewImageWindowShowsTheListAsItStands) {
     CurrentDatabase = db;
     form->UpdateRecentList();
 
-    auto* image = new frmImage;
+    auto* image = new frmImage(*form->Gallery());
     for (int i = DataItem::FirstRecent; i <= DataItem::LastRecent; ++i) {
         EXPECT_EQ(image->mnuData->ItemCaption(i), form->mnuData->ItemCaption(i)) << i;
         EXPECT_EQ(image->mnuData->Item(i)->text(), form->mnuData->Item(i)->text()) << i;

@@ -2,7 +2,7 @@
 // image window's menu, driven by real key presses and the real dialogs.
 #include "scenarios/scenario_fixture.h"
 
-#include "mainwindow/command_table.h"
+#include "app/command_table.h"
 
 #include <QWheelEvent>
 

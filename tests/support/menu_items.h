@@ -4,7 +4,7 @@
 // menus and toolbar show: item numbers, shortcuts, the window list and the
 // button keys, read from their actions.
 #pragma once
-#include "mainwindow/command_table.h"
+#include "app/command_table.h"
 #include "platform/menus.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "mainwindow/command_table.h"
+#include "app/command_table.h"
 
 #include "platform/menus.h"
 

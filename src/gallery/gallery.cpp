@@ -1,0 +1,54 @@
+// The opening of one set of images into the grid.
+#include "gallery/gallery.h"
+
+#include "app/globals.h"
+#include "gallery/frmimage.h"
+#include "gallery/gallery_host.h"
+#include "platform/files.h"
+#include "platform/forms.h"
+#include "platform/workdir.h"
+
+Gallery::Gallery(MdiFrame* frame, GalleryHost& host) : frame_(frame), host_(host) {}
+
+Gallery::~Gallery() = default;
+
+void Gallery::ShowImageSet(int First, int Last) {
+    const int count = host_.ExtractedImageCount();
+    const QStringList& names = host_.ExtractedSketchNames();
+    CurColumn = 1;
+    CurRow = 1;
+    for (int n = First; n <= Last; ++n) {
+        if (n > count) break;
+        const QString name = QString::number(n) + ".bmp";
+        const QString path = WorkDir + "/" + name;
+        // An extracted file that is no readable picture counts as missing.
+        const QImage picture =
+            Dir(path, Lookup::WithHidden) == name ? frmImage::LoadPicture(path) : QImage();
+        // One sketch the converter could not write is that sketch's
+        // trouble; a work directory that is gone is everyone's.
+        if (picture.isNull() && CheckWorkDir(WorkDir) != WorkDirCheck::Usable) {
+            host_.ImageLoadFailed(n);
+            return;
+        }
+
+        auto* f = new frmImage(*this);
+        if (picture.isNull()) f->ShowDamagedSketch(n);
+        else f->SetPicture(picture);
+        f->SetCaption("Image " + QString::number(n) + "/" + QString::number(count));
+        // The sketch's name from the listing, on the picture.
+        if (n <= names.size()) f->Sketch->setToolTip(names[n - 1]);
+        const int top = (CurRow - 1) * CellHeight;
+        const int left = (CurColumn - 1) * CellWidth;
+        f->Move(left, top);
+        f->ShowChild();
+        f->Refresh();
+
+        ++CurColumn;
+        if (CurColumn > Columns) {
+            CurColumn = 1;
+            ++CurRow;
+        }
+    }
+    LastShown = Last;
+    host_.SetShown(First > SetSize, Last < count);
+}

@@ -1,0 +1,53 @@
+// The gallery: the image windows of the database in use, laid out in a
+// grid that fills the main window's inner area, one set at a time, with
+// paging between the sets and the export of every sketch. It works in the
+// frame it is given and tells its host what happened; the host sets the
+// command states. Sizes and positions are in twips.
+#pragma once
+#include <QObject>
+#include <QString>
+
+class GalleryHost;
+class MdiFrame;
+
+class Gallery : public QObject {
+    Q_OBJECT
+public:
+    Gallery(MdiFrame* frame, GalleryHost& host);
+    ~Gallery() override;
+
+    MdiFrame* Frame() const { return frame_; }
+    GalleryHost& Host() const { return host_; }
+
+    // Image numbers are 16-bit: no database shows more images than this.
+    static constexpr int kMaxImageNumber = 32767;
+
+    // The grid for the inner area as it is now, and the set size, times the
+    // multiplier of the command line (set_layout.cpp).
+    void ComputeSetLayout();
+    // Opens images First to Last (no further than the database has) into
+    // the grid and reports the set shown.
+    void ShowImageSet(int First, int Last);
+    // Previous or Next Images (paging.cpp).
+    void PageSets(int Index);
+    // Database > Export All Sketches (export.cpp).
+    void ExportAllSketches();
+
+    // --- The state of the sets -------------------------------------------
+    int CellWidth = 0, CellHeight = 0;
+    float Columns = 0, Rows = 0;
+    int SetSize = 0, CurColumn = 0, CurRow = 0, LastShown = 0;
+    // The set that paging goes to next, once the presses that came in are
+    // counted; 0 for none.
+    int PendingSet = 0;
+    QString LastExportFolder;  // where Export All Sketches wrote last
+
+private:
+    int LastSet() const;
+    int OpenSet() const;
+    bool CanPage() const;
+    void GoToPendingSet();
+
+    MdiFrame* frame_;
+    GalleryHost& host_;
+};

@@ -1,0 +1,74 @@
+// Form1 as the gallery's host: what the gallery asks of the main window,
+// the commands an image window forwards to it, and the command states that
+// answer the gallery's reports.
+#include "mainwindow/form1.h"
+#include "recent/recent_list.h"
+
+#include "app/command_table.h"
+#include "mainwindow/command_states.h"
+#include "mainwindow/progress_painter.h"
+#include "platform/commands.h"
+#include "platform/menus.h"
+#include "platform/statusbar.h"
+#include "platform/toolbar.h"
+
+#include <QProgressBar>
+
+int Form1::ExtractedImageCount() const { return ImageCount; }
+const QStringList& Form1::ExtractedSketchNames() const { return SketchNames; }
+
+QStringList Form1::RecentCaptions() const {
+    QStringList captions;
+    for (int slot = 0; slot < RecentList::kSlots; ++slot)
+        captions << RecentCaption(slot, RecentDatabases().value(slot));
+    return captions;
+}
+
+bool Form1::SetCommandsOn() const { return mnuTools->Enabled(); }
+
+void Form1::mnuToolsItem_Click(int Index) { Gallery()->PageSets(Index); }
+
+void Form1::DataCommand(int Index) { mnuDataItem_Click(Index); }
+void Form1::ToolsCommand(int Index) { mnuToolsItem_Click(Index); }
+void Form1::HelpCommand(int Index) { mnuHelpItem_Click(Index); }
+
+void Form1::OpenDroppedDatabase(const QString& path) {
+    // The drop ends first; then the database opens, as a command.
+    Commands::Post(this, [this, path] { OpenDatabaseFile(path); });
+}
+
+void Form1::ImageWindowLoaded(MdiChildForm* window) { EnterImageWindowState(this, window); }
+void Form1::SingleImageLoaded(MdiChildForm* window) { EnterSingleImageState(this, window); }
+void Form1::SketchDamaged(MdiChildForm* window) { EnterDamagedSketchState(window); }
+void Form1::LastImageWindowClosing() { EnterNoImageWindowState(this); }
+// The toolbar repaints under the closed dialog at once.
+void Form1::DialogClosed() { Toolbar->Refresh(); }
+void Form1::SetChangeBegun() { EnterSetChangeState(this); }
+void Form1::SetShown(bool previous, bool next) { EnterSetState(this, previous, next); }
+void Form1::ImageLoadFailed(int n) { EnterImageLoadFailureState(this, n); }
+
+void Form1::ExportBegun(int count) {
+    exportButtons_ = ToolbarButtonStates(this);
+    EnterBusyState(this);
+    ProgressBar->setMaximum(count);
+    ProgressBar->setValue(ProgressBar->minimum());
+    exportProgress_ = std::make_unique<ProgressPainter>(this);
+}
+
+void Form1::ExportProgress(int n, int count) {
+    ProgressBar->setValue(n - 1);
+    // The text changes only when it is painted: nobody sees it between.
+    if (exportProgress_ && (exportProgress_->Due() || n == count)) {
+        StatusBar->SetSimpleText("Exporting sketch " + QString::number(n) + " of " + QString::number(count) +
+                                 ".");
+        exportProgress_->Paint();
+    }
+}
+
+void Form1::ExportDone(const QString& status) {
+    ProgressBar->setValue(ProgressBar->maximum());
+    exportProgress_.reset();  // painted once more
+    EnterExportDoneState(this, exportButtons_);
+    SetStatusText(status);
+    StatusBar->Refresh();
+}

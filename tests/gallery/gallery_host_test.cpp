@@ -1,0 +1,194 @@
+// The gallery in a frame of its own, with a host that records what it is
+// told and answers what it is asked: no main window. What the gallery
+// reports, and the commands its image windows forward, are all a host
+// learns of it.
+#include "app/command_table.h"
+#include "app/globals.h"
+#include "gallery/frmimage.h"
+#include "gallery/gallery.h"
+#include "gallery/gallery_host.h"
+#include "platform/forms.h"
+#include "platform/menus.h"
+#include "platform/workdir.h"
+#include "support/main_window_test.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+
+#include <memory>
+
+namespace {
+
+class RecordingHost : public GalleryHost {
+public:
+    int ExtractedImageCount() const override { return count; }
+    const QStringList& ExtractedSketchNames() const override { return names; }
+    QStringList RecentCaptions() const override { return recent; }
+    bool SetCommandsOn() const override { return setCommandsOn; }
+
+    void DataCommand(int Index) override { log << "Data " + QString::number(Index); }
+    void ToolsCommand(int Index) override { log << "Tools " + QString::number(Index); }
+    void HelpCommand(int Index) override { log << "Help " + QString::number(Index); }
+    void OpenDroppedDatabase(const QString& path) override { log << "Drop " + path; }
+
+    void ImageWindowLoaded(MdiChildForm*) override { log << "loaded"; }
+    void SingleImageLoaded(MdiChildForm*) override { log << "single"; }
+    void SketchDamaged(MdiChildForm* w) override { log << "damaged " + w->Caption(); }
+    void LastImageWindowClosing() override { log << "last closing"; }
+    void DialogClosed() override { log << "dialog closed"; }
+    void SetChangeBegun() override { log << "set change"; }
+    void SetShown(bool previous, bool next) override {
+        log << QString("set shown %1 %2").arg(previous).arg(next);
+    }
+    void ImageLoadFailed(int n) override { log << "load failed " + QString::number(n); }
+    void ExportBegun(int n) override { log << "export " + QString::number(n); }
+    void ExportProgress(int n, int of) override { log << QString("sketch %1/%2").arg(n).arg(of); }
+    void ExportDone(const QString& status) override { log << "done " + status; }
+
+    int count = 0;
+    QStringList names;
+    QStringList recent = {"&1 /a/diddlebugdb.pdb", "&2 ", "&3 ", "&4 ", "&5 "};
+    bool setCommandsOn = true;
+    QStringList log;
+};
+
+class GalleryHostTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(MainWindowTest::SetUp());
+        QString reason;
+        ASSERT_TRUE(EnsureWorkDir(WorkDir, &reason)) << reason.toStdString();
+        frame = std::make_unique<MdiFrame>();
+        gallery = std::make_unique<Gallery>(frame.get(), host);
+    }
+
+    void TearDown() override {
+        gallery.reset();
+        frame.reset();
+        MainWindowTest::TearDown();
+    }
+
+    // Images 1 to n in the work directory, and the host's count of them.
+    void Extracted(int n) {
+        QImage picture(16, 16, QImage::Format_Mono);
+        picture.fill(1);
+        for (int i = 1; i <= n; ++i)
+            ASSERT_TRUE(picture.save(WorkDir + "/" + QString::number(i) + ".bmp", "BMP"));
+        host.count = n;
+    }
+
+    std::vector<frmImage*> Windows() const {
+        std::vector<frmImage*> out;
+        for (MdiChildForm* f : frame->ChildForms())
+            if (auto* w = qobject_cast<frmImage*>(f)) out.push_back(w);
+        return out;
+    }
+
+    RecordingHost host;
+    std::unique_ptr<MdiFrame> frame;
+    std::unique_ptr<Gallery> gallery;
+};
+
+TEST_F(GalleryHostTest, ASetReportsEachWindowThenTheSetShown) {
+    Extracted(5);
+    host.names = {"One", "Two"};
+    gallery->CellWidth = 2550;
+    gallery->CellHeight = 2835;
+    gallery->Columns = 2;
+    gallery->SetSize = 2;
+    gallery->ShowImageSet(3, 4);
+    EXPECT_EQ(host.log, QStringList({"loaded", "loaded", "set shown 1 1"}));
+    ASSERT_EQ(Windows().size(), 2u);
+    EXPECT_EQ(Windows()[0]->Caption(), "Image 3/5");
+    EXPECT_EQ(Windows()[0]->mnuData->ItemCaption(11), "&1 /a/diddlebugdb.pdb") << "the host's recent list";
+    EXPECT_FALSE(Windows()[0]->mnuData->ItemVisible(12));
+    EXPECT_EQ(gallery->LastShown, 4);
+
+    host.log.clear();
+    gallery->ShowImageSet(5, 6);
+    EXPECT_EQ(host.log, QStringList({"loaded", "set shown 1 0"})) << "the last set: no Next";
+}
+
+TEST_F(GalleryHostTest, AMissingImageIsADamagedSketchAndALostWorkDirStopsTheSet) {
+    Extracted(3);
+    gallery->SetSize = 3;
+    gallery->Columns = 3;
+    ASSERT_TRUE(QFile::remove(WorkDir + "/2.bmp"));
+    gallery->ShowImageSet(1, 3);
+    EXPECT_EQ(host.log, QStringList({"loaded", "loaded", "damaged VarText", "loaded", "set shown 0 0"}));
+
+    for (MdiChildForm* f : frame->ChildForms()) f->Unload();
+    host.log.clear();
+    ASSERT_TRUE(QDir(WorkDir).removeRecursively());
+    gallery->ShowImageSet(1, 3);
+    EXPECT_EQ(host.log, QStringList({"load failed 1"}));
+    EXPECT_TRUE(frame->ChildForms().empty());
+}
+
+TEST_F(GalleryHostTest, PagingClosesTheSetReportsTheChangeAndAsksWhetherSetsMayChange) {
+    Extracted(4);
+    gallery->SetSize = 2;
+    gallery->Columns = 2;
+    gallery->ShowImageSet(1, 2);
+    host.log.clear();
+    gallery->PageSets(ToolsItem::NextImages);
+    EXPECT_TRUE(host.log.isEmpty()) << "the set changes from the event loop";
+    RunPostedCommands();
+    // The old set's last window closes before the change begins.
+    EXPECT_EQ(host.log, QStringList({"last closing", "set change", "loaded", "loaded", "set shown 1 0"}));
+    EXPECT_EQ(gallery->LastShown, 4);
+
+    // A failure state in between: the press means nothing.
+    host.log.clear();
+    host.setCommandsOn = false;
+    gallery->PageSets(ToolsItem::PreviousImages);
+    RunPostedCommands();
+    EXPECT_TRUE(host.log.isEmpty());
+    EXPECT_EQ(gallery->LastShown, 4);
+    EXPECT_EQ(gallery->PendingSet, 0);
+}
+
+TEST_F(GalleryHostTest, ImageWindowsForwardTheHostsCommandsOnly) {
+    Extracted(1);
+    gallery->SetSize = 1;
+    gallery->Columns = 1;
+    gallery->ShowImageSet(1, 1);
+    frmImage* f = Windows().front();
+    host.log.clear();
+    for (int i : {DataItem::Open, DataItem::View, DataItem::ExportAll, DataItem::FirstRecent, DataItem::Exit})
+        f->mnuDataItem_Click(i);
+    f->mnuDataItem_Click(10);
+    f->mnuToolsItem_Click(ToolsItem::PreviousImages);
+    f->mnuToolsItem_Click(ToolsItem::NextImages);
+    f->mnuHelpItem_Click(HelpItem::Documentation);
+    f->mnuHelpItem_Click(HelpItem::About);
+    f->mnuHelpItem_Click(2);
+    EXPECT_EQ(host.log, QStringList({"Data 1", "Data 2", "Data 3", "Data 11", "Data 21", "Tools 21",
+                                     "Tools 22", "Help 1", "Help 3"}));
+
+    host.log.clear();
+    f->Unload();
+    EXPECT_EQ(host.log, QStringList({"last closing"}));
+}
+
+TEST_F(GalleryHostTest, ExportReportsItsBeginningEverySketchAndItsEnd) {
+    Extracted(3);
+    host.names = {"Star", "Moon"};
+    const QString folder = Path("out");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    seam.folderAnswers.push_back(folder);
+    gallery->ExportAllSketches();
+    EXPECT_EQ(host.log, QStringList({"dialog closed", "export 3", "sketch 1/3", "sketch 2/3", "sketch 3/3",
+                                     "done 3 sketch(es) exported to " + folder + "."}));
+    EXPECT_EQ(Entries(folder), QStringList({"Moon.png", "Sketch 3.png", "Star.png"}));
+    EXPECT_EQ(gallery->LastExportFolder, folder);
+
+    // Cancelled: the dialog closes and nothing else happens.
+    host.log.clear();
+    gallery->ExportAllSketches();
+    EXPECT_EQ(host.log, QStringList({"dialog closed"}));
+    EXPECT_EQ(seam.folderStarts.back(), folder) << "the last folder again";
+}
+
+}  // namespace
