@@ -92,14 +92,13 @@ void frmAbout::OK_KeyPress(QChar KeyAscii) {
 }
 
 void frmAbout::LabelLink_Click() {
-    ShellExecuteA(this, QStringLiteral("Open"), WebPage(), QString(), QString(), SW_SHOWNORMAL);
+    OpenWithDesktop(this, QStringLiteral("Open"), WebPage());
 }
 
 void frmAbout::LabelMail_Click() {
-    ShellExecuteA(this, QStringLiteral("Open"),
-                  QStringLiteral("mailto:") + ContactName() + QStringLiteral(" <") +
-                      ContactEmail() + QStringLiteral(">"),
-                  QString(), QString(), SW_SHOWNORMAL);
+    OpenWithDesktop(this, QStringLiteral("Open"),
+                    QStringLiteral("mailto:") + ContactName() + QStringLiteral(" <") +
+                        ContactEmail() + QStringLiteral(">"));
 }
 
 void frmAbout::keyPressEvent(QKeyEvent* event) {

@@ -165,10 +165,10 @@ void frmImage::mnuImageItem_Click(int Index) {
 
     switch (Index) {
     case ImageItem::View:
-        ShellExecuteA(this, "View", TempImagePath, QString(), QString(), SW_SHOWNORMAL);
+        OpenWithDesktop(this, "View", TempImagePath);
         break;
     case ImageItem::Open:
-        ShellExecuteA(this, "Open", TempImagePath, QString(), QString(), SW_SHOWNORMAL);
+        OpenWithDesktop(this, "Open", TempImagePath);
         break;
     case ImageItem::Print:
         PrintImage();

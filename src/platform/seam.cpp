@@ -85,9 +85,8 @@ bool Seam::PrintDialog(QPrinter* printer, QWidget* owner) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-intptr_t Seam::ShellExecute(QWidget* /*owner*/, const QString& verb, const QString& file,
-                            int /*showCmd*/) {
-    return OpenWithDesktop(verb, file);
+bool Seam::OpenWithDesktop(QWidget* /*owner*/, const QString& verb, const QString& target) {
+    return StartDesktopOpener(verb, target);
 }
 
 QString Seam::GetSetting(const QString& appName, const QString& section, const QString& key,

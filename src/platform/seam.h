@@ -40,8 +40,7 @@ public:
     virtual bool PrintDialog(QPrinter* printer, QWidget* owner);
 
     // The desktop's handling of a file or an address (shell.h).
-    virtual intptr_t ShellExecute(QWidget* owner, const QString& verb, const QString& file,
-                                  int showCmd);
+    virtual bool OpenWithDesktop(QWidget* owner, const QString& verb, const QString& target);
 
     // Settings store (settings.h).
     virtual QString GetSetting(const QString& appName, const QString& section,

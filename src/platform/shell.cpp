@@ -9,15 +9,12 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-intptr_t ShellExecuteA(QWidget* owner, const QString& verb, const QString& file,
-                       const QString& /*parameters*/, const QString& /*directory*/, int showCmd) {
-    return seam().ShellExecute(owner, verb, file, showCmd);
+bool OpenWithDesktop(QWidget* owner, const QString& verb, const QString& target) {
+    return seam().OpenWithDesktop(owner, verb, target);
 }
 
 namespace {
 
-constexpr intptr_t kDone = 42;   // above 32: handed over
-constexpr intptr_t kFailed = 2;  // the file was not found / not handled
 
 enum class Target { File, WebPage, Mail };
 
@@ -82,16 +79,16 @@ bool StartOpener(const QString& target, Target kind) {
 
 }  // namespace
 
-intptr_t OpenWithDesktop(const QString& verb, const QString& file) {
-    if (file.isEmpty()) return kFailed;
+bool StartDesktopOpener(const QString& verb, const QString& file) {
+    if (file.isEmpty()) return false;
     const bool viewOrOpen = verb.isEmpty() ||
                             verb.compare(QLatin1String("View"), Qt::CaseInsensitive) == 0 ||
                             verb.compare(QLatin1String("Open"), Qt::CaseInsensitive) == 0;
-    if (!viewOrOpen) return kFailed;
+    if (!viewOrOpen) return false;
 
     const Target kind = KindOf(file);
-    if (kind != Target::File) return StartOpener(file, kind) ? kDone : kFailed;
-    if (!QFile::exists(file)) return kFailed;
+    if (kind != Target::File) return StartOpener(file, kind);
+    if (!QFile::exists(file)) return false;
     // An absolute path: xdg-open must never take the name for an option.
-    return StartOpener(QFileInfo(file).absoluteFilePath(), kind) ? kDone : kFailed;
+    return StartOpener(QFileInfo(file).absoluteFilePath(), kind);
 }

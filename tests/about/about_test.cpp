@@ -138,12 +138,10 @@ TEST_F(AboutBoxTest, TheLinksOpenTheWebPageAndANewMail) {
     ASSERT_EQ(test.shellCalls.size(), 2u);
     EXPECT_EQ(test.shellCalls[0].verb, QStringLiteral("Open"));
     EXPECT_EQ(test.shellCalls[0].file, WebPage());
-    EXPECT_EQ(test.shellCalls[0].showCmd, 1);
     EXPECT_EQ(test.shellCalls[1].verb, QStringLiteral("Open"));
     EXPECT_EQ(test.shellCalls[1].file, QStringLiteral("mailto:") + ContactName() +
                                            QStringLiteral(" <") + ContactEmail() +
                                            QStringLiteral(">"));
-    EXPECT_EQ(test.shellCalls[1].showCmd, 1);
     EXPECT_EQ(box.LabelMail->text(),
               ContactName() + QStringLiteral(" <") + ContactEmail() + QStringLiteral(">"));
     EXPECT_EQ(box.LabelLink->text(), WebPage());
@@ -156,9 +154,8 @@ TEST_F(AboutBoxTest, TheLinksOpenTheWebPageAndANewMail) {
 // address, as View says it of a picture.
 TEST(AboutBoxLinks, WithoutAnOpenerAMessageNamesTheAddress) {
     struct ThroughTheShell : TestSeam {
-        intptr_t ShellExecute(QWidget* owner, const QString& verb, const QString& file,
-                              int showCmd) override {
-            return Seam::ShellExecute(owner, verb, file, showCmd);
+        bool OpenWithDesktop(QWidget* owner, const QString& verb, const QString& target) override {
+            return Seam::OpenWithDesktop(owner, verb, target);
         }
     } test;
     SeamGuard guard(&test);

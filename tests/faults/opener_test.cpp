@@ -83,7 +83,7 @@ TEST_F(OpenerTest, GetsThePathAsItsOneArgument) {
         SCOPED_TRACE(given.toStdString());
         QDir().mkpath(QFileInfo(expected).path());
         QFile(expected).open(QIODevice::WriteOnly);
-        ASSERT_EQ(real.ShellExecute(nullptr, "Open", given, SW_SHOWNORMAL), 42);
+        ASSERT_TRUE(real.OpenWithDesktop(nullptr, "Open", given));
         EXPECT_EQ(QString::fromUtf8(TakeLog()), "[" + expected + "]");
     }
     EXPECT_TRUE(seam.messages.empty());
@@ -168,16 +168,16 @@ TEST_P(OpenerOutcomeTest, NoProgramIsToldOnlyWhenTheOpenerFails) {
     case Opener::EndsLater: StandIn(c.exitCode, kOpenerVerdictMs + 400); break;
     }
 
-    const intptr_t result = real.ShellExecute(nullptr, "View", target, SW_SHOWNORMAL);
+    const bool handedOver = real.OpenWithDesktop(nullptr, "View", target);
     switch (c.opener) {
-    case Opener::None: EXPECT_EQ(result, 2); break;
+    case Opener::None: EXPECT_FALSE(handedOver); break;
     case Opener::CannotStart:
-        EXPECT_EQ(result, 42) << "handed over: the failure comes later";
+        EXPECT_TRUE(handedOver) << "handed over: the failure comes later";
         WaitForMessage();
         break;
     case Opener::EndsAtOnce:
     case Opener::EndsLater:
-        EXPECT_EQ(result, 42) << "handed over, not waited for";
+        EXPECT_TRUE(handedOver) << "handed over, not waited for";
         EXPECT_EQ(TakeLog(), "[" + target.toUtf8() + "]");
         WaitUntilReaped();
         break;
@@ -222,7 +222,7 @@ TEST_F(OpenerTest, TheMessageSaysWhichProgramIsMissing) {
     const QString image = Path("12345678.bmp");
     QFile(image).open(QIODevice::WriteOnly);
     for (const QString& target : {image, QString(kWebPage), QString(kMail)})
-        real.ShellExecute(nullptr, "Open", target, SW_SHOWNORMAL);
+        real.OpenWithDesktop(nullptr, "Open", target);
     ASSERT_EQ(seam.prompts(), std::vector<QString>({
         "No program could open the file\r\n\"" + image + "\".\r\n\nPlease install an image "
         "viewer, or choose one for bitmap images (.bmp) in the settings of your desktop.",

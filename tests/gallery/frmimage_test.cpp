@@ -315,7 +315,6 @@ TEST_F(ImageWindow, RightButtonOpensTheImageMenuAndDoubleClickOpens) {
     RunPostedCommands();
     ASSERT_EQ(seam.shellCalls.size(), 1u);
     EXPECT_EQ(seam.shellCalls[0].verb, "Open");
-    EXPECT_EQ(seam.shellCalls[0].showCmd, 1);
 }
 
 // A double-click opens only where the window's Open is on.

@@ -58,13 +58,12 @@ TEST_F(ImageActions, ViewAndOpenHandFreshCopiesToTheDesktopAndPrintWritesOneToo)
     EXPECT_EQ(seam.printDialogs, 1);
 
     ASSERT_EQ(seam.shellCalls.size(), 2u);
-    const std::vector<std::pair<QString, int>> expected = {{"View", 1}, {"Open", 1}};
+    const QStringList expected = {"View", "Open"};
     const QRegularExpression name("^[1-9][0-9]{7}\\.bmp$");
     QStringList files;
     for (size_t i = 0; i < 2; ++i) {
         const TestSeam::ShellCall& call = seam.shellCalls[i];
-        EXPECT_EQ(call.verb, expected[i].first);
-        EXPECT_EQ(call.showCmd, expected[i].second) << call.verb.toStdString();
+        EXPECT_EQ(call.verb, expected[i]);
         files << call.file;
     }
     // Print writes its copy first, as the other two do.

@@ -162,10 +162,10 @@ TEST(RealSeam, InstanceLockIsHeldForTheProcess) {
 }
 
 TEST(RealSeam, ShellRefusesWhatItCannotHandOver) {
-    EXPECT_EQ(ShellExecuteA(nullptr, "View", "/no/such/file.bmp", "", "", SW_SHOWNORMAL), 2);
-    EXPECT_EQ(ShellExecuteA(nullptr, "Explore", "/tmp", "", "", SW_SHOWNORMAL), 2);
-    EXPECT_EQ(ShellExecuteA(nullptr, "Print", "/tmp", "", "", SW_HIDE), 2) << "the print dialog prints";
-    EXPECT_EQ(ShellExecuteA(nullptr, "Open", "", "", "", SW_SHOWNORMAL), 2);
+    EXPECT_FALSE(OpenWithDesktop(nullptr, "View", "/no/such/file.bmp"));
+    EXPECT_FALSE(OpenWithDesktop(nullptr, "Explore", "/tmp"));
+    EXPECT_FALSE(OpenWithDesktop(nullptr, "Print", "/tmp")) << "the print dialog prints";
+    EXPECT_FALSE(OpenWithDesktop(nullptr, "Open", ""));
 }
 
 TEST(Twips, FollowTheScreensLogicalDpi) {

@@ -45,7 +45,6 @@ public:
     struct ShellCall {
         QString verb;
         QString file;
-        int showCmd;
     };
 
     // Message boxes: answers are taken in order; with none left the box
@@ -159,10 +158,9 @@ public:
         return true;
     }
 
-    intptr_t ShellExecute(QWidget*, const QString& verb, const QString& file,
-                          int showCmd) override {
-        shellCalls.push_back({verb, file, showCmd});
-        return 42;
+    bool OpenWithDesktop(QWidget*, const QString& verb, const QString& target) override {
+        shellCalls.push_back({verb, target});
+        return true;
     }
 
     QString GetEnv(const QString& name) override {
