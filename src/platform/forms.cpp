@@ -78,10 +78,13 @@ void MdiFrame::RefreshMenuBar() {
     QList<QAction*> wanted;
     for (Menu* m : inBar) wanted << m->menuAction();
     QMenuBar* bar = menuBar();
-    if (bar->actions() != wanted) {
-        for (QAction* a : bar->actions()) bar->removeAction(a);
-        bar->addActions(wanted);
-    }
+    // Compared element by element: QList's own comparison hands memcmp a
+    // null pointer when both lists are empty (a frame without menus).
+    const QList<QAction*> shown = bar->actions();
+    if (shown.size() == wanted.size() && std::equal(shown.begin(), shown.end(), wanted.begin()))
+        return;
+    for (QAction* a : shown) bar->removeAction(a);
+    bar->addActions(wanted);
 }
 
 void MdiFrame::SetBottomStrip(QWidget* strip) { layout_->addWidget(strip, 0); }
