@@ -3,10 +3,13 @@
 set -euo pipefail
 
 # qt6-image-formats-plugins: Save As writes TIFF and WebP through them.
+# groff-base, appstream, dpkg-dev (cpack's dpkg-shlibdeps), lintian: the
+# manual, the software centre's entry and the Debian package are checked.
 packages=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
           qt6-image-formats-plugins
           libgtest-dev libgmock-dev googletest xvfb xauth
-          desktop-file-utils shared-mime-info libxml2-utils libglib2.0-bin poppler-utils)
+          desktop-file-utils shared-mime-info libxml2-utils libglib2.0-bin poppler-utils
+          groff-base appstream dpkg-dev lintian)
 # Extra packages for CI (the fuzzer's compiler and runtime).
 read -r -a extra <<< "${SKRIBBON_EXTRA_PACKAGES:-}"
 packages+=("${extra[@]}")

@@ -4,7 +4,7 @@
 # any folder, the desktop entry is valid, the icon is in the theme and the
 # MIME package is accepted and recognises the databases by their content.
 set -euo pipefail
-build="$1"
+build="$1" appid="$2"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 prefix="$scratch/prefix with blank"
@@ -23,7 +23,7 @@ for tool in desktop-file-validate xmllint update-mime-database gio; do
 done
 
 mimetype=application/x-palm-diddle-database
-desktop="$prefix/share/applications/skribbon.desktop"
+desktop="$prefix/share/applications/$appid.desktop"
 # desktop-file-validate exits 0 on hints and some warnings: any output fails.
 validated="$(desktop-file-validate "$desktop" 2>&1)" || { echo "$validated"; exit 1; }
 [ -z "$validated" ] || { echo "desktop-file-validate: $validated"; exit 1; }
