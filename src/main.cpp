@@ -1,13 +1,43 @@
 // Skribbon: pictures from the sketches of Palm OS Diddle and DiddleBug
 // databases.
+#include "app/command_line.h"
 #include "app/startup.h"
 #include "resources/pictures.h"
 
 #include <QApplication>
 #include <QWidget>
 
+#include <cstdio>
+#include <vector>
+
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // The command line is answered before there is an application: one
+    // with widgets needs a display, and --help must not.
+    QStringList given;
+    for (int i = 1; i < argc; ++i) given << QString::fromLocal8Bit(argv[i]);
+    const CommandLineRequest request = ReadCommandLine(given);
+    switch (request.action) {
+    case CommandLineRequest::Action::ShowHelp:
+    case CommandLineRequest::Action::ShowVersion:
+        std::fputs(request.text.toLocal8Bit().constData(), stdout);
+        return kExitShown;
+    case CommandLineRequest::Action::Refuse:
+        std::fputs(request.text.toLocal8Bit().constData(), stderr);
+        return kExitBadCommandLine;
+    case CommandLineRequest::Action::Start:
+        break;
+    }
+
+    // The program reads "/N" and FILE from the application's arguments,
+    // which are then only these.
+    std::vector<QByteArray> kept{QByteArray(argv[0])};
+    for (const QString& a : request.programArguments) kept.push_back(a.toLocal8Bit());
+    std::vector<char*> programArgv;
+    for (QByteArray& a : kept) programArgv.push_back(a.data());
+    programArgv.push_back(nullptr);
+    int programArgc = static_cast<int>(kept.size());
+
+    QApplication app(programArgc, programArgv.data());
     QCoreApplication::setOrganizationName(QStringLiteral("Skribbon"));
     QCoreApplication::setApplicationName(QStringLiteral("Skribbon"));
     QApplication::setWindowIcon(SkribbonIcon());

@@ -1,6 +1,7 @@
 #include "mainwindow/form1.h"
 
 #include "about/help.h"
+#include "app/command_line.h"
 #include "app/command_table.h"
 #include "app/globals.h"
 #include "extraction/database_file.h"
@@ -27,7 +28,6 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QRegularExpression>
 #include <QEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -379,10 +379,9 @@ void Form1::dropEvent(QDropEvent* event) {
 }
 
 QString StartDatabase(const QStringList& arguments) {
-    static const QRegularExpression multiplierForm(QStringLiteral("^/[0-9]+$"));
     QString file;
-    if (arguments.size() == 1 && !multiplierForm.match(arguments[0]).hasMatch()) file = arguments[0];
-    if (arguments.size() == 2 && multiplierForm.match(arguments[0]).hasMatch()) file = arguments[1];
+    if (arguments.size() == 1 && !IsMultiplierForm(arguments[0])) file = arguments[0];
+    if (arguments.size() == 2 && IsMultiplierForm(arguments[0])) file = arguments[1];
     return file.isEmpty() ? QString() : QFileInfo(file).absoluteFilePath();
 }
 
