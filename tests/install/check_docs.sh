@@ -38,9 +38,9 @@ for page in skribbon bugbmp.exe skribbon-thumbnailer; do
   grep -q "^\.TH .*\"Skribbon $version\"" "$man" || { echo "$page.1 is not of version $version"; exit 1; }
 done
 
-# What the manual lists under FILES and ENVIRONMENT, the guide names too.
+# What the manual lists under OPTIONS, FILES and ENVIRONMENT, the guide names too.
 man="$prefix/share/man/man1/skribbon.1"
-for section in FILES ENVIRONMENT; do
+for section in OPTIONS FILES ENVIRONMENT; do
   listed="$(items "$man" "$section")"
   [ -n "$listed" ] || { echo "skribbon.1 lists nothing under $section"; exit 1; }
   while IFS= read -r item; do
