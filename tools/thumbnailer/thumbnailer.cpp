@@ -127,7 +127,8 @@ bool LookIsDatabase(const std::string& path, std::string& reason) {
 }
 
 // The sketch as a two-colour picture, scaled by whole pixels so that its
-// longer side is size.
+// longer side is size. At the sketch's own size the picture shares the
+// sketch's bitmap: it must not outlive the sketch.
 QImage Picture(bugbmp::Sketch& sketch, int size) {
     QImage image(sketch.bitmap.data(), sketch.width, sketch.height, sketch.width / 8,
                  QImage::Format_Mono);
@@ -135,7 +136,6 @@ QImage Picture(bugbmp::Sketch& sketch, int size) {
     const int longer = std::max(sketch.width, sketch.height);
     const int width = std::max(1, sketch.width * size / longer);
     const int height = std::max(1, sketch.height * size / longer);
-    // Scaled even when the size is the sketch's: the copy owns its pixels.
     return image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
