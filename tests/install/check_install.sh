@@ -16,6 +16,8 @@ for f in skribbon bugbmp.exe skribbon-cmd skribbon.txt; do
 done
 [ -x "$prefix/bin/skribbon" ] || { echo "missing launcher"; exit 1; }
 [ -f "$prefix/share/icons/hicolor/scalable/apps/skribbon.svg" ] || { echo "missing icon"; exit 1; }
+[ -x "$prefix/bin/skribbon-thumbnailer" ] || { echo "missing thumbnailer"; exit 1; }
+[ -f "$prefix/share/thumbnailers/skribbon.thumbnailer" ] || { echo "missing thumbnailer entry"; exit 1; }
 
 # The checks below need these tools; a missing one is a failure, not a skip.
 for tool in desktop-file-validate xmllint update-mime-database gio; do
