@@ -2,6 +2,7 @@
 // databases.
 #include "app/command_line.h"
 #include "app/startup.h"
+#include "build_settings.h"
 #include "resources/pictures.h"
 
 #include <QApplication>
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName(QStringLiteral("Skribbon"));
     QCoreApplication::setApplicationName(QStringLiteral("Skribbon"));
     QApplication::setWindowIcon(SkribbonIcon());
+    // Ties the window to the installed desktop entry, which bears this id.
+    QGuiApplication::setDesktopFileName(QStringLiteral(SKRIBBON_APP_ID));
 
     Main();
     if (MainFailed()) return 1;

@@ -2,6 +2,7 @@
 
 #include "about/frmowner.h"
 #include "about/placement.h"
+#include "build_settings.h"
 #include "app/globals.h"
 #include "platform/shell.h"
 #include "platform/fonts.h"
@@ -56,7 +57,7 @@ frmAbout::frmAbout(QWidget* mainWindow)
     Image1->setGeometry(TwipsRect(210, 210, 480, 480));
     Image1->setPixmap(SkribbonIcon().pixmap(32, 32));
 
-    LabelName = Label(this, "LabelName", QStringLiteral("Skribbon for Linux v2.05"),
+    LabelName = Label(this, "LabelName", QStringLiteral("Skribbon for Linux v" SKRIBBON_VERSION),
                       TwipsRect(840, 210, 2850, 225), Qt::AlignRight);
     LabelLink = Label(this, "LabelLink", WebPage(), TwipsRect(840, 450, 2850, 225),
                       Qt::AlignRight);
