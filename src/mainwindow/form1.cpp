@@ -249,7 +249,9 @@ void Form1::RestoreLastDatabase() {
     CurrentDatabase = StoredLastDatabase();
     if (!CurrentDatabase.isEmpty() && !Dir(CurrentDatabase, Lookup::WithHidden).isEmpty()) {
         setWindowTitle(kTitle + " - [" + CurrentDatabase + "]");
-        StatusBar->SetSimpleText(QString());
+        // Nothing is extracted before View: the empty window says how.
+        StatusBar->SetSimpleText("Database > View (Ctrl+V) shows " + QFileInfo(CurrentDatabase).fileName() +
+                                 ".");
         return;
     }
     // The stored value stays as it is.
