@@ -70,9 +70,10 @@ TEST_F(ExtractDatabaseTest, OpenExtractsEveryImageAndEndsLoaded) {
     ASSERT_EQ(seam.dialogs.size(), 1u);
     const TestSeam::Dialog& request = seam.dialogs[0];
     EXPECT_EQ(request.title, "");
-    EXPECT_EQ(request.folder, "");
+    EXPECT_EQ(request.folder, QDir::homePath());  // no database opened before
     EXPECT_EQ(request.filters,
-              QStringList({"All Diddle/DiddleBug databases (diddledb.pdb doodledb.pdb "
+              QStringList({"Palm databases (*.pdb) (*.pdb)",
+                           "All Diddle/DiddleBug databases (diddledb.pdb doodledb.pdb "
                            "diddleidb.pdb diddlebugdb.pdb)",
                            "Diddle databases (scratch buffer) (diddledb.pdb doodledb.pdb)",
                            "Diddle databases (saved sketches) (diddleidb.pdb)",
