@@ -72,16 +72,16 @@ void ReturnToOwnDirectory() {
     ChDir(seam().ExecutableDir());
 }
 
-// The count of a total line, as the converter listed it. A count that is
-// no whole number, or a line too short to hold one, reads as 0: a report
-// without output.
-qint64 CountOfTotalLine(const QString& line, bool compressed) {
+// The count of a total line, as the converter listed it; nothing for a
+// count that is no whole number, or a line too short to hold one.
+std::optional<qint64> CountOfTotalLine(const QString& line, bool compressed) {
     const int skip = compressed ? 37 : 39;
     const int length = line.size() - skip - 11;
-    if (length < 0) return 0;
+    if (length < 0) return std::nullopt;
     bool ok = false;
     const qint64 count = line.mid(skip, length).trimmed().toLongLong(&ok, 10);
-    return ok ? count : 0;
+    if (!ok) return std::nullopt;
+    return count;
 }
 
 // The images shown of a listed count: none for a count of 0 or below,
@@ -217,20 +217,20 @@ bool ListImages(Form1& f) {
 }
 
 // The first total line of the report sets ImageCount and the format.
-// Returns the count as the converter listed it: it may be more than is
-// shown.
-qint64 ReadTotalLine(Form1& f, QTextStream& report) {
+// Returns the count as the converter listed it (it may be more than is
+// shown), or nothing for a report without a usable total line.
+std::optional<qint64> ReadTotalLine(Form1& f, QTextStream& report) {
     QString line;
     while (report.readLineInto(&line)) {
         if (!Like(line, "* Total: * bitmap(s).")) continue;
         // A line that names neither format keeps the previous one.
         if (Like(line, "*Compressed*")) f.CompressedFormat = true;
         if (Like(line, "*Uncompressed*")) f.CompressedFormat = false;
-        const qint64 listed = CountOfTotalLine(line, f.CompressedFormat);
-        f.ImageCount = ShownCount(listed);
+        const std::optional<qint64> listed = CountOfTotalLine(line, f.CompressedFormat);
+        f.ImageCount = ShownCount(listed.value_or(0));
         return listed;
     }
-    return 0;
+    return std::nullopt;
 }
 
 // The sketches' lines follow the total line: their names become the
@@ -248,29 +248,35 @@ void ReadSketchNames(Form1& f, QTextStream& report) {
 
 // Reads ImageCount, the format and the sketches' names from the report.
 // UTF-8; CR LF and LF both end a line, and the last needs neither. An
-// unreadable report reads as an empty one.
-qint64 ReadReportFile(Form1& f) {
+// unreadable report reads as one without a total line.
+std::optional<qint64> ReadReportFile(Form1& f) {
     QFile file(WorkDir + "/~sk_temp.out");
     const bool readable = file.open(QIODevice::ReadOnly);
     QTextStream report(&file);
     f.ImageCount = 0;
-    const qint64 listed = readable ? ReadTotalLine(f, report) : 0;
+    const std::optional<qint64> listed = readable ? ReadTotalLine(f, report) : std::nullopt;
     f.SketchNames.clear();
     if (readable && f.ImageCount > 0) ReadSketchNames(f, report);
     return listed;
 }
 
 // The report of the listing run: the count as listed, or nothing when
-// there is no report (the run is retried where it can be seen) or no
-// count in it (the report is shown).
+// there is no report (the run is retried where it can be seen), when the
+// database holds no sketch, or when the report has no count (the report is
+// shown).
 std::optional<qint64> ReadReport(Form1& f) {
     if (!WorkFileExists("~sk_temp.out")) {
         VisibleRetry();
         FailureExit(f, kNoImages);
         return std::nullopt;
     }
-    const qint64 listed = ReadReportFile(f);
-    if (f.ImageCount > 0) return listed;
+    const std::optional<qint64> listed = ReadReportFile(f);
+    if (listed && *listed > 0) return listed;
+    if (listed && *listed == 0) {
+        // The converter read the database and found nothing to extract.
+        FailureExit(f, "The database holds no sketches.");
+        return std::nullopt;
+    }
     MsgBox(QStringLiteral("Skribbon could not get output from BugBMP reading ") + kQuote + "~sk_temp.out" +
                kQuote + "." + CRLF + kQuote + "~sk_temp.out" + kQuote +
                " will be opened in a text window now to show the output." + CRLF + LF + PathBlock() + CRLF +

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
+#include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
@@ -104,13 +105,25 @@ const QString kTitle = QString::fromLatin1(AppTitle);
 const QString kRecentPlaceholder = QStringLiteral("Recent Databases");
 
 QStringList DatabaseFilters() {
-    return {DialogFilter("All Diddle/DiddleBug databases",
+    // A database is known by its content: a renamed backup ("DiddleBugDB
+    // (1).pdb", "my backup.PDB") shows under the first filter too.
+    return {DialogFilter("Palm databases (*.pdb)", "*.pdb"),
+            DialogFilter("All Diddle/DiddleBug databases",
                          "diddledb.pdb doodledb.pdb diddleidb.pdb diddlebugdb.pdb"),
             DialogFilter("Diddle databases (scratch buffer)", "diddledb.pdb doodledb.pdb"),
             DialogFilter("Diddle databases (saved sketches)", "diddleidb.pdb"),
             DialogFilter("DiddleBug databases", "diddlebugdb.pdb"),
-            // A database is known by its content: a backup under any name opens.
             DialogFilter("All files (*)", "*")};
+}
+
+// Backups are opened where the last one was found; without one, from home.
+// Never where the dialog last ended: that may be an export's folder.
+QString DatabaseFolder(const QString& lastDatabase) {
+    if (!lastDatabase.isEmpty()) {
+        const QString folder = QFileInfo(lastDatabase).absolutePath();
+        if (QFileInfo(folder).isDir()) return folder;
+    }
+    return QDir::homePath();
 }
 
 // Designed sizes of the main window and its bottom strip.
@@ -306,7 +319,7 @@ void Form1::closeEvent(QCloseEvent* event) {
 void Form1::mnuDataItem_Click(int Index) {
     switch (Index) {
     case DataItem::Open: {
-        SelectedFile = ShowOpenDialog(QString(), QString(), DatabaseFilters());
+        SelectedFile = ShowOpenDialog(QString(), DatabaseFolder(CurrentDatabase), DatabaseFilters());
         Toolbar->Refresh();
         if (SelectedFile.isEmpty()) return;
         const QString chosen = SelectedFile;

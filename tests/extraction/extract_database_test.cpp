@@ -70,9 +70,10 @@ TEST_F(ExtractDatabaseTest, OpenExtractsEveryImageAndEndsLoaded) {
     ASSERT_EQ(seam.dialogs.size(), 1u);
     const TestSeam::Dialog& request = seam.dialogs[0];
     EXPECT_EQ(request.title, "");
-    EXPECT_EQ(request.folder, "");
+    EXPECT_EQ(request.folder, QDir::homePath());  // no database opened before
     EXPECT_EQ(request.filters,
-              QStringList({"All Diddle/DiddleBug databases (diddledb.pdb doodledb.pdb "
+              QStringList({"Palm databases (*.pdb) (*.pdb)",
+                           "All Diddle/DiddleBug databases (diddledb.pdb doodledb.pdb "
                            "diddleidb.pdb diddlebugdb.pdb)",
                            "Diddle databases (scratch buffer) (diddledb.pdb doodledb.pdb)",
                            "Diddle databases (saved sketches) (diddleidb.pdb)",
@@ -382,9 +383,9 @@ class NoCountTest : public Form1Test, public ::testing::WithParamInterface<NoCou
 TEST_P(NoCountTest, ShowsTheReportInATextWindow) {
     const NoCountCase& c = GetParam();
     if (c.report.isEmpty()) {
-        // A whole header whose record list runs past the end of the file.
+        // A record list whose first record starts inside the header.
         auto bytes = fixtures::MakeDiddleDB(fixtures::PatternSketches(3));
-        bytes.resize(80);
+        fixtures::PutU32(bytes, 78, 40);
         CurrentDatabase = WriteDatabase("diddledb.pdb", bytes);
     } else {
         BugBmpExe = WriteStandIn(c.report);
@@ -412,15 +413,59 @@ TEST_P(NoCountTest, ShowsTheReportInATextWindow) {
 INSTANTIATE_TEST_SUITE_P(
     Reports, NoCountTest,
     ::testing::Values(
-        NoCountCase{"RealConverterOnACutShortDatabase", ""},
+        NoCountCase{"RealConverterOnARecordInTheHeader", ""},
         NoCountCase{"NoTotalLine", Report({"bugbmp: no such database"})},
-        NoCountCase{"CountZero", Report({TotalLine("Compressed", "0")})},
         NoCountCase{"CountNegative", Report({TotalLine("Uncompressed", "-3")})},
         // Counts that are no whole number read as 0.
         NoCountCase{"CountNotANumber", Report({TotalLine("Compressed", "many")})},
         NoCountCase{"CountBeyondAnyNumber", Report({TotalLine("Compressed", "99999999999999999999")})},
         NoCountCase{"CountWithFraction", Report({TotalLine("Compressed", "2.5")})},
         NoCountCase{"TotalLineTooShort", Report({" Total: 5 bitmap(s)."})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A total line that says 0: the database was read and holds nothing to
+// extract. No box, no report shown, no image run.
+struct EmptyCase {
+    const char* name;
+    std::vector<uint8_t> database;
+    QString report;  // empty: the real converter
+};
+
+void PrintTo(const EmptyCase& c, std::ostream* os) { *os << c.name; }
+
+class EmptyDatabaseTest : public Form1Test, public ::testing::WithParamInterface<EmptyCase> {};
+
+TEST_P(EmptyDatabaseTest, SaysItHoldsNoSketches) {
+    const EmptyCase& c = GetParam();
+    if (!c.report.isEmpty()) BugBmpExe = WriteStandIn(c.report);
+    CurrentDatabase = WriteDatabase("in/diddlebugdb.pdb", c.database);
+    form->ExtractDatabase();
+
+    EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
+    EXPECT_TRUE(OpenTextWindows().empty());
+    EXPECT_EQ(seam.starts.size(), 1u) << "the listing only";
+    EXPECT_EQ(form->ImageCount, 0);
+    EXPECT_EQ(StatusText(form), "The database holds no sketches.");
+    ExpectFailureState();
+    // In the recent list as any database that was read.
+    EXPECT_EQ(form->RecentDatabases().value(0), CurrentDatabase);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Databases, EmptyDatabaseTest,
+    ::testing::Values(
+        EmptyCase{"NoRecord", fixtures::MakeDiddleBugDB({}), ""},
+        EmptyCase{"EveryRecordDeleted",
+                  [] {
+                      auto sketches = fixtures::PatternSketches(3);
+                      for (auto& s : sketches) s.deleted = true;
+                      return fixtures::MakeDiddleBugDB(sketches);
+                  }(),
+                  ""},
+        EmptyCase{"UncompressedZero", fixtures::MakeDiddleBugDB(fixtures::PatternSketches(1)),
+                  Report({TotalLine("Uncompressed", "0")})},
+        EmptyCase{"ZeroWithBlanks", fixtures::MakeDiddleBugDB(fixtures::PatternSketches(1)),
+                  Report({TotalLine("Compressed", "   0")})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExtractDatabaseTest, FailureKeepsWorkFilesUntilTheNextExtraction) {

@@ -157,7 +157,7 @@ TEST_F(ImageWindow, ForwardsDatabaseAndSetCommandsToTheMainWindow) {
     f->mnuData->Choose(DataItem::Open);  // the main window's database dialog, cancelled
     ASSERT_EQ(seam.dialogs.size(), 1u);
     EXPECT_FALSE(seam.dialogs[0].save);
-    EXPECT_TRUE(seam.dialogs[0].filters.value(0).startsWith("All Diddle/DiddleBug databases"));
+    EXPECT_TRUE(seam.dialogs[0].filters.value(0).startsWith("Palm databases (*.pdb)"));
     EXPECT_EQ(Images().size(), 1u);
 }
 

@@ -18,10 +18,10 @@ Person& FromImageWindowDatabaseMenu(Person& p, Form1* form, Qt::Key item) {
 
 TEST_F(ScenarioTest, RecentEntryWhoseExtractionFailsShowsItsMessageAndNoWindow) {
     const QString good = Database("palm/diddlebugdb.pdb", 8);
-    // A whole header, but a record list that runs past the end of the file.
-    auto cutShort = fixtures::MakeDiddleBugDB(fixtures::PatternSketches(3));
-    cutShort.resize(80);
-    const QString bad = WriteDatabase("notes/diddlebugdb.pdb", cutShort);
+    // A whole header, but a record that starts inside it.
+    auto broken = fixtures::MakeDiddleBugDB(fixtures::PatternSketches(3));
+    fixtures::PutU32(broken, 78, 40);
+    const QString bad = WriteDatabase("notes/diddlebugdb.pdb", broken);
     Start({good, bad}, good);
 
     QString text;
