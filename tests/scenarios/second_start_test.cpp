@@ -237,7 +237,8 @@ TEST_F(SecondStartTest, AStartDuringTheExitRunsInItsPlaceAndOpensItsFile) {
 TEST_F(SecondStartTest, AStartWithAnotherRuntimeFolderLeavesTheWorkFolderAlone) {
     const QString db = Database("palm/diddlebugdb.pdb", 3);
     QProcess* running = Start({db});
-    ASSERT_TRUE(Until([&] { return Images() == 3; }));
+    // Extracted: the copy of the database goes last.
+    ASSERT_TRUE(Until([&] { return Images() == 3 && !QFileInfo::exists(WorkDir() + "/diddlebugdb.pdb"); }));
     const auto listing = [this] {
         QStringList out;
         for (const QFileInfo& f : QDir(WorkDir()).entryInfoList(QDir::Files | QDir::Hidden))
