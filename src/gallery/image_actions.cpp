@@ -138,7 +138,7 @@ bool SavePicture(const QImage& picture, const QString& target, QString* error) {
     // A folder that cannot be made: the file's own open says why.
     QDir().mkpath(folder);
     CheckedFile file(folder);
-    if (!file.Open() || !file.WriteImage(out, format) || !file.Finish(true)) {
+    if (!file.Open() || !file.WriteImage(out, format) || !file.Finish(CheckedFile::Sync::Done)) {
         *error = file.Error();
         return false;
     }
@@ -166,7 +166,7 @@ QString frmImage::WriteTempCopy() {
     // The picture as loaded: zooming only changes how it is shown. Written
     // whole or not at all: the viewer must never get an empty file.
     CheckedFile copy(WorkDir);
-    if (!copy.Open() || !copy.WriteImage(Picture(), "bmp") || !copy.Finish(false)) return copy.Error();
+    if (!copy.Open() || !copy.WriteImage(Picture(), "bmp") || !copy.Finish(CheckedFile::Sync::None)) return copy.Error();
     std::mt19937 generator(static_cast<std::mt19937::result_type>(
         std::chrono::high_resolution_clock::now().time_since_epoch().count()));
     constexpr int32_t range = kHighest - kLowest + 1;
