@@ -143,9 +143,9 @@ TEST_P(RecentListFailureTest, ListedOnlyPastTheFirstCheck) {
     const QString db = Path(c.file);
     if (c.content == Content::Database) Database(c.file);
     if (c.content == Content::CutShort) {
-        // A whole header, but its record list runs past the end.
+        // A whole header, but its first record starts inside it.
         auto bytes = fixtures::MakeDiddleBugDB(fixtures::PatternSketches(3));
-        bytes.resize(80);
+        fixtures::PutU32(bytes, 78, 40);
         WriteDatabase(c.file, bytes);
     }
     if (c.content == Content::NoDatabase) WriteDatabase(c.file, {'x'});
