@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/menus.h"
 #include "platform/msgbox.h"
+#include "platform/twips.h"
 #include "platform/wildcard.h"
 #include "services/file_dialogs.h"
 
@@ -211,7 +212,13 @@ void frmImage::mnuWindowItem_Click(int Index) {
         CascadeKeepingSizes(Frame()->mdiArea());
         break;
     case WindowItem::Tile:
-        TileSideBySide(Frame()->mdiArea());
+        // More than fit side by side: the set's own grid.
+        if (gallery_)
+            TileSideBySide(Frame()->mdiArea(),
+                           QSize(TwipsToPixelsX(gallery_->CellWidth), TwipsToPixelsY(gallery_->CellHeight)),
+                           static_cast<int>(gallery_->Columns));
+        else
+            TileSideBySide(Frame()->mdiArea());
         break;
     case WindowItem::ArrangeIcons:
         ArrangeIcons(Frame()->mdiArea());
