@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "bugbmp/details.h"
+
 class MdiChildForm;
 
 class GalleryHost {
@@ -15,6 +17,9 @@ public:
     // names from its listing, by image number - 1 (shorter when unnamed).
     virtual int ExtractedImageCount() const = 0;
     virtual const QStringList& ExtractedSketchNames() const = 0;
+    // What the database holds besides the pictures (notes, categories,
+    // alarms, its dates), read with the listing; nullptr when none.
+    virtual const bugbmp::DatabaseDetails* SketchDetails() const = 0;
     // The captions of the recent list as the Database menu shows them.
     virtual QStringList RecentCaptions() const = 0;
     // Whether Previous and Next may run: the failure states turn them off.
@@ -24,6 +29,7 @@ public:
     virtual void DataCommand(int Index) = 0;
     virtual void ToolsCommand(int Index) = 0;
     virtual void HelpCommand(int Index) = 0;
+    virtual void WindowCommand(int Index) = 0;  // Full Screen
     // A database dropped on a picture: it opens once the drop has ended.
     virtual void OpenDroppedDatabase(const QString& path) = 0;
 
