@@ -263,7 +263,8 @@ TEST_P(LastDatabaseTest, StartOffersItForViewOnlyWhenItExists) {
     EXPECT_EQ(form->ButtonEnabled("DataView"), c.exists);
     EXPECT_TRUE(form->ButtonEnabled("DataOpen"));
     EXPECT_EQ(form->windowTitle(), c.exists ? "Skribbon - [" + stored + "]" : QString("Skribbon"));
-    EXPECT_EQ(StatusText(form), c.exists ? QString() : kChoose);
+    EXPECT_EQ(StatusText(form),
+              c.exists ? "Database > View (Ctrl+V) shows " + QFileInfo(stored).fileName() + "." : kChoose);
     // Nothing is extracted at start, and the stored value stays.
     EXPECT_TRUE(seam.starts.empty());
     EXPECT_EQ(Entries(WorkDir), QStringList());
