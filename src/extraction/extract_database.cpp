@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/menus.h"
 #include "platform/msgbox.h"
+#include "platform/plain_text.h"
 #include "platform/process.h"
 #include "platform/seam.h"
 #include "platform/statusbar.h"
@@ -155,7 +156,7 @@ QString DamagedList(const QList<int>& damaged) {
 // busy with an empty status and progress.
 void BeginExtraction(Form1& f) {
     if (f.ActiveForm() || !f.ChildForms().empty()) f.UnloadChildForms();
-    f.setWindowTitle(kTitle + " - [" + CurrentDatabase + "]");
+    f.setWindowTitle(PlainTitle(kTitle + " - [" + CurrentDatabase + "]"));
     EnterBusyState(&f);
     SetStatus(f, QString());
     f.ProgressBar->setValue(f.ProgressBar->minimum());
