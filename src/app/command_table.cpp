@@ -15,6 +15,7 @@ const std::vector<CommandRow> kRows = {
     {M::Data, DataItem::Open, "&Open", "Ctrl+O", InBoth, "DataOpen", "Open Database [Ctrl+O]", 2, true},
     {M::Data, DataItem::View, "&View", "Ctrl+V", InBoth, "DataView", "View Database [Ctrl+V]", 3, false},
     {M::Data, DataItem::ExportAll, "&Export All Sketches...", "Ctrl+Shift+S", InBoth, nullptr, nullptr, 0, false},
+    {M::Data, DataItem::Properties, "&Properties...", "", InBoth, nullptr, nullptr, 0, false},
     {M::Data, 10, "-", "", InBoth, nullptr, nullptr, 0, false},
     {M::Data, 11, "Recent Database 1", "", InBoth, nullptr, nullptr, 0, false},
     {M::Data, 12, "Recent Database 2", "", InBoth, nullptr, nullptr, 0, false},
@@ -41,6 +42,11 @@ const std::vector<CommandRow> kRows = {
     {M::Tools, ToolsItem::NextImages, "&Next Images", "F8", InBoth, "ToolsNextSet", "Next Images [F8]", 12, false, "PgDown"},
     {M::Tools, ToolsItem::FirstImages, "&First Images", "Home", InBoth, nullptr, nullptr, 0, false},
     {M::Tools, ToolsItem::LastImages, "L&ast Images", "End", InBoth, nullptr, nullptr, 0, false},
+    {M::Tools, 30, "-", "", InBoth, nullptr, nullptr, 0, false},
+    {M::Tools, ToolsItem::FindSketch, "Fin&d Sketch...", "Ctrl+F", InBoth, nullptr, nullptr, 0, false},
+    {M::Tools, ToolsItem::FindNext, "Find Ne&xt", "Ctrl+G", InBoth, nullptr, nullptr, 0, false},
+    {M::Tools, ToolsItem::FindPrevious, "Find Pre&vious", "Ctrl+Shift+G", InBoth, nullptr, nullptr, 0, false},
+    {M::Tools, ToolsItem::GoToSketch, "&Go to Sketch...", "Ctrl+L", InBoth, nullptr, nullptr, 0, false},
 
     {M::Window, WindowItem::Cascade, "&Cascade", "", InImageWindow, "WindCasc", "Cascade Windows", 13, true},
     {M::Window, WindowItem::Tile, "&Tile", "", InImageWindow, "WindTile", "Tile Windows", 14, false},
@@ -123,8 +129,12 @@ std::vector<const CommandRow*> PictureCommands() {
     return rows;
 }
 
+bool IsFindCommand(const CommandRow& row) {
+    return row.menu == MenuKind::Tools && row.index >= ToolsItem::FindSketch && row.index <= ToolsItem::GoToSketch;
+}
+
 bool RunsOnImageWindow(const CommandRow& row) {
     return row.menu == MenuKind::Image ||
            (row.menu == MenuKind::Window && row.index != WindowItem::FullScreen) ||
-           (row.menu == MenuKind::Tools && !IsSetCommand(row));
+           (row.menu == MenuKind::Tools && !IsSetCommand(row) && !IsFindCommand(row));
 }

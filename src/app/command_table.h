@@ -11,14 +11,15 @@
 
 // The item numbers of the menus.
 namespace DataItem {
-constexpr int Open = 1, View = 2, ExportAll = 3, FirstRecent = 11, LastRecent = 15, Exit = 21;
+constexpr int Open = 1, View = 2, ExportAll = 3, Properties = 4, FirstRecent = 11, LastRecent = 15, Exit = 21;
 }
 namespace ImageItem {
 constexpr int View = 1, Open = 2, Print = 4, SaveAs = 6;
 }
 namespace ToolsItem {
 constexpr int LoadSingleImage = 1, ZoomIn = 11, ZoomOut = 12, PreviousImages = 21, NextImages = 22,
-              FirstImages = 23, LastImages = 24;
+              FirstImages = 23, LastImages = 24, FindSketch = 31, FindNext = 32, FindPrevious = 33,
+              GoToSketch = 34;
 }
 namespace WindowItem {
 constexpr int Cascade = 1, Tile = 2, ArrangeIcons = 3, CloseAll = 4, FullScreen = 6;
@@ -71,6 +72,8 @@ bool IsSetCommand(const CommandRow& row);
 // itself, which a window without one (a damaged sketch) has off.
 bool IsPictureCommand(const CommandRow& row);
 std::vector<const CommandRow*> PictureCommands();
+// Find Sketch, Find Next and Previous, Go to Sketch: the main window's.
+bool IsFindCommand(const CommandRow& row);
 // The command runs on the active image window (the image commands of the
 // toolbar: the Image and Window menus, Load Single Image and the zooms).
 bool RunsOnImageWindow(const CommandRow& row);

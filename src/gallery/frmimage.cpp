@@ -145,6 +145,7 @@ void frmImage::mnuDataItem_Click(int Index) {
     GalleryHost* host = Host();
     if (!host) return;
     if (Index == DataItem::Open || Index == DataItem::View || Index == DataItem::ExportAll ||
+        Index == DataItem::Properties ||
         (Index >= DataItem::FirstRecent && Index <= DataItem::LastRecent) || Index == DataItem::Exit)
         host->DataCommand(Index);
 }
@@ -169,6 +170,10 @@ void frmImage::mnuToolsItem_Click(int Index) {
     case ToolsItem::NextImages:
     case ToolsItem::FirstImages:
     case ToolsItem::LastImages:
+    case ToolsItem::FindSketch:
+    case ToolsItem::FindNext:
+    case ToolsItem::FindPrevious:
+    case ToolsItem::GoToSketch:
         if (GalleryHost* host = Host()) host->ToolsCommand(Index);
         break;
     default:

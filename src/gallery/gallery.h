@@ -34,6 +34,9 @@ public:
     void ShowImageSet(int First, int Last);
     // Previous or Next Images (paging.cpp).
     void PageSets(int Index);
+    // Opens the set that holds image n, unless it is open, and makes n's
+    // window the active one (paging.cpp).
+    void ShowSketch(int n);
     // Database > Export All Sketches (export.cpp).
     void ExportAllSketches();
 

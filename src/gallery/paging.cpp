@@ -8,6 +8,8 @@
 // and presses that come back to the open set change nothing.
 #include "gallery/gallery.h"
 
+#include "gallery/frmimage.h"
+
 #include "app/command_table.h"
 #include "gallery/gallery_host.h"
 #include "platform/commands.h"
@@ -49,6 +51,19 @@ void Gallery::OpenSetAfresh(int set) {
     const int first = (set - 1) * SetSize + 1;
     const int last = std::min(set * SetSize, kMaxImageNumber);
     ShowImageSet(first, last);
+}
+
+void Gallery::ShowSketch(int n) {
+    if (!CanPage() || n < 1 || n > host_.ExtractedImageCount()) return;
+    auto window = [this, n]() -> frmImage* {
+        for (MdiChildForm* form : frame_->ChildForms())
+            if (auto* f = qobject_cast<frmImage*>(form); f && f->ImageNumber() == n) return f;
+        return nullptr;
+    };
+    // The set is opened again also when n's window has been closed.
+    PendingSet = 0;
+    if (!window()) OpenSetAfresh((n - 1) / SetSize + 1);
+    if (frmImage* f = window()) f->ShowChild();
 }
 
 void Gallery::PageSets(int Index) {

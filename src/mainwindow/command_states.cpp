@@ -74,8 +74,9 @@ void EnterNothingToViewState(Form1* main) {
 }
 
 void EnterStartState(Form1* main) {
-    // Export needs extracted images.
+    // Export needs extracted images, Properties a database read.
     main->mnuData->SetItemEnabled(DataItem::ExportAll, false);
+    main->mnuData->SetItemEnabled(DataItem::Properties, false);
     main->mnuTools->SetVisible(false);
     SetImageButtons(main, false, true);
     main->Toolbar->Refresh();
@@ -86,6 +87,7 @@ void EnterBusyState(Form1* main) {
     // Exit and all menus keep their state, but for Export, which needs the
     // images that are being made.
     main->mnuData->SetItemEnabled(DataItem::ExportAll, false);
+    main->mnuData->SetItemEnabled(DataItem::Properties, false);
     for (const CommandRow* row : ToolbarCommands())
         if (row->menu != MenuKind::Data || row->index != DataItem::Exit)
             main->SetButtonEnabled(QString::fromLatin1(row->key), false);
@@ -97,6 +99,7 @@ void EnterFailureState(Form1* main, const QString& statusText) {
     main->ShowProgress(false);
     main->mnuData->SetItemEnabled(DataItem::View, false);
     main->mnuData->SetItemEnabled(DataItem::ExportAll, false);
+    main->mnuData->SetItemEnabled(DataItem::Properties, false);
     main->mnuTools->SetEnabled(false);
     main->SetButtonEnabled(QStringLiteral("DataOpen"), true);
     main->Toolbar->Refresh();
@@ -108,6 +111,7 @@ void EnterLoadedState(Form1* main) {
     main->ShowProgress(false);
     main->mnuData->SetItemEnabled(DataItem::View, true);
     main->mnuData->SetItemEnabled(DataItem::ExportAll, true);
+    main->mnuData->SetItemEnabled(DataItem::Properties, true);
     main->mnuTools->SetEnabled(true);
     main->SetButtonEnabled(QStringLiteral("DataOpen"), true);
     main->SetButtonEnabled(QStringLiteral("DataView"), true);
@@ -183,7 +187,8 @@ void FollowActiveImageWindow(Form1* main) {
 void EnterImageWindowState(Form1* main, MdiChildForm* window) {
     // The images of the database are there to export, or not.
     if (Menu* data = ChildMenu(window, MenuName(MenuKind::Data)))
-        data->SetItemEnabled(DataItem::ExportAll, main->mnuData->ItemEnabled(DataItem::ExportAll));
+        for (int item : {DataItem::ExportAll, DataItem::Properties})
+            data->SetItemEnabled(item, main->mnuData->ItemEnabled(item));
 }
 
 void EnterSingleImageState(Form1* main, MdiChildForm* window) {
@@ -202,5 +207,6 @@ void EnterDamagedSketchState(MdiChildForm* window) {
 void EnterExportDoneState(Form1* main, const std::vector<std::pair<QString, bool>>& buttons) {
     main->ShowProgress(false);
     main->mnuData->SetItemEnabled(DataItem::ExportAll, true);
+    main->mnuData->SetItemEnabled(DataItem::Properties, true);
     RestoreToolbarButtons(main, buttons);
 }

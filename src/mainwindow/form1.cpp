@@ -8,6 +8,7 @@
 #include "mainwindow/cleanup.h"
 #include "mainwindow/command_states.h"
 #include "mainwindow/progress_painter.h"
+#include "mainwindow/properties_dialog.h"
 #include "platform/commands.h"
 #include "platform/files.h"
 #include "platform/menus.h"
@@ -371,6 +372,9 @@ void Form1::mnuDataItem_Click(int Index) {
     case DataItem::ExportAll:
         Gallery()->ExportAllSketches();
         return;
+    case DataItem::Properties:
+        ShowProperties();
+        return;
     case DataItem::View:  // a fresh extraction from the database file itself
         OpenDatabaseFile(CurrentDatabase);
         return;
@@ -419,6 +423,9 @@ void Form1::OpenDatabaseFile(const QString& path) {
         return;
     }
     CurrentDatabase = path;
+    // The matches and the properties were of the database before.
+    matches_.clear();
+    if (properties_) properties_->close();
     ExtractDatabase();
     // A name that is no text is opened through a stand-in; the caption
     // names the file itself.

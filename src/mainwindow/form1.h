@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <QList>
+#include <QPointer>
 #include <QRect>
 
 #include <memory>
@@ -33,6 +35,7 @@ class Menu;
 class KeyedToolbar;
 class SimpleStatusBar;
 class ProgressPainter;
+class PropertiesDialog;
 
 class Form1 : public MdiFrame, private GalleryHost {
     Q_OBJECT
@@ -69,6 +72,8 @@ public:
     // once the command that runs has ended. Of the files handed over
     // meanwhile only the latest opens.
     void OpenFromOutside(const QString& path);
+    // Database > Properties: the dialog, or nullptr while none is open.
+    PropertiesDialog* Properties() const;
     void ExtractDatabase();                          // extraction/extract_database.cpp
     // The recent list: CurrentDatabase at its head, stored, shown.
     void UpdateRecentList();
@@ -147,6 +152,12 @@ private:
     void createBottomStrip();
 
     void ShowStatusRoom();
+    // Tools > Find Sketch, Find Next / Previous, Go to Sketch (find.cpp).
+    void FindSketch();
+    void FindAgain(int step);
+    void ShowMatch();
+    void GoToSketch();
+    void ShowProperties();
     void OpenHandedFile();
     void ShowRecentList();
 
@@ -159,6 +170,11 @@ private:
     std::vector<std::pair<QString, bool>> exportButtons_;
     bool loaded_ = false;
     bool working_ = false;  // the progress bar is shown
+    // The latest search, its matches (image numbers) and the one shown.
+    QString findQuery_;
+    QList<int> matches_;
+    int matchAt_ = 0;
+    QPointer<PropertiesDialog> properties_;
     // Runs once the window's size has settled: the sets follow it.
     QTimer* sizeSettled_ = nullptr;
     // Where the window was before it took the whole screen: what Exit saves.

@@ -40,7 +40,15 @@ QStringList Form1::RecentCaptions() const {
 
 bool Form1::SetCommandsOn() const { return mnuTools->Enabled(); }
 
-void Form1::mnuToolsItem_Click(int Index) { Gallery()->PageSets(Index); }
+void Form1::mnuToolsItem_Click(int Index) {
+    switch (Index) {
+    case ToolsItem::FindSketch: FindSketch(); return;
+    case ToolsItem::FindNext: FindAgain(1); return;
+    case ToolsItem::FindPrevious: FindAgain(-1); return;
+    case ToolsItem::GoToSketch: GoToSketch(); return;
+    default: Gallery()->PageSets(Index);
+    }
+}
 
 void Form1::DataCommand(int Index) { mnuDataItem_Click(Index); }
 void Form1::ToolsCommand(int Index) { mnuToolsItem_Click(Index); }

@@ -4,7 +4,9 @@
 
 #include "app/command_table.h"
 
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace {
 
@@ -93,6 +95,47 @@ TEST_F(ScenarioTest, CtrlQInFullScreenSavesThePlacementBeforeIt) {
                     Stored("WindowHeight").toInt()),
               before);
     EXPECT_FALSE(QFileInfo::exists(WorkDir));
+}
+
+// Types text into the input dialog that comes up and presses Enter.
+Person& Type(Person& p, const QString& text) {
+    return p.WaitUntil("an input dialog", [text] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return false;
+        QWidget* edit = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        return true;
+    });
+}
+
+// Ctrl+F finds by a word of a note, Ctrl+G and Ctrl+Shift+G go on across
+// sets, Ctrl+L goes to a number; F3 stays Image > Open.
+TEST_F(ScenarioTest, FindAndGoToByTheirKeys) {
+    std::vector<fixtures::Sketch> sketches = fixtures::PatternSketches(14);
+    sketches[3].note = "the old harbour";
+    sketches[10].name = "Harbour at night";
+    const QString db = WriteDatabase("palm/diddlebugdb.pdb", fixtures::MakeDiddleBugDB(sketches));
+    Start({db}, db);
+    auto active = [this] {
+        auto* f = qobject_cast<frmImage*>(form->ActiveForm());
+        return f ? f->ImageNumber() : 0;
+    };
+    Person p;
+    ViewFirstSet(p, 14).Press(form, Qt::Key_F, Qt::ControlModifier);
+    Type(p, "HARBOUR").WaitUntil("sketch 4 active", [&] { return active() == 4; })
+        .Press(form, Qt::Key_G, Qt::ControlModifier)
+        .WaitUntil("sketch 11 in the second set", [&] { return active() == 11 && Captions().front() == "Image 7/14"; })
+        .Press(form, Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier)
+        .WaitUntil("sketch 4 again", [&] { return active() == 4 && Captions().front() == "Image 1/14"; })
+        .Press(form, Qt::Key_F, Qt::ControlModifier);
+    Type(p, "lighthouse").WaitUntil("no match said", [&] {
+        return StatusText(form) == "No sketch's name or note holds \"lighthouse\".";
+    }).Press(form, Qt::Key_L, Qt::ControlModifier);
+    Type(p, "13").WaitUntil("sketch 13 active", [&] { return active() == 13; });
+    ASSERT_TRUE(p.Play()) << p.Failure().toStdString();
+    EXPECT_EQ(Captions(), SetCaptions(13, 14, 14));
 }
 
 }  // namespace

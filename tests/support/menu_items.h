@@ -28,7 +28,7 @@ namespace ImageLine {
 constexpr int BeforePrint = 3, BeforeSaveAs = 5;
 }
 namespace ToolsLine {
-constexpr int BeforeZoom = 10, BeforePaging = 20;
+constexpr int BeforeZoom = 10, BeforePaging = 20, BeforeFind = 30;
 }
 namespace WindowLine {
 constexpr int BeforeFullScreen = 5;

@@ -1,0 +1,94 @@
+// Tools > Find Sketch, Find Next and Previous, Go to Sketch: a sketch by a
+// word of its name or note, or by its number, shown in its set.
+#include "mainwindow/form1.h"
+
+#include "app/globals.h"
+#include "bugbmp/details.h"
+#include "mainwindow/properties_dialog.h"
+#include "mainwindow/sketch_search.h"
+#include "platform/msgbox.h"
+#include "platform/statusbar.h"
+
+#include <QInputDialog>
+
+namespace {
+
+QString FromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+void Form1::FindSketch() {
+    if (ImageCount <= 0) return;
+    bool ok = false;
+    const QString query =
+        QInputDialog::getText(this, QStringLiteral("Find Sketch"),
+                              QStringLiteral("Find the sketches whose name or note holds:"), QLineEdit::Normal,
+                              findQuery_, &ok);
+    if (!ok || SearchForm(query).isEmpty()) return;
+    // Names and notes as the database holds them; without its details, the
+    // names of the listing.
+    QStringList names = SketchNames, notes;
+    if (Details) {
+        names.clear();
+        for (const bugbmp::SketchDetails& s : Details->sketches) {
+            names << FromUtf8(s.name);
+            notes << FromUtf8(s.note);
+        }
+    }
+    const QList<int> found = MatchingSketches(query, ImageCount, names, notes);
+    if (found.isEmpty()) {
+        // The sets, the windows and the last search stay as they are.
+        StatusBar->SetSimpleText("No sketch's name or note holds \"" + query + "\".");
+        StatusBar->Refresh();
+        return;
+    }
+    findQuery_ = query;
+    matches_ = found;
+    matchAt_ = 0;
+    ShowMatch();
+}
+
+void Form1::FindAgain(int step) {
+    if (matches_.isEmpty()) {
+        FindSketch();
+        return;
+    }
+    // Round from the last match to the first and back.
+    const int count = static_cast<int>(matches_.size());
+    matchAt_ = ((matchAt_ + step) % count + count) % count;
+    ShowMatch();
+}
+
+void Form1::ShowMatch() {
+    const int n = matches_.value(matchAt_);
+    Gallery()->ShowSketch(n);
+    StatusBar->SetSimpleText("Sketch " + QString::number(n) + " holds \"" + findQuery_ + "\" (" +
+                             QString::number(matchAt_ + 1) + " of " + QString::number(matches_.size()) + ").");
+    StatusBar->Refresh();
+}
+
+void Form1::GoToSketch() {
+    if (ImageCount <= 0) return;
+    const int open = (Gallery()->OpenSet() - 1) * Gallery()->SetSize + 1;
+    bool ok = false;
+    const int n = QInputDialog::getInt(this, QStringLiteral("Go to Sketch"),
+                                       "Sketch number (1 to " + QString::number(ImageCount) + "):",
+                                       std::clamp(open, 1, ImageCount), 1, ImageCount, 1, &ok);
+    if (ok) Gallery()->ShowSketch(n);
+}
+
+PropertiesDialog* Form1::Properties() const { return properties_.data(); }
+
+void Form1::ShowProperties() {
+    if (!Details) {
+        MsgBox(QStringLiteral("The database holds nothing Skribbon could read beyond its pictures."),
+               QMessageBox::Information, QMessageBox::Ok, QString::fromLatin1(AppTitle));
+        return;
+    }
+    if (properties_) properties_->close();
+    properties_ = new PropertiesDialog(*Details, CurrentDatabase, this);
+    properties_->setAttribute(Qt::WA_DeleteOnClose);
+    properties_->show();
+}
