@@ -1,18 +1,52 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, when they are missing.
+# Installs the Debian packages that are missing.
+#
+#   scripts/install-deps.sh            what building and running Skribbon need
+#   scripts/install-deps.sh --tests    that and what the tests, the checks of
+#                                      the install and the package need
+#   add --print to list the packages, one a line, and install nothing
+#
+# SKRIBBON_EXTRA_PACKAGES (blank-separated) adds packages, such as the
+# fuzzer's compiler on CI.
 set -euo pipefail
 
-# qt6-image-formats-plugins: Save As writes TIFF and WebP through them.
-# groff-base, appstream, dpkg-dev (cpack's dpkg-shlibdeps), lintian: the
-# manual, the software centre's entry and the Debian package are checked.
-packages=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
-          qt6-image-formats-plugins
-          libgtest-dev libgmock-dev googletest xvfb xauth
-          desktop-file-utils shared-mime-info libxml2-utils libglib2.0-bin poppler-utils
-          groff-base appstream dpkg-dev lintian)
-# Extra packages for CI (the fuzzer's compiler and runtime).
+# The compiler, CMake and Ninja, Qt's development packages (Widgets,
+# PrintSupport, Network; X11 for the window's placement) and the image
+# format plug-ins through which Save As writes TIFF and WebP.
+build=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
+       qt6-image-formats-plugins)
+
+# GoogleTest and make (the presets' builds); Xvfb for the X11 desktop
+# tests; the validators of the desktop entry, the MIME package, the manual
+# and the software centre's entry; dpkg-dev (cpack's dpkg-shlibdeps) and
+# lintian for the Debian package; poppler-utils reads printed PDFs back;
+# tumbler and gnome-desktop run the thumbnailer as file managers do,
+# bubblewrap the sandbox gnome-desktop puts it in; dosfstools and fusefat
+# make the FAT folders of the export tests; pngcheck reads PNGs without Qt.
+tests=(make libgtest-dev libgmock-dev googletest xvfb xauth
+       desktop-file-utils shared-mime-info libxml2-utils libglib2.0-bin groff-base appstream
+       dpkg-dev lintian poppler-utils
+       tumbler libgnome-desktop-4-dev bubblewrap dosfstools fusefat pngcheck)
+
+with_tests=no print=no
+for arg in "$@"; do
+  case "$arg" in
+    --tests) with_tests=yes ;;
+    --print) print=yes ;;
+    *) echo "usage: scripts/install-deps.sh [--tests] [--print]" >&2; exit 2 ;;
+  esac
+done
+
+packages=("${build[@]}")
+[ "$with_tests" = no ] || packages+=("${tests[@]}")
 read -r -a extra <<< "${SKRIBBON_EXTRA_PACKAGES:-}"
 packages+=("${extra[@]}")
+
+if [ "$print" = yes ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

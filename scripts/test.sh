@@ -1,20 +1,56 @@
 #!/usr/bin/env bash
-# Installs what the build needs, builds everything and runs every test;
-# then builds everything once more with AddressSanitizer and
+# Installs what the build and the tests need, builds everything and runs
+# every test; then builds everything once more with AddressSanitizer and
 # UndefinedBehaviorSanitizer (the window code and all its tests included)
 # and runs every test again. The builds are the presets "default" (build/)
 # and "sanitize" (build-sanitize/) of CMakePresets.json.
+#
+# One line a step; the full log is build/test.log (SKRIBBON_VERBOSE=1 or
+# -v shows it as it goes).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-jobs="$(nproc)"
-cmake --preset default
-cmake --build --preset default -j"$jobs"
-ctest --preset default -j"$jobs"
+case "${1:-}" in
+  -v|--verbose) SKRIBBON_VERBOSE=1 ;;
+  "") ;;
+  *) echo "usage: scripts/test.sh [-v]" >&2; exit 2 ;;
+esac
+
+mkdir -p build
+log="$PWD/build/test.log"
+: >"$log"
+step() {
+  local what="$1"; shift
+  if [ -n "${SKRIBBON_VERBOSE:-}" ]; then
+    echo "== $what"
+    "$@"
+    return
+  fi
+  printf '%s ... ' "$what"
+  local status=0 start=$SECONDS
+  "$@" >>"$log" 2>&1 || status=$?
+  if [ "$status" -eq 0 ]; then echo "done ($((SECONDS - start)) s)"; return; fi
+  echo failed
+  # ctest's own list of what failed, or else the end of the log.
+  if grep -q '^The following tests FAILED:' "$log"; then
+    sed -n '/^The following tests FAILED:/,$p' "$log" >&2
+  else
+    tail -n 25 "$log" >&2
+  fi
+  echo "test.sh: $what failed (exit code $status); the full log is $log" >&2
+  exit "$status"
+}
+
+jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+tests="${CTEST_PARALLEL_LEVEL:-$jobs}"
+step "Installing what the build and the tests need" scripts/install-deps.sh --tests
+step "Configuring (build/)" cmake --preset default
+step "Building everything" cmake --build --preset default -j"$jobs"
+step "Running every test" ctest --preset default -j"$tests"
 
 # Any finding ends the run; only the system libraries' known leaks are
 # suppressed (tests/support/lsan.supp). The test preset sets the
 # sanitizers' options.
-cmake --preset sanitize
-cmake --build --preset sanitize -j"$jobs"
-ctest --preset sanitize -j"$jobs"
+step "Configuring with the sanitizers (build-sanitize/)" cmake --preset sanitize
+step "Building everything with the sanitizers" cmake --build --preset sanitize -j"$jobs"
+step "Running every test with the sanitizers" ctest --preset sanitize -j"$tests"
+echo "Every test passed, with and without the sanitizers."

@@ -1,13 +1,13 @@
 #include "app/palm_offer.h"
 
 #include "app/globals.h"
+#include "core/cmdline.h"
 #include "extraction/bugbmp_invocation.h"
 #include "platform/msgbox.h"
 #include "platform/process.h"
 #include "platform/seam.h"
 
 #include <QFile>
-#include <QStandardPaths>
 #include <QStringList>
 
 namespace {
@@ -59,12 +59,11 @@ QByteArray PalmButtonRegFile(const QString& ownPathKey) {
     return content;
 }
 
-bool RegistryEditorOnPath() {
-    const QStringList path = seam().GetEnv(QStringLiteral("PATH")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    if (path.isEmpty()) return false;
-    for (const char* name : {"regedit", "regedit.exe"})
-        if (!QStandardPaths::findExecutable(QString::fromLatin1(name), path).isEmpty()) return true;
-    return false;
+bool RegistryEditorFound() {
+    // Looked for where the merge will look for it: our own folder, then PATH.
+    return !sk::cmdline::FindProgram("regedit.exe", seam().ExecutableDir().toStdString(),
+                                     seam().GetEnv(QStringLiteral("PATH")).toStdString())
+                .empty();
 }
 
 void OfferPalmDesktopButton(const QString& skribbonDir, const QString& ownPathKey) {

@@ -15,7 +15,8 @@ QByteArray PalmButtonRegFile(const QString& ownPathKey);
 // A file that cannot be written is reported and the offer ends there.
 void OfferPalmDesktopButton(const QString& skribbonDir, const QString& ownPathKey);
 
-// A Registry Editor ("regedit" on PATH, as a Windows compatibility layer
-// provides it). Without one there is no Registry and no Palm Desktop to
-// add a button to, so the start-up makes no offer.
-bool RegistryEditorOnPath();
+// A Registry Editor ("regedit" in Skribbon's own folder or on PATH, as a
+// Windows compatibility layer provides it; never the current folder's).
+// Without one there is no Registry and no Palm Desktop to add a button to,
+// so the start-up makes no offer.
+bool RegistryEditorFound();

@@ -54,7 +54,7 @@ bool RememberThisPlace(const QString& skribbonDir) {
         return false;
     }
     SaveSetting(Title(), kSection, QStringLiteral("_ExePath"), ownPathKey);
-    if (RegistryEditorOnPath()) OfferPalmDesktopButton(skribbonDir, ownPathKey);
+    if (RegistryEditorFound()) OfferPalmDesktopButton(skribbonDir, ownPathKey);
     return true;
 }
 

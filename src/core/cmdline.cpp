@@ -63,30 +63,33 @@ std::string Join(const std::string& dir, const std::string& name) {
     return dir + "/" + name;
 }
 
-std::string FindOnce(const std::string& name, const std::string& exeDir) {
+// The folders a name without a folder is looked for in: our own, then
+// PATH. Never the current folder, which is wherever the program was started
+// (a download folder, a stick): an empty PATH entry, which means it, and
+// relative entries, which lead into it, are left out.
+std::vector<std::string> SearchFolders(const std::string& exeDir, const std::string& searchPath) {
+    std::vector<std::string> dirs;
+    if (!exeDir.empty() && exeDir[0] == '/') dirs.push_back(exeDir);
+    size_t start = 0;
+    for (;;) {
+        const size_t colon = searchPath.find(':', start);
+        std::string entry = searchPath.substr(
+            start, colon == std::string::npos ? std::string::npos : colon - start);
+        if (!entry.empty() && entry[0] == '/') dirs.push_back(std::move(entry));
+        if (colon == std::string::npos) break;
+        start = colon + 1;
+    }
+    return dirs;
+}
+
+std::string FindOnce(const std::string& name, const std::string& exeDir,
+                     const std::string& searchPath) {
     if (name.find('/') != std::string::npos) {
         // A path is taken as it stands, never searched for.
         std::string path = name[0] == '/' ? name : Join(CurrentDir(), name);
         return IsProgramFile(path) ? path : "";
     }
-    std::vector<std::string> dirs;
-    if (!exeDir.empty()) dirs.push_back(exeDir);
-    std::string cwd = CurrentDir();
-    if (!cwd.empty()) dirs.push_back(cwd);
-    if (const char* path = std::getenv("PATH")) {
-        std::string all = path;
-        size_t start = 0;
-        for (;;) {
-            size_t colon = all.find(':', start);
-            std::string entry = all.substr(start, colon == std::string::npos ? std::string::npos
-                                                                               : colon - start);
-            // An empty entry would mean the current folder, which came already.
-            if (!entry.empty()) dirs.push_back(entry);
-            if (colon == std::string::npos) break;
-            start = colon + 1;
-        }
-    }
-    for (const std::string& dir : dirs) {
+    for (const std::string& dir : SearchFolders(exeDir, searchPath)) {
         std::string candidate = Join(dir, name);
         if (IsProgramFile(candidate)) return candidate;
     }
@@ -201,13 +204,19 @@ std::string QuoteAlways(const std::string& arg) {
     return out;
 }
 
-std::string FindProgram(const std::string& name, const std::string& exeDir) {
+std::string FindProgram(const std::string& name, const std::string& exeDir,
+                        const std::string& searchPath) {
     if (name.empty()) return "";
-    std::string found = FindOnce(name, exeDir);
+    std::string found = FindOnce(name, exeDir, searchPath);
     if (found.empty() && EndsWithExe(name) && name.size() > 4) {
-        found = FindOnce(name.substr(0, name.size() - 4), exeDir);
+        found = FindOnce(name.substr(0, name.size() - 4), exeDir, searchPath);
     }
     return found;
+}
+
+std::string FindProgram(const std::string& name, const std::string& exeDir) {
+    const char* path = std::getenv("PATH");
+    return FindProgram(name, exeDir, path ? path : "");
 }
 
 bool ResolveCommandLine(const std::string& line, const std::string& exeDir, Resolved& out) {

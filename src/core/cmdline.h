@@ -1,5 +1,6 @@
 // Command lines the Windows way: splitting by the MSVC runtime rules and
-// finding the program of a command line as CreateProcess does.
+// finding the program of a command line as CreateProcess does, except that
+// a name without a folder is never looked for in the current folder.
 // Standard library only: the command interpreter links it too.
 #pragma once
 #include <string>
@@ -41,11 +42,15 @@ std::string QuoteArgument(const std::string& arg);
 // '"' + path + '"'.
 std::string QuoteAlways(const std::string& arg);
 
-// Finds a program as Windows does: as given (absolute or relative to the
-// current folder when it holds a separator), else in exeDir, the current
-// folder and every PATH entry. A name ending in ".exe" that is not found
-// is looked up once more without it. Returns the full path or "".
+// Finds a program: as given (absolute or relative to the current folder)
+// when the name holds a separator, else in exeDir and then in each absolute
+// entry of PATH, never in the current folder. A name ending in ".exe" that
+// is not found is looked up once more without it. Returns the full path or
+// "".
 std::string FindProgram(const std::string& name, const std::string& exeDir);
+// The same with searchPath in place of the environment's PATH.
+std::string FindProgram(const std::string& name, const std::string& exeDir,
+                        const std::string& searchPath);
 
 // A command line resolved into the program to start and its arguments
 // (argv[0] is the program item as written, the rest as split).

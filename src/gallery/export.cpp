@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "gallery/gallery.h"
 #include "gallery/gallery_host.h"
+#include "platform/checked_file.h"
 #include "platform/forms.h"
 #include "platform/msgbox.h"
 #include "platform/seam.h"
@@ -12,7 +13,6 @@
 #include <QHash>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTextBoundaryFinder>
@@ -29,9 +29,9 @@ namespace {
 
 const QString kTitle = QString::fromLatin1(AppTitle);
 constexpr int kMaxNameLength = 100;
-// A file name has at most 255 bytes. QSaveFile's temporary name adds 7
-// (".XXXXXX") to the final one, the numbering at most 13
-// (" (2147483647)") and the type 4 (".png").
+// A file name has at most 255 bytes: the numbering takes at most 13
+// (" (2147483647)") and the type 4 (".png"); 7 more stay free, as they
+// always have, so names cut by earlier exports are found again.
 constexpr qsizetype kMaxNameBytes = 255 - 7 - 13 - 4;
 // Failed files named in the closing message; the rest are counted.
 constexpr int kFailuresNamed = 5;
@@ -62,46 +62,19 @@ QString Shortened(const QString& name) {
     return name.left(cut);
 }
 
-// Anything under the name, a link too, even one that leads nowhere.
+// Anything under the name, a link too, even one that leads nowhere. The
+// file system looks the name up: on FAT "star.png" is "Star.png".
 bool Present(const QString& path) {
     struct stat st {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
-bool IsLink(const QString& path) {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
-}
+// Names that a case-folding or normalising file system may take for one.
+QString Folded(const QString& file) { return file.normalized(QString::NormalizationForm_C).toCaseFolded(); }
 
-// Written whole into a new file of its own (QSaveFile's temporary) and
-// renamed over the name: never half a picture under the sketch's name,
-// and no file already in the folder is opened for writing. (QSaveFile
-// syncs each file to the disk before the rename.)
-bool WritePng(const QImage& picture, const QString& path, QString* error) {
-    // QSaveFile would follow a link and replace what it leads to: the link
-    // itself goes, its target is never touched.
-    if (IsLink(path) && ::unlink(QFile::encodeName(path).constData()) != 0) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    QSaveFile file(path);
-    // Never into the file itself when no temporary can be made.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    QImageWriter writer(&file, "png");
-    if (!writer.write(picture.convertToFormat(QImage::Format_Mono))) {
-        *error = writer.error() != QImageWriter::DeviceError ? writer.errorString() : file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+// The file of sketch n before any numbering.
+QString BaseFile(const QStringList& sketchNames, int n, bool fat) {
+    return SketchFileName(n <= sketchNames.size() ? sketchNames[n - 1] : QString(), n, fat) + ".png";
 }
 
 struct Failure {
@@ -112,17 +85,61 @@ struct Failure {
 struct ExportResult {
     int written = 0, skipped = 0;
     std::vector<Failure> failures;
+    QString syncError;  // the disk's, when the files were made safe at the end
+};
+
+// Where the export goes and under which names.
+struct ExportPlan {
+    QString folder;
+    bool fat = false;
+    std::vector<QString> files;  // one a sketch
+    // "Yes": what the folder held under these names is replaced.
+    bool replace = false;
+    QSet<QString> earlier;  // the folder's names before the export, folded
+};
+
+// Puts finished files at their names. The file system has the last word
+// on whether a name is taken: a name it holds already, in another letter
+// case or normalisation too, goes on to the next free " (N)" of its
+// sketch's name. With "Yes" an earlier file is replaced, never one that
+// this export wrote.
+class Placer {
+public:
+    explicit Placer(const ExportPlan& plan) : plan_(plan), used_(plan.files.begin(), plan.files.end()) {}
+
+    CheckedFile::Placed Place(CheckedFile& file, const QString& base, QString* name) {
+        for (;;) {
+            const QString folded = Folded(*name);
+            const bool replace = plan_.replace && plan_.earlier.contains(folded) && !placed_.contains(folded);
+            const CheckedFile::Placed result = file.PlaceAs(*name, replace);
+            if (result == CheckedFile::Placed::Done) placed_.insert(folded);
+            if (result != CheckedFile::Placed::Taken) return result;
+            int k = nextNumber_.value(base, 2);
+            while (used_.contains(*name = Numbered(base, k))) ++k;
+            nextNumber_[base] = k + 1;
+            used_.insert(*name);
+        }
+    }
+
+private:
+    const ExportPlan& plan_;
+    QSet<QString> used_;    // planned or placed, as written
+    QSet<QString> placed_;  // placed by this export, folded
+    QHash<QString, int> nextNumber_;
 };
 
 // The files to write in folder, one a sketch. Nothing is replaced silently:
 // one question for all, and none at all when Cancel is the answer. A link
 // counts as a file, wherever it leads.
-std::optional<std::vector<QString>> ExportTargets(const QString& folder, const QStringList& names, int count) {
+std::optional<ExportPlan> ExportTargets(const QString& folder, const QStringList& names, int count) {
     const QDir dir(folder);
+    ExportPlan plan;
+    plan.folder = folder;
+    plan.fat = IsFatFolder(folder);
     const auto present = [&dir](const QString& file) { return Present(dir.filePath(file)); };
-    std::vector<QString> files = ExportFileNames(names, count);
-    const auto existing = std::count_if(files.begin(), files.end(), present);
-    if (existing == 0) return files;
+    plan.files = ExportFileNames(names, count, {}, plan.fat);
+    const auto existing = std::count_if(plan.files.begin(), plan.files.end(), present);
+    if (existing == 0) return plan;
     const int answer = MsgBox(
         QString::number(existing) + " of the " + QString::number(count) + " files to export already exist in" +
             CRLF + "\"" + folder + "\"." + CRLF + LF +
@@ -130,13 +147,27 @@ std::optional<std::vector<QString>> ExportTargets(const QString& folder, const Q
         QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, kTitle);
     if (answer == QMessageBox::Cancel) return std::nullopt;
     // The sketches of one name take the next free numbers in their order.
-    if (answer == QMessageBox::No) files = ExportFileNames(names, count, present);
-    return files;
+    if (answer == QMessageBox::No) plan.files = ExportFileNames(names, count, present, plan.fat);
+    plan.replace = answer == QMessageBox::Yes;
+    for (const QString& file : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        plan.earlier.insert(Folded(file));
+    return plan;
 }
 
-// Each extracted sketch as a PNG file under its name in dir.
-ExportResult WriteSketches(GalleryHost& host, const QDir& dir, const std::vector<QString>& files) {
-    const int count = static_cast<int>(files.size());
+// One picture as a PNG: written whole under a temporary name in the folder,
+// then renamed. No sync here: the whole folder is synced once at the end.
+bool WritePng(const QImage& picture, CheckedFile& file, QString* error) {
+    if (file.Open() && file.WriteImage(picture.convertToFormat(QImage::Format_Mono), "png") && file.Finish(false))
+        return true;
+    *error = file.Error();
+    return false;
+}
+
+// Each extracted sketch as a PNG file under its name in the folder.
+ExportResult WriteSketches(GalleryHost& host, const ExportPlan& plan) {
+    const int count = static_cast<int>(plan.files.size());
+    const QStringList& names = host.ExtractedSketchNames();
+    Placer placer(plan);
     ExportResult result;
     for (int n = 1; n <= count; ++n) {
         host.ExportProgress(n, count);
@@ -144,11 +175,22 @@ ExportResult WriteSketches(GalleryHost& host, const QDir& dir, const std::vector
         // not read. A damaged sketch has none.
         QImageReader reader(WorkDir + "/" + QString::number(n) + ".bmp", "bmp");
         const QImage picture = reader.read();
-        QString error;
-        if (picture.isNull()) ++result.skipped;
-        else if (WritePng(picture, dir.filePath(files[n - 1]), &error)) ++result.written;
-        else result.failures.push_back({files[n - 1], error});
+        if (picture.isNull()) {
+            ++result.skipped;
+            continue;
+        }
+        QString file = plan.files[n - 1], error;
+        CheckedFile png(plan.folder);
+        if (!WritePng(picture, png, &error)) {
+            result.failures.push_back({file, error});
+        } else if (placer.Place(png, BaseFile(names, n, plan.fat), &file) == CheckedFile::Placed::Done) {
+            ++result.written;
+        } else {
+            result.failures.push_back({file, png.Error()});
+        }
     }
+    // Success means on the disk: one sync for the whole folder.
+    if (result.written > 0) SyncFolder(plan.folder, &result.syncError);
     return result;
 }
 
@@ -162,7 +204,11 @@ void ShowExportFailures(const QString& folder, const ExportResult& result, const
         list += "\"" + failures[i].file + "\" (" + failures[i].reason + ")." + CRLF;
     if (failures.size() > kFailuresNamed)
         list += "and " + QString::number(failures.size() - kFailuresNamed) + " more." + CRLF;
-    QString counts = QString::number(result.written) + " sketch(es) were exported, " + failed;
+    if (!result.syncError.isEmpty())
+        list += "The disk reported an error when the files were saved (" + result.syncError + ")." + CRLF;
+    QString counts = QString::number(result.written) + " sketch(es) were " +
+                     (result.syncError.isEmpty() ? "exported" : "written, but may not be whole on the disk");
+    if (!failures.empty()) counts += ", " + failed;
     if (result.skipped > 0) counts += ", " + skippedText;
     MsgBox(QStringLiteral("Skribbon could not write into the folder") + CRLF + "\"" + folder + "\":" + CRLF +
                list + LF + counts + ".",
@@ -173,16 +219,20 @@ void ShowExportFailures(const QString& folder, const ExportResult& result, const
 void ReportExport(GalleryHost& host, const QString& folder, const ExportResult& result) {
     const QString failed = QString::number(result.failures.size()) + " could not be written";
     const QString skippedText = QString::number(result.skipped) + " skipped (no readable image)";
-    QString status = QString::number(result.written) + " sketch(es) exported to " + folder;
+    QString status = result.syncError.isEmpty()
+                         ? QString::number(result.written) + " sketch(es) exported to " + folder
+                         : QString::number(result.written) + " sketch(es) written to " + folder +
+                               " but not saved safely (" + result.syncError + ")";
     if (!result.failures.empty()) status += ", " + failed;
     if (result.skipped > 0) status += ", " + skippedText;
     host.ExportDone(status + ".");
-    if (!result.failures.empty()) ShowExportFailures(folder, result, failed, skippedText);
+    if (!result.failures.empty() || !result.syncError.isEmpty())
+        ShowExportFailures(folder, result, failed, skippedText);
 }
 
 }  // namespace
 
-QString SketchFileName(const QString& sketchName, int number) {
+QString SketchFileName(const QString& sketchName, int number, bool fat) {
     QString name;
     name.reserve(sketchName.size());
     for (const QChar c : sketchName) {
@@ -193,11 +243,12 @@ QString SketchFileName(const QString& sketchName, int number) {
     // Hidden, or taken for an option by the next program that gets it.
     if (name.startsWith(QLatin1Char('.')) || name.startsWith(QLatin1Char('-'))) name[0] = QLatin1Char('_');
     name = Shortened(name).trimmed();
-    return name.isEmpty() ? "Sketch " + QString::number(number) : name;
+    if (name.isEmpty()) return "Sketch " + QString::number(number);
+    return fat ? FatSafeName(name) : name;
 }
 
 std::vector<QString> ExportFileNames(const QStringList& sketchNames, int count,
-                                     const std::function<bool(const QString&)>& taken) {
+                                     const std::function<bool(const QString&)>& taken, bool fat) {
     std::vector<QString> files;
     QSet<QString> used;
     auto inUse = [&](const QString& file) { return used.contains(file) || (taken && taken(file)); };
@@ -205,7 +256,7 @@ std::vector<QString> ExportFileNames(const QStringList& sketchNames, int count,
     // database of hundreds of "Untitled" must not test them all again.
     QHash<QString, int> nextNumber;
     for (int n = 1; n <= count; ++n) {
-        const QString base = SketchFileName(n <= sketchNames.size() ? sketchNames[n - 1] : QString(), n) + ".png";
+        const QString base = BaseFile(sketchNames, n, fat);
         QString file = base;
         if (inUse(file)) {
             int k = nextNumber.value(base, 2);
@@ -226,11 +277,11 @@ void Gallery::ExportAllSketches() {
     if (folder.isEmpty()) return;
     LastExportFolder = folder;
 
-    const std::optional<std::vector<QString>> files =
+    const std::optional<ExportPlan> plan =
         ExportTargets(folder, host_.ExtractedSketchNames(), host_.ExtractedImageCount());
-    if (!files) return;
+    if (!plan) return;
     // Busy meanwhile; afterwards everything is as it was.
-    host_.ExportBegun(static_cast<int>(files->size()));
-    const ExportResult result = WriteSketches(host_, QDir(folder), *files);
+    host_.ExportBegun(static_cast<int>(plan->files.size()));
+    const ExportResult result = WriteSketches(host_, *plan);
     ReportExport(host_, folder, result);
 }

@@ -65,8 +65,9 @@ private:
     void ShowRecentList(const QStringList& captions);
     void LoadSingleImage();
     void Zoom(bool in);
-    // Writes the picture to a fresh random name in the work directory.
-    void WriteTempCopy();
+    // Writes the picture to a fresh random name in the work directory; the
+    // system's reason when it could not, else empty.
+    QString WriteTempCopy();
     // The steps of the Image menu's Print and Save As.
     void PrintImage();
     void SaveImageAs();

@@ -5,6 +5,7 @@
 #include "app/command_table.h"
 #include "app/globals.h"
 #include "gallery/frmimage.h"
+#include "platform/checked_file.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/printing.h"
@@ -18,13 +19,14 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 
 #include <chrono>
 #include <cmath>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <random>
 
 namespace {
@@ -118,50 +120,86 @@ QStringList SaveAsFilters() {
 // A name that ends in a format Qt writes (.png, .jpg, ...) gets the picture
 // in that format, pixel for pixel: 1-bit where the format has it, else
 // grey. A name without an extension, .bmp, or one that names no image
-// format gets the bitmap copy, as typed.
-bool SavePicture(const QImage& picture, const QString& copy, const QString& target) {
-    const QByteArray format = ExtensionOf(target);
-    if (format.isEmpty() || format == "bmp" || !QImageWriter::supportedImageFormats().contains(format))
-        return ShellCopyFile(copy, target);
-    const QString parent = QFileInfo(target).absolutePath();
-    if (!QDir().mkpath(parent)) return false;
-    // Written whole or not at all: never a half picture under the name.
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    QImageWriter writer(&file, format);
+// format gets the bitmap, as typed. Written whole under a name of its own
+// beside the target and only then renamed over it (the dialog has asked
+// about replacing): an earlier file is only ever replaced by a whole one.
+bool SavePicture(const QImage& picture, const QString& target, QString* error) {
+    const QByteArray extension = ExtensionOf(target);
+    const bool bitmap = extension.isEmpty() || extension == "bmp" ||
+                        !QImageWriter::supportedImageFormats().contains(extension);
+    const QByteArray format = bitmap ? QByteArray("bmp") : extension;
     const bool oneBit = format == "png" || format == "pbm" || format == "xbm" || format == "wbmp" ||
                         format == "tif" || format == "tiff";
-    const QImage out = oneBit ? picture.convertToFormat(QImage::Format_Mono)
-                              : picture.convertToFormat(QImage::Format_Grayscale8);
-    return writer.write(out) && file.commit();
+    const QImage out = bitmap   ? picture
+                       : oneBit ? picture.convertToFormat(QImage::Format_Mono)
+                                : picture.convertToFormat(QImage::Format_Grayscale8);
+    const QFileInfo info(target);
+    const QString folder = info.absolutePath();
+    // A folder that cannot be made: the file's own open says why.
+    QDir().mkpath(folder);
+    CheckedFile file(folder);
+    if (!file.Open() || !file.WriteImage(out, format) || !file.Finish(true)) {
+        *error = file.Error();
+        return false;
+    }
+    // FAT refuses some characters: the name it takes, never over another file.
+    const QString name = info.fileName();
+    const bool fat = IsFatFolder(folder);
+    const QString safe = fat ? FatSafeName(name) : name;
+    CheckedFile::Placed placed = file.PlaceAs(safe, safe == name);
+    const QString stem = QFileInfo(safe).completeBaseName(), suffix = QFileInfo(safe).suffix();
+    for (int k = 2; placed == CheckedFile::Placed::Taken; ++k)
+        placed = file.PlaceAs(stem + " (" + QString::number(k) + ")" + (suffix.isEmpty() ? "" : "." + suffix), false);
+    if (placed == CheckedFile::Placed::Done) return true;
+    *error = file.Error();
+    return false;
+}
+
+QString CopyFailedText(const QString& reason) {
+    return QStringLiteral("Skribbon could not write the copy of the image into the work folder") + CRLF + "\"" + WorkDir + "\":" +
+           CRLF + reason + ".";
 }
 
 }  // namespace
 
-void frmImage::WriteTempCopy() {
+QString frmImage::WriteTempCopy() {
+    // The picture as loaded: zooming only changes how it is shown. Written
+    // whole or not at all: the viewer must never get an empty file.
+    CheckedFile copy(WorkDir);
+    if (!copy.Open() || !copy.WriteImage(Picture(), "bmp") || !copy.Finish(false)) return copy.Error();
     std::mt19937 generator(static_cast<std::mt19937::result_type>(
         std::chrono::high_resolution_clock::now().time_since_epoch().count()));
     constexpr int32_t range = kHighest - kLowest + 1;
-    QString path;
     // Every action gets a name of its own: an earlier copy may still be
     // open in the program it was handed to.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const float r = DrawFresh(generator);
         const auto number =
             static_cast<int32_t>(std::floor(static_cast<double>(range) * r + kLowest));
-        path = WorkDir + "/" + QString::number(number) + ".bmp";
-        if (Dir(path, Lookup::WithHidden).isEmpty()) break;
+        const QString name = QString::number(number) + ".bmp";
+        switch (copy.PlaceAs(name, false)) {
+        case CheckedFile::Placed::Done:
+            TempImagePath = WorkDir + "/" + name;
+            return QString();
+        case CheckedFile::Placed::Taken:
+            continue;
+        case CheckedFile::Placed::Failed:
+            return copy.Error();
+        }
     }
-    TempImagePath = path;
-    // The picture as loaded: zooming only changes how it is shown.
-    Picture().save(TempImagePath, "BMP");
+    return QString::fromLocal8Bit(std::strerror(EEXIST));
 }
 
 void frmImage::mnuImageItem_Click(int Index) {
     if (Index != ImageItem::View && Index != ImageItem::Open && Index != ImageItem::Print &&
         Index != ImageItem::SaveAs)
         return;
-    WriteTempCopy();
+    // Nothing is handed on without its copy, and the user is told why; Save
+    // As writes from the picture itself and goes on without one.
+    if (const QString failed = WriteTempCopy(); !failed.isEmpty() && Index != ImageItem::SaveAs) {
+        MsgBox(CopyFailedText(failed), QMessageBox::Warning, QMessageBox::Ok, AppTitle);
+        return;
+    }
 
     switch (Index) {
     case ImageItem::View:
@@ -208,8 +246,9 @@ void frmImage::SaveImageAs() {
     // rely on the file being there. Nor may a bitmap pass for a GIF.
     if (NotWritable(SelectedFile)) {
         MsgBox(NotWritableText(SelectedFile), QMessageBox::Warning, QMessageBox::Ok, AppTitle);
-    } else if (!SavePicture(Picture(), TempImagePath, SelectedFile)) {
-        MsgBox(QString("The image could not be saved as:") + CRLF + "\"" + SelectedFile + "\"",
+    } else if (QString reason; !SavePicture(Picture(), SelectedFile, &reason)) {
+        MsgBox(QString("The image could not be saved as:") + CRLF + "\"" + SelectedFile + "\"" + CRLF + LF + reason +
+                   ".",
                QMessageBox::Warning, QMessageBox::Ok, AppTitle);
     }
     SelectedFile.clear();

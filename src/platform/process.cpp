@@ -24,9 +24,9 @@ int ErrorFromErrno(int error) {
     }
 }
 
-// The program and the arguments of a command line, found as Windows finds
-// them (the executable's folder, the current folder, PATH); an error
-// number when the line is empty or names no program.
+// The program and the arguments of a command line, found in the
+// executable's folder, then on PATH (never in the current folder); an
+// error number when the line is empty or names no program.
 int Resolve(const QString& commandLine, sk::cmdline::Resolved* resolved) {
     if (commandLine.trimmed().isEmpty()) return ErrInvalidCall;
     const std::string exeDir = seam().ExecutableDir().toStdString();

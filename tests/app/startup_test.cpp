@@ -162,6 +162,32 @@ TEST_F(StartupTest, NoRegistryEditorMeansNoOffer) {
     EXPECT_NE(VisibleWindow<Form1>(), nullptr);
 }
 
+// The offer is made where the merge finds a Registry Editor: in
+// Skribbon's own folder or on PATH, never in the folder it was started from.
+TEST_F(StartupTest, TheRegistryEditorIsLookedForBesideSkribbonThenOnPath) {
+    const QString here = dir.path() + QStringLiteral("/started here");
+    ASSERT_TRUE(QDir().mkpath(here));
+    ASSERT_TRUE(WriteFile(here + QStringLiteral("/regedit.exe"), "#!/bin/sh\n"));
+    QFile::setPermissions(here + QStringLiteral("/regedit.exe"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(here));
+    test.env[QStringLiteral("PATH")] = QStringLiteral(".::/usr/bin:/bin");
+    PutConverterBeside();
+    Main();
+    QDir::setCurrent(before);
+    EXPECT_TRUE(test.messages.empty());
+    EXPECT_FALSE(QFile::exists(RegFile()));
+
+    CloseAllWindows();
+    ClearSettings();
+    ASSERT_TRUE(QFile::rename(here + QStringLiteral("/regedit.exe"), exeDir + QStringLiteral("/regedit")));
+    test.answers = {QMessageBox::No};
+    Main();
+    ASSERT_EQ(test.messages.size(), 1u);
+    EXPECT_TRUE(test.messages[0].prompt.startsWith(kQuestionStart));
+}
+
 TEST_F(StartupTest, MovedDirectoryMakesTheOfferAgain) {
     PutConverterBeside();
     Store(QStringLiteral("_ExePath"), dir.path() + QStringLiteral("/old place/skribbon.exe"));

@@ -316,6 +316,23 @@ TEST_F(InterpreterTest, FindsProgramsBesideItselfAndDropsExe) {
     EXPECT_EQ(ReadFile(dir / "work/out.txt"), "db file.pdb\n7\nx\ny z\n");
 }
 
+// The batch runs in the work folder, a line in a terminal wherever it was
+// typed: a program of that name there is not what the line means.
+TEST_F(InterpreterTest, NeverRunsAProgramFromTheCurrentFolder) {
+    const std::string work = dir / "work";
+    for (const char* name : {"palm-tool", "regedit", "x-terminal-emulator"})
+        WriteFile(work + "/" + name, "#!/bin/sh\ntouch \"$0.ran\"\n", 0755);
+    cmdtest::EnvGuard path{"PATH", ".:" + dir / "nowhere" + "::/usr/bin:/bin"};
+    Outcome o = RunIn(work, kInterpreter, {"/c", "palm-tool.exe", "db.pdb", "1"});
+    EXPECT_EQ(o.code, kNotFound);
+    EXPECT_EQ(o.err, NotRecognized("palm-tool.exe"));
+    WriteFile(work + "/t.bat", "@echo off\r\nregedit.exe a.reg\r\nx-terminal-emulator -e x\r\n");
+    o = RunIn(work, kInterpreter, {"/c", work + "/t.bat"});
+    EXPECT_EQ(o.err, NotRecognized("regedit.exe") + NotRecognized("x-terminal-emulator"));
+    for (const auto& entry : fs::directory_iterator(work))
+        EXPECT_NE(entry.path().extension(), ".ran") << entry.path();
+}
+
 TEST_F(InterpreterTest, ClsClearsOnlyATerminal) {
     int master = posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master, 0);

@@ -156,15 +156,35 @@ protected:
     cmdtest::EnvGuard pathGuard{"PATH", dir / "path1" + ":" + dir / "path2"};
 };
 
-TEST_F(FindProgramTest, SearchesExeFolderThenCurrentFolderThenPath) {
+TEST_F(FindProgramTest, SearchesExeFolderThenPathNeverTheCurrentFolder) {
     const std::string exe = dir / "exe";
-    EXPECT_EQ(FindProgram("tool", exe), dir / "exe/tool");  // before the current folder
-    EXPECT_EQ(FindProgram("tool", ""), dir / "cwd/tool");
-    EXPECT_EQ(FindProgram("own", exe), dir / "cwd/own");
+    EXPECT_EQ(FindProgram("tool", exe), dir / "exe/tool");
+    // Started from a folder that holds programs of these names: not run.
+    EXPECT_EQ(FindProgram("tool", ""), "");
+    EXPECT_EQ(FindProgram("own", exe), "");
     EXPECT_EQ(FindProgram("onpath", exe), dir / "path2/onpath");
     // A plain file on an earlier PATH entry is no program; the search goes on.
     EXPECT_EQ(FindProgram("notexec", exe), dir / "path2/notexec");
     EXPECT_EQ(FindProgram("missing", exe), "");
+}
+
+// PATH entries that mean the current folder: empty ones, "." and relative
+// folders. Only absolute entries are searched.
+TEST_F(FindProgramTest, PathEntriesThatLeadIntoTheCurrentFolderAreLeftOut) {
+    for (const std::string& path : {std::string(":"), std::string("."), std::string("./"),
+                                   std::string("sub"), "::" + dir / "path1" + ":.:"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(FindProgram("own", "", path), "");
+        EXPECT_EQ(FindProgram("deep", "", path), "");  // cwd/sub/deep
+        cmdtest::EnvGuard searchPath{"PATH", path};
+        EXPECT_EQ(FindProgram("own.exe", ""), "");
+        Resolved r;
+        EXPECT_FALSE(ResolveCommandLine("own a b", "", r));
+    }
+    EXPECT_EQ(FindProgram("onpath", "", ".:" + dir / "path2"), dir / "path2/onpath");
+    // A relative folder of our own would be one in the current folder too.
+    EXPECT_EQ(FindProgram("tool", "exe", ""), "");
+    EXPECT_EQ(FindProgram("tool", "", ""), "");
 }
 
 TEST_F(FindProgramTest, TakesAPathAsGiven) {

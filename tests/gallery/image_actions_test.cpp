@@ -347,7 +347,7 @@ TEST_F(ImageActions, SaveAsThatCannotWriteSaysSo) {
     seam.dialogAnswers.push_back(target);
     f->mnuImage->Choose(ImageItem::SaveAs);
     ASSERT_EQ(seam.messages.size(), 1u);
-    EXPECT_EQ(seam.messages[0].prompt, "The image could not be saved as:\r\n\"" + target + "\"");
+    EXPECT_EQ(seam.messages[0].prompt, "The image could not be saved as:\r\n\"" + target + "\"\r\n\nNot a directory.");
     EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
     EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(seam.messages[0].title, "Skribbon");

@@ -131,6 +131,29 @@ TEST_F(Processes, ShownConsoleProgramWithoutTerminalRunsDirectly) {
     EXPECT_EQ(scratch::Read(ran), "ran\n");
 }
 
+// Started from a folder that holds a terminal and a tool of those names
+// (a download folder): neither runs; the ones on PATH do.
+TEST_F(Processes, ProgramsInTheCurrentFolderAreNotRun) {
+    const QString bin = fakeBin(false);
+    const QString here = at("downloads");
+    const QString ran = at("ran.log");
+    QDir().mkpath(here);
+    for (const char* name : {"x-terminal-emulator", "console-tool", "regedit"})
+        ASSERT_TRUE(scratch::Script(here + "/" + name, "touch \"$0.ran\"\n"));
+    ASSERT_TRUE(scratch::Script(bin + "/console-tool", "echo ran > \"" + ran.toUtf8() + "\"\n"));
+    qputenv("PATH", ".::" + bin.toUtf8());
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(here));
+
+    EXPECT_TRUE(StartInTerminal("console-tool"));
+    const bool appeared = AppearsSoon(ran);
+    EXPECT_EQ(RunProcess("regedit.exe x.reg", WindowStyle::Visible), ErrFileNotFound);
+    QDir::setCurrent(before);
+    EXPECT_TRUE(appeared) << "the tool on PATH, started directly";
+    for (const char* name : {"x-terminal-emulator", "console-tool", "regedit"})
+        EXPECT_FALSE(QFile::exists(here + "/" + name + ".ran")) << name;
+}
+
 // Started with nobody waiting: no child is left to reap, not even for a
 // moment after it ended.
 TEST_F(Processes, AProcessNotWaitedForLeavesNoChild) {

@@ -170,10 +170,15 @@ bool ReadDatabase(ByteSource& source, Database& db, std::string& reason) {
     }
 
     db.sketches.reserve(count);
+    db.recordsStart = count > 0 ? offsets[0] : size;
     for (size_t i = 0; i < count; ++i) {
-        if (list[kEntrySize * i + 4] & kDeletedAttribute) continue;
+        const uint8_t attributes = list[kEntrySize * i + 4];
+        if (attributes & kDeletedAttribute) {
+            ++db.deletedRecords;
+            continue;
+        }
         const uint64_t end = i + 1 < count ? offsets[i + 1] : size;
-        db.sketches.push_back({i + 1, offsets[i], end - offsets[i]});
+        db.sketches.push_back({i + 1, offsets[i], end - offsets[i], attributes});
     }
     return true;
 }

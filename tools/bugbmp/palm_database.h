@@ -76,11 +76,16 @@ struct SketchRecord {
     size_t entry;     // 1-based position in the record list, deleted ones included
     uint64_t offset;
     uint64_t length;
+    uint8_t attributes;  // bits 0-3 the category, 0x10 private
 };
 
 struct Database {
     const Format* format = nullptr;
     std::vector<SketchRecord> sketches;  // deleted records left out
+    size_t deletedRecords = 0;
+    // Where the first record's data begins (the file's size when there is
+    // none): what lies between the record list and here is the app info.
+    uint64_t recordsStart = 0;
 };
 
 constexpr size_t kHeaderSize = 78;
