@@ -117,24 +117,15 @@ bool SketchLineName(const QString& line, int* number, QString* name) {
     return ok && *number >= 1;
 }
 
-// The closing count names at most this many damaged sketches; the status
-// bar's tool tip names them all.
+// The closing count names at most this many damaged sketches or runs of
+// them; the status bar's tool tip names them all.
 constexpr int kDamagedInStatus = 5;
 constexpr int kDamagedPerTipLine = 15;
 
-// "199 image(s) extracted from database, 1 damaged (4)."
-QString ExtractedStatus(int count, const QList<int>& damaged) {
-    const QString extracted = QString::number(count - damaged.size()) + " image(s) extracted from database";
-    if (damaged.isEmpty()) return extracted + ".";
-    QStringList shown;
-    for (int i = 0; i < damaged.size() && i < kDamagedInStatus; ++i) shown << QString::number(damaged[i]);
-    if (damaged.size() > kDamagedInStatus) shown << QStringLiteral("...");
-    return extracted + ", " + QString::number(damaged.size()) + " damaged (" + shown.join(", ") + ").";
-}
-
 // Every damaged sketch, ascending; a run of three or more as "17-20", so
-// that a database damaged throughout still gets a tip that fits on screen.
-QString DamagedList(const QList<int>& damaged) {
+// that a database damaged throughout (a backup cut off) still gets a text
+// that fits.
+QStringList DamagedParts(const QList<int>& damaged) {
     QStringList parts;
     for (qsizetype i = 0; i < damaged.size();) {
         qsizetype end = i;
@@ -146,6 +137,25 @@ QString DamagedList(const QList<int>& damaged) {
         }
         i = end + 1;
     }
+    return parts;
+}
+
+// "199 image(s) extracted from database, 1 damaged (4).",
+// "177 image(s) extracted from database, 73 damaged (178-250)."
+QString ExtractedStatus(int count, const QList<int>& damaged) {
+    const QString extracted = QString::number(count - damaged.size()) + " image(s) extracted from database";
+    if (damaged.isEmpty()) return extracted + ".";
+    QStringList shown = DamagedParts(damaged);
+    if (shown.size() > kDamagedInStatus) {
+        shown.erase(shown.begin() + kDamagedInStatus, shown.end());
+        shown << QStringLiteral("...");
+    }
+    return extracted + ", " + QString::number(damaged.size()) + " damaged (" + shown.join(", ") + ").";
+}
+
+// The status bar's tool tip: every damaged sketch, fifteen to a line.
+QString DamagedList(const QList<int>& damaged) {
+    const QStringList parts = DamagedParts(damaged);
     QString list;
     for (qsizetype i = 0; i < parts.size(); ++i) {
         if (i > 0) list += (i % kDamagedPerTipLine == 0) ? QStringLiteral(",\n") : QStringLiteral(", ");
