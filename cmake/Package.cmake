@@ -28,12 +28,17 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-image-formats-plugins")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
-# Compressed manual pages, a changelog and the lintian notes, added to the
+# Compressed manual pages, a changelog, the copyright file and the lintian
+# notes, added to the
 # staged files of the package only.
 execute_process(COMMAND date -u -R -d "${SKRIBBON_RELEASE_DATE}"
                 OUTPUT_VARIABLE SKRIBBON_DEB_DATE OUTPUT_STRIP_TRAILING_WHITESPACE)
 set(SKRIBBON_DEB_CHANGELOG ${CMAKE_BINARY_DIR}/packaging/changelog)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${SKRIBBON_DEB_CHANGELOG} @ONLY)
+# The licence statement Debian asks for, in its machine-readable format.
+string(SUBSTRING "${SKRIBBON_RELEASE_DATE}" 0 4 SKRIBBON_COPYRIGHT_YEAR)
+set(SKRIBBON_DEB_COPYRIGHT ${CMAKE_BINARY_DIR}/packaging/copyright)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright.in ${SKRIBBON_DEB_COPYRIGHT} @ONLY)
 string(REGEX REPLACE "^/+" "" SKRIBBON_DEB_PROGRAM_PATH
        "${CPACK_PACKAGING_INSTALL_PREFIX}/${SKRIBBON_PROGRAM_SUBDIR}")
 configure_file(${CMAKE_SOURCE_DIR}/packaging/debian-files.cmake.in

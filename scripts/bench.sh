@@ -1,13 +1,73 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release and runs them; each compares Skribbon
 # side by side with a floor measured in the same run and prints ratios.
-# Ends with one table: figure, measured, target, PASS or MISS.
+# Ends with one table: first the figures with the targets Skribbon is held
+# to (PASS, FAIL, or missing when no benchmark printed the figure), then
+# every other figure the benchmarks printed, with their own verdict.
 #
 #   scripts/bench.sh [BUILD_DIR]      (default: build-bench in the checkout)
+#   scripts/bench.sh --summary FILE   only the table, from the RESULT lines
+#                                     of an earlier run kept in FILE
 #
 # SKRIBBON_BENCH_SCALE=2 doubles every repetition count (0.5 halves it).
 # The exit code is 0 when every figure was measured, whatever they show.
 set -euo pipefail
+
+# The figures with their targets: name|target as shown|the largest passing value.
+targets='parallel extraction of 3000 / 3000 bare spawn + waitpid of /bin/true|<= 0.20|0.20
+ExtractDatabase 99 / 100 bare spawn + waitpid of /bin/true|<= 0.50|0.50
+ExtractDatabase 99, own work (no process started)|<= 10 ms|10
+start-up: Skribbon / minimal QMainWindow|<= 1.50|1.50
+export of 5000 sketches / 5000 plain PNG writes|<= 1.50|1.50'
+
+# The table from RESULT|figure|measured|target|verdict lines; fails when a
+# figure with a target is missing or a benchmark did not run.
+summary() {
+  echo "Summary (ratios are medians of interleaved repetitions against a floor measured in the same run)"
+  awk -F'|' '
+    function row(figure, value, goal, result) {
+      printf "%-72s %-12s %-10s %s\n", figure, value, goal, result
+    }
+    # The number a field begins with (after "<= "), or "".
+    function number(text) {
+      sub(/^<= */, "", text)
+      return match(text, /^[0-9]+(\.[0-9]+)?/) ? substr(text, 1, RLENGTH) : ""
+    }
+    FNR == NR { order[++n] = $1; target[$1] = $2; limit[$1] = $3; next }
+    $1 != "RESULT" { next }
+    $2 in target { measured[$2] = $3; own[$2] = $4; verdict[$2] = $5; next }
+    { others[++m] = $0 }
+    END {
+      row("figure", "measured", "target", "result")
+      row("------", "--------", "------", "------")
+      bad = 0
+      for (i = 1; i <= n; i++) {
+        f = order[i]
+        if (!(f in measured)) { row(f, "-", target[f], "missing"); bad = 1; continue }
+        value = measured[f]
+        pass = number(value) != "" && number(value) + 0 <= limit[f] + 0
+        # A benchmark says MISS within its own target when it saw a fault
+        # (a wrong result, a failed start), not a slow figure.
+        if (verdict[f] == "MISS" && (number(own[f]) == "" || number(value) + 0 <= number(own[f]) + 0))
+          pass = 0
+        row(f, value, target[f], pass ? "PASS" : "FAIL")
+      }
+      for (i = 1; i <= m; i++) {
+        split(others[i], o, "|")
+        result = o[5] == "MISS" ? "FAIL" : o[5]
+        if (o[3] == "not built" || o[3] == "failed to run") bad = 1
+        row(o[2], o[3], o[4], result)
+      }
+      exit bad
+    }' <(printf '%s\n' "$targets") "$1"
+}
+
+if [[ "${1:-}" == --summary ]]; then
+  [[ $# -eq 2 ]] || { echo "usage: scripts/bench.sh --summary FILE" >&2; exit 2; }
+  summary "$2"
+  exit
+fi
+
 cd "$(dirname "$0")/.."
 source_dir="$(pwd)"
 build_dir="${1:-$source_dir/build-bench}"
@@ -42,16 +102,17 @@ run() {
 }
 
 echo "Machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
-run bench_converter
-run bench_extract
-run bench_startup
-run bench_paging
-run bench_export
+known=(bench_converter bench_extract bench_startup bench_paging bench_export)
+for program in "${known[@]}"; do
+    run "$program"
+done
 run bench_paging --large
+# Benchmarks added since, in name order.
+for program in "$bin"/bench_*; do
+    name="${program##*/}"
+    [[ -x "$program" && " ${known[*]} " != *" $name "* ]] || continue
+    run "$name"
+done
 
 echo
-echo "Summary (ratios are medians of interleaved repetitions against a floor measured in the same run)"
-grep '^RESULT|' "$results" | awk -F'|' '
-    BEGIN { printf "%-58s %-12s %-13s %s\n", "figure", "measured", "target", "result";
-            printf "%-58s %-12s %-13s %s\n", "------", "--------", "------", "------" }
-    { printf "%-58s %-12s %-13s %s\n", $2, $3, $4, $5 }'
+summary "$results"

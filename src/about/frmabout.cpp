@@ -27,6 +27,20 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text, const QRec
     return label;
 }
 
+// FitText for a label of several lines: smaller type until the text fits
+// its height.
+void FitWrappedText(QLabel* label) {
+    QFont f = label->font();
+    const QRect room(0, 0, label->width(), 10000);
+    while (f.pointSizeF() > 6 &&
+           QFontMetrics(f)
+                   .boundingRect(room, Qt::TextWordWrap, label->text())
+                   .height() > label->height()) {
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    }
+    label->setFont(f);
+}
+
 void MakeLink(QLabel* label) {
     QPalette blue = label->palette();
     blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
@@ -64,6 +78,14 @@ frmAbout::frmAbout(QWidget* mainWindow)
     LabelMail = Label(this, "LabelMail",
                       ContactName() + QStringLiteral(" <") + ContactEmail() + QStringLiteral(">"),
                       TwipsRect(210, 1080, 2850, 225), Qt::AlignLeft);
+    // The licence fills the room between the picture and the contact, on
+    // two lines beside the OK button.
+    LabelLicence = Label(this, "LabelLicence",
+                         QStringLiteral("Skribbon is free software under the GNU General "
+                                        "Public License, version 3 or later."),
+                         TwipsRect(210, 705, 2850, 360), Qt::AlignLeft);
+    LabelLicence->setWordWrap(true);
+    FitWrappedText(LabelLicence);
     MakeLink(LabelLink);
     MakeLink(LabelMail);
     for (QLabel* label : {LabelName, LabelLink, LabelMail}) FitText(label);

@@ -25,6 +25,7 @@ public:
     QLabel* LabelName = nullptr;
     QLabel* LabelLink = nullptr;
     QLabel* LabelMail = nullptr;
+    QLabel* LabelLicence = nullptr;
     QPushButton* OK = nullptr;
 
     static constexpr int kWidthTwips = 3900;

@@ -82,6 +82,7 @@ void EnterStartState(Form1* main) {
 }
 
 void EnterBusyState(Form1* main) {
+    main->ShowProgress(true);
     // Exit and all menus keep their state, but for Export, which needs the
     // images that are being made.
     main->mnuData->SetItemEnabled(DataItem::ExportAll, false);
@@ -92,6 +93,7 @@ void EnterBusyState(Form1* main) {
 }
 
 void EnterFailureState(Form1* main, const QString& statusText) {
+    main->ShowProgress(false);
     main->mnuData->SetItemEnabled(DataItem::View, false);
     main->mnuData->SetItemEnabled(DataItem::ExportAll, false);
     main->mnuTools->SetEnabled(false);
@@ -101,6 +103,7 @@ void EnterFailureState(Form1* main, const QString& statusText) {
 }
 
 void EnterLoadedState(Form1* main) {
+    main->ShowProgress(false);
     main->mnuData->SetItemEnabled(DataItem::View, true);
     main->mnuData->SetItemEnabled(DataItem::ExportAll, true);
     main->mnuTools->SetEnabled(true);
@@ -189,6 +192,7 @@ void EnterDamagedSketchState(MdiChildForm* window) {
 }
 
 void EnterExportDoneState(Form1* main, const std::vector<std::pair<QString, bool>>& buttons) {
+    main->ShowProgress(false);
     main->mnuData->SetItemEnabled(DataItem::ExportAll, true);
     RestoreToolbarButtons(main, buttons);
 }

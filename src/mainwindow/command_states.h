@@ -5,7 +5,7 @@
 //   nothing to view     the load finds no last database to view
 //   start               the load: no images yet
 //   no database         the load finds no last database to view
-//   busy                an extraction runs
+//   busy                an extraction or an export runs: progress shown
 //   failure             an extraction failed; the status says why
 //   loaded              an extraction succeeded
 //   set                 a set is shown: Previous and Next as it allows

@@ -38,6 +38,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -155,6 +156,7 @@ Form1::Form1(QWidget* parent) : MdiFrame(parent) {
     connect(mdiArea(), &QMdiArea::subWindowActivated, this, [this] { FollowActiveImageWindow(this); });
 
     Move(kDesignedLeft, kDesignedTop, kDesignedWidth, kDesignedHeight);
+    ShowStatusRoom();  // nothing runs yet
     // However the program ends, the unload runs.
     UnloadOnSessionEnd(this);
 }
@@ -249,7 +251,9 @@ void Form1::RestoreLastDatabase() {
     CurrentDatabase = StoredLastDatabase();
     if (!CurrentDatabase.isEmpty() && !Dir(CurrentDatabase, Lookup::WithHidden).isEmpty()) {
         setWindowTitle(kTitle + " - [" + CurrentDatabase + "]");
-        StatusBar->SetSimpleText(QString());
+        // Nothing is extracted before View: the empty window says how.
+        StatusBar->SetSimpleText("Database > View (Ctrl+V) shows " + QFileInfo(CurrentDatabase).fileName() +
+                                 ".");
         return;
     }
     // The stored value stays as it is.
@@ -281,21 +285,31 @@ void Form1::ShowRecentList() {
 
 void Form1::Form_Resize() {
     const int W = Width();
-    if (WindowState() == Qt::WindowMaximized) {
-        WindowEdge->setVisible(false);
-        WindowEdge->move(TwipsToPixelsX(W - 330), WindowEdge->y());
-        const int width = W - StatusBarWidth() - 150;
-        // The narrowest maximised window is still wider than this, but a
-        // negative width must never reach the control.
-        if (width < 0) return;
-        ProgressBar->resize(TwipsToPixelsX(width), ProgressBar->height());
-        return;
-    }
-    WindowEdge->setVisible(true);
+    const bool maximized = WindowState() == Qt::WindowMaximized;
+    // Maximised, the size grip is not drawn and the bar reaches further.
+    WindowEdge->setVisible(!maximized);
     WindowEdge->move(TwipsToPixelsX(W - 330), WindowEdge->y());
-    const int width = W - StatusBarWidth() - 405;
-    if (width < 0) return;  // too narrow: the bar keeps its width
+    ShowStatusRoom();
+    const int width = W - kStatusBarWidth - (maximized ? 150 : 405);
+    // Too narrow (or minimised): the bar keeps its width; a negative width
+    // must never reach the control.
+    if (width < 0) return;
     ProgressBar->resize(TwipsToPixelsX(width), ProgressBar->height());
+}
+
+void Form1::ShowProgress(bool working) {
+    working_ = working;
+    Form_Resize();
+}
+
+// While work runs the status text has its designed width and the progress
+// bar the rest; otherwise the text has the bar's room too, so that a long
+// closing text ("...exported to /home/...") can be read.
+void Form1::ShowStatusRoom() {
+    ProgressBar->setVisible(working_);
+    const int barEnd = Width() - (WindowState() == Qt::WindowMaximized ? 120 : 375);
+    const int width = working_ ? kStatusBarWidth : std::max(kStatusBarWidth, barEnd);
+    StatusBar->resize(TwipsToPixelsX(width), StatusBar->height());
 }
 
 void Form1::resizeEvent(QResizeEvent* event) {

@@ -43,6 +43,9 @@ public:
     void Toolbar_ButtonClick(const QString& Key);
     void Form_Load();    // the load sequence; ShowForm1 runs it once
     void Form_Resize();  // the resize rule of the bottom strip
+    // An extraction or an export runs: the progress bar is shown; else
+    // the status text takes its room.
+    void ShowProgress(bool working);
     void Form_Unload();  // mainwindow/cleanup.cpp
 
     // --- Procedures of other parts of the program ----------------------
@@ -127,6 +130,7 @@ private:
     void createToolbar();
     void createBottomStrip();
 
+    void ShowStatusRoom();
     void OpenHandedFile();
     void ShowRecentList();
 
@@ -138,6 +142,7 @@ private:
     std::unique_ptr<ProgressPainter> exportProgress_;
     std::vector<std::pair<QString, bool>> exportButtons_;
     bool loaded_ = false;
+    bool working_ = false;  // the progress bar is shown
     QString handedFile_;  // to open once the window is free
     friend void ShowForm1();
     friend void TakeHandOver(const QString& path);

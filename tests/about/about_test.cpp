@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <ostream>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -148,6 +150,28 @@ TEST_F(AboutBoxTest, TheLinksOpenTheWebPageAndANewMail) {
     EXPECT_EQ(box.LabelName->text(), QStringLiteral("Skribbon for Linux v2.05"));
     EXPECT_TRUE(test.messages.empty());
     EXPECT_TRUE(box.isVisible());
+}
+
+// The licence is stated in full words, readable: inside the box, clear of
+// the other controls, and its lines fit the label.
+TEST_F(AboutBoxTest, StatesTheLicenceWithoutCoveringTheOtherControls) {
+    QLabel* licence = box.LabelLicence;
+    ASSERT_NE(licence, nullptr);
+    EXPECT_EQ(licence->text(), QStringLiteral("Skribbon is free software under the GNU General "
+                                              "Public License, version 3 or later."));
+    EXPECT_EQ(licence->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(licence->isVisible());
+    EXPECT_TRUE(box.rect().contains(licence->geometry()));
+    for (QWidget* other : std::initializer_list<QWidget*>{box.Image1, box.LabelName, box.LabelLink,
+                                                          box.LabelMail, box.OK}) {
+        EXPECT_FALSE(licence->geometry().intersects(other->geometry()))
+            << other->objectName().toStdString();
+    }
+    const QRect needed = QFontMetrics(licence->font())
+                             .boundingRect(QRect(0, 0, licence->width(), 10000), Qt::TextWordWrap,
+                                           licence->text());
+    EXPECT_LE(needed.height(), licence->height());
+    EXPECT_GE(licence->font().pointSizeF(), 6.0);
 }
 
 // On a desktop without an opener the links say so, each naming its

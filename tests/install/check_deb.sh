@@ -3,9 +3,9 @@
 # on this system: its Depends come from the Qt libraries the program links,
 # it recommends the image format plug-ins, it holds everything a plain
 # install puts in place, its checksums hold, and it unpacks into a scratch
-# root where the programs, the manual and the software centre's entry are
-# whole. lintian, where installed, is reported; its errors fail but for the
-# licence statement, which is the maker's to give.
+# root where the programs, the manual, the software centre's entry and the
+# machine-readable copyright file are whole. lintian, where installed, is
+# reported; any error it finds fails.
 # Usage: check_deb.sh BUILD APP_ID
 set -euo pipefail
 build="$1" appid="$2"
@@ -64,13 +64,30 @@ for page in "$root"/usr/share/man/man1/*.1.gz; do
   warnings="$(zcat "$page" | groff -man -ww -z 2>&1)" || { echo "$page: $warnings"; exit 1; }
   [ -z "$warnings" ] || { echo "$page: groff warns: $warnings"; exit 1; }
 done
-appstreamcli validate --no-net "$root/usr/share/metainfo/$appid.metainfo.xml" > "$scratch/as.txt" 2>&1 \
+appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/$appid.metainfo.xml" > "$scratch/as.txt" 2>&1 \
   || { echo "packed metainfo:"; cat "$scratch/as.txt"; exit 1; }
+
+# The copyright file in Debian's machine-readable format: its header, one
+# Files paragraph for everything, and the licence it names spelled out with
+# the pointer to the full text on the system.
+copyright="$root/usr/share/doc/skribbon/copyright"
+[ -f "$copyright" ] && [ ! -L "$copyright" ] || { echo "the package has no copyright file"; exit 1; }
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  || { echo "the copyright file is not in the machine-readable format"; exit 1; }
+grep -qx 'Upstream-Name: Skribbon' "$copyright" || { echo "the copyright file names no upstream"; exit 1; }
+awk 'BEGIN { RS = ""; FS = "\n" }
+     /^Files: \*\n/ { files = /\nCopyright: [^\n]+/ && /\nLicense: GPL-3\+(\n|$)/ }
+     /^License: GPL-3\+\n/ { text = /either version 3 of the License, or/ && /\/usr\/share\/common-licenses\/GPL-3/ }
+     END { exit !(files && text) }' "$copyright" \
+  || { echo "the copyright file does not give everything under GPL-3+ with its text:"; cat "$copyright"; exit 1; }
+# Every line of a paragraph is a field or a continuation (blank-first).
+bad="$(grep -nEv '^$|^[A-Za-z-]+: |^ ' "$copyright" || true)"
+[ -z "$bad" ] || { echo "the copyright file has lines that are no field: $bad"; exit 1; }
 
 if command -v lintian >/dev/null; then
   lintian --tag-display-limit 0 "$deb" > "$scratch/lintian.txt" 2>&1 || true
   grep -v 'running with root privileges' "$scratch/lintian.txt" || true
-  ours="$(grep '^E: ' "$scratch/lintian.txt" | grep -v ' no-copyright-file$' || true)"
+  ours="$(grep '^E: ' "$scratch/lintian.txt" || true)"
   [ -z "$ours" ] || { echo "lintian errors:"; echo "$ours"; exit 1; }
 else
   echo "lintian is not installed: not run"

@@ -51,9 +51,18 @@ done
 # The software centre's entry.
 metainfo="$prefix/share/metainfo/$appid.metainfo.xml"
 [ -f "$metainfo" ] || { echo "missing $metainfo"; exit 1; }
-appstreamcli validate --no-net "$metainfo" > "$scratch/as.txt" 2>&1 \
-  || { echo "appstreamcli validate failed:"; cat "$scratch/as.txt"; exit 1; }
+appstreamcli validate --pedantic --no-net "$metainfo" > "$scratch/as.txt" 2>&1 \
+  || { echo "appstreamcli validate --pedantic failed:"; cat "$scratch/as.txt"; exit 1; }
 xpath() { xmllint --xpath "string($1)" "$metainfo"; }
+# The licences: the program's, and the entry's own that software centres may copy.
+[ "$(xpath /component/project_license)" = GPL-3.0-or-later ] || { echo "metainfo's project licence is not GPL-3.0-or-later"; exit 1; }
+[ "$(xpath /component/metadata_license)" = FSFAP ] || { echo "metainfo's metadata licence is not FSFAP"; exit 1; }
+# COPYING holds the licence's whole text, as Debian ships it.
+head -n 2 "$source/COPYING" | tr -s ' ' | grep -qx ' Version 3, 29 June 2007' \
+  || { echo "COPYING is not the GNU GPL version 3"; exit 1; }
+if [ -f /usr/share/common-licenses/GPL-3 ]; then
+  cmp -s "$source/COPYING" /usr/share/common-licenses/GPL-3 || { echo "COPYING differs from the GPL-3 text"; exit 1; }
+fi
 [ "$(xpath /component/id)" = "$appid" ] || { echo "metainfo id is not $appid"; exit 1; }
 launchable="$(xpath '/component/launchable[@type="desktop-id"]')"
 [ "$launchable" = "$appid.desktop" ] || { echo "metainfo launches '$launchable'"; exit 1; }

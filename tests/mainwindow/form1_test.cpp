@@ -47,8 +47,10 @@ TEST_F(Form1Test, ControlsHaveTheirDesignedPlacement) {
     EXPECT_EQ(PixelsToTwipsY(form->BoxBottom->height()), 270);
     EXPECT_EQ(form->BoxBottom->width(), form->width());
     EXPECT_EQ(form->BoxBottom->mapTo(form, QPoint(0, form->BoxBottom->height())).y(), form->height());
+    // Nothing runs: the status text has the progress bar's room as well.
     EXPECT_EQ(form->StatusBar->geometry(),
-              QRect(0, 0, TwipsToPixelsX(4125), TwipsToPixelsY(270)));
+              QRect(0, 0, TwipsToPixelsX(form->Width() - 375), TwipsToPixelsY(270)));
+    EXPECT_TRUE(form->ProgressBar->isHidden());
     EXPECT_EQ(ProgressBarLeft(form), 4155);
     EXPECT_EQ(PixelsToTwipsY(form->ProgressBar->y()), 30);
     EXPECT_EQ(PixelsToTwipsY(form->ProgressBar->height()), 240);
@@ -377,6 +379,55 @@ TEST_F(Form1Test, ResizeRuleForNormalAndMaximizedWindows) {
     EXPECT_EQ(ProgressBarWidth(form), W - 4125 - 150);
     form->showNormal();
     EXPECT_TRUE(WindowEdgeVisible(form));
+}
+
+// The progress bar shows while an extraction or an export runs; before
+// and after, the status text has its room and a long closing text is read
+// whole.
+TEST_F(Form1Test, StatusTextTakesTheProgressBarsRoomWhenNothingRuns) {
+    form->showNormal();
+    form->resize(TwipsToPixelsX(20000), form->height());
+    QApplication::processEvents();
+    struct Seen {
+        bool progressShown;
+        int statusWidth;
+    };
+    std::map<QString, Seen> seen;
+    QObject::connect(form->StatusBar, &SimpleStatusBar::SimpleTextSet, form.data(), [&](const QString& t) {
+        seen[t] = {!form->ProgressBar->isHidden(), PixelsToTwipsX(form->StatusBar->width())};
+    });
+    auto idle = [&] {
+        EXPECT_TRUE(form->ProgressBar->isHidden());
+        EXPECT_EQ(PixelsToTwipsX(form->StatusBar->width()), PixelsToTwipsX(TwipsToPixelsX(form->Width() - 375)));
+    };
+    idle();
+
+    seam.dialogAnswers = {Database("palm/diddlebugdb.pdb", 3)};
+    form->mnuDataItem_Click(DataItem::Open);
+    ASSERT_EQ(StatusText(form), "3 image(s) extracted from database.");
+    ASSERT_EQ(seen.count("Extracting image 2 from database."), 1u);
+    EXPECT_TRUE(seen["Extracting image 2 from database."].progressShown);
+    EXPECT_EQ(seen["Extracting image 2 from database."].statusWidth, 4125);
+    idle();
+
+    const QString folder = Path("exports/the pictures of every sketch, kept for later");
+    QDir().mkpath(folder);
+    seam.folderAnswers = {folder};
+    form->mnuDataItem_Click(DataItem::ExportAll);
+    const QString done = "3 sketch(es) exported to " + folder + ".";
+    ASSERT_EQ(StatusText(form), done);
+    ASSERT_EQ(seen.count("Exporting sketch 3 of 3."), 1u);
+    EXPECT_TRUE(seen["Exporting sketch 3 of 3."].progressShown);
+    EXPECT_EQ(seen["Exporting sketch 3 of 3."].statusWidth, 4125);
+    idle();
+    QApplication::processEvents();
+    EXPECT_EQ(form->StatusBar->ToolTipText(), "") << "the text is cut";
+
+    // Maximised, up to where the wider bar would end.
+    form->showMaximized();
+    ASSERT_EQ(form->WindowState(), Qt::WindowMaximized);
+    EXPECT_EQ(PixelsToTwipsX(form->StatusBar->width()), PixelsToTwipsX(TwipsToPixelsX(form->Width() - 120)));
+    form->showNormal();
 }
 
 TEST_F(Form1Test, WindowTooNarrowForTheProgressBarKeepsItsWidth) {

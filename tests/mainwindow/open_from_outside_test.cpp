@@ -199,8 +199,9 @@ TEST_F(OpenFromOutsideTest, TheWindowIsPaintedBeforeTheCommandLineFileExtractsAn
         exposed = form->windowHandle() && form->windowHandle()->isExposed();
         before = {{"menu bar", paints.Of(form->menuBar())},
                   {"toolbar", paints.Of(form->Toolbar)},
-                  {"status bar", paints.Of(form->StatusBar)},
-                  {"progress bar", paints.Of(form->ProgressBar)}};
+                  {"status bar", paints.Of(form->StatusBar)}};
+        // The progress bar shows only once the work begins.
+        EXPECT_TRUE(form->ProgressBar->isHidden());
     });
     // The progress bar as each run of the converter starts.
     std::vector<int> progressAtRuns;

@@ -30,7 +30,7 @@ TEST_F(RestartTest, SecondRunReopensWhereTheFirstEnded) {
     EXPECT_EQ(form->mnuData->ItemCaption(RecentItem(1)), "&1 " + db);
     EXPECT_EQ(CurrentDatabase, db);
     EXPECT_EQ(form->windowTitle(), "Skribbon - [" + db + "]");
-    EXPECT_EQ(StatusText(form), "");
+    EXPECT_EQ(StatusText(form), "Database > View (Ctrl+V) shows diddlebugdb.pdb.");
     EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::View));
     EXPECT_TRUE(form->ButtonEnabled("DataView"));
     EXPECT_EQ(Entries(WorkDir), QStringList());  // nothing extracted until View
@@ -38,6 +38,26 @@ TEST_F(RestartTest, SecondRunReopensWhereTheFirstEnded) {
     form->mnuDataItem_Click(DataItem::View);
     EXPECT_EQ(StatusText(form), "3 image(s) extracted from database.");
     EXPECT_EQ(Entries(WorkDir), QStringList({"1.bmp", "2.bmp", "3.bmp"}));
+}
+
+// The empty window after a restart says how to see the last database, by
+// its file name alone, until the next text replaces it.
+TEST_F(RestartTest, HintNamesTheLastDatabaseUntilViewed) {
+    const QString db = Database("Palm/Backup [old]/DiddleBugDB (1).pdb", 2);
+    Arrange({{"LastDiddleBase", db}});
+    Load();
+    const QString hint = "Database > View (Ctrl+V) shows DiddleBugDB (1).pdb.";
+    EXPECT_EQ(StatusText(form), hint);
+    form->mnuDataItem_Click(DataItem::Open);  // cancelled: nothing else said
+    EXPECT_EQ(StatusText(form), hint);
+    form->mnuDataItem_Click(DataItem::View);
+    EXPECT_EQ(StatusText(form), "2 image(s) extracted from database.");
+    EXPECT_FALSE(statuses.contains(hint));  // not said again
+
+    // Gone since: no hint, the usual request.
+    QFile::remove(db);
+    Restart();
+    EXPECT_EQ(StatusText(form), "Please choose a Diddle or DiddleBug database.");
 }
 
 // The real program, offscreen, with a home of the test's own: ended by

@@ -143,9 +143,9 @@ TEST_P(RecentListFailureTest, ListedOnlyPastTheFirstCheck) {
     const QString db = Path(c.file);
     if (c.content == Content::Database) Database(c.file);
     if (c.content == Content::CutShort) {
-        // A whole header, but its record list runs past the end.
+        // A whole header, but its first record starts inside it.
         auto bytes = fixtures::MakeDiddleBugDB(fixtures::PatternSketches(3));
-        bytes.resize(80);
+        fixtures::PutU32(bytes, 78, 40);
         WriteDatabase(c.file, bytes);
     }
     if (c.content == Content::NoDatabase) WriteDatabase(c.file, {'x'});
@@ -263,7 +263,8 @@ TEST_P(LastDatabaseTest, StartOffersItForViewOnlyWhenItExists) {
     EXPECT_EQ(form->ButtonEnabled("DataView"), c.exists);
     EXPECT_TRUE(form->ButtonEnabled("DataOpen"));
     EXPECT_EQ(form->windowTitle(), c.exists ? "Skribbon - [" + stored + "]" : QString("Skribbon"));
-    EXPECT_EQ(StatusText(form), c.exists ? QString() : kChoose);
+    EXPECT_EQ(StatusText(form),
+              c.exists ? "Database > View (Ctrl+V) shows " + QFileInfo(stored).fileName() + "." : kChoose);
     // Nothing is extracted at start, and the stored value stays.
     EXPECT_TRUE(seam.starts.empty());
     EXPECT_EQ(Entries(WorkDir), QStringList());

@@ -302,6 +302,18 @@ INSTANTIATE_TEST_SUITE_P(
                                                fixtures::MakeDiddleBugRecord(Pattern(3))});
                  },
                  160, 160, 160, 2, 1},
+        // A backup cut off in its third sketch, the first damaged: the
+        // second is the first whole one.
+        GoodCase{"CutOff",
+                 [] {
+                     const auto third = fixtures::MakeDiddleBugRecord(Pattern(3));
+                     auto bytes = fixtures::MakePdb("DiddleBugDB", "DIDB",
+                                                    {DamagedDiddleBugRecord(Pattern(1)),
+                                                     fixtures::MakeDiddleBugRecord(Pattern(2)), third});
+                     bytes.resize(bytes.size() - third.size() / 2);
+                     return bytes;
+                 },
+                 160, 160, 160, 2, 3},
         GoodCase{"DeletedThenDamaged",
                  [] {
                      return fixtures::MakePdb("DiddleBugDB", "DIDB",
@@ -425,13 +437,14 @@ INSTANTIATE_TEST_SUITE_P(
                     return Write(d / "short.pdb", bytes);
                 },
                 2, "is not a Diddle or DiddleBug database"},
+        // The one whole entry's record starts past the cut.
         BadCase{"TruncatedInTheRecordList",
                 [](const fs::path& d) {
                     auto bytes = fixtures::MakeDiddleBugDB(fixtures::PatternSketches(3));
                     bytes.resize(78 + 8 + 4);
                     return Write(d / "cut.pdb", bytes);
                 },
-                2, "cut short"},
+                3, "no readable sketch (1 damaged)"},
         BadCase{"TruncatedInItsOnlySketch",
                 [](const fs::path& d) {
                     auto bytes = fixtures::MakeDiddleBugDB(fixtures::PatternSketches(1));

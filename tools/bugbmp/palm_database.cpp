@@ -1,5 +1,6 @@
 #include "palm_database.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <csignal>
@@ -138,28 +139,22 @@ bool ReadDatabase(ByteSource& source, Database& db, std::string& reason) {
 
     const size_t count = U16(header + 76);
     const uint64_t listEnd = kHeaderSize + kEntrySize * static_cast<uint64_t>(count);
-    if (listEnd > size) {
-        reason = "the database is cut short: its record list of " + std::to_string(count) +
-                 " records runs past the end of the file";
-        return false;
-    }
-    std::vector<uint8_t> list(listEnd - kHeaderSize);
+    // A backup cut off inside its record list still has the entries that
+    // are whole; the records of those cut away are lost with them.
+    const size_t whole = static_cast<size_t>(std::min<uint64_t>(count, (size - kHeaderSize) / kEntrySize));
+    std::vector<uint8_t> list(kEntrySize * whole);
     if (!list.empty() && !source.Read(kHeaderSize, list.size(), list.data())) {
         reason = "cannot read the record list of the database";
         return false;
     }
 
-    std::vector<uint64_t> offsets(count);
-    for (size_t i = 0; i < count; ++i) {
+    std::vector<uint64_t> offsets(whole);
+    for (size_t i = 0; i < whole; ++i) {
         const uint64_t offset = U32(&list[kEntrySize * i]);
         // The record's name only for a message: it is not built for every record.
         auto which = [&] { return "record " + std::to_string(i + 1) + " of " + std::to_string(count); };
         if (offset < listEnd) {
             reason = "the database is damaged: " + which() + " starts inside the header";
-            return false;
-        }
-        if (offset > size) {
-            reason = "the database is damaged: " + which() + " starts past the end of the file";
             return false;
         }
         if (i > 0 && offset < offsets[i - 1]) {
@@ -169,16 +164,19 @@ bool ReadDatabase(ByteSource& source, Database& db, std::string& reason) {
         offsets[i] = offset;
     }
 
-    db.sketches.reserve(count);
-    db.recordsStart = count > 0 ? offsets[0] : size;
-    for (size_t i = 0; i < count; ++i) {
+    db.sketches.reserve(whole);
+    db.recordsStart = whole > 0 ? std::min(offsets[0], size) : size;
+    for (size_t i = 0; i < whole; ++i) {
         const uint8_t attributes = list[kEntrySize * i + 4];
         if (attributes & kDeletedAttribute) {
             ++db.deletedRecords;
             continue;
         }
-        const uint64_t end = i + 1 < count ? offsets[i + 1] : size;
-        db.sketches.push_back({i + 1, offsets[i], end - offsets[i], attributes});
+        // Past a cut the record keeps its number and gets what is left of
+        // its bytes: what it needs decides whether its sketch is whole.
+        const uint64_t end = i + 1 < count ? (i + 1 < whole ? offsets[i + 1] : UINT64_MAX) : size;
+        const uint64_t start = std::min(offsets[i], size);
+        db.sketches.push_back({i + 1, start, std::min(end, size) - start, attributes, offsets[i] > size || end > size});
     }
     return true;
 }

@@ -77,6 +77,9 @@ struct SketchRecord {
     uint64_t offset;
     uint64_t length;
     uint8_t attributes;  // bits 0-3 the category, 0x10 private
+    // The file ends before the record does (a backup cut off): offset and
+    // length are what is left of it inside the file, maybe nothing.
+    bool cut = false;
 };
 
 struct Database {
@@ -94,7 +97,10 @@ constexpr uint8_t kDeletedAttribute = 0x80;
 constexpr uint16_t kResourceDatabase = 0x0001;
 
 // Reads the header and record list. False with a reason (no database
-// text in it) when the file is no sketch database that can be read.
+// text in it) when the file is no sketch database that can be read: one
+// shorter than the header, of another kind, or whose record list points
+// into the header or goes backwards. A file cut off keeps every record of
+// its list (those of a cut list whose entries are whole), marked cut.
 bool ReadDatabase(ByteSource& source, Database& db, std::string& reason);
 
 }  // namespace bugbmp

@@ -168,6 +168,10 @@ SketchStatus Read(ByteSource& source, const Database& db, size_t index, bool dec
         status = ReadPlain(source, rec, db.format->kind == Kind::DiddleI, decode, sketch, why);
     }
     if (status == SketchStatus::Unreadable) why = "the database could not be read";
+    // What failed is the cut, whatever part of the record it hit.
+    if (status == SketchStatus::Damaged && rec.cut)
+        why = rec.length == 0 ? "the record starts past the end of the file (the file is cut off)"
+                              : "the record runs past the end of the file (the file is cut off)";
     if (status != SketchStatus::Ok) sketch.bitmap.clear();
     return status;
 }
