@@ -388,7 +388,10 @@ ImageRuns RunEachSketch(Form1& f, BusyWork& busy) {
     ImageRuns result;
     ProgressPainter progress(&f);
     ParallelRuns runs;
-    bool starting = true;
+    // Esc pressed while the listing ran counts too.
+    busy.LookNow();
+    bool starting = !busy.StopRequested();
+    if (!starting) result.end = ImageRuns::End::Stopped;
     for (int next = 1;;) {
         while (starting && next <= last && runs.Running() < jobs) {
             if (const int error = runs.Start(PerImageCommandLine(next), next)) {
