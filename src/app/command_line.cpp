@@ -69,11 +69,26 @@ QString Unmistakable(const QString& file) {
 
 QString Quoted(const QString& arg) { return QStringLiteral("'") + arg + QStringLiteral("'"); }
 
+// A "/N" before "--" that multiplies nothing: the user meant a multiplier
+// and would be shown the normal set without a word. Returns it, or "".
+QString WrongMultiplier(const QStringList& arguments) {
+    for (const QString& a : arguments) {
+        if (a == kEndOfOptions) break;
+        if (IsMultiplierForm(a) && !IsSetMultiplier(a)) return a;
+    }
+    return QString();
+}
+
 }  // namespace
 
 bool IsMultiplierForm(const QString& argument) {
     static const QRegularExpression form(QStringLiteral("^/[0-9]+$"));
     return form.match(argument).hasMatch();
+}
+
+bool IsSetMultiplier(const QString& argument) {
+    static const QRegularExpression multiplier(QStringLiteral("^/[2-5]$"));
+    return multiplier.match(argument).hasMatch();
 }
 
 QString UsageText() {
@@ -83,7 +98,8 @@ QString UsageText() {
         "\n"
         "  FILE           the database to open at start, as Database > Open would;\n"
         "                 when Skribbon already runs, that one opens it\n"
-        "  /N             N from 2 to 5: N times as many pictures in a set\n"
+        "  /N             N from 2 to 5: N times as many pictures in a set;\n"
+        "                 any other /N is a wrong command line\n"
         "\n"
         "Options:\n"
         "  -h, --help     show this help and exit\n"
@@ -114,6 +130,11 @@ CommandLineRequest ReadCommandLine(const QStringList& arguments) {
     if (parser.isSet(version))
         return Shown(CommandLineRequest::Action::ShowVersion,
                      QStringLiteral("Skribbon ") + QStringLiteral(SKRIBBON_VERSION) + QLatin1Char('\n'));
+
+    const QString wrong = WrongMultiplier(arguments);
+    if (!wrong.isEmpty())
+        return Refused(QStringLiteral("no set multiplier: ") + Quoted(wrong) +
+                       QStringLiteral(" (N is 2, 3, 4 or 5)"));
 
     QStringList files = parser.positionalArguments();
     CommandLineRequest r;

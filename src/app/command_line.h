@@ -25,9 +25,11 @@ constexpr int kExitBadCommandLine = 2;
 // arguments: the command line after the program name.
 CommandLineRequest ReadCommandLine(const QStringList& arguments);
 
-// Whether an argument has the form "/N" (any number: only "/2" to "/5"
-// multiply the set, the others are no FILE either).
+// Whether an argument has the form "/N" ("/" and digits only): before
+// "--" it is never a FILE. Only "/2" to "/5" multiply the set
+// (IsSetMultiplier); any other is a wrong command line.
 bool IsMultiplierForm(const QString& argument);
+bool IsSetMultiplier(const QString& argument);
 
 // What --help prints.
 QString UsageText();

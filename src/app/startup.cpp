@@ -9,14 +9,19 @@
 #include "platform/msgbox.h"
 #include "platform/seam.h"
 #include "platform/settings.h"
+#include "platform/single_instance.h"
 
+#include <QDeadlineTimer>
 #include <QSettings>
+#include <QThread>
 
 namespace {
 
 bool mainFailed = false;
 
 const QString kSection = QStringLiteral("Settings");
+// How often a later start looks again for a running instance that is ending.
+constexpr unsigned long kRetryMs = 50;
 
 QString Title() { return QString::fromLatin1(AppTitle); }
 
@@ -29,14 +34,35 @@ QSettings Store() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, Title(), Title());
 }
 
+void SayAlreadyRunning() {
+    MsgBox(QStringLiteral("Skribbon is already running."), QMessageBox::Information,
+           QMessageBox::Ok, Title());
+}
+
+QString WorkDirOfThisStart() { return Environ(QStringLiteral("TEMP")) + QStringLiteral("/~skribbon"); }
+
 // One instance. A later start hands its file (or, without one, only a
-// wish to see the window) to the window that runs, and ends; it says so
-// only when that one does not answer. Returns whether this start runs.
+// wish to see the window) to the window that runs, and ends. One that is
+// ending takes nothing: this start waits for its lock and runs in its
+// place. Only when neither happens in time does this start say so.
+// Returns whether this start runs.
 bool BecomeTheOnlyInstance() {
-    if (!seam().AcquireInstanceLock()) {
-        if (!seam().HandOverToRunningInstance(StartDatabase(seam().Arguments())))
-            MsgBox(QStringLiteral("Skribbon is already running."), QMessageBox::Information,
-                   QMessageBox::Ok, Title());
+    const QString file = StartDatabase(seam().Arguments());
+    const QDeadlineTimer deadline(kHandOverTimeoutMs);
+    while (!seam().AcquireInstanceLock()) {
+        if (seam().HandOverToRunningInstance(file)) return false;
+        if (deadline.hasExpired()) {
+            SayAlreadyRunning();
+            return false;
+        }
+        QThread::msleep(kRetryMs);
+    }
+    // Another login, or a start with another runtime folder, may use the
+    // same work folder: it is left alone, no socket of ours reaches that
+    // one. A lock that cannot be made at all leaves the folder's own
+    // checks to say what is wrong.
+    if (LockWorkFolder(WorkDirOfThisStart()) == WorkFolderLock::HeldByAnother) {
+        SayAlreadyRunning();
         return false;
     }
     seam().ListenForLaterStarts(TakeHandOver);
@@ -63,7 +89,7 @@ bool RememberThisPlace(const QString& skribbonDir) {
 // applies. The work directory is created by Form1's load.
 void SetInterpreterAndWorkDir() {
     CommandInterpreter = Environ(QStringLiteral("COMSPEC"));
-    WorkDir = Environ(QStringLiteral("TEMP")) + QStringLiteral("/~skribbon");
+    WorkDir = WorkDirOfThisStart();
 }
 
 // The converter: beside the program, else where the user said. Returns

@@ -7,6 +7,7 @@
 #include "mainwindow/form1.h"
 #include "platform/busy.h"
 #include "platform/files.h"
+#include "platform/single_instance.h"
 #include "platform/wildcard.h"
 #include "platform/workdir.h"
 
@@ -88,8 +89,11 @@ void UnloadOnSessionEnd(Form1* form) {
 void Form1::Form_Unload() {
     if (property(kUnloadedProperty).toBool()) return;
     setProperty(kUnloadedProperty, true);
+    // A later start from now on waits for this one to end and runs itself.
+    StopListeningForLaterStarts();
 
     EmptyAndRemoveWorkDir();
+    UnlockWorkFolder();
 
     UnloadChildForms();
     std::vector<QPointer<QWidget>> others;

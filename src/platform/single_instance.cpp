@@ -1,15 +1,17 @@
 #include "platform/single_instance.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QStringDecoder>
-#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -32,6 +34,9 @@ bool PathOfMessage(const QByteArray& message, QString* path) {
 
 LaterStartsServer* processListener = nullptr;
 
+std::unique_ptr<QLockFile> workFolderLock;
+QString workFolderLockPath;
+
 }  // namespace
 
 QString InstanceSocketPath() {
@@ -46,22 +51,22 @@ bool HandOverToRunningInstance(const QString& socketPath, const QString& path, i
     const auto remaining = [&deadline] { return int(std::max<qint64>(0, deadline.remainingTime())); };
 
     QLocalSocket socket;
-    // The running instance may have taken the lock and not be listening yet.
-    for (;;) {
-        socket.connectToServer(socketPath);
-        if (socket.waitForConnected(remaining())) break;
-        socket.abort();
-        if (deadline.hasExpired()) return false;
-        QThread::msleep(std::min(100, remaining()));
-    }
+    socket.connectToServer(socketPath);
+    if (!socket.waitForConnected(remaining())) return false;
 
     QByteArray message = path.toUtf8();
     message.append('\0');
     socket.write(message);
     while (socket.bytesToWrite() > 0)
         if (!socket.waitForBytesWritten(remaining())) return false;
-    socket.disconnectFromServer();
-    return true;
+    // Taken, or closed without a word: the instance is ending.
+    while (socket.bytesAvailable() == 0) {
+        if (socket.state() != QLocalSocket::ConnectedState) return false;
+        if (deadline.hasExpired()) return true;  // busy: it reads the message later
+        socket.waitForReadyRead(remaining());
+    }
+    char answer = 0;
+    return socket.getChar(&answer) && answer == kHandOverTaken;
 }
 
 LaterStartsServer::LaterStartsServer(Take take, QObject* parent)
@@ -99,8 +104,14 @@ void LaterStartsServer::Accept() {
         // Nothing longer than a message is ever held.
         socket->setReadBufferSize(kHandOverPathLimit + 2);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { Finish(socket); });
-        // A later start that never closes does not hold a connection open.
+        // What came before the close counts: a later start that waited
+        // longer than it would for a busy instance has gone.
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+            Read(socket);
+            if (messages_.erase(socket)) socket->deleteLater();
+        });
+        // A later start that never finishes its message does not hold a
+        // connection open.
         QTimer::singleShot(kHandOverTimeoutMs, socket, [this, socket] { Drop(socket); });
     }
 }
@@ -108,19 +119,36 @@ void LaterStartsServer::Accept() {
 void LaterStartsServer::Read(QLocalSocket* socket) {
     const auto it = messages_.find(socket);
     if (it == messages_.end()) return;
-    it->second.bytes += socket->readAll();
-    if (it->second.bytes.size() > kHandOverPathLimit + 1) Drop(socket);
+    QByteArray& bytes = it->second.bytes;
+    bytes += socket->readAll();
+    const qsizetype end = bytes.indexOf('\0');
+    if (end < 0) {
+        if (bytes.size() > kHandOverPathLimit + 1) Drop(socket);
+        return;
+    }
+    // One message per start, nothing after it.
+    if (end + 1 != bytes.size()) {
+        Drop(socket);
+        return;
+    }
+    TakeMessage(socket, bytes);
 }
 
-void LaterStartsServer::Finish(QLocalSocket* socket) {
-    const auto it = messages_.find(socket);
-    if (it == messages_.end()) return;  // dropped
-    const QByteArray message = it->second.bytes + socket->readAll();
-    const quint64 order = it->second.order;
-    messages_.erase(it);
-    socket->deleteLater();
+void LaterStartsServer::TakeMessage(QLocalSocket* socket, const QByteArray& message) {
     QString path;
-    if (order < newestTaken_ || !PathOfMessage(message, &path)) return;
+    if (!PathOfMessage(message, &path)) {
+        Drop(socket);
+        return;
+    }
+    const quint64 order = messages_[socket].order;
+    messages_.erase(socket);
+    // The answer goes first: the later start need not wait for what the
+    // window does with the file.
+    socket->write(&kHandOverTaken, 1);
+    socket->flush();
+    socket->disconnectFromServer();
+    socket->deleteLater();
+    if (order < newestTaken_) return;  // a later start's file came first
     newestTaken_ = order;
     take_(path);
 }
@@ -144,6 +172,36 @@ void TakeArrivedHandOvers() {
 }
 
 void StopListeningForLaterStarts() {
+    // Later starts waiting for an answer see their connection close.
     delete processListener;
     processListener = nullptr;
+}
+
+WorkFolderLock LockWorkFolder(const QString& workDir) {
+    const QString path = workDir + QStringLiteral(".lock");
+    if (workFolderLock && workFolderLock->isLocked() && workFolderLockPath == path)
+        return WorkFolderLock::Taken;
+    UnlockWorkFolder();
+    auto lock = std::make_unique<QLockFile>(path);
+    // Only a lock whose owner has died is stale, however long it has run.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) {
+        return lock->error() == QLockFile::LockFailedError ? WorkFolderLock::HeldByAnother
+                                                           : WorkFolderLock::Unavailable;
+    }
+    workFolderLock = std::move(lock);
+    workFolderLockPath = path;
+    // An end without the exit's clean-up (the location dialog closed) gives
+    // it back with the application, while TEMP surely still exists.
+    static bool givenBackAtTheEnd = false;
+    if (!givenBackAtTheEnd && QCoreApplication::instance()) {
+        qAddPostRoutine(UnlockWorkFolder);
+        givenBackAtTheEnd = true;
+    }
+    return WorkFolderLock::Taken;
+}
+
+void UnlockWorkFolder() {
+    workFolderLock.reset();
+    workFolderLockPath.clear();
 }

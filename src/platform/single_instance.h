@@ -4,8 +4,14 @@
 // the running window opens that file. Only the user can reach the socket.
 //
 // A message is one absolute path in UTF-8 and a NUL byte, or the NUL byte
-// alone for a start without a file; then the later start closes. Anything
-// else is dropped unread.
+// alone for a start without a file. The running instance answers a message
+// it has taken with one byte and closes; anything else is dropped unread.
+// An instance that is ending has stopped listening, or closes without that
+// byte: the later start then waits for the lock and runs on its own.
+//
+// Beside that, the work folder is one instance's alone: the instance that
+// uses it holds a lock beside it (TEMP/~skribbon.lock), whatever runtime
+// folder, login or machine it has.
 #pragma once
 #include <QObject>
 #include <QString>
@@ -18,17 +24,21 @@ class QLocalSocket;
 
 // The longest path a message carries, in bytes: the platform's path limit.
 inline constexpr int kHandOverPathLimit = 4096;
-// How long a later start waits for the running instance to take its message.
+// How long a later start waits for the running instance to take its
+// message, or for the lock of one that is ending.
 inline constexpr int kHandOverTimeoutMs = 5000;
+// The byte that says a message was taken.
+inline constexpr char kHandOverTaken = '\x06';
 
 // The socket beside the instance lock in the user's runtime folder; "" when
 // the user has none.
 QString InstanceSocketPath();
 
 // A later start's side: hands path ("" for none) to the instance listening
-// at socketPath. False when that instance has not taken the message within
-// timeoutMs. A running instance that is busy takes it all the same: the
-// message waits in its socket until its event loop reads it.
+// at socketPath. True when that instance answered that it took it, or holds
+// it unread after timeoutMs (busy with a long command: the message waits in
+// its socket until its event loop reads it). False when no one listens, or
+// the instance closed without taking it: it is ending.
 bool HandOverToRunningInstance(const QString& socketPath, const QString& path,
                                int timeoutMs = kHandOverTimeoutMs);
 
@@ -53,7 +63,7 @@ public:
 private:
     void Accept();
     void Read(QLocalSocket* socket);
-    void Finish(QLocalSocket* socket);
+    void TakeMessage(QLocalSocket* socket, const QByteArray& message);
     void Drop(QLocalSocket* socket);
 
     Take take_;
@@ -69,7 +79,20 @@ private:
 };
 
 // The process's own listener, for the holder of the instance lock: started
-// once, stopped before the lock is given back.
+// once, stopped as soon as the program begins to end (later starts then
+// wait for the lock), at the latest before the lock is given back.
 void ListenForLaterStarts(LaterStartsServer::Take take);
 void TakeArrivedHandOvers();  // nothing when not listening
 void StopListeningForLaterStarts();
+
+// The work folder's lock: workDir + ".lock". Only a dead owner's lock is
+// stale, however old. Taken again by the process that holds it, it stays
+// held; a lock of another work folder is given back first.
+enum class WorkFolderLock {
+    Taken,
+    HeldByAnother,  // a live process uses the folder
+    Unavailable,    // the lock cannot be made there (no such folder, no right)
+};
+WorkFolderLock LockWorkFolder(const QString& workDir);
+// Gives it back: once the folder has been emptied and removed at the end.
+void UnlockWorkFolder();

@@ -127,7 +127,25 @@ INSTANTIATE_TEST_SUITE_P(
         TerminalCase{"MultiplierAfterTheFile", {"a.pdb", "/2"}, 2, "",
                      "skribbon: more than one FILE: 'a.pdb', '/2'"},
         TerminalCase{"TwoFilesAfterTheEnd", {"--", "-a.pdb", "-b.pdb"}, 2, "",
-                     "skribbon: more than one FILE: '-a.pdb', '-b.pdb'"}),
+                     "skribbon: more than one FILE: '-a.pdb', '-b.pdb'"},
+        // "/N" multiplies only for N from 2 to 5; any other would be
+        // ignored without a word.
+        TerminalCase{"MultiplierZero", {"/0"}, 2, "",
+                     "skribbon: no set multiplier: '/0' (N is 2, 3, 4 or 5)"},
+        TerminalCase{"MultiplierOne", {"/1"}, 2, "",
+                     "skribbon: no set multiplier: '/1' (N is 2, 3, 4 or 5)"},
+        TerminalCase{"MultiplierNine", {"/9", "a.pdb"}, 2, "",
+                     "skribbon: no set multiplier: '/9' (N is 2, 3, 4 or 5)"},
+        TerminalCase{"MultiplierTen", {"/10"}, 2, "",
+                     "skribbon: no set multiplier: '/10' (N is 2, 3, 4 or 5)"},
+        TerminalCase{"MultiplierWithALeadingZero", {"/02"}, 2, "",
+                     "skribbon: no set multiplier: '/02' (N is 2, 3, 4 or 5)"},
+        TerminalCase{"HugeMultiplier", {"/99999999999999999999"}, 2, "",
+                     "skribbon: no set multiplier: '/99999999999999999999' (N is 2, 3, 4 or 5)"},
+        TerminalCase{"WrongMultiplierAfterAGoodOne", {"/2", "/9"}, 2, "",
+                     "skribbon: no set multiplier: '/9' (N is 2, 3, 4 or 5)"},
+        TerminalCase{"WrongMultiplierAfterTheFile", {"a.pdb", "/6"}, 2, "",
+                     "skribbon: no set multiplier: '/6' (N is 2, 3, 4 or 5)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct StartCase {
@@ -156,7 +174,15 @@ INSTANTIATE_TEST_SUITE_P(
         // As the program always read them.
         StartCase{"Nothing", {}, {}, ""},
         StartCase{"Multiplier", {"/3"}, {"/3"}, ""},
-        StartCase{"NoMultiplier", {"/6"}, {"/6"}, ""},
+        StartCase{"EveryMultiplier", {"/5", "/2"}, {"/5", "/./2"}, "/2"},
+        // Everything else is FILE, an absolute path as well.
+        StartCase{"AbsoluteFile", {"/home/u/DiddleBugDB.pdb"}, {"/home/u/DiddleBugDB.pdb"},
+                  "/home/u/DiddleBugDB.pdb"},
+        StartCase{"MultiplierAndAbsoluteFile", {"/4", "/home/u/DiddleBugDB.pdb"},
+                  {"/4", "/home/u/DiddleBugDB.pdb"}, "/home/u/DiddleBugDB.pdb"},
+        StartCase{"NotOnlyDigits", {"/9x"}, {"/9x"}, "/9x"},
+        StartCase{"RootFolder", {"/"}, {"/"}, "/"},
+        StartCase{"RootFileLikeAWrongN", {"--", "/9"}, {"/./9"}, "/9"},
         StartCase{"File", {"palm/diddlebugdb.pdb"}, {"palm/diddlebugdb.pdb"}, "palm/diddlebugdb.pdb"},
         StartCase{"MultiplierAndFile", {"/2", "a b/diddledb.pdb"}, {"/2", "a b/diddledb.pdb"},
                   "a b/diddledb.pdb"},

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,6 +21,16 @@ namespace {
 
 const QString kQuestionStart =
     QStringLiteral("Do you want to add a button for Skribbon in \"Palm Desktop\"?");
+
+// The seam of a later start, which can see the running instance end while
+// it waits.
+struct StartupSeam : TestSeam {
+    std::function<void()> onHandOver;
+    bool HandOverToRunningInstance(const QString& path) override {
+        if (onHandOver) onHandOver();
+        return TestSeam::HandOverToRunningInstance(path);
+    }
+};
 
 class StartupTest : public ::testing::Test {
 protected:
@@ -46,7 +58,7 @@ protected:
 
     QTemporaryDir dir;
     QString exeDir;
-    TestSeam test;
+    StartupSeam test;
     SeamGuard guard{&test};
 };
 
@@ -74,10 +86,13 @@ TEST_P(LaterStart, HandsItsFileOverAndTouchesNothing) {
     Main();
 
     const QString handed = *c.handed ? QDir::current().absoluteFilePath(c.handed) : QString();
-    EXPECT_EQ(test.handOvers, std::vector<QString>({handed}));
     if (c.taken) {
+        EXPECT_EQ(test.handOvers, std::vector<QString>({handed}));
         EXPECT_TRUE(test.messages.empty());
     } else {
+        // Tried again while the lock stays held, then told.
+        EXPECT_GT(test.handOvers.size(), 1u);
+        for (const QString& h : test.handOvers) EXPECT_EQ(h, handed);
         ASSERT_EQ(test.messages.size(), 1u);
         EXPECT_EQ(test.messages[0].prompt, QStringLiteral("Skribbon is already running."));
         EXPECT_EQ(test.messages[0].icon, QMessageBox::Information);
@@ -102,6 +117,61 @@ INSTANTIATE_TEST_SUITE_P(
         LaterStartCase{"NoAnswer", {"palm/diddlebugdb.pdb"}, "palm/diddlebugdb.pdb", false},
         LaterStartCase{"NoAnswerWithoutAFile", {}, "", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The running instance is ending: it takes nothing, and its lock comes
+// free. This start runs in its place.
+TEST_F(StartupTest, AStartThatGetsNoAnswerRunsOnItsOwnOnceTheLockIsFree) {
+    PutConverterBeside();
+    Store(QStringLiteral("_ExePath"), OwnKey());
+    test.instanceLockFree = false;
+    test.handOverTaken = false;
+    test.onHandOver = [this] { test.instanceLockFree = test.handOvers.size() >= 2; };
+
+    Main();
+
+    EXPECT_EQ(test.handOvers.size(), 3u);
+    EXPECT_TRUE(test.messages.empty());
+    EXPECT_TRUE(test.laterStarts) << "it listens for later starts now";
+    EXPECT_NE(VisibleWindow<Form1>(), nullptr);
+}
+
+// Another login or another runtime folder, the same TEMP: the work folder
+// is in use. This start says so and touches nothing.
+TEST_F(StartupTest, AWorkFolderInUseByALiveInstanceRefusesTheStart) {
+    const QString temp = dir.path() + QStringLiteral("/temp");
+    ASSERT_TRUE(QDir().mkpath(temp + QStringLiteral("/~skribbon")));
+    ASSERT_TRUE(WriteFile(temp + QStringLiteral("/~skribbon/1.bmp"), "theirs"));
+    test.env[QStringLiteral("TEMP")] = temp;
+    PutConverterBeside();
+    Store(QStringLiteral("_ExePath"), QStringLiteral("/elsewhere/skribbon.exe"));
+    QLockFile theirs(temp + QStringLiteral("/~skribbon.lock"));
+    ASSERT_TRUE(theirs.tryLock(0));
+
+    Main();
+
+    ASSERT_EQ(test.messages.size(), 1u);
+    EXPECT_EQ(test.messages[0].prompt, QStringLiteral("Skribbon is already running."));
+    EXPECT_EQ(test.messages[0].icon, QMessageBox::Information);
+    EXPECT_TRUE(test.handOvers.empty()) << "no socket of ours reaches that one";
+    EXPECT_FALSE(test.laterStarts);
+    EXPECT_TRUE(VisibleWindows().empty());
+    EXPECT_EQ(Setting(QStringLiteral("_ExePath")), QStringLiteral("/elsewhere/skribbon.exe"));
+    EXPECT_FALSE(QFile::exists(RegFile()));
+    EXPECT_EQ(ReadFile(temp + QStringLiteral("/~skribbon/1.bmp")), QByteArray("theirs"));
+
+    // Once that one has ended, this one runs and holds the lock itself.
+    theirs.unlock();
+    test.messages.clear();
+    Store(QStringLiteral("_ExePath"), OwnKey());
+    Main();
+    EXPECT_TRUE(test.messages.empty());
+    EXPECT_NE(VisibleWindow<Form1>(), nullptr);
+    QLockFile another(temp + QStringLiteral("/~skribbon.lock"));
+    EXPECT_FALSE(another.tryLock(0));
+    CloseAllWindows();
+    EXPECT_TRUE(another.tryLock(0)) << "given back at the end, after the clean-up";
+    EXPECT_FALSE(QFileInfo::exists(temp + QStringLiteral("/~skribbon")));
+}
 
 // The start that runs listens, and a file handed over reaches its main
 // window, which says what it says of a FILE argument.

@@ -9,11 +9,17 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLocalSocket>
+#include <QLockFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
+#include <chrono>
 #include <cstring>
+#include <future>
+#include <memory>
 #include <ostream>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -51,9 +57,16 @@ protected:
         socketPath = dir.path() + "/skribbon.socket";
     }
 
-    // Lets the running side's event loop take what has arrived.
-    bool WaitForTaken(qsizetype count) {
-        return QTest::qWaitFor([&] { return taken.size() >= count; }, 10000);
+    // A later start in a thread of its own, while this thread's event loop
+    // runs the listening side, as two processes would.
+    bool HandOver(const QString& path, int timeoutMs = kHandOverTimeoutMs) {
+        auto done = std::async(std::launch::async, [&] {
+            return HandOverToRunningInstance(socketPath, path, timeoutMs);
+        });
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+            30000));
+        return done.get();
     }
 
     // Sends bytes as they are, then closes, as a later start would.
@@ -85,8 +98,8 @@ class HandedPath : public HandOverTest, public ::testing::WithParamInterface<Goo
 
 TEST_P(HandedPath, ReachesTheRunningInstanceAsItWas) {
     ASSERT_TRUE(server.Listen(socketPath));
-    EXPECT_TRUE(HandOverToRunningInstance(socketPath, GetParam().path));
-    ASSERT_TRUE(WaitForTaken(1));
+    EXPECT_TRUE(HandOver(GetParam().path));
+    // Answered only once it was taken.
     EXPECT_EQ(taken, QStringList({GetParam().path}));
 }
 
@@ -113,8 +126,7 @@ TEST_P(BadMessage, IsDroppedAndTheNextOneStillArrives) {
     ASSERT_NO_FATAL_FAILURE(SendRaw(GetParam().bytes));
     server.TakeArrived();  // read whole before the next one comes
     EXPECT_TRUE(taken.isEmpty());
-    ASSERT_TRUE(HandOverToRunningInstance(socketPath, "/palm/good.pdb"));
-    ASSERT_TRUE(WaitForTaken(1));
+    ASSERT_TRUE(HandOver("/palm/good.pdb"));
     EXPECT_EQ(taken, QStringList({"/palm/good.pdb"}));
 }
 
@@ -144,17 +156,35 @@ TEST_F(HandOverTest, ASocketLeftByAKilledInstanceGetsNoAnswerUntilTheNextOneList
     EXPECT_FALSE(HandOverToRunningInstance(dir.path() + "/none.socket", "/palm/diddlebugdb.pdb", 300));
 
     ASSERT_TRUE(server.Listen(socketPath));
-    EXPECT_TRUE(HandOverToRunningInstance(socketPath, "/palm/diddlebugdb.pdb"));
-    ASSERT_TRUE(WaitForTaken(1));
+    EXPECT_TRUE(HandOver("/palm/diddlebugdb.pdb"));
     EXPECT_EQ(taken, QStringList({"/palm/diddlebugdb.pdb"}));
 }
 
-// No event loop runs here, as in a long command: the later starts are
-// taken all the same, and what they sent waits until it is read.
+// An instance that begins to end stops listening: a later start that
+// reached it before takes its connection closing unanswered as "not
+// taken", and one that comes after finds no one.
+TEST_F(HandOverTest, AnInstanceThatStopsListeningTakesNothingAndSaysSo) {
+    auto ending = std::make_unique<LaterStartsServer>([this](const QString& path) { taken << path; });
+    ASSERT_TRUE(ending->Listen(socketPath));
+    auto waiting = std::async(std::launch::async, [this] {
+        return HandOverToRunningInstance(socketPath, "/palm/db2.pdb");
+    });
+    // Its message arrives; the instance ends before its event loop reads it.
+    QThread::msleep(200);
+    ending.reset();
+    EXPECT_FALSE(waiting.get()) << "not taken, so the later start runs itself";
+    EXPECT_FALSE(HandOverToRunningInstance(socketPath, "/palm/db2.pdb", 300));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(taken.isEmpty());
+}
+
+// No event loop runs here, as in a long command: the later starts get no
+// answer, find the instance still there and end; what they sent waits
+// until it is read.
 TEST_F(HandOverTest, LaterStartsQueuedUpWhileTheRunningOneIsBusyAreTakenInTheirOrder) {
     ASSERT_TRUE(server.Listen(socketPath));
     const QStringList paths = {"/a/diddlebugdb.pdb", "/b/diddlebugdb.pdb", "/c/diddlebugdb.pdb"};
-    for (const QString& path : paths) ASSERT_TRUE(HandOverToRunningInstance(socketPath, path));
+    for (const QString& path : paths) ASSERT_TRUE(HandOverToRunningInstance(socketPath, path, 300));
     EXPECT_TRUE(taken.isEmpty());
     server.TakeArrived();
     EXPECT_EQ(taken, paths);
@@ -184,9 +214,61 @@ TEST(InstanceSocket, TheHolderOfTheLockListensInTheRuntimeFolder) {
     ASSERT_TRUE(seam().AcquireInstanceLock());
     seam().ListenForLaterStarts(take);
     EXPECT_TRUE(S_ISSOCK(Lstat(InstanceSocketPath()).st_mode));
-    EXPECT_TRUE(seam().HandOverToRunningInstance("/palm/diddlebugdb.pdb"));
+    auto done = std::async(std::launch::async,
+                           [] { return seam().HandOverToRunningInstance("/palm/diddlebugdb.pdb"); });
     EXPECT_TRUE(QTest::qWaitFor([&] { return !taken.isEmpty(); }, 10000));
+    EXPECT_TRUE(done.get());
     EXPECT_EQ(taken, QStringList({"/palm/diddlebugdb.pdb"}));
+
+    // The end begins: no one listens any more, the lock is still held.
+    StopListeningForLaterStarts();
+    EXPECT_FALSE(QFile::exists(InstanceSocketPath()));
+    EXPECT_FALSE(seam().HandOverToRunningInstance("/palm/diddlebugdb.pdb"));
+}
+
+// The work folder's lock beside it: held by a live process it is refused,
+// whichever runtime folder that process has; a dead owner's counts for
+// nothing, however new it is.
+TEST(WorkFolderLockTest, OneLiveInstancePerWorkFolder) {
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString workDir = temp.path() + "/~skribbon";
+    const QString lockPath = temp.path() + "/~skribbon.lock";
+
+    {
+        QLockFile other(lockPath);  // another instance, alive
+        ASSERT_TRUE(other.tryLock(0));
+        EXPECT_EQ(LockWorkFolder(workDir), WorkFolderLock::HeldByAnother);
+    }
+
+    // Left by an instance that was killed a moment ago.
+    QProcess gone;
+    gone.start("true");
+    ASSERT_TRUE(gone.waitForStarted());
+    const qint64 deadPid = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished());
+    {
+        QLockFile model(temp.path() + "/model.lock");
+        ASSERT_TRUE(model.tryLock(0));
+        QFile written(temp.path() + "/model.lock");
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        QByteArray content = written.readAll();
+        content = QByteArray::number(deadPid) + content.mid(content.indexOf('\n'));
+        QFile left(lockPath);
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+        left.write(content);
+    }
+    EXPECT_EQ(LockWorkFolder(workDir), WorkFolderLock::Taken);
+    EXPECT_EQ(LockWorkFolder(workDir), WorkFolderLock::Taken) << "asking again in the same process";
+    {
+        QLockFile later(lockPath);
+        EXPECT_FALSE(later.tryLock(0)) << "held while the instance runs";
+    }
+    UnlockWorkFolder();
+    EXPECT_FALSE(QFile::exists(lockPath));
+
+    EXPECT_EQ(LockWorkFolder(temp.path() + "/no such folder/~skribbon"), WorkFolderLock::Unavailable);
+    UnlockWorkFolder();
 }
 
 }  // namespace

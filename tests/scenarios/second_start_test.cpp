@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -77,13 +78,14 @@ protected:
 
     // Starts the program with these arguments in folder (the test's own when "").
     QProcess* Start(const QStringList& arguments, const QString& folder = QString(),
-                    const QString& program = SK_BIN_DIR "/skribbon") {
+                    const QString& program = SK_BIN_DIR "/skribbon",
+                    const QString& runtime = QString()) {
         auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("HOME", Path("home"));
         env.insert("XDG_CONFIG_HOME", Path("config"));
-        env.insert("XDG_RUNTIME_DIR", Path("runtime"));
+        env.insert("XDG_RUNTIME_DIR", runtime.isEmpty() ? Path("runtime") : runtime);
         env.insert("TEMP", Path("temp"));
         env.insert("TMPDIR", Path("temp"));
         env.remove("COMSPEC");
@@ -136,8 +138,9 @@ TEST_F(SecondStartTest, TheFileOfASecondStartOpensInTheRunningWindow) {
 }
 
 // The running window is busy: its converter waits at the first picture
-// until the test says go. Two later starts meanwhile end at once; when
-// the extraction is over, only the later one's file opens.
+// until the test says go. Two later starts meanwhile get no answer, find
+// it still there and end; when the extraction is over, only the later
+// one's file opens.
 TEST_F(SecondStartTest, ABusyWindowOpensOnlyTheLatestFileWhenItsExtractionEnds) {
     const QString bin = Path("bin");
     ASSERT_TRUE(QDir().mkpath(bin));
@@ -195,6 +198,74 @@ TEST_F(SecondStartTest, AfterAKilledInstanceTheNextStartRunsAndTakesLaterStarts)
     ASSERT_TRUE(Until([&] { return Images() == 2; }));
     EXPECT_EQ(Recent(), QStringList({db}));
     End(running);
+}
+
+// Exit has begun in the running window, and its clean-up takes a while
+// (a work folder full of pictures); a double click on another database
+// 50-100 ms later. The ending one takes nothing; the later start waits for
+// it to end, runs in its place and opens its file.
+TEST_F(SecondStartTest, AStartDuringTheExitRunsInItsPlaceAndOpensItsFile) {
+    const QString first = Database("a/diddlebugdb.pdb", 2);
+    const QString db2 = Database("b/db2.pdb", 3);
+    QProcess* ending = Start({first});
+    ASSERT_TRUE(Until([&] { return Images() == 2 && QFileInfo::exists(Socket()); }));
+    for (int i = 0; i < 30000; ++i) {
+        QFile picture(WorkDir() + QString("/left%1.bmp").arg(i));
+        ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    }
+
+    ::kill(static_cast<pid_t>(ending->processId()), SIGTERM);
+    QTest::qWait(75);
+    QProcess* later = Start({db2});
+    ASSERT_TRUE(ending->waitForFinished(60000));
+    EXPECT_EQ(ending->exitCode(), 0);
+
+    ASSERT_TRUE(Until([&] { return Images() == 3 || later->state() != QProcess::Running; }));
+    EXPECT_EQ(later->state(), QProcess::Running) << "the later start became the running one";
+    EXPECT_EQ(Images(), 3);
+    EXPECT_EQ(Recent().value(0), db2);
+    // It takes later starts itself.
+    const QString third = Database("c/diddlebugdb.pdb", 4);
+    ExpectEndsAtOnceWithZero(Start({third}));
+    ASSERT_TRUE(Until([&] { return Images() == 4; }));
+    End(later);
+}
+
+// Two logins, or two starts with different runtime folders, and the same
+// TEMP: the second sees the work folder in use. It says so (its message
+// box holds it) and touches nothing there; the first goes on.
+TEST_F(SecondStartTest, AStartWithAnotherRuntimeFolderLeavesTheWorkFolderAlone) {
+    const QString db = Database("palm/diddlebugdb.pdb", 3);
+    QProcess* running = Start({db});
+    // Extracted: the copy of the database goes last.
+    ASSERT_TRUE(Until([&] { return Images() == 3 && !QFileInfo::exists(WorkDir() + "/diddlebugdb.pdb"); }));
+    const auto listing = [this] {
+        QStringList out;
+        for (const QFileInfo& f : QDir(WorkDir()).entryInfoList(QDir::Files | QDir::Hidden))
+            out << f.fileName() + "@" + QString::number(f.lastModified().toMSecsSinceEpoch());
+        return out;
+    };
+    const QStringList before = listing();
+
+    const QString otherRuntime = Path("runtime2");
+    ASSERT_TRUE(QDir().mkpath(otherRuntime));
+    QFile::setPermissions(otherRuntime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                            QFileDevice::ExeOwner);
+    const QString other = Database("other/diddlebugdb.pdb", 5);
+    QProcess* second = Start({other}, QString(), SK_BIN_DIR "/skribbon", otherRuntime);
+    // Its lock of the runtime folder shows it got as far as the work folder's.
+    ASSERT_TRUE(Until([&] { return QFileInfo::exists(otherRuntime + "/skribbon.lock"); }));
+    EXPECT_FALSE(second->waitForFinished(3000)) << "it ended without a word";
+    EXPECT_FALSE(QFileInfo::exists(otherRuntime + "/skribbon.socket"));
+    EXPECT_EQ(listing(), before);
+    EXPECT_EQ(Recent(), QStringList({db}));
+
+    second->kill();
+    ASSERT_TRUE(second->waitForFinished(30000));
+    EXPECT_EQ(Images(), 3);
+    End(running);
+    EXPECT_FALSE(QFileInfo::exists(WorkDir()));
+    EXPECT_FALSE(QFileInfo::exists(Path("temp/~skribbon.lock"))) << "given back after the clean-up";
 }
 
 }  // namespace
