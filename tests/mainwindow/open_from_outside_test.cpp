@@ -249,9 +249,9 @@ TEST_F(OpenFromOutsideTest, ALaterStartWithoutAFileOnlyBringsTheWindowToTheFront
 // Handed over or named on the command line, a file gets the same answers.
 TEST_F(OpenFromOutsideTest, AFileHandedOverIsRefusedAsTheCommandLineFileIs) {
     const QString gone = Path("gone/diddlebugdb.pdb");
-    const QString unsupported = Path("there/DoodleDB.pdb");
-    WriteDatabase("there/DoodleDB.pdb", fixtures::MakeDiddleDB(fixtures::PatternSketches(1), "DoodleDB"));
-    for (const QString& file : {gone, unsupported}) {
+    const QString noDatabase = Path("there/notes.pdb");
+    WriteDatabase("there/notes.pdb", std::vector<uint8_t>(200, 'x'));
+    for (const QString& file : {gone, noDatabase}) {
         seam.messages.clear();
         Restart({file});
         ASSERT_TRUE(Until([&] { return !seam.messages.empty(); })) << file.toStdString();
