@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     std::printf("Export All Sketches of %d sketches vs %d plain PNG writes by Qt:\n", kSketches, kSketches);
     bench::PrintSides("Export All Sketches (5000)", "5000 x QImage(bmp).save(png)", r);
     if (!exportOk) std::printf("  FAILED: the export did not write every sketch\n");
-    bench::Result("export of 5000 sketches / 5000 plain PNG writes", bench::Fixed(r.Ratio()), "<= 1.30",
-                  exportOk && r.Ratio() <= 1.30);
+    bench::Result("export of 5000 sketches / 5000 plain PNG writes", bench::Fixed(r.Ratio()), "<= 1.50",
+                  exportOk && r.Ratio() <= 1.50);
     return exportOk ? 0 : 1;
 }

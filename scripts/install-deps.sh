@@ -21,12 +21,13 @@ build=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-de
 # and the software centre's entry; dpkg-dev (cpack's dpkg-shlibdeps) and
 # lintian for the Debian package; poppler-utils reads printed PDFs back;
 # tumbler and gnome-desktop run the thumbnailer as file managers do,
-# bubblewrap the sandbox gnome-desktop puts it in; dosfstools and fusefat
+# bubblewrap the sandbox gnome-desktop puts it in, dbus the session bus
+# tumbler's test runs on; dosfstools and fusefat
 # make the FAT folders of the export tests; pngcheck reads PNGs without Qt.
 tests=(make libgtest-dev libgmock-dev googletest xvfb xauth
        desktop-file-utils shared-mime-info libxml2-utils libglib2.0-bin groff-base appstream
        dpkg-dev lintian poppler-utils
-       tumbler libgnome-desktop-4-dev bubblewrap dosfstools fusefat pngcheck)
+       tumbler libgnome-desktop-4-dev bubblewrap dbus dosfstools fusefat pngcheck)
 
 with_tests=no print=no
 for arg in "$@"; do

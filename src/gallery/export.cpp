@@ -157,7 +157,7 @@ std::optional<ExportPlan> ExportTargets(const QString& folder, const QStringList
 // One picture as a PNG: written whole under a temporary name in the folder,
 // then renamed. No sync here: the whole folder is synced once at the end.
 bool WritePng(const QImage& picture, CheckedFile& file, QString* error) {
-    if (file.Open() && file.WriteImage(picture.convertToFormat(QImage::Format_Mono), "png") && file.Finish(false))
+    if (file.Open() && file.WriteImage(picture.convertToFormat(QImage::Format_Mono), "png") && file.Finish(CheckedFile::Sync::Started))
         return true;
     *error = file.Error();
     return false;

@@ -4,13 +4,14 @@
 // never handed out.
 #include "app/command_table.h"
 #include "app/globals.h"
+#include "gallery/export.h"
+#include "gallery/gallery_host.h"
 #include "gallery/frmimage.h"
 #include "platform/checked_file.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/printing.h"
 #include "platform/shell.h"
-#include "platform/wildcard.h"
 #include "services/file_dialogs.h"
 
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -59,9 +61,10 @@ bool IsImageFormat(const QByteArray& extension) {
            QImageWriter::supportedImageFormats().contains(extension);
 }
 
-// The extensions Save As writes: the bitmap copy, then every format Qt writes.
+// The extensions Save As writes: PNG and the bitmap first, then every
+// other format Qt writes.
 QList<QByteArray> WritableExtensions() {
-    QList<QByteArray> extensions = {"bmp"};
+    QList<QByteArray> extensions = {"png", "bmp"};
     for (const QByteArray& format : QImageWriter::supportedImageFormats())
         if (!extensions.contains(format)) extensions << format;
     return extensions;
@@ -97,7 +100,7 @@ QStringList SaveAsFilters() {
     // The common formats first, in this order, where they are written.
     QList<QByteArray> extensions;
     const QList<QByteArray> writable = WritableExtensions();
-    for (const char* common : {"bmp", "png", "jpeg", "jpg", "tif", "tiff", "webp"})
+    for (const char* common : {"png", "bmp", "jpeg", "jpg", "tif", "tiff", "webp"})
         if (writable.contains(common)) extensions << common;
     for (const QByteArray& extension : writable)
         if (!extensions.contains(extension)) extensions << extension;
@@ -138,7 +141,7 @@ bool SavePicture(const QImage& picture, const QString& target, QString* error) {
     // A folder that cannot be made: the file's own open says why.
     QDir().mkpath(folder);
     CheckedFile file(folder);
-    if (!file.Open() || !file.WriteImage(out, format) || !file.Finish(true)) {
+    if (!file.Open() || !file.WriteImage(out, format) || !file.Finish(CheckedFile::Sync::Done)) {
         *error = file.Error();
         return false;
     }
@@ -155,6 +158,14 @@ bool SavePicture(const QImage& picture, const QString& target, QString* error) {
     return false;
 }
 
+// The number of a window of the grid ("Image N/M"); 0 for a picture
+// loaded alone.
+int SketchNumberOf(const QString& caption) {
+    static const QRegularExpression image(QStringLiteral("^Image ([1-9][0-9]{0,4})/[0-9]+$"));
+    const QRegularExpressionMatch match = image.match(caption);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
 QString CopyFailedText(const QString& reason) {
     return QStringLiteral("Skribbon could not write the copy of the image into the work folder") + CRLF + "\"" + WorkDir + "\":" +
            CRLF + reason + ".";
@@ -166,7 +177,7 @@ QString frmImage::WriteTempCopy() {
     // The picture as loaded: zooming only changes how it is shown. Written
     // whole or not at all: the viewer must never get an empty file.
     CheckedFile copy(WorkDir);
-    if (!copy.Open() || !copy.WriteImage(Picture(), "bmp") || !copy.Finish(false)) return copy.Error();
+    if (!copy.Open() || !copy.WriteImage(Picture(), "bmp") || !copy.Finish(CheckedFile::Sync::None)) return copy.Error();
     std::mt19937 generator(static_cast<std::mt19937::result_type>(
         std::chrono::high_resolution_clock::now().time_since_epoch().count()));
     constexpr int32_t range = kHighest - kLowest + 1;
@@ -235,10 +246,14 @@ void frmImage::PrintImage() {
 }
 
 void frmImage::SaveImageAs() {
-    const QString caption = Caption();
-    if (Like(caption, "Image #/*")) SuggestedName = caption.mid(6, 1) + ".bmp";
-    if (Like(caption, "Image ##/*")) SuggestedName = caption.mid(6, 2) + ".bmp";
-    if (Like(caption, "Image ###/*")) SuggestedName = caption.mid(6, 3) + ".bmp";
+    // A sketch of the database: its name as the export names it, else its
+    // number. A picture loaded alone keeps the last name proposed.
+    if (const int n = SketchNumberOf(Caption()); n > 0) {
+        static const QStringList none;
+        const QStringList& names = Host() ? Host()->ExtractedSketchNames() : none;
+        const QString name = n <= names.size() ? names[n - 1] : QString();
+        SuggestedName = name.trimmed().isEmpty() ? QString::number(n) + ".bmp" : SketchFileName(name, n) + ".png";
+    }
     // The user's Pictures folder, else home, in place of the drive root.
     SelectedFile = ShowSaveDialog(QString(), SaveAsFolder(), SaveAsFilters(), SuggestedName);
     if (SelectedFile.isEmpty()) return;

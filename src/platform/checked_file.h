@@ -23,8 +23,12 @@ public:
     // The picture in the image format (Qt's name: "png", "bmp", ...), as
     // the format's writer makes it, text keys included.
     bool WriteImage(const QImage& image, const QByteArray& format);
-    // Closes the file, checked; with sync, once it is on the disk.
-    bool Finish(bool sync);
+    // How far the file is on the disk when Finish() returns: not asked
+    // for (a copy for the viewer), on its way (the writing has started;
+    // the caller syncs the folder once after many files), on it.
+    enum class Sync { None, Started, Done };
+    // Closes the file, checked, synced as asked.
+    bool Finish(Sync sync);
 
     enum class Placed { Done, Taken, Failed };
     // Renames the finished file to name (in its folder). Without replace,

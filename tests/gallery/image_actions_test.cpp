@@ -23,13 +23,13 @@ protected:
 
 bool QtWrites(const QByteArray& format) { return QImageWriter::supportedImageFormats().contains(format); }
 
-// The Save As filter: all files, bitmaps and PNG first, then an entry for
+// The Save As filter: all files, PNG and bitmaps first, then an entry for
 // every format Qt writes here and none for one it cannot write (GIF).
 // Each filter is "name (patterns)", the dialog showing the name alone.
 void ExpectSaveAsFilters(const QStringList& filters) {
     ASSERT_GE(filters.size(), 3);
-    EXPECT_EQ(filters.mid(0, 3), QStringList({"All files (*.*) (*)", "Bitmaps (*.bmp) (*.bmp)",
-                                              "PNG images (*.png) (*.png)"}));
+    EXPECT_EQ(filters.mid(0, 3), QStringList({"All files (*.*) (*)", "PNG images (*.png) (*.png)",
+                                              "Bitmaps (*.bmp) (*.bmp)"}));
     QStringList patterns;
     for (const QString& filter : filters) {
         const qsizetype open = filter.lastIndexOf('(');
@@ -170,22 +170,31 @@ TEST_F(ImageActions, SeparatorsDoNothing) {
 }
 
 struct NameCase {
+    const char* sketchName;  // of sketch 1
     const char* caption;
     const char* proposed;
 };
 
+// A named sketch proposes its name as the export writes it, in PNG; an
+// unnamed one, a number beyond the listing's names and a window that is no
+// sketch of the database ("Image N/M" only) propose its number as a bitmap,
+// or nothing.
 class ProposedName : public ImageActions, public ::testing::WithParamInterface<NameCase> {};
 
-TEST_P(ProposedName, ComesFromTheCaption) {
-    Extract(1);
+TEST_P(ProposedName, ComesFromTheSketch) {
+    auto sketches = fixtures::PatternSketches(1);
+    sketches[0].name = GetParam().sketchName;
+    CurrentDatabase = Database("db/diddlebugdb.pdb", sketches);
+    form->ExtractDatabase();
+    ASSERT_EQ(form->ImageCount, 1);
     frmImage* f = Images().front();
     f->SetCaption(GetParam().caption);
     f->mnuImage->Choose(ImageItem::SaveAs);  // cancelled
     ASSERT_EQ(seam.dialogs.size(), 1u);
     const TestSeam::Dialog& request = seam.dialogs[0];
     EXPECT_TRUE(request.save);
-    EXPECT_EQ(request.proposedName, GetParam().proposed);
-    EXPECT_EQ(f->SuggestedName, GetParam().proposed);
+    EXPECT_EQ(request.proposedName, QString::fromUtf8(GetParam().proposed));
+    EXPECT_EQ(f->SuggestedName, QString::fromUtf8(GetParam().proposed));
     ExpectSaveAsFilters(request.filters);
     EXPECT_TRUE(request.title.isEmpty());
     // No Pictures folder in the test's home: the home itself.
@@ -193,14 +202,20 @@ TEST_P(ProposedName, ComesFromTheCaption) {
     EXPECT_TRUE(SelectedFile.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Captions, ProposedName,
-                         ::testing::Values(NameCase{"Image 7/23", "7.bmp"},
-                                           NameCase{"Image 42/99", "42.bmp"},
-                                           NameCase{"Image 123/150", "123.bmp"},
-                                           NameCase{"Image 1234/2000", ""},
-                                           NameCase{"17.bmp", ""},
-                                           NameCase{"Image x/3", ""}),
-                         [](const auto& info) { return "caption" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Sketches, ProposedName,
+    ::testing::Values(NameCase{"Harbour view", "Image 1/1", "Harbour view.png"},
+                      NameCase{"  ../K\xE4se: 50%", "Image 1/1", "_._K\xC3\xA4se: 50%.png"},
+                      NameCase{"-x", "Image 1/1", "_x.png"},
+                      NameCase{"", "Image 1/1", "1.bmp"},
+                      NameCase{"   ", "Image 1/1", "1.bmp"},
+                      NameCase{"Harbour view", "Image 7/23", "7.bmp"},
+                      NameCase{"Harbour view", "Image 123/150", "123.bmp"},
+                      NameCase{"Harbour view", "Image 1234/2000", "1234.bmp"},
+                      NameCase{"Harbour view", "Image 32767/32767", "32767.bmp"},
+                      NameCase{"Harbour view", "17.bmp", ""},
+                      NameCase{"Harbour view", "Image x/3", ""}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(ImageActions, ProposedNameKeepsItsLastValue) {
     Extract(1);
@@ -272,10 +287,10 @@ TEST_F(ImageActions, SaveAsWritesTheFormatItsNameAsksFor) {
                                  extension + " images. It can write: ";
             ASSERT_TRUE(prompt.startsWith(head) && prompt.endsWith(".")) << prompt.toStdString();
             const QStringList named = prompt.sliced(head.size()).chopped(1).split(", ");
-            QStringList writable = {".bmp"};
+            QStringList writable = {".png", ".bmp"};
             for (const QByteArray& format : QImageWriter::supportedImageFormats())
-                if (format != "bmp") writable << "." + QString::fromLatin1(format);
-            EXPECT_EQ(named, writable) << "the bitmap copy, then every format Qt writes";
+                if (format != "bmp" && format != "png") writable << "." + QString::fromLatin1(format);
+            EXPECT_EQ(named, writable) << "PNG and the bitmap, then every format Qt writes";
             EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
             EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
             EXPECT_FALSE(QFileInfo::exists(ParentOf(target))) << "no file, no folder";

@@ -15,6 +15,9 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -535,5 +538,162 @@ TEST_F(Thumbnailer, PathsBeginningWithADashFollowTwoDashes) {
     EXPECT_EQ(Listing(root_ / "work"), std::vector<std::string>{"-out.png"});
     EXPECT_EQ(QImage(QString::fromStdString((root_ / "work/-out.png").string())).width(), 96);
 }
+
+// tumbler creates the output file, holds it open, runs the thumbnailer and
+// reads the picture through its own handle: the file must be written in
+// place, not replaced.
+TEST_F(Thumbnailer, WritesThePictureIntoTheFileTheCallerHoldsOpen) {
+    const fs::path input = Input(fixtures::MakeDiddleBugDB(fixtures::PatternSketches(2)));
+    const fs::path output = root_ / "out put/thumb.png";
+    ASSERT_TRUE(fixtures::WriteFile(output, std::vector<uint8_t>(300000, 'x')));  // longer than the picture
+    const int held = ::open(output.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    struct stat before {};
+    ASSERT_EQ(::fstat(held, &before), 0);
+    const Result r = Thumbnail(input, 128);
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::string bytes;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(held, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<size_t>(got));
+    struct stat after {};
+    ASSERT_EQ(::fstat(held, &after), 0);
+    ::close(held);
+    EXPECT_GT(after.st_nlink, 0u);  // still the file at the output path
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(bytes, Slurp(output));
+    QImage picture;
+    ASSERT_TRUE(picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "PNG"));
+    EXPECT_EQ(Disagreements(picture, fixtures::PatternBitmap(1), 160), 0);
+}
+
+// An output that is the database, or anything but a plain file, is
+// refused with nothing written; a link there is not followed.
+TEST_F(Thumbnailer, RefusesAnOutputThatIsTheDatabaseOrNoPlainFile) {
+    const std::vector<uint8_t> db = fixtures::MakeDiddleBugDB(fixtures::PatternSketches(1));
+    const fs::path input = Input(db);
+    const fs::path out = root_ / "out put";
+    ASSERT_TRUE(fixtures::WriteFile(out / "target.png", {'o', 'l', 'd'}));
+    const struct {
+        const char* label;
+        std::function<fs::path()> make;
+        const char* says;
+        std::function<bool(const fs::path&)> unchanged;
+    } cases[] = {
+        {"the database itself", [&] { return input; }, "is the database itself",
+         [&](const fs::path& p) { return Slurp(p) == std::string(db.begin(), db.end()); }},
+        {"a hard link to the database",
+         [&] { fs::create_hard_link(input, out / "hard.png"); return out / "hard.png"; }, "is the database itself",
+         [&](const fs::path& p) { return Slurp(p) == std::string(db.begin(), db.end()); }},
+        {"a FIFO", [&] { ::mkfifo((out / "fifo.png").c_str(), 0600); return out / "fifo.png"; }, "FIFO",
+         [](const fs::path& p) { return fs::is_fifo(p); }},
+        {"a socket",
+         [&] {
+             const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un addr{};
+             addr.sun_family = AF_UNIX;
+             const std::string path = (out / "sock.png").string();
+             std::copy_n(path.c_str(), std::min(path.size() + 1, sizeof addr.sun_path), addr.sun_path);
+             EXPECT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0) << path;
+             ::close(sock);
+             return out / "sock.png";
+         },
+         "socket", [](const fs::path& p) { return fs::is_socket(p); }},
+        {"a device", [] { return fs::path("/dev/null"); }, "device",
+         [](const fs::path& p) { return fs::is_character_file(p); }},
+        {"a folder", [&] { fs::create_directory(out / "dir.png"); return out / "dir.png"; }, "folder",
+         [](const fs::path& p) { return fs::is_directory(fs::symlink_status(p)) && fs::is_empty(p); }},
+        {"a folder's name", [&] { return fs::path((out / "dir.png").string() + "/"); }, "folder",
+         [&](const fs::path&) { return fs::is_empty(out / "dir.png"); }},
+        {"a link to a file",
+         [&] { fs::create_symlink(out / "target.png", out / "link.png"); return out / "link.png"; }, "link",
+         [&](const fs::path& p) { return fs::is_symlink(p) && Slurp(out / "target.png") == "old"; }},
+        {"a dangling link",
+         [&] { fs::create_symlink(out / "missing.png", out / "dangling.png"); return out / "dangling.png"; }, "link",
+         [&](const fs::path& p) { return fs::is_symlink(p) && !fs::exists(out / "missing.png"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const fs::path output = c.make();
+        const Result r = Thumbnail(input, 128, output.string());
+        EXPECT_EQ(r.code, 5) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_TRUE(c.unchanged(output));
+    }
+}
+
+// Runs a command line with the given environment (PATH searched), as a
+// file manager's helper does.
+Result RunClient(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& capture) {
+    return RunIn(args, "/", env, capture);
+}
+
+// The first executable of the candidates, or "".
+std::string Found(const std::vector<std::string>& candidates) {
+    for (const auto& c : candidates)
+        if (::access(c.c_str(), X_OK) == 0) return c;
+    return "";
+}
+
+// Xfce's Thunar asks tumbler, over D-Bus, which runs the installed entry.
+TEST_F(Thumbnailer, TumblerMakesTheThumbnailThroughTheInstalledEntry) {
+    const std::string tumblerd = Found({"/usr/lib/x86_64-linux-gnu/tumbler-1/tumblerd", "/usr/lib/tumbler-1/tumblerd",
+                                        "/usr/libexec/tumbler-1/tumblerd"});
+    if (tumblerd.empty()) GTEST_SKIP() << "tumbler is not installed (Debian package tumbler)";
+    if (Found({"/usr/bin/dbus-run-session"}).empty() || Found({"/usr/bin/gdbus"}).empty())
+        GTEST_SKIP() << "dbus-run-session or gdbus is missing (Debian packages dbus, libglib2.0-bin)";
+    // The first sketch damaged: the picture must be the second one.
+    const fs::path input = Input(fixtures::MakePdb(
+        "DiddleBugDB", "DIDB", {DamagedDiddleBugRecord(Pattern(1)), fixtures::MakeDiddleBugRecord(Pattern(2))}));
+    const fs::path cache = root_ / "home/.cache";
+    const Result r = RunClient(
+        {"dbus-run-session", "--", fs::path(SK_SOURCE_DIR) / "tests/thumbnailer/tumbler_queue.sh", tumblerd,
+         "file://" + input.string(), entry_.keys["MimeType"].substr(0, entry_.keys["MimeType"].size() - 1)},
+        {"PATH=" + (kPrefix / "bin").string() + ":/usr/bin:/bin", "HOME=" + (root_ / "home").string(),
+         "XDG_DATA_DIRS=" + (kPrefix / "share").string() + ":/usr/share", "XDG_CACHE_HOME=" + cache.string(),
+         "XDG_RUNTIME_DIR=" + (root_ / "tmp").string(), "TMPDIR=" + (root_ / "tmp").string()},
+        root_ / "capture");
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    const std::string picturePath = r.out.substr(0, r.out.find('\n'));
+    const QImage picture(QString::fromStdString(picturePath), "PNG");
+    ASSERT_FALSE(picture.isNull()) << picturePath;
+    EXPECT_EQ(picture.width(), 128);
+    EXPECT_EQ(Disagreements(picture, fixtures::PatternBitmap(2), 160), 0);
+}
+
+#ifdef SK_GNOME_CLIENT
+// GNOME Files asks gnome-desktop's factory, which runs the entry in its
+// bubblewrap sandbox: only /usr (and the input and output) are seen there,
+// so the thumbnailer is installed under /usr, in a folder of its own that
+// the factory reads through XDG_DATA_DIRS and PATH.
+TEST_F(Thumbnailer, GnomeDesktopMakesTheThumbnailInItsSandbox) {
+    if (Found({"/usr/bin/bwrap"}).empty()) GTEST_SKIP() << "bubblewrap is not installed";
+    if (::geteuid() != 0) GTEST_SKIP() << "installing under /usr/local needs root";
+    std::string pattern = "/usr/local/lib/skribbon-thumbnailer-test.XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) GTEST_SKIP() << "cannot make a folder under /usr/local/lib";
+    const fs::path prefix = pattern;
+    fs::copy(kPrefix, prefix, fs::copy_options::recursive);
+    const fs::path input = Input(fixtures::MakeDiddleBugDB({Pattern(3), Pattern(4)}));
+    const fs::path png = root_ / "out put/gnome.png";
+    const Result r = RunClient(
+        {SK_GNOME_CLIENT, "file://" + input.string(),
+         entry_.keys["MimeType"].substr(0, entry_.keys["MimeType"].size() - 1), png.string()},
+        {"PATH=" + (prefix / "bin").string() + ":/usr/bin:/bin", "HOME=" + (root_ / "home").string(),
+         "XDG_DATA_DIRS=" + (prefix / "share").string() + ":/usr/share",
+         "XDG_CACHE_HOME=" + (root_ / "home/.cache").string(), "XDG_RUNTIME_DIR=" + (root_ / "tmp").string(),
+         "TMPDIR=" + (root_ / "tmp").string()},
+        root_ / "capture");
+    fs::remove_all(prefix);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const QImage picture(QString::fromStdString(png.string()), "PNG");
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.width(), 128);
+    EXPECT_EQ(Disagreements(picture, fixtures::PatternBitmap(3), 160), 0);
+}
+#else
+TEST_F(Thumbnailer, GnomeDesktopMakesTheThumbnailInItsSandbox) {
+    GTEST_SKIP() << "gnome-desktop was not found when the tests were configured (Debian package libgnome-desktop-4-dev)";
+}
+#endif
 
 }  // namespace

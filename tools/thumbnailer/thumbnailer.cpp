@@ -5,9 +5,12 @@
 #include <QImageWriter>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include "bugbmp/bmp_writer.h"
 #include "bugbmp/palm_database.h"
 #include "bugbmp/sketch.h"
 #include "core/palm_header.h"
@@ -149,6 +152,81 @@ bool EncodePng(const QImage& image, std::vector<uint8_t>& bytes) {
     return true;
 }
 
+// What the output path holds now, when it cannot take the picture: the
+// database itself, a device, FIFO, socket, folder or link. "" when it can.
+std::string RefusalOf(const struct stat& out, const struct stat& in, const std::string& output) {
+    if (out.st_dev == in.st_dev && out.st_ino == in.st_ino)
+        return Shown(output) + " is the database itself: it is not overwritten";
+    if (S_ISLNK(out.st_mode)) return Shown(output) + " is a link: it is not followed";
+    if (S_ISDIR(out.st_mode)) return Shown(output) + " is a folder, not a file";
+    if (!S_ISREG(out.st_mode)) return Shown(output) + " is a device, FIFO or socket, not a file";
+    return "";
+}
+
+// Writes the picture into the output path in place: a file manager such
+// as tumbler creates the output, runs the thumbnailer and then reads the
+// file through the handle it opened before, so the file must stay the
+// same file (no temporary file renamed over it). Whatever the path holds
+// other than a regular file, or the database itself, is left alone.
+bool WriteInPlace(const std::string& input, const std::string& output, const std::vector<uint8_t>& png,
+                  std::string& reason) {
+    struct stat in {};
+    if (::stat(input.c_str(), &in) != 0) {
+        reason = "cannot look at " + Shown(input) + " (" + std::strerror(errno) + ")";
+        return false;
+    }
+    if (output.empty() || output.back() == '/') {
+        reason = Shown(output) + " names a folder, not a file";
+        return false;
+    }
+    // A look first, so that a device or FIFO is never even opened.
+    struct stat out {};
+    if (::lstat(output.c_str(), &out) == 0) {
+        reason = RefusalOf(out, in, output);
+        if (!reason.empty()) return false;
+    }
+    bool created = true;
+    int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0 && errno == EEXIST) {
+        created = false;
+        fd = ::open(output.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    }
+    if (fd < 0) {
+        reason = errno == ELOOP ? Shown(output) + " is a link: it is not followed"
+                                : "cannot write " + Shown(output) + " (" + std::strerror(errno) + ")";
+        return false;
+    }
+    // What was opened, in case the path changed since the look.
+    if (::fstat(fd, &out) != 0 || !(reason = RefusalOf(out, in, output)).empty()) {
+        if (reason.empty()) reason = "cannot write " + Shown(output) + " (" + std::strerror(errno) + ")";
+        ::close(fd);
+        return false;
+    }
+    bool ok = ::ftruncate(fd, 0) == 0;
+    const uint8_t* p = png.data();
+    size_t left = png.size();
+    while (ok && left > 0) {
+        const ssize_t w = ::write(fd, p, left);
+        if (w < 0 && errno == EINTR) continue;
+        ok = w > 0;
+        if (ok) {
+            p += w;
+            left -= static_cast<size_t>(w);
+        }
+    }
+    int error = ok ? 0 : errno;
+    // Half a picture is no picture: none of it stays in the file.
+    if (!ok) [[maybe_unused]] const int cleared = ::ftruncate(fd, 0);
+    // close reports what a network file system kept back until then.
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        reason = "cannot write " + Shown(output) + " (" + std::strerror(error) + ")";
+        if (created) ::unlink(output.c_str());
+        return false;
+    }
+    return true;
+}
+
 int Thumbnail(const std::string& input, const std::string& output, int size, std::string& err) {
     std::string reason;
     if (!LookIsDatabase(input, reason)) {
@@ -198,16 +276,7 @@ int Thumbnail(const std::string& input, const std::string& output, int size, std
         err += Message("cannot make the PNG picture");
         return kOutputNotWritable;
     }
-    // Through a temporary file beside the output and a rename: a file
-    // manager never finds half a picture.
-    const size_t slash = output.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string() : slash == 0 ? "/" : output.substr(0, slash);
-    const std::string name = slash == std::string::npos ? output : output.substr(slash + 1);
-    if (name.empty()) {
-        err += Message(Shown(output) + " names a folder, not a file");
-        return kOutputNotWritable;
-    }
-    if (!bugbmp::WriteFileAtomically(dir, name, png, reason)) {
+    if (!WriteInPlace(input, output, png, reason)) {
         err += Message(reason);
         return kOutputNotWritable;
     }
