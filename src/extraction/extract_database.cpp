@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/menus.h"
 #include "platform/msgbox.h"
+#include "platform/plain_text.h"
 #include "platform/process.h"
 #include "platform/seam.h"
 #include "platform/statusbar.h"
@@ -200,7 +201,7 @@ void ShowWorkFolderFull(const QString& what, QString reason) {
 // busy with an empty status and progress.
 void BeginExtraction(Form1& f) {
     if (f.ActiveForm() || !f.ChildForms().empty()) f.UnloadChildForms();
-    f.setWindowTitle(kTitle + " - [" + CurrentDatabase + "]");
+    f.setWindowTitle(PlainTitle(kTitle + " - [" + CurrentDatabase + "]"));
     EnterBusyState(&f);
     SetStatus(f, QString());
     f.ProgressBar->setValue(f.ProgressBar->minimum());

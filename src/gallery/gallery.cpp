@@ -6,6 +6,7 @@
 #include "gallery/gallery_host.h"
 #include "platform/files.h"
 #include "platform/forms.h"
+#include "platform/plain_text.h"
 #include "platform/workdir.h"
 
 Gallery::Gallery(MdiFrame* frame, GalleryHost& host) : frame_(frame), host_(host) {}
@@ -36,7 +37,7 @@ void Gallery::ShowImageSet(int First, int Last) {
         else f->SetPicture(picture);
         f->SetCaption("Image " + QString::number(n) + "/" + QString::number(count));
         // The sketch's name from the listing, on the picture.
-        if (n <= names.size()) f->Sketch->setToolTip(names[n - 1]);
+        if (n <= names.size()) f->Sketch->setToolTip(PlainToolTip(names[n - 1]));
         const int top = (CurRow - 1) * CellHeight;
         const int left = (CurColumn - 1) * CellWidth;
         f->Move(left, top);

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/menus.h"
 #include "platform/msgbox.h"
+#include "platform/plain_text.h"
 #include "platform/seam.h"
 #include "platform/single_instance.h"
 #include "platform/statusbar.h"
@@ -250,7 +251,7 @@ void Form1::LoadRecentList() {
 void Form1::RestoreLastDatabase() {
     CurrentDatabase = StoredLastDatabase();
     if (!CurrentDatabase.isEmpty() && !Dir(CurrentDatabase, Lookup::WithHidden).isEmpty()) {
-        setWindowTitle(kTitle + " - [" + CurrentDatabase + "]");
+        setWindowTitle(PlainTitle(kTitle + " - [" + CurrentDatabase + "]"));
         // Nothing is extracted before View: the empty window says how.
         StatusBar->SetSimpleText("Database > View (Ctrl+V) shows " + QFileInfo(CurrentDatabase).fileName() +
                                  ".");

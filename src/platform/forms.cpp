@@ -2,6 +2,7 @@
 
 #include "platform/commands.h"
 #include "platform/menus.h"
+#include "platform/plain_text.h"
 #include "platform/seam.h"
 #include "platform/twips.h"
 
@@ -287,11 +288,13 @@ Menu* MdiChildForm::AddMenu(const QString& Name, const QString& Caption) {
     return m;
 }
 
-QString MdiChildForm::Caption() const { return sub_->windowTitle(); }
+QString MdiChildForm::Caption() const { return caption_; }
 
 void MdiChildForm::SetCaption(const QString& caption) {
-    sub_->setWindowTitle(caption);
-    setWindowTitle(caption);
+    caption_ = caption;
+    // A file name shows as it is, "[*]" included.
+    sub_->setWindowTitle(PlainTitle(caption));
+    setWindowTitle(PlainTitle(caption));
 }
 
 void MdiChildForm::ShowChild() {

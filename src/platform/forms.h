@@ -190,5 +190,6 @@ private:
     MdiFrame* frame_;
     QMdiSubWindow* sub_;
     std::vector<Menu*> menus_;
+    QString caption_;
     bool closing_ = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/menus.h"
 
 #include "platform/commands.h"
+#include "platform/plain_text.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -187,8 +188,8 @@ std::vector<std::pair<QString, QMdiSubWindow*>> Menu::windowList() const {
     int n = 0;
     for (QMdiSubWindow* w : windowListArea_->subWindowList()) {
         ++n;
-        QString title = w->windowTitle();
-        title.replace("&", "&&");
+        // A file name is shown as it is: no access key, no dropped "[*]".
+        const QString title = PlainMenuText(ShownTitle(w->windowTitle()));
         out.emplace_back((n < 10 ? "&" : QString()) + QString::number(n) + " " + title, w);
     }
     return out;

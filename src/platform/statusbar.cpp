@@ -1,5 +1,7 @@
 #include "platform/statusbar.h"
 
+#include "platform/plain_text.h"
+
 #include <QHelpEvent>
 #include <QLabel>
 #include <QToolTip>
@@ -46,7 +48,7 @@ bool SimpleStatusBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == text_ && event->type() == QEvent::ToolTip) {
         const QString tip = ToolTipText();
         if (tip.isEmpty()) QToolTip::hideText();
-        else QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip, text_);
+        else QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), PlainToolTip(tip), text_);
         return true;
     }
     return QStatusBar::eventFilter(watched, event);

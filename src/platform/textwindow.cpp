@@ -1,6 +1,7 @@
 #include "platform/textwindow.h"
 
 #include "platform/msgbox.h"
+#include "platform/plain_text.h"
 
 #include <QApplication>
 #include <QFile>
@@ -27,7 +28,7 @@ TextWindow::TextWindow(const QString& path) : QPlainTextEdit(nullptr), path_(pat
     setAttribute(Qt::WA_DeleteOnClose);
     // A window of its own: it must not keep the program alive, nor end it.
     setAttribute(Qt::WA_QuitOnClose, false);
-    setWindowTitle(QFileInfo(path).fileName() + QStringLiteral(" - Skribbon"));
+    setWindowTitle(PlainTitle(QFileInfo(path).fileName() + QStringLiteral(" - Skribbon")));
     setReadOnly(true);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

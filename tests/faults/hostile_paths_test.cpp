@@ -11,6 +11,15 @@
 #include "core/cmdline.h"
 #include "platform/process.h"
 #include "platform/settings.h"
+#include "support/shown_text.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QWindow>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace faults {
 namespace {
@@ -244,6 +253,134 @@ INSTANTIATE_TEST_SUITE_P(Names, RelativeTempTest,
                          ::testing::Values(RelativeCase{"Plain", "rel"},
                                            RelativeCase{"Option", "-rel"},
                                            RelativeCase{"Nested", "a b/c"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace faults
+
+// Sketch names, file names and folders that look like markup, in every
+// place the program shows them: the pictures' tool tips, the caption, the
+// recent list, a window loaded alone and the window list, the status bar
+// and its tool tip. Each shows as written, and nothing the markup names is
+// read: Qt takes such a text for rich text where it guesses, and an image
+// in it is loaded from the file it names (/dev/zero until memory runs out).
+namespace faults {
+namespace {
+
+struct TextCase {
+    const char* label;
+    QString text;  // "FILE" stands for a real picture's path
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.label; }
+
+std::vector<TextCase> TextCases() {
+    return {{"DevZero", "<img src=/dev/zero>"},
+            {"LocalPicture", "<img src=FILE>"},
+            {"Bold", "<b>x</b>"},
+            {"Entity", "&amp;"},
+            {"ManyLessThan", QString(128, QLatin1Char('<'))},
+            {"Heading", "<h1>x</h1>"},
+            {"Placeholder", "a[*]b & c"}};
+}
+
+// Opens of the watched files by this process or any other, seen through
+// inotify: a file Qt loads for an image shows here, however it reads it.
+class OpenWatch {
+public:
+    OpenWatch() : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+    ~OpenWatch() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool Watch(const QString& path) {
+        return fd_ >= 0 &&
+               ::inotify_add_watch(fd_, QFile::encodeName(path).constData(), IN_OPEN | IN_ACCESS) >= 0;
+    }
+    // How many opens and reads came since the last look.
+    int Events() {
+        int events = 0;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(fd_, buffer, sizeof buffer)) > 0)
+            for (char* p = buffer; p < buffer + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+                ++events;
+        return events;
+    }
+
+private:
+    int fd_;
+};
+
+class HostileTextTest : public FaultsTest, public ::testing::WithParamInterface<TextCase> {
+protected:
+    QString Text() const {
+        QString text = GetParam().text;
+        return text.replace("FILE", Path("picture/local.png"));
+    }
+};
+
+TEST_P(HostileTextTest, ShowsAsWrittenAndReadsNothing) {
+    // A real picture for "<img src=FILE>" to name.
+    QDir().mkpath(Path("picture"));
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(Path("picture/local.png")));
+    OpenWatch watch;
+    ASSERT_TRUE(watch.Watch(Path("picture/local.png")));
+    ASSERT_TRUE(watch.Watch("/dev/zero"));
+    watch.Events();
+
+    const QString text = Text();
+    auto sketches = fixtures::PatternSketches(3);
+    for (auto& s : sketches) s.name = text.toStdString();
+    // As a folder of the database's path ("/" makes more folders of it).
+    const QString db = Database(Path("palm/") + text + "/diddlebugdb.pdb", sketches);
+    Load();
+    SetInnerSize(7700, 5700);
+    seam.dialogAnswers = {db};
+    form->mnuDataItem_Click(DataItem::Open);
+    ASSERT_EQ(StatusText(form), "3 image(s) extracted from database.");
+    ASSERT_EQ(Images().size(), 3u);
+
+    EXPECT_EQ(form->windowHandle()->title(), "Skribbon - [" + db + "]") << "the caption";
+    for (frmImage* image : Images()) EXPECT_EQ(ShownToolTip(image->Sketch), text) << "a picture's tool tip";
+    EXPECT_EQ(form->mnuData->Item(DataItem::FirstRecent)->iconText(), "1 " + db) << "the recent list";
+
+    // A picture loaded alone, under the text as its file name.
+    const QString single = Path("single/") + text + ".bmp";
+    QDir().mkpath(QFileInfo(single).path());
+    ASSERT_TRUE(QFile::copy(WorkDir + "/1.bmp", single));
+    seam.dialogAnswers = {single};
+    Images()[0]->mnuToolsItem_Click(ToolsItem::LoadSingleImage);
+    ASSERT_EQ(Images().size(), 4u);
+    frmImage* alone = Images()[3];
+    EXPECT_EQ(alone->Caption(), QFileInfo(single).fileName());
+    QMenu* windows = alone->mnuWindow->qmenu();
+    windows->popup(QPoint(0, 0));
+    QStringList listed;
+    for (QAction* a : windows->actions())
+        if (!a->isSeparator() && a->isCheckable()) listed << a->iconText();
+    windows->close();
+    EXPECT_EQ(listed.value(3), "4 " + QFileInfo(single).fileName()) << listed.join(" | ").toStdString();
+
+    // The export's folder in the status bar, long enough to be cut there,
+    // so that its tool tip shows it whole.
+    const QString folder = Path("export/") + QString(90, QLatin1Char('x')) + "/" + text;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    seam.folderAnswers = {folder};
+    form->mnuDataItem_Click(DataItem::ExportAll);
+    const QString status = StatusText(form);
+    EXPECT_EQ(status, "3 sketch(es) exported to " + folder + ".");
+    auto* label = form->StatusBar->findChild<QLabel*>("SimpleText");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(ShownText(label->text(), label->textFormat()), status) << "the status bar";
+    ASSERT_EQ(form->StatusBar->ToolTipText(), status) << "the status text is not cut";
+    EXPECT_EQ(ShownToolTip(label, QPoint(4, label->height() / 2)), status) << "the status bar's tool tip";
+
+    EXPECT_EQ(watch.Events(), 0) << "a file named in the text was opened or read";
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, HostileTextTest, ::testing::ValuesIn(TextCases()),
                          [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The image window: its menus, what it copies from the main window, its
 // size and zoom, Load Single Image, and the mouse on the picture.
 #include "gallery_fixture.h"
+#include "support/shown_text.h"
 
 #include "platform/settings.h"
 
@@ -392,9 +393,9 @@ TEST_F(ImageWindow, ThePictureNamesItsSketch) {
     form->ExtractDatabase();
     ASSERT_EQ(Images().size(), 3u);
     EXPECT_EQ(Captions(), SetCaptions(1, 3, 3));
-    EXPECT_EQ(Images()[0]->Sketch->toolTip(), QString::fromUtf8("Einkauf: Brot & K\xC3\xA4se \"frisch\""));
-    EXPECT_EQ(Images()[1]->Sketch->toolTip(), QString());
-    EXPECT_EQ(Images()[2]->Sketch->toolTip(), "Sketch 3");
+    EXPECT_EQ(ShownToolTip(Images()[0]->Sketch), QString::fromUtf8("Einkauf: Brot & K\xC3\xA4se \"frisch\""));
+    EXPECT_EQ(ShownToolTip(Images()[1]->Sketch), QString());
+    EXPECT_EQ(ShownToolTip(Images()[2]->Sketch), "Sketch 3");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // leaves, a damaged sketch's placeholder, and the failure when the work
 // directory is lost.
 #include "gallery_fixture.h"
+#include "support/shown_text.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -229,7 +230,7 @@ TEST_P(BrokenFifth, GetsAPlaceholderInItsCellAndTheSetGoesOn) {
     frmImage* fifth = Images()[4];
     EXPECT_EQ(fifth->Sketch->PlaceholderText(), "Sketch 5 is damaged");
     EXPECT_TRUE(fifth->Picture().isNull());
-    EXPECT_EQ(fifth->Sketch->toolTip(), "Sketch 5") << "the sketch's name, as on the others";
+    EXPECT_EQ(ShownToolTip(fifth->Sketch), "Sketch 5") << "the sketch's name, as on the others";
     EXPECT_EQ(fifth->Left(), 2550);
     EXPECT_EQ(fifth->Top(), 2835);
     EXPECT_EQ(fifth->Width(), 2550);

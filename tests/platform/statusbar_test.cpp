@@ -2,6 +2,7 @@
 // with the detail that only the tip carries below it; none for a text that
 // fits and has no detail.
 #include "platform/statusbar.h"
+#include "support/shown_text.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ TEST_P(StatusBarTip, ShowsWhatTheBarCannot) {
     QToolTip::hideText();
     QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), label->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(label, &hover);
-    EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), expected);
+    EXPECT_EQ(QToolTip::isVisible() ? ShownText(QToolTip::text()) : QString(), expected);
     QToolTip::hideText();
 }
 

@@ -1,6 +1,7 @@
 // A database with damaged sketches, and Cascade, as a person meets them:
 // real keys and clicks on the real window.
 #include "scenarios/scenario_fixture.h"
+#include "support/shown_text.h"
 
 #include <QMdiSubWindow>
 
@@ -103,7 +104,7 @@ TEST_F(DamagedSketchScenario, APlaceholderStandsInForTheSketchAndEverySetShows) 
     frmImage* damaged = Window("Image 14/20");
     ASSERT_NE(damaged, nullptr);
     EXPECT_EQ(damaged->Sketch->PlaceholderText(), "Sketch 14 is damaged");
-    EXPECT_EQ(damaged->Sketch->toolTip(), "Sketch 14");
+    EXPECT_EQ(ShownToolTip(damaged->Sketch), "Sketch 14");
     EXPECT_EQ(damaged->Left(), 2550);
     EXPECT_EQ(damaged->Top(), 0);
     for (frmImage* f : Images()) {
