@@ -22,7 +22,8 @@ const std::vector<CommandRow> kRows = {
     {M::Data, 14, "Recent Database 4", "", InBoth, nullptr, nullptr, 0, false},
     {M::Data, 15, "Recent Database 5", "", InBoth, nullptr, nullptr, 0, false},
     {M::Data, 20, "-", "", InBoth, nullptr, nullptr, 0, false},
-    {M::Data, DataItem::Exit, "&Exit", "Ctrl+E", InBoth, "DataExit", "Exit Skribbon [Ctrl+E]", 1, false},
+    // Ctrl+Q quits as on the rest of the desktop.
+    {M::Data, DataItem::Exit, "&Exit", "Ctrl+E", InBoth, "DataExit", "Exit Skribbon [Ctrl+E]", 1, false, "Ctrl+Q", true},
 
     {M::Image, ImageItem::View, "&View", "F2", InImageWindow, "ImgView", "View Image [F2]", 4, true},
     {M::Image, ImageItem::Open, "&Open", "F3", InImageWindow, "ImgOpen", "Open Image [F3]", 5, false},
@@ -38,11 +39,16 @@ const std::vector<CommandRow> kRows = {
     {M::Tools, 20, "-", "", InImageWindow, nullptr, nullptr, 0, false},
     {M::Tools, ToolsItem::PreviousImages, "&Previous Images", "F7", InBoth, "ToolsPrevSet", "Previous Images [F7]", 11, true, "PgUp"},
     {M::Tools, ToolsItem::NextImages, "&Next Images", "F8", InBoth, "ToolsNextSet", "Next Images [F8]", 12, false, "PgDown"},
+    {M::Tools, ToolsItem::FirstImages, "&First Images", "Home", InBoth, nullptr, nullptr, 0, false},
+    {M::Tools, ToolsItem::LastImages, "L&ast Images", "End", InBoth, nullptr, nullptr, 0, false},
 
     {M::Window, WindowItem::Cascade, "&Cascade", "", InImageWindow, "WindCasc", "Cascade Windows", 13, true},
     {M::Window, WindowItem::Tile, "&Tile", "", InImageWindow, "WindTile", "Tile Windows", 14, false},
     {M::Window, WindowItem::ArrangeIcons, "Arrange &Icons", "", InImageWindow, "WindIcon", "Arrange Icons", 15, false},
     {M::Window, WindowItem::CloseAll, "Close &All", "", InImageWindow, "WindCloseAll", "Close All Windows", 16, false},
+    {M::Window, 5, "-", "", InImageWindow, nullptr, nullptr, 0, false},
+    // The main window's own Window menu holds this one item.
+    {M::Window, WindowItem::FullScreen, "&Full Screen", "F11", InBoth, nullptr, nullptr, 0, false},
 
     {M::Help, HelpItem::Documentation, "&Documentation", "F1", InBoth, nullptr, nullptr, 0, false},
     {M::Help, 2, "-", "", InBoth, nullptr, nullptr, 0, false},
@@ -72,7 +78,8 @@ void AddMenuItems(Menu* menu, MenuKind kind, CommandPlace place) {
         if (row.menu == kind && (row.place & place))
             menu->AddItem(row.index, QString::fromLatin1(row.caption),
                           QKeySequence(QString::fromLatin1(row.shortcut)),
-                          QKeySequence::listFromString(QString::fromLatin1(row.moreShortcuts)));
+                          QKeySequence::listFromString(QString::fromLatin1(row.moreShortcuts)),
+                          row.moreShown);
 }
 
 QString MenuName(MenuKind menu) {
@@ -99,7 +106,8 @@ QString MenuCaption(MenuKind menu) {
 
 bool IsSetCommand(const CommandRow& row) {
     return row.menu == MenuKind::Tools &&
-           (row.index == ToolsItem::PreviousImages || row.index == ToolsItem::NextImages);
+           (row.index == ToolsItem::PreviousImages || row.index == ToolsItem::NextImages ||
+            row.index == ToolsItem::FirstImages || row.index == ToolsItem::LastImages);
 }
 
 bool IsPictureCommand(const CommandRow& row) {
@@ -116,6 +124,7 @@ std::vector<const CommandRow*> PictureCommands() {
 }
 
 bool RunsOnImageWindow(const CommandRow& row) {
-    return row.menu == MenuKind::Image || row.menu == MenuKind::Window ||
+    return row.menu == MenuKind::Image ||
+           (row.menu == MenuKind::Window && row.index != WindowItem::FullScreen) ||
            (row.menu == MenuKind::Tools && !IsSetCommand(row));
 }

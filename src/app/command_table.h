@@ -17,10 +17,11 @@ namespace ImageItem {
 constexpr int View = 1, Open = 2, Print = 4, SaveAs = 6;
 }
 namespace ToolsItem {
-constexpr int LoadSingleImage = 1, ZoomIn = 11, ZoomOut = 12, PreviousImages = 21, NextImages = 22;
+constexpr int LoadSingleImage = 1, ZoomIn = 11, ZoomOut = 12, PreviousImages = 21, NextImages = 22,
+              FirstImages = 23, LastImages = 24;
 }
 namespace WindowItem {
-constexpr int Cascade = 1, Tile = 2, ArrangeIcons = 3, CloseAll = 4;
+constexpr int Cascade = 1, Tile = 2, ArrangeIcons = 3, CloseAll = 4, FullScreen = 6;
 }
 namespace HelpItem {
 constexpr int Documentation = 1, About = 3;
@@ -44,6 +45,8 @@ struct CommandRow {
     // Keys that run the item too, as image viewers on Linux have them
     // ("PgUp", "Ctrl++; Ctrl+="); not shown in the menu.
     const char* moreShortcuts = "";
+    // The menu shows the more keys too (Exit: "Ctrl+E; Ctrl+Q").
+    bool moreShown = false;
 };
 
 // The row of a toolbar button, or nullptr for an unknown key.
@@ -61,7 +64,8 @@ void AddMenuItems(Menu* menu, MenuKind kind, CommandPlace place);
 QString MenuName(MenuKind menu);
 QString MenuCaption(MenuKind menu);
 
-// Previous and Next: the set commands, which the main window handles.
+// Previous, Next, First and Last: the set commands, which the main
+// window handles.
 bool IsSetCommand(const CommandRow& row);
 // View, Open, Print, Save As and the zooms: the commands on the picture
 // itself, which a window without one (a damaged sketch) has off.

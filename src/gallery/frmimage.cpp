@@ -155,6 +155,8 @@ void frmImage::mnuToolsItem_Click(int Index) {
         break;
     case ToolsItem::PreviousImages:
     case ToolsItem::NextImages:
+    case ToolsItem::FirstImages:
+    case ToolsItem::LastImages:
         if (GalleryHost* host = Host()) host->ToolsCommand(Index);
         break;
     default:
@@ -217,6 +219,9 @@ void frmImage::mnuWindowItem_Click(int Index) {
     case WindowItem::CloseAll:
         // Each closing window runs its unload; the last sets the state.
         for (MdiChildForm* form : Frame()->ChildForms()) form->Unload();
+        break;
+    case WindowItem::FullScreen:  // the main window's
+        if (GalleryHost* host = Host()) host->WindowCommand(Index);
         break;
     default:
         break;

@@ -42,9 +42,11 @@ public:
     int PendingSet = 0;
     QString LastExportFolder;  // where Export All Sketches wrote last
 
-private:
+    // The sets, numbered from 1: the last one, and the one open.
     int LastSet() const;
     int OpenSet() const;
+
+private:
     bool CanPage() const;
     void GoToPendingSet();
 

@@ -24,6 +24,7 @@ public:
     virtual void DataCommand(int Index) = 0;
     virtual void ToolsCommand(int Index) = 0;
     virtual void HelpCommand(int Index) = 0;
+    virtual void WindowCommand(int Index) = 0;  // Full Screen
     // A database dropped on a picture: it opens once the drop has ended.
     virtual void OpenDroppedDatabase(const QString& path) = 0;
 

@@ -48,12 +48,19 @@ void Gallery::GoToPendingSet() {
 }
 
 void Gallery::PageSets(int Index) {
-    if (Index != ToolsItem::PreviousImages && Index != ToolsItem::NextImages) return;
     if (!CanPage()) return;
     const int from = PendingSet > 0 ? PendingSet : OpenSet();
-    const int to = std::clamp(from + (Index == ToolsItem::NextImages ? 1 : -1), 1, LastSet());
+    int to = 0;
+    switch (Index) {
+    case ToolsItem::PreviousImages: to = std::max(from - 1, 1); break;
+    case ToolsItem::NextImages: to = std::min(from + 1, LastSet()); break;
+    case ToolsItem::FirstImages: to = 1; break;
+    case ToolsItem::LastImages: to = LastSet(); break;
+    default: return;
+    }
     if (PendingSet == 0) {
-        // Previous at the first set and Next at the last do nothing.
+        // Previous (or First) at the first set and Next (or Last) at the
+        // last do nothing.
         if (to == from) return;
         // Owned by the frame: dropped once the frame, and the gallery with it, is gone.
         Commands::Post(frame_, [this] { GoToPendingSet(); });

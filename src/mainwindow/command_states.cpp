@@ -93,6 +93,7 @@ void EnterBusyState(Form1* main) {
 }
 
 void EnterFailureState(Form1* main, const QString& statusText) {
+    main->ShowOpenSet(0, 0);
     main->ShowProgress(false);
     main->mnuData->SetItemEnabled(DataItem::View, false);
     main->mnuData->SetItemEnabled(DataItem::ExportAll, false);
@@ -103,6 +104,7 @@ void EnterFailureState(Form1* main, const QString& statusText) {
 }
 
 void EnterLoadedState(Form1* main) {
+    main->ShowOpenSet(0, 0);  // until the first set is shown
     main->ShowProgress(false);
     main->mnuData->SetItemEnabled(DataItem::View, true);
     main->mnuData->SetItemEnabled(DataItem::ExportAll, true);
@@ -114,15 +116,19 @@ void EnterLoadedState(Form1* main) {
     main->Toolbar->Refresh();
 }
 
+// The set items of a Tools menu: First goes where Previous may, Last where
+// Next may.
+static void SetSetItems(Menu* tools, bool previous, bool next) {
+    tools->SetItemEnabled(ToolsItem::PreviousImages, previous);
+    tools->SetItemEnabled(ToolsItem::FirstImages, previous);
+    tools->SetItemEnabled(ToolsItem::NextImages, next);
+    tools->SetItemEnabled(ToolsItem::LastImages, next);
+}
+
 void EnterSetState(Form1* main, bool previous, bool next) {
-    main->mnuTools->SetItemEnabled(ToolsItem::PreviousImages, previous);
-    main->mnuTools->SetItemEnabled(ToolsItem::NextImages, next);
-    for (MdiChildForm* form : main->ChildForms()) {
-        if (Menu* tools = ChildMenu(form, MenuName(MenuKind::Tools))) {
-            tools->SetItemEnabled(ToolsItem::PreviousImages, previous);
-            tools->SetItemEnabled(ToolsItem::NextImages, next);
-        }
-    }
+    SetSetItems(main->mnuTools, previous, next);
+    for (MdiChildForm* form : main->ChildForms())
+        if (Menu* tools = ChildMenu(form, MenuName(MenuKind::Tools))) SetSetItems(tools, previous, next);
     main->SetButtonEnabled(QStringLiteral("ToolsPrevSet"), previous);
     main->SetButtonEnabled(QStringLiteral("ToolsNextSet"), next);
     main->Toolbar->Refresh();
@@ -134,6 +140,7 @@ void EnterSetChangeState(Form1* main) {
 }
 
 void EnterImageLoadFailureState(Form1* main, int n) {
+    main->ShowOpenSet(0, 0);
     // Export stays: the other images of the database are there to export.
     main->mnuData->SetItemEnabled(DataItem::View, false);
     main->mnuTools->SetEnabled(false);
@@ -182,7 +189,8 @@ void EnterImageWindowState(Form1* main, MdiChildForm* window) {
 void EnterSingleImageState(Form1* main, MdiChildForm* window) {
     // A window outside the grid gets the state of the set that is open.
     if (Menu* tools = ChildMenu(window, MenuName(MenuKind::Tools)))
-        for (int set : {ToolsItem::PreviousImages, ToolsItem::NextImages})
+        for (int set : {ToolsItem::PreviousImages, ToolsItem::NextImages, ToolsItem::FirstImages,
+                        ToolsItem::LastImages})
             tools->SetItemEnabled(set, main->mnuTools->ItemEnabled(set));
 }
 

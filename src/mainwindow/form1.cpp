@@ -173,6 +173,10 @@ void Form1::createMenus() {
     AddMenuItems(mnuTools, MenuKind::Tools, InMainWindow);
     mnuTools->Click = [this](int Index) { mnuToolsItem_Click(Index); };
 
+    mnuWindow = AddMenu(MenuName(MenuKind::Window), MenuCaption(MenuKind::Window));
+    AddMenuItems(mnuWindow, MenuKind::Window, InMainWindow);
+    mnuWindow->Click = [this](int Index) { mnuWindowItem_Click(Index); };
+
     mnuHelp = AddMenu(MenuName(MenuKind::Help), MenuCaption(MenuKind::Help));
     AddMenuItems(mnuHelp, MenuKind::Help, InMainWindow);
     mnuHelp->Click = [this](int Index) { mnuHelpItem_Click(Index); };
@@ -208,6 +212,12 @@ void Form1::createBottomStrip() {
     ProgressBar->setValue(0);
     ProgressBar->setGeometry(TwipsToPixelsX(kProgressLeft), TwipsToPixelsY(kProgressTop),
                              TwipsToPixelsX(100), TwipsToPixelsY(kProgressHeight));
+
+    SetField = new QLabel(StatusBar);
+    SetField->setObjectName("SetField");
+    SetField->setTextFormat(Qt::PlainText);
+    SetField->setVisible(false);
+    StatusBar->addPermanentWidget(SetField);
 
     WindowEdge = new QLabel(BoxBottom);
     WindowEdge->setObjectName("WindowEdge");
@@ -308,6 +318,7 @@ void Form1::ShowProgress(bool working) {
 // closing text ("...exported to /home/...") can be read.
 void Form1::ShowStatusRoom() {
     ProgressBar->setVisible(working_);
+    SetField->setVisible(!working_ && !SetField->text().isEmpty());
     const int barEnd = Width() - (WindowState() == Qt::WindowMaximized ? 120 : 375);
     const int width = working_ ? kStatusBarWidth : std::max(kStatusBarWidth, barEnd);
     StatusBar->resize(TwipsToPixelsX(width), StatusBar->height());
@@ -406,6 +417,25 @@ QString StartDatabase(const QStringList& arguments) {
     if (arguments.size() == 1 && !IsMultiplierForm(arguments[0])) file = arguments[0];
     if (arguments.size() == 2 && IsMultiplierForm(arguments[0])) file = arguments[1];
     return file.isEmpty() ? QString() : QFileInfo(file).absoluteFilePath();
+}
+
+void Form1::mnuWindowItem_Click(int Index) {
+    if (Index == WindowItem::FullScreen) ToggleFullScreen();
+}
+
+void Form1::ToggleFullScreen() {
+    if (isFullScreen()) {
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+        beforeFullScreen_.reset();
+        return;
+    }
+    beforeFullScreen_ = Placement{WindowState() == Qt::WindowMaximized, QRect(Left(), Top(), Width(), Height())};
+    setWindowState(windowState() | Qt::WindowFullScreen);
+}
+
+void Form1::ShowOpenSet(int set, int sets) {
+    SetField->setText(set > 0 ? "Set " + QString::number(set) + " of " + QString::number(sets) : QString());
+    ShowStatusRoom();
 }
 
 void Form1::mnuHelpItem_Click(int Index) {

@@ -14,7 +14,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <QRect>
+
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -40,12 +43,17 @@ public:
     void mnuDataItem_Click(int Index);
     void mnuToolsItem_Click(int Index);  // the gallery's paging
     void mnuHelpItem_Click(int Index);
+    void mnuWindowItem_Click(int Index);  // Full Screen
     void Toolbar_ButtonClick(const QString& Key);
     void Form_Load();    // the load sequence; ShowForm1 runs it once
     void Form_Resize();  // the resize rule of the bottom strip
     // An extraction or an export runs: the progress bar is shown; else
     // the status text takes its room.
     void ShowProgress(bool working);
+    // Which set is open, 0 for none: the field at the right of the status bar.
+    void ShowOpenSet(int set, int sets);
+    // F11: the whole screen, and back to the state before.
+    void ToggleFullScreen();
     void Form_Unload();  // mainwindow/cleanup.cpp
 
     // --- Procedures of other parts of the program ----------------------
@@ -79,13 +87,15 @@ public:
 
     // --- Controls -------------------------------------------------------
     Menu* mnuData = nullptr;   // items 1, 2, 10, 11-15, 20, 21
-    Menu* mnuTools = nullptr;  // items 21, 22
+    Menu* mnuTools = nullptr;  // items 21 to 24
+    Menu* mnuWindow = nullptr;  // item 6
     Menu* mnuHelp = nullptr;   // items 1, 2, 3
     KeyedToolbar* Toolbar = nullptr;
     QWidget* BoxBottom = nullptr;
     SimpleStatusBar* StatusBar = nullptr;
     QProgressBar* ProgressBar = nullptr;
     QLabel* WindowEdge = nullptr;
+    QLabel* SetField = nullptr;  // "Set 3 of 5", at the right of the status bar
 
     // --- Accessors --------------------------------------------------------
     void SetStatusText(const QString& text);  // no repaint
@@ -113,6 +123,7 @@ private:
     void DataCommand(int Index) override;
     void ToolsCommand(int Index) override;
     void HelpCommand(int Index) override;
+    void WindowCommand(int Index) override;
     void OpenDroppedDatabase(const QString& path) override;
     void ImageWindowLoaded(MdiChildForm* window) override;
     void SingleImageLoaded(MdiChildForm* window) override;
@@ -143,6 +154,12 @@ private:
     std::vector<std::pair<QString, bool>> exportButtons_;
     bool loaded_ = false;
     bool working_ = false;  // the progress bar is shown
+    // Where the window was before it took the whole screen: what Exit saves.
+    struct Placement {
+        bool maximized;
+        QRect twips;
+    };
+    std::optional<Placement> beforeFullScreen_;
     QString handedFile_;  // to open once the window is free
     friend void ShowForm1();
     friend void TakeHandOver(const QString& path);

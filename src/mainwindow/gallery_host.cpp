@@ -44,7 +44,11 @@ void Form1::LastImageWindowClosing() { EnterNoImageWindowState(this); }
 // The toolbar repaints under the closed dialog at once.
 void Form1::DialogClosed() { Toolbar->Refresh(); }
 void Form1::SetChangeBegun() { EnterSetChangeState(this); }
-void Form1::SetShown(bool previous, bool next) { EnterSetState(this, previous, next); }
+void Form1::SetShown(bool previous, bool next) {
+    EnterSetState(this, previous, next);
+    ShowOpenSet(Gallery()->OpenSet(), Gallery()->LastSet());
+}
+void Form1::WindowCommand(int Index) { mnuWindowItem_Click(Index); }
 void Form1::ImageLoadFailed(int n) { EnterImageLoadFailureState(this, n); }
 
 void Form1::ExportBegun(int count) {

@@ -68,6 +68,18 @@ void Form1::RestorePlacement() {
 }
 
 void Form1::SavePlacement() {
+    // Full screen is no placement of its own: the one before it is saved.
+    if (isFullScreen() && beforeFullScreen_) {
+        const Placement& before = *beforeFullScreen_;
+        SaveSetting(App(), kSection, QStringLiteral("WindowState"),
+                    before.maximized ? QStringLiteral("Maximized") : QStringLiteral("Normal"));
+        if (before.maximized) return;
+        SaveSetting(App(), kSection, QStringLiteral("WindowWidth"), QString::number(before.twips.width()));
+        SaveSetting(App(), kSection, QStringLiteral("WindowHeight"), QString::number(before.twips.height()));
+        SaveSetting(App(), kSection, QStringLiteral("WindowTop"), QString::number(before.twips.top()));
+        SaveSetting(App(), kSection, QStringLiteral("WindowLeft"), QString::number(before.twips.left()));
+        return;
+    }
     if (WindowState() == Qt::WindowMaximized) {
         SaveSetting(App(), kSection, QStringLiteral("WindowState"), QStringLiteral("Maximized"));
         return;

@@ -22,11 +22,22 @@ QString ShownText(const QString& caption) {
 }
 
 // A caption "-" is a separator line; the style would draw its text beside
-// the line, so a separator carries none.
-void ShowCaption(QAction* a, const QString& caption) {
+// the line, so a separator carries none. Text after a tab is what the menu
+// shows for the keys, in place of the first shortcut alone.
+void ShowCaption(QAction* a, const QString& caption, const QList<QKeySequence>& shownKeys = {}) {
     const bool separator = caption == QLatin1String("-");
     a->setSeparator(separator);
-    a->setText(separator ? QString() : ShownText(caption));
+    QString text = separator ? QString() : ShownText(caption);
+    if (!separator && !shownKeys.isEmpty())
+        text += QLatin1Char('\t') + QKeySequence::listToString(shownKeys, QKeySequence::NativeText);
+    a->setText(text);
+}
+
+QList<QKeySequence> ShownKeys(const QKeySequence& shortcut, const QList<QKeySequence>& more, bool showMore) {
+    if (!showMore) return {};
+    QList<QKeySequence> keys;
+    if (!shortcut.isEmpty()) keys << shortcut;
+    return keys << more;
 }
 
 }  // namespace
@@ -70,7 +81,7 @@ QAction* Menu::makeAction(const ItemState& item) const {
     a->setShortcuts(shortcuts);
     // A window's shortcuts belong to the window whose menu bar shows them.
     a->setShortcutContext(Qt::WindowShortcut);
-    ShowCaption(a, item.caption);
+    ShowCaption(a, item.caption, ShownKeys(item.shortcut, item.moreShortcuts, item.showMore));
     a->setEnabled(item.enabled);
     a->setVisible(item.visible);
     auto* self = const_cast<Menu*>(this);
@@ -101,9 +112,9 @@ void Menu::build() const {
 }
 
 void Menu::AddItem(int Index, const QString& Caption, const QKeySequence& Shortcut,
-                   const QList<QKeySequence>& MoreShortcuts) {
+                   const QList<QKeySequence>& MoreShortcuts, bool ShowMore) {
     if (find(Index)) return;
-    items_.push_back(ItemState{Index, Caption, Shortcut, MoreShortcuts});
+    items_.push_back(ItemState{Index, Caption, Shortcut, MoreShortcuts, ShowMore});
     if (!menu_) return;
     QAction* a = makeAction(items_.back());
     // Window list entries stay at the bottom.
@@ -124,7 +135,8 @@ void Menu::SetItemCaption(int Index, const QString& Caption) {
     ItemState* item = find(Index);
     if (!item) return;
     item->caption = Caption;
-    if (QAction* a = action(Index)) ShowCaption(a, Caption);
+    if (QAction* a = action(Index))
+        ShowCaption(a, Caption, ShownKeys(item->shortcut, item->moreShortcuts, item->showMore));
 }
 
 bool Menu::ItemEnabled(int Index) const {

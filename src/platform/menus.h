@@ -45,10 +45,11 @@ public:
     QAction* menuAction() const;  // what a menu bar shows for this menu
 
     // Items, in the order added (which is the order shown).
-    // More shortcuts may run the same item (not shown in the menu).
+    // More shortcuts may run the same item; the menu shows them only
+    // when asked to.
     void AddItem(int Index, const QString& Caption,
                  const QKeySequence& Shortcut = QKeySequence(),
-                 const QList<QKeySequence>& MoreShortcuts = {});
+                 const QList<QKeySequence>& MoreShortcuts = {}, bool ShowMore = false);
     // The item's action; nullptr for an unknown Index.
     QAction* Item(int Index) const;
 
@@ -84,6 +85,7 @@ private:
         QString caption;
         QKeySequence shortcut;
         QList<QKeySequence> moreShortcuts;
+        bool showMore = false;
         bool enabled = true;
         bool visible = true;
     };

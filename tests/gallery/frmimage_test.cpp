@@ -43,10 +43,12 @@ const std::vector<DesignedMenu> kMenus = {
      {{ToolsItem::LoadSingleImage, "&Load Single Image", "F4"}, {ToolsLine::BeforeZoom, "-", ""},
       {ToolsItem::ZoomIn, "Zoom &In", "F5"}, {ToolsItem::ZoomOut, "Zoom &Out", "F6"},
       {ToolsLine::BeforePaging, "-", ""}, {ToolsItem::PreviousImages, "&Previous Images", "F7"},
-      {ToolsItem::NextImages, "&Next Images", "F8"}}},
+      {ToolsItem::NextImages, "&Next Images", "F8"}, {ToolsItem::FirstImages, "&First Images", "Home"},
+      {ToolsItem::LastImages, "L&ast Images", "End"}}},
     {"mnuWindow", "&Window",
      {{WindowItem::Cascade, "&Cascade", ""}, {WindowItem::Tile, "&Tile", ""},
-      {WindowItem::ArrangeIcons, "Arrange &Icons", ""}, {WindowItem::CloseAll, "Close &All", ""}}},
+      {WindowItem::ArrangeIcons, "Arrange &Icons", ""}, {WindowItem::CloseAll, "Close &All", ""},
+      {WindowLine::BeforeFullScreen, "-", ""}, {WindowItem::FullScreen, "&Full Screen", "F11"}}},
     {"mnuHelp", "&Help",
      {{HelpItem::Documentation, "&Documentation", "F1"}, {HelpLine::BeforeAbout, "-", ""},
       {HelpItem::About, "&About Skribbon...", ""}}},
@@ -95,9 +97,10 @@ TEST_F(ImageWindow, MenusCarryEveryItemCaptionAndShortcut) {
                 EXPECT_EQ(menu->ItemCaption(item.index), item.caption) << designed.name << item.index;
             }
             EXPECT_EQ(ItemShortcut(menu, item.index), QKeySequence(item.shortcut)) << designed.name << item.index;
-            // Previous and Next follow the set state; one image has neither.
+            // The set items follow the set state; one image has no other set.
             const bool paging = designed.name == std::string("mnuTools") &&
-                                (item.index == ToolsItem::PreviousImages || item.index == ToolsItem::NextImages);
+                                (item.index == ToolsItem::PreviousImages || item.index == ToolsItem::NextImages ||
+                                 item.index == ToolsItem::FirstImages || item.index == ToolsItem::LastImages);
             EXPECT_EQ(menu->ItemEnabled(item.index), !paging) << designed.name << item.index;
         }
         EXPECT_EQ(ItemNumbers(menu), indices) << designed.name;

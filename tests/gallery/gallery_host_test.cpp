@@ -30,6 +30,7 @@ public:
     void DataCommand(int Index) override { log << "Data " + QString::number(Index); }
     void ToolsCommand(int Index) override { log << "Tools " + QString::number(Index); }
     void HelpCommand(int Index) override { log << "Help " + QString::number(Index); }
+    void WindowCommand(int Index) override { log << "Window " + QString::number(Index); }
     void OpenDroppedDatabase(const QString& path) override { log << "Drop " + path; }
 
     void ImageWindowLoaded(MdiChildForm*) override { log << "loaded"; }
@@ -161,11 +162,15 @@ TEST_F(GalleryHostTest, ImageWindowsForwardTheHostsCommandsOnly) {
     f->mnuDataItem_Click(10);
     f->mnuToolsItem_Click(ToolsItem::PreviousImages);
     f->mnuToolsItem_Click(ToolsItem::NextImages);
+    f->mnuToolsItem_Click(ToolsItem::FirstImages);
+    f->mnuToolsItem_Click(ToolsItem::LastImages);
+    f->mnuWindowItem_Click(WindowItem::FullScreen);
     f->mnuHelpItem_Click(HelpItem::Documentation);
     f->mnuHelpItem_Click(HelpItem::About);
     f->mnuHelpItem_Click(2);
     EXPECT_EQ(host.log, QStringList({"Data 1", "Data 2", "Data 3", "Data 11", "Data 21", "Tools 21",
-                                     "Tools 22", "Help 1", "Help 3"}));
+                                     "Tools 22", "Tools 23", "Tools 24", "Window 6", "Help 1",
+                                     "Help 3"}));
 
     host.log.clear();
     f->Unload();

@@ -201,6 +201,9 @@ TEST_F(Form1Test, MenusHaveTheirItemsCaptionsAndShortcuts) {
         {f->mnuData, DataItem::Exit, "&Exit", "Ctrl+E"},
         {f->mnuTools, ToolsItem::PreviousImages, "&Previous Images", "F7"},
         {f->mnuTools, ToolsItem::NextImages, "&Next Images", "F8"},
+        {f->mnuTools, ToolsItem::FirstImages, "&First Images", "Home"},
+        {f->mnuTools, ToolsItem::LastImages, "L&ast Images", "End"},
+        {f->mnuWindow, WindowItem::FullScreen, "&Full Screen", "F11"},
         {f->mnuHelp, HelpItem::Documentation, "&Documentation", "F1"},
         {f->mnuHelp, HelpLine::BeforeAbout, "-", ""},
         {f->mnuHelp, HelpItem::About, "&About Skribbon...", ""},
@@ -217,10 +220,14 @@ TEST_F(Form1Test, MenusHaveTheirItemsCaptionsAndShortcuts) {
         }
     }
     for (const auto& [menu, list] : indices) EXPECT_EQ(ItemNumbers(menu), list) << menu->Name().toStdString();
+    // Exit answers Ctrl+Q too, and its item says so.
+    EXPECT_EQ(f->mnuData->Item(DataItem::Exit)->shortcuts(),
+              (QList<QKeySequence>{QKeySequence("Ctrl+E"), QKeySequence("Ctrl+Q")}));
+    EXPECT_EQ(f->mnuData->Item(DataItem::Exit)->text(), "&Exit\tCtrl+E; Ctrl+Q");
 
     QStringList bar;
     for (QAction* a : f->menuBar()->actions()) bar << a->text();
-    EXPECT_EQ(bar, QStringList({"&Database", "&Tools", "&Help"}));
+    EXPECT_EQ(bar, QStringList({"&Database", "&Tools", "&Window", "&Help"}));
     EXPECT_TRUE(f->mnuTools->Visible());
     EXPECT_FALSE(form->mnuTools->Visible()) << "the load hides the Tools menu";
 }

@@ -58,7 +58,7 @@ QStringList BarCaptions(QMainWindow* w) {
 using FormsTest = Form1Test;
 
 TEST_F(FormsTest, ActiveChildMenusReplaceTheMainMenusInTheOneBar) {
-    const QStringList main = {"&Database", "&Tools", "&Help"};
+    const QStringList main = {"&Database", "&Tools", "&Window", "&Help"};
     const QStringList child = {"&Database", "&Window"};
     EXPECT_EQ(BarCaptions(form), main);
 

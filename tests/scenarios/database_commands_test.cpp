@@ -35,7 +35,7 @@ TEST_F(ScenarioTest, RecentEntryWhoseExtractionFailsShowsItsMessageAndNoWindow) 
     EXPECT_TRUE(text.startsWith("Skribbon could not get output from BugBMP reading")) << text.toStdString();
     EXPECT_TRUE(Images().empty());
     EXPECT_EQ(form->windowTitle(), "Skribbon - [" + bad + "]");
-    EXPECT_EQ(BarMenus(), QStringList({"&Database", "&Tools", "&Help"}));
+    EXPECT_EQ(BarMenus(), QStringList({"&Database", "&Tools", "&Window", "&Help"}));
     EXPECT_FALSE(form->mnuData->ItemEnabled(DataItem::View)) << "View";
     EXPECT_TRUE(form->ButtonEnabled("DataOpen"));
     EXPECT_TRUE(ButtonsEnabled(kImageCommands, false));

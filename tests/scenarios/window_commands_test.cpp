@@ -28,7 +28,7 @@ TEST_P(CloseAllTest, LeavesTheMainWindowToPageOn) {
     p.WaitUntil("no image window", [&] { return Images().empty(); });
     ASSERT_TRUE(p.Play()) << p.Failure().toStdString();
 
-    EXPECT_EQ(BarMenus(), QStringList({"&Database", "&Tools", "&Help"}));
+    EXPECT_EQ(BarMenus(), QStringList({"&Database", "&Tools", "&Window", "&Help"}));
     EXPECT_TRUE(ButtonsEnabled(kImageCommands, false));
     EXPECT_TRUE(form->ButtonEnabled("ToolsNextSet")) << "paging stays possible";
     EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::View)) << "View";
@@ -79,6 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
             }},
         Way{"Shortcut",
             [](Person& p, Form1* form) { p.Press(form, Qt::Key_E, Qt::ControlModifier); }},
+        Way{"CtrlQ", [](Person& p, Form1* form) { p.Press(form, Qt::Key_Q, Qt::ControlModifier); }},
         Way{"Toolbar",
             [](Person& p, Form1* form) { p.Click(ToolbarButton(form, "DataExit"), "Exit Skribbon"); }}),
     WayName);

@@ -30,6 +30,9 @@ constexpr int BeforePrint = 3, BeforeSaveAs = 5;
 namespace ToolsLine {
 constexpr int BeforeZoom = 10, BeforePaging = 20;
 }
+namespace WindowLine {
+constexpr int BeforeFullScreen = 5;
+}
 namespace HelpLine {
 constexpr int BeforeAbout = 2;
 }
