@@ -302,6 +302,7 @@ std::optional<qint64> ReadReportFile(Form1& f) {
     const std::optional<qint64> listed = readable ? ReadTotalLine(f, report) : std::nullopt;
     f.SketchNames.clear();
     if (readable && f.ImageCount > 0) ReadSketchNames(f, report);
+    f.ReadSketchDetails();
     return listed;
 }
 

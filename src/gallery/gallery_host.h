@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "bugbmp/details.h"
+
 class MdiChildForm;
 
 class GalleryHost {
@@ -15,6 +17,9 @@ public:
     // names from its listing, by image number - 1 (shorter when unnamed).
     virtual int ExtractedImageCount() const = 0;
     virtual const QStringList& ExtractedSketchNames() const = 0;
+    // What the database holds besides the pictures (notes, categories,
+    // alarms, its dates), read with the listing; nullptr when none.
+    virtual const bugbmp::DatabaseDetails* SketchDetails() const = 0;
     // The captions of the recent list as the Database menu shows them.
     virtual QStringList RecentCaptions() const = 0;
     // Whether Previous and Next may run: the failure states turn them off.

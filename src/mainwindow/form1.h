@@ -83,6 +83,9 @@ public:
     static constexpr int kMaxImageNumber = ::Gallery::kMaxImageNumber;
     int ImageCount = 0;
     QStringList SketchNames;  // from the listing report, by image number - 1
+    // The database copy's details, read after the listing; none when unread.
+    std::unique_ptr<bugbmp::DatabaseDetails> Details;
+    void ReadSketchDetails();
     bool CompressedFormat = false;
 
     // --- Controls -------------------------------------------------------
@@ -118,6 +121,7 @@ private:
     // --- The gallery's host (gallery_host.cpp) ------------------------------
     int ExtractedImageCount() const override;
     const QStringList& ExtractedSketchNames() const override;
+    const bugbmp::DatabaseDetails* SketchDetails() const override;
     QStringList RecentCaptions() const override;
     bool SetCommandsOn() const override;
     void DataCommand(int Index) override;

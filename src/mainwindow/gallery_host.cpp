@@ -5,6 +5,7 @@
 #include "recent/recent_list.h"
 
 #include "app/command_table.h"
+#include "app/globals.h"
 #include "mainwindow/command_states.h"
 #include "mainwindow/progress_painter.h"
 #include "platform/commands.h"
@@ -12,10 +13,23 @@
 #include "platform/statusbar.h"
 #include "platform/toolbar.h"
 
+#include <QFile>
 #include <QProgressBar>
 
 int Form1::ExtractedImageCount() const { return ImageCount; }
 const QStringList& Form1::ExtractedSketchNames() const { return SketchNames; }
+const bugbmp::DatabaseDetails* Form1::SketchDetails() const { return Details.get(); }
+
+void Form1::ReadSketchDetails() {
+    Details.reset();
+    if (ImageCount <= 0 || TempDatabase.isEmpty()) return;
+    // In process, from the copy the listing read: the converter's report
+    // carries the names only.
+    auto details = std::make_unique<bugbmp::DatabaseDetails>();
+    std::string reason;
+    if (bugbmp::ReadDetailsFile(QFile::encodeName(TempDatabase).toStdString(), *details, reason))
+        Details = std::move(details);
+}
 
 QStringList Form1::RecentCaptions() const {
     QStringList captions;

@@ -24,6 +24,7 @@ class RecordingHost : public GalleryHost {
 public:
     int ExtractedImageCount() const override { return count; }
     const QStringList& ExtractedSketchNames() const override { return names; }
+    const bugbmp::DatabaseDetails* SketchDetails() const override { return nullptr; }
     QStringList RecentCaptions() const override { return recent; }
     bool SetCommandsOn() const override { return setCommandsOn; }
 
