@@ -1,9 +1,11 @@
 // The converter started as a process, side by side with /bin/true started
 // the same way: one per-image run, the listing of the 99-sketch database
-// and, for information, that of a 5000-sketch one, reports going to a file.
+// and, for information, that of a 5000-sketch one, reports going to a file;
+// and the details the viewer reads in process against per-image runs.
 #include "bench_util.h"
 #include "pdbwriter/pdb_writer.h"
 #include "core/spawn.h"
+#include "bugbmp/details.h"
 
 #include <cstdio>
 #include <string>
@@ -124,6 +126,44 @@ int main(int argc, char** argv) {
     if (!listingOk) std::printf("  WARNING: the listing failed or has no total line of 5000\n");
     Informational("listing of 5000 sketches / start of /bin/true",
                   listingOk ? bench::Fixed(list.Ratio()) : "failed");
+
+    // 4. What the viewer reads in process: the details of 3000 sketches
+    // (names, notes, alarms, repeats, categories), side by side with 30
+    // per-image converter runs; below 1 is below one start per 100 sketches.
+    const std::string detailsDb = root + "/details/DiddleBugDB.pdb";
+    std::filesystem::create_directories(root + "/details");
+    auto kept = fixtures::PatternSketches(3000);
+    for (size_t i = 0; i < kept.size(); ++i) {
+        kept[i].note = "A note of some length, as people write them,\nabout sketch " + std::to_string(i + 1);
+        kept[i].category = static_cast<int>(i % 16);
+        kept[i].flags = fixtures::kAlarmSet;
+        kept[i].alarm = fixtures::PalmSeconds(2004, 3, 1, 8, 30) + static_cast<uint32_t>(i) * 3600;
+        kept[i].repeat = fixtures::RepeatInfo(fixtures::RepeatWeekly, fixtures::PackDate(2004, 6, 30), 2, 0b0010010);
+    }
+    fixtures::DatabaseInfo info;
+    info.appInfo = fixtures::CategoryList({"Unfiled", "Harbours", "Hills"});
+    fixtures::WriteFile(detailsDb, fixtures::MakeDiddleBugDB(kept, false, info));
+    bool detailsOk = true;
+    auto details = [&] {
+        const auto start = bench::Clock::now();
+        bugbmp::DatabaseDetails read;
+        std::string reason;
+        if (!bugbmp::ReadDetailsFile(detailsDb, read, reason) || read.sketches.size() != 3000 ||
+            read.sketches.back().note.empty())
+            detailsOk = false;
+        return bench::MillisSince(start);
+    };
+    auto thirtyRuns = [&] {
+        double ms = 0;
+        for (int i = 0; i < 30; ++i) ms += perImage();
+        return ms;
+    };
+    const auto detailsRead = bench::Interleave(bench::Reps(40), 3, details, thirtyRuns);
+    std::printf("Details of 3000 sketches read in process vs 30 per-image runs (bugbmp.exe DB N):\n");
+    bench::PrintSides("ReadDetailsFile", "30 x bugbmp.exe DB N", detailsRead);
+    if (!detailsOk || !imagesOk) std::printf("  WARNING: the details or a per-image run failed\n");
+    bench::Result("details of 3000 sketches / 30 converter starts", bench::Fixed(detailsRead.Ratio()), "< 1.00",
+                  detailsOk && imagesOk && detailsRead.Ratio() < 1.0);
 
     if (chdir("/") != 0) return 2;
     bench::RemoveTree(root);

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
         const auto start = bench::Clock::now();
         form->Gallery()->ExportAllSketches();
         const double ms = bench::MillisSince(start);
-        if (QDir(seam.folder).entryList(QDir::Files).size() != kSketches || !seam.messages.empty())
+        if (QDir(seam.folder).entryList(QDir::Files).size() != kSketches + 2 || !seam.messages.empty())
             exportOk = false;
         QDir(seam.folder).removeRecursively();
         return ms;

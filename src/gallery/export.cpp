@@ -1,4 +1,5 @@
 #include "gallery/export.h"
+#include "gallery/export_index.h"
 
 #include "app/globals.h"
 #include "gallery/gallery.h"
@@ -8,6 +9,7 @@
 #include "platform/msgbox.h"
 #include "platform/seam.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -35,6 +37,9 @@ constexpr int kMaxNameLength = 100;
 constexpr qsizetype kMaxNameBytes = 255 - 7 - 13 - 4;
 // Failed files named in the closing message; the rest are counted.
 constexpr int kFailuresNamed = 5;
+// The index files beside the pictures.
+const QString kCsvFile = QStringLiteral("index.csv");
+const QString kHtmlFile = QStringLiteral("index.html");
 
 QString PicturesOrHome() {
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
@@ -43,8 +48,8 @@ QString PicturesOrHome() {
 
 // "Star.png" becomes "Star (2).png", "Star (3).png", ... until free.
 QString Numbered(const QString& file, int k) {
-    const QString stem = file.chopped(4);  // without ".png"
-    return stem + " (" + QString::number(k) + ").png";
+    const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+    return file.left(dot) + " (" + QString::number(k) + ")" + file.mid(dot);
 }
 
 // The longest start of `name` within both limits that ends between two
@@ -84,7 +89,8 @@ struct Failure {
 
 struct ExportResult {
     int written = 0, skipped = 0;
-    std::vector<Failure> failures;
+    std::vector<Failure> failures;  // the pictures', then the index files'
+    int indexFailures = 0;
     QString syncError;  // the disk's, when the files were made safe at the end
 };
 
@@ -93,6 +99,7 @@ struct ExportPlan {
     QString folder;
     bool fat = false;
     std::vector<QString> files;  // one a sketch
+    QString csvFile = kCsvFile, htmlFile = kHtmlFile;
     // "Yes": what the folder held under these names is replaced.
     bool replace = false;
     QSet<QString> earlier;  // the folder's names before the export, folded
@@ -105,7 +112,9 @@ struct ExportPlan {
 // this export wrote.
 class Placer {
 public:
-    explicit Placer(const ExportPlan& plan) : plan_(plan), used_(plan.files.begin(), plan.files.end()) {}
+    explicit Placer(const ExportPlan& plan) : plan_(plan), used_(plan.files.begin(), plan.files.end()) {
+        used_ << plan.csvFile << plan.htmlFile;
+    }
 
     CheckedFile::Placed Place(CheckedFile& file, const QString& base, QString* name) {
         for (;;) {
@@ -138,59 +147,110 @@ std::optional<ExportPlan> ExportTargets(const QString& folder, const QStringList
     plan.fat = IsFatFolder(folder);
     const auto present = [&dir](const QString& file) { return Present(dir.filePath(file)); };
     plan.files = ExportFileNames(names, count, {}, plan.fat);
-    const auto existing = std::count_if(plan.files.begin(), plan.files.end(), present);
+    const auto existing = std::count_if(plan.files.begin(), plan.files.end(), present) +
+                          present(plan.csvFile) + present(plan.htmlFile);
     if (existing == 0) return plan;
     const int answer = MsgBox(
-        QString::number(existing) + " of the " + QString::number(count) + " files to export already exist in" +
+        QString::number(existing) + " of the " + QString::number(count + 2) + " files to export already exist in" +
             CRLF + "\"" + folder + "\"." + CRLF + LF +
             "Yes replaces them; No keeps them and writes the new files under other names.",
         QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, kTitle);
     if (answer == QMessageBox::Cancel) return std::nullopt;
     // The sketches of one name take the next free numbers in their order.
-    if (answer == QMessageBox::No) plan.files = ExportFileNames(names, count, present, plan.fat);
+    if (answer == QMessageBox::No) {
+        plan.files = ExportFileNames(names, count, present, plan.fat);
+        // The index files likewise, after the pictures.
+        const QSet<QString> pictures(plan.files.begin(), plan.files.end());
+        for (QString* index : {&plan.csvFile, &plan.htmlFile}) {
+            const QString base = *index;
+            for (int k = 2; present(*index) || pictures.contains(*index); ++k) *index = Numbered(base, k);
+        }
+    }
     plan.replace = answer == QMessageBox::Yes;
     for (const QString& file : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         plan.earlier.insert(Folded(file));
     return plan;
 }
 
-// One picture as a PNG: written whole under a temporary name in the folder,
-// then renamed. No sync here: the whole folder is synced once at the end.
-bool WritePng(const QImage& picture, CheckedFile& file, QString* error) {
-    if (file.Open() && file.WriteImage(picture.convertToFormat(QImage::Format_Mono), "png") && file.Finish(CheckedFile::Sync::Started))
-        return true;
+// The picture as a PNG, with its text, in memory.
+QByteArray EncodePng(const QImage& picture, QString* error) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (writer.write(picture)) return png;
+    *error = writer.errorString();
+    return QByteArray();
+}
+
+// One file of the export: written whole under a temporary name in the
+// folder, then renamed. No sync here: the folder is synced once at the end.
+bool WriteFile(const QByteArray& bytes, CheckedFile& file, QString* error) {
+    if (file.Open() && file.Write(bytes) && file.Finish(CheckedFile::Sync::Started)) return true;
     *error = file.Error();
     return false;
 }
 
-// Each extracted sketch as a PNG file under its name in the folder.
+// Writes bytes as the file name (numbered on where the file system holds
+// the name): true with the name it got, or a failure counted in result.
+bool PlaceFile(const ExportPlan& plan, Placer& placer, const QByteArray& bytes, const QString& base, QString* name,
+               ExportResult& result) {
+    CheckedFile file(plan.folder);
+    QString error;
+    if (!WriteFile(bytes, file, &error)) {
+        result.failures.push_back({*name, error});
+        return false;
+    }
+    if (placer.Place(file, base, name) == CheckedFile::Placed::Done) return true;
+    result.failures.push_back({*name, file.Error()});
+    return false;
+}
+
+// Each extracted sketch as a PNG file under its name in the folder, then
+// the two index files.
 ExportResult WriteSketches(GalleryHost& host, const ExportPlan& plan) {
     const int count = static_cast<int>(plan.files.size());
     const QStringList& names = host.ExtractedSketchNames();
+    const bugbmp::DatabaseDetails* details = host.SketchDetails();
     Placer placer(plan);
     ExportResult result;
+    std::vector<ExportedSketch> exported;
+    exported.reserve(count);
     for (int n = 1; n <= count; ++n) {
         host.ExportProgress(n, count);
+        ExportedSketch sketch;
+        sketch.number = n;
+        sketch.name = n <= names.size() ? names[n - 1] : QString();
         // The converter writes bitmaps: anything else under the name does
         // not read. A damaged sketch has none.
         QImageReader reader(WorkDir + "/" + QString::number(n) + ".bmp", "bmp");
-        const QImage picture = reader.read();
+        QImage picture = reader.read();
         if (picture.isNull()) {
             ++result.skipped;
+            sketch.damaged = true;
+            exported.push_back(std::move(sketch));
             continue;
         }
+        picture = picture.convertToFormat(QImage::Format_Mono);
+        SetPictureText(picture, sketch.name, details, DetailsOf(details, n));
         QString file = plan.files[n - 1], error;
-        CheckedFile png(plan.folder);
-        if (!WritePng(picture, png, &error)) {
+        const QByteArray png = EncodePng(picture, &error);
+        if (png.isEmpty()) {
             result.failures.push_back({file, error});
-        } else if (placer.Place(png, BaseFile(names, n, plan.fat), &file) == CheckedFile::Placed::Done) {
+        } else if (PlaceFile(plan, placer, png, BaseFile(names, n, plan.fat), &file, result)) {
             ++result.written;
-        } else {
-            result.failures.push_back({file, png.Error()});
+            sketch.file = file;
+            sketch.png = png;
+            sketch.size = picture.size();
         }
+        exported.push_back(std::move(sketch));
     }
+    QString csv = plan.csvFile, html = plan.htmlFile;
+    result.indexFailures += !PlaceFile(plan, placer, IndexCsv(exported, details), kCsvFile, &csv, result);
+    result.indexFailures += !PlaceFile(plan, placer, IndexHtml(exported, details, QFileInfo(CurrentDatabase).fileName()),
+                                       kHtmlFile, &html, result);
     // Success means on the disk: one sync for the whole folder.
-    if (result.written > 0) SyncFolder(plan.folder, &result.syncError);
+    if (result.written > 0 || result.indexFailures < 2) SyncFolder(plan.folder, &result.syncError);
     return result;
 }
 
@@ -208,7 +268,7 @@ void ShowExportFailures(const QString& folder, const ExportResult& result, const
         list += "The disk reported an error when the files were saved (" + result.syncError + ")." + CRLF;
     QString counts = QString::number(result.written) + " sketch(es) were " +
                      (result.syncError.isEmpty() ? "exported" : "written, but may not be whole on the disk");
-    if (!failures.empty()) counts += ", " + failed;
+    if (failures.size() > static_cast<size_t>(result.indexFailures)) counts += ", " + failed;
     if (result.skipped > 0) counts += ", " + skippedText;
     MsgBox(QStringLiteral("Skribbon could not write into the folder") + CRLF + "\"" + folder + "\":" + CRLF +
                list + LF + counts + ".",
@@ -217,13 +277,14 @@ void ShowExportFailures(const QString& folder, const ExportResult& result, const
 
 // The result on the status bar, and in a message when files failed.
 void ReportExport(GalleryHost& host, const QString& folder, const ExportResult& result) {
-    const QString failed = QString::number(result.failures.size()) + " could not be written";
+    const QString failed =
+        QString::number(static_cast<int>(result.failures.size()) - result.indexFailures) + " could not be written";
     const QString skippedText = QString::number(result.skipped) + " skipped (no readable image)";
     QString status = result.syncError.isEmpty()
                          ? QString::number(result.written) + " sketch(es) exported to " + folder
                          : QString::number(result.written) + " sketch(es) written to " + folder +
                                " but not saved safely (" + result.syncError + ")";
-    if (!result.failures.empty()) status += ", " + failed;
+    if (result.failures.size() > static_cast<size_t>(result.indexFailures)) status += ", " + failed;
     if (result.skipped > 0) status += ", " + skippedText;
     host.ExportDone(status + ".");
     if (!result.failures.empty() || !result.syncError.isEmpty())

@@ -2,6 +2,7 @@
 // from databases written field by field.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ using Bytes = std::vector<uint8_t>;
 using fixtures::PackDate;
 using fixtures::PalmSeconds;
 using fixtures::RepeatInfo;
+using bugbmp_test::Result;
 
 DatabaseDetails Details(const Bytes& bytes) {
     MemorySource source(bytes);
@@ -181,6 +183,111 @@ TEST(Details, UncompressedKindsKeepCategoryAndPrivateMark) {
         EXPECT_FALSE(db.categoriesKnown) << kind;
         EXPECT_EQ(CategoryName(db, 0), "Unfiled");
         EXPECT_EQ(CategoryName(db, 7), "");
+    }
+}
+
+uint32_t RecordAt(const Bytes& db, size_t i) {
+    return static_cast<uint32_t>(db[78 + 8 * i] << 24 | db[79 + 8 * i] << 16 | db[80 + 8 * i] << 8 | db[81 + 8 * i]);
+}
+
+// Garbage in one field leaves that field unknown and everything else as
+// it was: every sketch listed, the listing's verdicts unchanged, each whole
+// sketch still converted.
+TEST_F(ConverterTest, GarbageInAFieldLeavesItUnknownAndHidesNoSketch) {
+    auto sk = fixtures::PatternSketches(3);
+    for (auto& s : sk) {
+        s.note = "note of " + s.name;
+        s.flags = fixtures::kAlarmSet;
+        s.alarm = PalmSeconds(2004, 3, 1, 8, 30);
+        s.repeat = RepeatInfo(fixtures::RepeatDaily);
+        s.priority = 2;
+        s.category = 1;
+    }
+    fixtures::DatabaseInfo info;
+    info.appInfo = fixtures::CategoryList({"Unfiled", "Harbours"});
+    const Bytes good = fixtures::MakeDatabase("DiddleBugDB", sk, info);
+    const size_t appInfoAt = 78 + 3 * 8 + 2;
+    // Offsets of sketch 2's fields.
+    const size_t rec2 = RecordAt(good, 1);
+    const size_t name2 = rec2 + 26 + (good[rec2 + 8] << 8 | good[rec2 + 9]);
+    const size_t end2 = RecordAt(good, 2);
+    auto with = [&](std::function<void(Bytes&)> spoil, const fixtures::DatabaseInfo& i = {}) {
+        Bytes b = i.appInfo.empty() && i.created == fixtures::kDefaultDate ? good : fixtures::MakeDatabase("DiddleBugDB", sk, i);
+        spoil(b);
+        return b;
+    };
+    auto cutList = info;
+    cutList.appInfo.resize(100);
+    auto field = [&](size_t at, std::vector<uint8_t> bytes) {
+        return [=](Bytes& b) { std::copy(bytes.begin(), bytes.end(), b.begin() + static_cast<std::ptrdiff_t>(at)); };
+    };
+
+    const struct {
+        const char* label;
+        Bytes db;
+        std::function<bool(const DatabaseDetails&)> unknown;  // the spoilt field is unknown
+        bool secondDamaged = false;
+    } cases[] = {
+        {"app info past the end", with([&](Bytes& b) { fixtures::PutU32(b, 52, static_cast<uint32_t>(b.size() + 10)); }),
+         [](const DatabaseDetails& d) { return !d.categoriesKnown && CategoryName(d, 1).empty(); }},
+        {"app info over the records", with([&](Bytes& b) { fixtures::PutU32(b, 52, RecordAt(b, 0)); }),
+         [](const DatabaseDetails& d) { return !d.categoriesKnown; }},
+        {"app info in the header", with([&](Bytes& b) { fixtures::PutU32(b, 52, 20); }),
+         [](const DatabaseDetails& d) { return !d.categoriesKnown; }},
+        {"category list cut short", with([](Bytes&) {}, cutList),
+         [](const DatabaseDetails& d) { return !d.categoriesKnown && CategoryName(d, 0) == "Unfiled"; }},
+        {"category name without NUL", with(field(appInfoAt + 2 + 16, std::vector<uint8_t>(16, 'H'))),
+         [](const DatabaseDetails& d) { return d.categoriesKnown && d.categoryNames[1].empty() && CategoryName(d, 0) == "Unfiled"; }},
+        {"note past its record", with(field(end2 - 1, {'x'})),
+         [](const DatabaseDetails& d) { return d.sketches[1].note.empty() && d.sketches[1].name == "Sketch 2"; }},
+        {"name without NUL", with([&](Bytes& b) { std::fill(b.begin() + static_cast<std::ptrdiff_t>(name2), b.begin() + static_cast<std::ptrdiff_t>(end2), 'n'); }),
+         [](const DatabaseDetails& d) { return d.sketches[1].note.empty() && d.sketches[1].name.rfind("nnnn", 0) == 0; }},
+        {"alarm of 0xFFFFFFFF", with(field(rec2, {0xFF, 0xFF, 0xFF, 0xFF})),
+         [](const DatabaseDetails& d) { return d.sketches[1].alarmSet && !d.sketches[1].alarm; }},
+        {"repeat type out of range", with(field(rec2 + 18, {6})),
+         [](const DatabaseDetails& d) { return !d.sketches[1].repeat; }},
+        {"repeat type 0xFF", with(field(rec2 + 18, {0xFF})), [](const DatabaseDetails& d) { return !d.sketches[1].repeat; }},
+        {"repeat ending on 30 February", with(field(rec2 + 20, {static_cast<uint8_t>(PackDate(2004, 2, 30) >> 8), static_cast<uint8_t>(PackDate(2004, 2, 30))})),
+         [](const DatabaseDetails& d) { return !d.sketches[1].repeat; }},
+        {"repeat every 0 days", with(field(rec2 + 22, {0})), [](const DatabaseDetails& d) { return !d.sketches[1].repeat; }},
+        {"weekly repeat on no day", with(field(rec2 + 18, {fixtures::RepeatWeekly, 0, 0xFF, 0xFF, 1, 0})),
+         [](const DatabaseDetails& d) { return !d.sketches[1].repeat; }},
+        {"monthly on a sixth week", with(field(rec2 + 18, {fixtures::RepeatMonthlyByDay, 0, 0xFF, 0xFF, 1, 40})),
+         [](const DatabaseDetails& d) { return !d.sketches[1].repeat; }},
+        {"negative priority", with(field(rec2 + 14, {0xFF, 0xFE})), [](const DatabaseDetails& d) { return !d.sketches[1].priority; }},
+        {"header dates of 0xFFFFFFFF", with(field(36, std::vector<uint8_t>(12, 0xFF))),
+         [](const DatabaseDetails& d) { return !d.created && !d.modified && !d.backedUp; }},
+        {"sketch length past the record", with(field(rec2 + 8, {0xFF, 0xFF})),
+         [](const DatabaseDetails& d) { return d.sketches[1].name.empty() && d.sketches[1].note.empty() && d.sketches[1].alarm; },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string path = Database(c.db);
+        DatabaseDetails d;
+        std::string reason;
+        ASSERT_TRUE(ReadDetailsFile(path, d, reason)) << reason;
+        ASSERT_EQ(d.sketches.size(), 3u);
+        EXPECT_TRUE(c.unknown(d));
+        // The other sketches keep every field.
+        for (const size_t i : {size_t{0}, size_t{2}}) {
+            const SketchDetails& s = d.sketches[i];
+            EXPECT_EQ(s.name, "Sketch " + std::to_string(i + 1));
+            EXPECT_EQ(s.note, "note of Sketch " + std::to_string(i + 1));
+            EXPECT_EQ(s.alarm, (DateTime{2004, 3, 1, 8, 30, 0}));
+            EXPECT_EQ(s.priority, 2);
+            EXPECT_EQ(s.repeat ? RepeatInWords(*s.repeat) : "?", "every day");
+            EXPECT_EQ(s.category, 1);
+        }
+        const Result listing = Convert({path});
+        ASSERT_EQ(listing.code, 0) << listing.out;
+        const auto lines = listing.OutLines();
+        ASSERT_EQ(lines.size(), 5u) << listing.out;
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(lines[2 + i].find("damaged") != std::string::npos, d.sketches[i].damaged) << lines[2 + i];
+        EXPECT_EQ(d.sketches[1].damaged, c.secondDamaged);
+        for (const char* n : {"1", "2", "3"})
+            EXPECT_EQ(Convert({path, n}).code, n[0] == '2' && c.secondDamaged ? 4 : 0) << n;
     }
 }
 

@@ -187,7 +187,7 @@ TEST_F(GalleryHostTest, ExportReportsItsBeginningEverySketchAndItsEnd) {
     gallery->ExportAllSketches();
     EXPECT_EQ(host.log, QStringList({"dialog closed", "export 3", "sketch 1/3", "sketch 2/3", "sketch 3/3",
                                      "done 3 sketch(es) exported to " + folder + "."}));
-    EXPECT_EQ(Entries(folder), QStringList({"Moon.png", "Sketch 3.png", "Star.png"}));
+    EXPECT_EQ(Entries(folder), QStringList({"Moon.png", "Sketch 3.png", "Star.png", "index.csv", "index.html"}));
     EXPECT_EQ(gallery->LastExportFolder, folder);
 
     // Cancelled: the dialog closes and nothing else happens.

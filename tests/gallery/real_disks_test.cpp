@@ -121,6 +121,7 @@ TEST_F(RealDisks, OnFatEverySketchGetsAFileOfItsOwn) {
 
     const std::map<QString, int> expected = {
         {"Star.png", 0}, {"STAR (2).png", 1}, {"star (3).png", 2}, {"Moon.png", 3}, {"Plan_ a_b__.png", 4}};
+    // and index.csv, index.html beside them
     auto expectFiles = [&](int total) {
         const QStringList left = Left(out);
         EXPECT_EQ(left.size(), total) << left.join(", ").toStdString() << ": no temporary";
@@ -130,21 +131,21 @@ TEST_F(RealDisks, OnFatEverySketchGetsAFileOfItsOwn) {
 
     ExportTo(out);
     EXPECT_TRUE(seam.messages.empty()) << AllPrompts();
-    expectFiles(5);
+    expectFiles(7);
     EXPECT_EQ(StatusText(form), "5 sketch(es) exported to " + out + ".");
 
     // All five names are there as FAT sees them, "STAR.png" and "star.png" too.
     ExportTo(out, {QMessageBox::Yes});
     ASSERT_GE(seam.messages.size(), 1u);
-    EXPECT_TRUE(seam.messages[0].prompt.startsWith("5 of the 5 files to export already exist in"))
+    EXPECT_TRUE(seam.messages[0].prompt.startsWith("7 of the 7 files to export already exist in"))
         << seam.messages[0].prompt.toStdString();
     EXPECT_EQ(seam.messages.size(), 1u) << "no failure";
-    expectFiles(5);
+    expectFiles(7);
     EXPECT_EQ(StatusText(form), "5 sketch(es) exported to " + out + ".");
 
     // "No": every sketch under a name of its own beside the five.
     ExportTo(out, {QMessageBox::No});
-    expectFiles(10);
+    expectFiles(14);
     EXPECT_EQ(StatusText(form), "5 sketch(es) exported to " + out + ".");
 }
 
@@ -171,7 +172,18 @@ TEST_F(RealDisks, OnAFullDiskNothingIncompleteIsLeftAndTheMessageIsTrue) {
             EXPECT_EQ(PngBits(path), bits[n - 1]) << fileOf(n).toStdString();
             ++whole;
         }
-        EXPECT_EQ(Left(out).size(), whole) << Left(out).join(", ").toStdString();
+        // The index files, where they fit, are whole too.
+        int index = 0;
+        for (const QString& file : Left(out)) {
+            if (file.startsWith("index") && file.endsWith(".csv")) {
+                EXPECT_TRUE(Content(out + "/" + file).startsWith("number,file,")) << file.toStdString();
+                ++index;
+            } else if (file.startsWith("index") && file.endsWith(".html")) {
+                EXPECT_TRUE(Content(out + "/" + file).endsWith("</html>\n")) << file.toStdString();
+                ++index;
+            }
+        }
+        EXPECT_EQ(Left(out).size(), whole + index) << Left(out).join(", ").toStdString();
         return whole;
     };
     auto expectMessage = [&](size_t at, int written) {

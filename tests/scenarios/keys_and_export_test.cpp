@@ -121,9 +121,10 @@ TEST_F(ScenarioTest, ExportAllSketchesFromAnImageWindowWithTheRealDialogs) {
         .WaitUntil("the export done", [&] { return StatusText(form).endsWith("exported to " + out + "."); });
     ASSERT_TRUE(p.Play()) << p.Failure().toStdString();
 
-    EXPECT_TRUE(question.startsWith("1 of the 3 files to export already exist in")) << question.toStdString();
+    EXPECT_TRUE(question.startsWith("1 of the 5 files to export already exist in")) << question.toStdString();
     EXPECT_EQ(QDir(out).entryList(QDir::Files, QDir::Name),
-              QStringList({"Sketch 1.png", "Sketch 2 (2).png", "Sketch 2.png", "Sketch 3.png"}));
+              QStringList({"Sketch 1.png", "Sketch 2 (2).png", "Sketch 2.png", "Sketch 3.png", "index.csv",
+                           "index.html"}));
     QFile kept(out + "/Sketch 2.png");
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "kept");

@@ -1,7 +1,8 @@
 // libFuzzer target: the input bytes are a database. It goes through what
 // the listing does (read the header and record list, check every sketch)
 // and what the per-image call does (decode a sketch, encode the bitmap),
-// in memory, and traps when a result breaks what the callers rely on.
+// in memory, and what the viewer reads in process (the details), and
+// traps when a result breaks what the callers rely on.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "bugbmp/bmp_writer.h"
 #include "bugbmp/converter.h"
+#include "bugbmp/details.h"
 #include "bugbmp/palm_database.h"
 #include "bugbmp/sketch.h"
 
@@ -82,6 +84,41 @@ void DecodeOne(bugbmp::ByteSource& source, const bugbmp::Database& db, size_t in
 
 }  // namespace
 
+// Valid UTF-8 (what the viewer takes the texts as), no NUL.
+void CheckUtf8(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        Check(b != 0);
+        const size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : 0;
+        Check(n > 0 && i + n <= text.size());
+        for (size_t k = 1; k < n; ++k) Check((static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80);
+        i += n;
+    }
+}
+
+// The details, read as the viewer reads them: every sketch the listing
+// numbers, with its verdict and name, and every field within its range.
+void CheckDetails(bugbmp::ByteSource& source, const bugbmp::Database& db) {
+    bugbmp::DatabaseDetails details;
+    std::string reason;
+    Check(bugbmp::ReadDetails(source, details, reason));
+    Check(details.sketches.size() == db.sketches.size());
+    Check(details.deletedRecords == db.deletedRecords);
+    for (const std::string& name : details.categoryNames) CheckUtf8(name);
+    for (size_t i = 0; i < details.sketches.size(); ++i) {
+        const bugbmp::SketchDetails& d = details.sketches[i];
+        Check(d.number == static_cast<int>(i + 1));
+        Check(d.category >= 0 && d.category < 16);
+        Check(!d.alarm || d.alarmSet);
+        Check(!d.priority || *d.priority >= 0);
+        CheckUtf8(d.name);
+        CheckUtf8(d.note);
+        CheckOneLine(d.name);
+        if (d.repeat) Check(!bugbmp::RepeatInWords(*d.repeat).empty());
+        CheckOneLine(bugbmp::CategoryName(details, d.category));
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bugbmp::MemorySource source(data, size);
     CopyingSource copying(source);
@@ -89,12 +126,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string reason;
     if (!bugbmp::ReadDatabase(source, db, reason)) {
         Check(!reason.empty());
+        bugbmp::DatabaseDetails details;
+        std::string detailsReason;
+        Check(!bugbmp::ReadDetails(source, details, detailsReason) && detailsReason == reason);
         return 0;
     }
+    // Bytes by copy, as a file read record by record gives them.
+    CheckDetails(copying, db);
     Check(db.format != nullptr);
     CheckOneLine(bugbmp::TotalLine(*db.format, db.sketches.size()));
     uint64_t previousEnd = 0;
     for (const bugbmp::SketchRecord& rec : db.sketches) {
+        // Cut records keep only what lies inside the file.
         Check(rec.offset >= previousEnd && rec.length <= size && rec.offset <= size - rec.length);
         previousEnd = rec.offset + rec.length;
     }

@@ -1,5 +1,6 @@
 // Writes the fuzzer's seed databases into a folder: every kind, with
-// deleted records, empty, damaged and cut short, plus the demo database.
+// deleted records, empty, damaged and cut short, with notes, categories,
+// alarms and repeats and garbage in them, plus the demo database.
 //   make_seeds FOLDER
 #include <algorithm>
 #include <cstdio>
@@ -72,6 +73,41 @@ int main(int argc, char** argv) {
     fixtures::PutU16(noRuns, 8, 81);
     seeds.push_back({"DiddleBugDB-damaged",
                      fixtures::MakePdb("DiddleBugDB", "DIDB", {shortRuns, extraRun, noRuns, Bytes(10, 0), rec})});
+
+    // Everything a sketch holds besides its picture: notes, categories with
+    // an app info block, alarms, repeats of every type, flags, marks, dates.
+    auto kept = fixtures::PatternSketches(6);
+    const uint8_t repeatOn[] = {0, 0, 0b0010010, 4 * 7 + 5, 0, 0};
+    for (size_t i = 0; i < kept.size(); ++i) {
+        kept[i].note = "line one\nline " + std::to_string(i) + "\tCaf\xe9";
+        kept[i].category = static_cast<int>(i) % 3;
+        kept[i].isPrivate = i % 2 == 1;
+        kept[i].flags = static_cast<uint16_t>(i);
+        kept[i].alarm = fixtures::PalmSeconds(2004, 3, 1 + static_cast<int>(i), 8, 30);
+        kept[i].priority = static_cast<int16_t>(i);
+        kept[i].repeat = fixtures::RepeatInfo(static_cast<uint8_t>(i), i % 2 ? fixtures::PackDate(2004, 6, 30) : fixtures::kNoEndDate,
+                                              static_cast<uint8_t>(1 + i % 3), repeatOn[i], static_cast<uint8_t>(i % 2));
+    }
+    fixtures::DatabaseInfo info;
+    info.appInfo = fixtures::CategoryList({"Unfiled", "Harbours", "Caf\xe9s"}, 0b110);
+    info.backedUp = fixtures::PalmSeconds(2004, 7, 1);
+    const Bytes details = fixtures::MakeDatabase("DiddleBugDB", kept, info);
+    seeds.push_back({"DiddleBugDB-details", details});
+    seeds.push_back({"DiddleDB-categories", fixtures::MakeDatabase("DiddleDB", kept, info)});
+    // Its garbage: app info past the end, a list cut short, names and a
+    // note without their NUL, an alarm of 0xFFFFFFFF, a repeat out of range.
+    Bytes farAppInfo = details, noNul = details, badFields = details;
+    fixtures::PutU32(farAppInfo, 52, 0xFFFFFF00u);
+    info.appInfo.resize(100);
+    const size_t first = 78 + 8 * kept.size() + 2 + 276;
+    std::fill(noNul.begin() + static_cast<std::ptrdiff_t>(first - 276 + 2), noNul.begin() + static_cast<std::ptrdiff_t>(first - 276 + 2 + 32), 'N');
+    std::fill(noNul.end() - 40, noNul.end(), 'n');
+    fixtures::PutU32(badFields, first, 0xFFFFFFFFu);
+    badFields[first + 18] = 0xFF;
+    seeds.push_back({"DiddleBugDB-far-app-info", farAppInfo});
+    seeds.push_back({"DiddleBugDB-short-app-info", fixtures::MakeDatabase("DiddleBugDB", kept, info)});
+    seeds.push_back({"DiddleBugDB-no-nul", noNul});
+    seeds.push_back({"DiddleBugDB-bad-fields", badFields});
 
     int failed = 0;
     for (const auto& [name, bytes] : seeds)
