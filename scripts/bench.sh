@@ -26,7 +26,7 @@ summary() {
   echo "Summary (ratios are medians of interleaved repetitions against a floor measured in the same run)"
   awk -F'|' '
     function row(figure, value, goal, result) {
-      printf "%-72s %-12s %-10s %s\n", figure, value, goal, result
+      printf "%-72s %-14s %-12s %s\n", figure, value, goal, result
     }
     # The number a field begins with (after "<= "), or "".
     function number(text) {

@@ -23,11 +23,13 @@ build=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-de
 # tumbler and gnome-desktop run the thumbnailer as file managers do,
 # bubblewrap the sandbox gnome-desktop puts it in, dbus the session bus
 # tumbler's test runs on; dosfstools and fusefat
-# make the FAT folders of the export tests; pngcheck reads PNGs without Qt.
+# make the FAT folders of the export tests; pngcheck reads PNGs without Qt;
+# openbox and xdotool minimise a dialog as a window manager does.
 tests=(make libgtest-dev libgmock-dev googletest xvfb xauth
        desktop-file-utils shared-mime-info libxml2-utils libglib2.0-bin groff-base appstream
        dpkg-dev lintian poppler-utils
-       tumbler libgnome-desktop-4-dev bubblewrap dbus dosfstools fusefat pngcheck)
+       tumbler libgnome-desktop-4-dev bubblewrap dbus dosfstools fusefat pngcheck
+       openbox xdotool)
 
 with_tests=no print=no
 for arg in "$@"; do

@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "app/startup.h"
 #include "build_settings.h"
+#include "platform/native_path.h"
 #include "resources/pictures.h"
 
 #include <QApplication>
@@ -15,7 +16,12 @@ int main(int argc, char** argv) {
     // The command line is answered before there is an application: one
     // with widgets needs a display, and --help must not.
     QStringList given;
-    for (int i = 1; i < argc; ++i) given << QString::fromLocal8Bit(argv[i]);
+    for (int i = 1; i < argc; ++i) {
+        // A FILE whose name is no UTF-8 is opened by its bytes, through a
+        // path that Qt's file functions read back as those bytes.
+        const QByteArray arg(argv[i]);
+        given << (arg.startsWith('-') ? QString::fromLocal8Bit(arg) : PathFromNative(arg));
+    }
     const CommandLineRequest request = ReadCommandLine(given);
     switch (request.action) {
     case CommandLineRequest::Action::ShowHelp:

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cmath>
 
@@ -142,6 +143,20 @@ void frmSetup::BtnOk_Click() {
     setAttribute(Qt::WA_QuitOnClose, false);
     close();
     ShowForm1();
+}
+
+void frmSetup::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // The only window, and off the task bar: minimised (a window manager
+    // that draws the button although the dialog asks for none) it could not
+    // be found again while Skribbon runs on. It comes straight back.
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        QTimer::singleShot(0, this, [this] {
+            if (!isMinimized()) return;
+            showNormal();
+            raise();
+            activateWindow();
+        });
 }
 
 void frmSetup::keyPressEvent(QKeyEvent* event) {

@@ -30,6 +30,7 @@ public:
     QGroupBox* Frame1 = nullptr;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };

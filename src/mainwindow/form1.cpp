@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/menus.h"
 #include "platform/msgbox.h"
+#include "platform/native_path.h"
 #include "platform/plain_text.h"
 #include "platform/seam.h"
 #include "platform/single_instance.h"
@@ -121,7 +122,7 @@ QStringList DatabaseFilters() {
 // Never where the dialog last ended: that may be an export's folder.
 QString DatabaseFolder(const QString& lastDatabase) {
     if (!lastDatabase.isEmpty()) {
-        const QString folder = QFileInfo(lastDatabase).absolutePath();
+        const QString folder = QFileInfo(ShownPath(lastDatabase)).absolutePath();
         if (QFileInfo(folder).isDir()) return folder;
     }
     return QDir::homePath();
@@ -272,6 +273,9 @@ void Form1::RestoreLastDatabase() {
 }
 
 void Form1::UpdateRecentList() {
+    // A name that is no text cannot be stored as text: it stays unlisted,
+    // and the stored values keep theirs.
+    if (IsStandIn(CurrentDatabase)) return;
     // A database already listed keeps its place.
     if (recentList_.Add(CurrentDatabase)) ShowRecentList();
     StoreLastDatabase(CurrentDatabase);
@@ -394,7 +398,7 @@ void Form1::OpenDatabaseFile(const QString& path) {
     // the windows, the caption, the recent list and the commands as they are.
     const sk::palm::FileLook look = LookAtDatabase(path);
     if (look.verdict != sk::palm::Verdict::Database) {
-        MsgBox(RefusalText(path, look), QMessageBox::Warning, QMessageBox::Ok, kTitle);
+        MsgBox(RefusalText(ShownPath(path), look), QMessageBox::Warning, QMessageBox::Ok, kTitle);
         return;
     }
     if (!IsSupportedKind(look.kind)) {
@@ -404,14 +408,17 @@ void Form1::OpenDatabaseFile(const QString& path) {
     }
     CurrentDatabase = path;
     ExtractDatabase();
+    // A name that is no text is opened through a stand-in; the caption
+    // names the file itself.
+    if (IsStandIn(path)) setWindowTitle(kTitle + " - [" + ShownPath(path) + "]");
 }
 
 void Form1::dragEnterEvent(QDragEnterEvent* event) {
-    if (!DraggedDatabase(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    if (!DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
 void Form1::dropEvent(QDropEvent* event) {
-    const QString path = DraggedDatabase(event->mimeData());
+    const QString path = DroppedFile(event->mimeData());
     if (path.isEmpty()) return;
     event->acceptProposedAction();
     OpenDroppedDatabase(path);

@@ -1,5 +1,7 @@
 #include "platform/single_instance.h"
 
+#include "platform/native_path.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLocalServer>
@@ -7,7 +9,6 @@
 #include <QLockFile>
 #include <QPointer>
 #include <QStandardPaths>
-#include <QStringDecoder>
 #include <QTimer>
 
 #include <algorithm>
@@ -25,11 +26,9 @@ bool PathOfMessage(const QByteArray& message, QString* path) {
         return true;
     }
     if (!bytes.startsWith('/')) return false;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8(bytes);
-    if (utf8.hasError()) return false;
-    *path = text;
-    return true;
+    // A name that is no UTF-8 is opened by its bytes all the same.
+    *path = PathFromNative(bytes);
+    return !path->isEmpty();
 }
 
 LaterStartsServer* processListener = nullptr;
@@ -54,7 +53,7 @@ bool HandOverToRunningInstance(const QString& socketPath, const QString& path, i
     socket.connectToServer(socketPath);
     if (!socket.waitForConnected(remaining())) return false;
 
-    QByteArray message = path.toUtf8();
+    QByteArray message = NativePath(path);
     message.append('\0');
     socket.write(message);
     while (socket.bytesToWrite() > 0)

@@ -3,8 +3,8 @@
 // click in the file manager) hands it the file it was given and ends, and
 // the running window opens that file. Only the user can reach the socket.
 //
-// A message is one absolute path in UTF-8 and a NUL byte, or the NUL byte
-// alone for a start without a file. The running instance answers a message
+// A message is one absolute path, its bytes as the system gave them (UTF-8
+// or not), and a NUL byte, or the NUL byte alone for a start without a file. The running instance answers a message
 // it has taken with one byte and closes; anything else is dropped unread.
 // An instance that is ending has stopped listening, or closes without that
 // byte: the later start then waits for the lock and runs on its own.

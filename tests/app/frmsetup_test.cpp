@@ -50,6 +50,20 @@ protected:
     QPointer<frmSetup> dialog;
 };
 
+// The window manager minimises it anyway (the state change it reports):
+// the program's only window comes back at once, with what was typed.
+TEST_F(FrmSetupTest, MinimisedItComesBack) {
+    QTest::keyClicks(dialog->TxtBugBmp, QStringLiteral("/some/where"));
+    for (int round = 0; round < 2; ++round) {
+        dialog->setWindowState(dialog->windowState() | Qt::WindowMinimized);
+        ASSERT_TRUE(dialog->isMinimized());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog && !dialog->isMinimized(); }, 5000))
+            << "round " << round;
+        EXPECT_TRUE(StillAsking());
+    }
+    EXPECT_EQ(dialog->TxtBugBmp->text(), QStringLiteral("/some/where"));
+}
+
 TEST_F(FrmSetupTest, OpensCentredWithAnEmptyFocusedTextBox) {
     // (14400 - 4005) / 2 and (10800 - 1365) / 2 twips.
     EXPECT_NEAR(dialog->pos().x(), TwipsToPixelsX(5198), 1);

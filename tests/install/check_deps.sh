@@ -92,6 +92,10 @@ for mode in "" --tests; do
     grep -qxF "$p" <<< "$extra" || fail "install-deps.sh $mode leaves out the extra package $p"
   done
 done
+# The README gives a newcomer these two commands first, one line each.
+blocks="$(awk '/^```/ { inside = !inside; if (!inside) n++; next } inside && n < 2 { print n + 0 ": " $0 }' "$source/README.md")"
+[ "$blocks" = "$(printf '0: scripts/run.sh\n1: scripts/test.sh')" ] \
+  || fail "the README's first two code blocks are not scripts/run.sh and scripts/test.sh: $blocks"
 # A wrong argument is refused.
 if "$tree/scripts/install-deps.sh" --test --print >/dev/null 2>&1; then fail "install-deps.sh takes --test"; fi
 echo "deps ok"

@@ -1,6 +1,7 @@
 // The hand-over from a later start to the running instance over the user's
 // local socket: what arrives, what is dropped, a socket left by a killed
 // instance, and later starts that queue up while the running one is busy.
+#include "platform/native_path.h"
 #include "platform/seam.h"
 #include "platform/single_instance.h"
 
@@ -11,6 +12,7 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -134,13 +136,32 @@ INSTANTIATE_TEST_SUITE_P(
     Messages, BadMessage,
     ::testing::Values(
         BadCase{"Relative", QByteArray("palm/diddlebugdb.pdb\0", 21)},
-        BadCase{"NotUtf8", QByteArray("/palm/\xff\xfe.pdb\0", 13)},
         BadCase{"OverThePathLimit", "/" + QByteArray(kHandOverPathLimit, 'a') + QByteArray(1, '\0')},
         BadCase{"TwoPaths", QByteArray("/a.pdb\0/b.pdb\0", 14)},
         BadCase{"CutShort", "/palm/diddlebugdb.pdb"},
         BadCase{"Nothing", QByteArray()},
         BadCase{"AMegabyte", QByteArray(1 << 20, '/')}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A later start named a file whose name is no UTF-8: its bytes are handed
+// over, and the running one opens that file.
+TEST_F(HandOverTest, ANameThatIsNoTextArrivesByItsBytes) {
+    ASSERT_TRUE(server.Listen(socketPath));
+    const QByteArray bytes = QFile::encodeName(dir.path()) + "/skizze\xE4.pdb";
+    // Qt cannot remove it by its name: the test does, by its bytes.
+    const auto removed = qScopeGuard([&] { ::unlink(bytes.constData()); });
+    {
+        QFile file(PathFromNative(bytes));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("sketches");
+    }
+    ASSERT_TRUE(HandOver(PathFromNative(bytes)));
+    ASSERT_EQ(taken.size(), 1);
+    EXPECT_EQ(NativePath(taken[0]), bytes);
+    QFile opened(taken[0]);
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    EXPECT_EQ(opened.readAll(), "sketches");
+}
 
 TEST_F(HandOverTest, TheSocketIsTheUsersAlone) {
     ASSERT_TRUE(server.Listen(socketPath));

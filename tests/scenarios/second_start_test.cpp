@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +21,8 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -266,6 +269,40 @@ TEST_F(SecondStartTest, AStartWithAnotherRuntimeFolderLeavesTheWorkFolderAlone) 
     End(running);
     EXPECT_FALSE(QFileInfo::exists(WorkDir()));
     EXPECT_FALSE(QFileInfo::exists(Path("temp/~skribbon.lock"))) << "given back after the clean-up";
+}
+
+// A database with a Latin-1 name from an old disk, named on the command
+// line relative to its folder, then handed to the running one by a later
+// start: both open it by its bytes; neither lists or stores it.
+TEST_F(SecondStartTest, ADatabaseWhoseNameIsNoUtf8OpensFromTheCommandLineAndTheHandOver) {
+    const QString known = Database("palm/diddlebugdb.pdb", 2);
+    {
+        QSettings s(Path("config/Skribbon/Skribbon.conf"), QSettings::IniFormat);
+        s.setValue("Settings/RecDiddleBase_01", known);
+        s.setValue("Settings/LastDiddleBase", known);
+    }
+    const QByteArray folder = QFile::encodeName(Path("palm"));
+    const QByteArray first = folder + "/skizze\xE4.pdb", second = folder + "/\xC4rger\xFF.pdb";
+    for (const auto& [bytes, count] : {std::pair{first, 3}, std::pair{second, 4}})
+        ASSERT_TRUE(fixtures::WriteFile(bytes.toStdString(),
+                                        fixtures::MakeDiddleBugDB(fixtures::PatternSketches(count))));
+    // Qt cannot remove them by their names: the test does, by their bytes.
+    const auto removed = qScopeGuard([&] {
+        for (const QByteArray& b : {first, second}) ::unlink(b.constData());
+    });
+
+    // QProcess hands arguments over as UTF-8: the shell gives the bytes.
+    QProcess* running = Start({"-c", "exec \"$0\" \"$(printf 'skizze\\344.pdb')\"", SK_BIN_DIR "/skribbon"},
+                              Path("palm"), "/bin/sh");
+    ASSERT_TRUE(Until([&] { return Images() == 3; })) << "does not exist anymore?";
+    ExpectEndsAtOnceWithZero(
+        Start({"-c", "exec \"$0\" \"$(printf '\\304rger\\377.pdb')\"", SK_BIN_DIR "/skribbon"},
+              Path("palm"), "/bin/sh"));
+    ASSERT_TRUE(Until([&] { return Images() == 4; }));
+    EXPECT_EQ(Recent(), QStringList({known}));
+    QSettings s(Path("config/Skribbon/Skribbon.conf"), QSettings::IniFormat);
+    EXPECT_EQ(s.value("Settings/LastDiddleBase").toString(), known);
+    End(running);
 }
 
 }  // namespace
