@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/menus.h"
 #include "platform/msgbox.h"
+#include "platform/twips.h"
 #include "platform/wildcard.h"
 #include "services/file_dialogs.h"
 
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QPalette>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -96,6 +98,16 @@ QImage frmImage::LoadPicture(const QString& path) {
     // The content decides, not the name: a damaged .bmp must not pass.
     reader.setDecideFormatFromContent(true);
     return reader.read();
+}
+
+void frmImage::SetPicture(const QImage& picture) {
+    // The room inside the control's border.
+    const int roomX = TwipsToPixelsX(kSketchSize - ImageControl::BorderTwipsX());
+    const int roomY = TwipsToPixelsY(kSketchSize - ImageControl::BorderTwipsY());
+    int reduction = 1;
+    if (roomX > 0 && roomY > 0)
+        reduction = std::max({1, (picture.width() + roomX - 1) / roomX, (picture.height() + roomY - 1) / roomY});
+    Sketch->SetPicture(picture, reduction);
 }
 
 void frmImage::ShowDamagedSketch(int n) {
@@ -211,7 +223,13 @@ void frmImage::mnuWindowItem_Click(int Index) {
         CascadeKeepingSizes(Frame()->mdiArea());
         break;
     case WindowItem::Tile:
-        TileSideBySide(Frame()->mdiArea());
+        // More than fit side by side: the set's own grid.
+        if (gallery_)
+            TileSideBySide(Frame()->mdiArea(),
+                           QSize(TwipsToPixelsX(gallery_->CellWidth), TwipsToPixelsY(gallery_->CellHeight)),
+                           static_cast<int>(gallery_->Columns));
+        else
+            TileSideBySide(Frame()->mdiArea());
         break;
     case WindowItem::ArrangeIcons:
         ArrangeIcons(Frame()->mdiArea());

@@ -26,7 +26,13 @@ public:
     static QImage LoadPicture(const QString& path);
     // The picture as it was loaded, whatever the zoom.
     const QImage& Picture() const { return Sketch->Picture(); }
-    void SetPicture(const QImage& picture) { Sketch->SetPicture(picture); }
+    // Shown whole: a picture larger than the image area (a high-resolution
+    // sketch, 320 x 320) at the whole part of its size that fits (160 x 160).
+    void SetPicture(const QImage& picture);
+    // The image number of the sketch shown (1 to 32767); 0 for a picture
+    // loaded alone.
+    int ImageNumber() const { return imageNumber_; }
+    void SetImageNumber(int n) { imageNumber_ = n; }
     // In place of sketch n's picture, which is missing or cannot be read:
     // a plain text; the host turns the commands on the picture off.
     void ShowDamagedSketch(int n);
@@ -73,4 +79,5 @@ private:
     void SaveImageAs();
 
     QPointer<Gallery> gallery_;
+    int imageNumber_ = 0;
 };

@@ -33,6 +33,7 @@ void Gallery::ShowImageSet(int First, int Last) {
         }
 
         auto* f = new frmImage(*this);
+        f->SetImageNumber(n);
         if (picture.isNull()) f->ShowDamagedSketch(n);
         else f->SetPicture(picture);
         f->SetCaption("Image " + QString::number(n) + "/" + QString::number(count));

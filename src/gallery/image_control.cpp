@@ -14,6 +14,16 @@ namespace {
 int ToPixelsX(float twips) { return TwipsToPixelsX(static_cast<int>(std::lround(twips))); }
 int ToPixelsY(float twips) { return TwipsToPixelsY(static_cast<int>(std::lround(twips))); }
 
+// Each block of k x k pixels to one grey, as dark as the block is black on
+// average: a line one pixel thin stays (a lighter grey), where taking one
+// pixel of each block would drop every other line of a drawing.
+QImage Reduced(const QImage& picture, int k) {
+    if (k <= 1 || picture.isNull()) return picture;
+    const QSize size(std::max(1, picture.width() / k), std::max(1, picture.height() / k));
+    return picture.convertToFormat(QImage::Format_Grayscale8)
+        .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 }  // namespace
 
 ImageControl::ImageControl(QWidget* parent) : QWidget(parent) {
@@ -23,11 +33,13 @@ ImageControl::ImageControl(QWidget* parent) : QWidget(parent) {
 int ImageControl::BorderTwipsX() { return 2 * TwipsPerPixelX(); }
 int ImageControl::BorderTwipsY() { return 2 * TwipsPerPixelY(); }
 
-void ImageControl::SetPicture(const QImage& picture) {
+void ImageControl::SetPicture(const QImage& picture, int reduction) {
     picture_ = picture;
-    if (!stretch_ && !picture_.isNull()) {
-        width_ = static_cast<float>(PixelsToTwipsX(picture_.width()) + BorderTwipsX());
-        height_ = static_cast<float>(PixelsToTwipsY(picture_.height()) + BorderTwipsY());
+    reduction_ = std::max(1, reduction);
+    shown_ = Reduced(picture_, reduction_);
+    if (!stretch_ && !shown_.isNull()) {
+        width_ = static_cast<float>(PixelsToTwipsX(shown_.width()) + BorderTwipsX());
+        height_ = static_cast<float>(PixelsToTwipsY(shown_.height()) + BorderTwipsY());
         applyGeometry();
     }
     update();
@@ -71,8 +83,15 @@ void ImageControl::paintEvent(QPaintEvent*) {
     const QRect inner = rect().adjusted(1, 1, -1, -1);
     if (!picture_.isNull() && inner.isValid()) {
         p.setClipRect(inner);
-        if (stretch_) p.drawImage(inner, picture_);
-        else p.drawImage(inner.topLeft(), picture_);
+        if (stretch_) {
+            // Made smaller than it is, the picture is averaged as when it
+            // is shown reduced; made larger, its pixels stay sharp.
+            p.setRenderHint(QPainter::SmoothPixmapTransform,
+                            inner.width() < picture_.width() || inner.height() < picture_.height());
+            p.drawImage(inner, picture_);
+        } else {
+            p.drawImage(inner.topLeft(), shown_);
+        }
         p.setClipping(false);
     } else if (!placeholder_.isEmpty() && inner.isValid()) {
         p.setPen(palette().color(QPalette::PlaceholderText));

@@ -1,8 +1,9 @@
 // The image control of an image window: a picture with a single-line
 // border. Not stretched, the control takes the picture's own size (plus
-// its border); stretched, the picture fills whatever size the control is
-// given. Sizes are twips, kept in single precision as the zoom steps
-// multiply them.
+// its border), or a whole part of it for a picture too large to show
+// whole; stretched, the picture fills whatever size the control is given.
+// Sizes are twips, kept in single precision as the zoom steps multiply
+// them.
 #pragma once
 #include <QImage>
 #include <QWidget>
@@ -12,9 +13,15 @@ class ImageControl : public QWidget {
 public:
     explicit ImageControl(QWidget* parent = nullptr);
 
+    // The picture at its own size, whatever is shown.
     const QImage& Picture() const { return picture_; }
-    // Not stretched, the control resizes to the picture.
-    void SetPicture(const QImage& picture);
+    // Not stretched, the control resizes to the picture, shown at 1 /
+    // reduction of its size (each block of reduction x reduction pixels
+    // to one).
+    void SetPicture(const QImage& picture, int reduction = 1);
+    int Reduction() const { return reduction_; }
+    // What is shown while not stretched.
+    const QImage& ShownPicture() const { return shown_; }
     // Shown in place of a picture while there is none (a damaged sketch).
     QString PlaceholderText() const { return placeholder_; }
     void SetPlaceholderText(const QString& text);
@@ -51,6 +58,8 @@ private:
     void applyGeometry();
 
     QImage picture_;
+    QImage shown_;
+    int reduction_ = 1;
     QString placeholder_;
     bool stretch_ = false;
     float left_ = 0, top_ = 0, width_ = 0, height_ = 0;

@@ -3,6 +3,7 @@
 #include "gallery_fixture.h"
 #include "support/shown_text.h"
 
+#include "gallery/gallery.h"
 #include "platform/settings.h"
 
 #include <QImage>
@@ -362,14 +363,13 @@ TEST_F(ImageWindow, WindowMenuArrangesTheChildren) {
         << "the active window in front";
     EXPECT_TRUE(area.contains(f->SubWindow()->geometry())) << "and whole";
 
-    f->mnuWindow->Choose(WindowItem::Tile);  // side by side
-    std::vector<int> lefts;
-    for (frmImage* w : Images()) {
-        EXPECT_EQ(w->Top(), 0) << w->Caption().toStdString();
-        lefts.push_back(w->Left());
+    // Four do not fit side by side in three cells: the set's grid.
+    f->mnuWindow->Choose(WindowItem::Tile);
+    for (size_t i = 0; i < Images().size(); ++i) {
+        EXPECT_EQ(Images()[i]->SubWindow()->pos(),
+                  QPoint(TwipsToPixelsX(2550) * static_cast<int>(i % 3), TwipsToPixelsY(2835) * static_cast<int>(i / 3)))
+            << Images()[i]->Caption().toStdString();
     }
-    EXPECT_TRUE(std::is_sorted(lefts.begin(), lefts.end()));
-    EXPECT_EQ(std::adjacent_find(lefts.begin(), lefts.end()), lefts.end()) << "no two in one place";
 
     Images()[0]->SetWindowState(Qt::WindowMinimized);
     Images()[1]->SetWindowState(Qt::WindowMinimized);
@@ -399,6 +399,93 @@ TEST_F(ImageWindow, ThePictureNamesItsSketch) {
     EXPECT_EQ(ShownToolTip(Images()[0]->Sketch), QString::fromUtf8("Einkauf: Brot & K\xC3\xA4se \"frisch\""));
     EXPECT_EQ(ShownToolTip(Images()[1]->Sketch), QString());
     EXPECT_EQ(ShownToolTip(Images()[2]->Sketch), "Sketch 3");
+}
+
+// A high-resolution sketch (320 x 320) shows whole, at half its size, in a
+// window of the usual size: each 2 x 2 block becomes one pixel as dark as
+// the block is black, so a line one pixel thin stays. The zoom goes on from
+// that size; what the commands hand over is the picture at its own size.
+TEST_F(ImageWindow, HighResolutionSketchShowsWholeAtHalfSize) {
+    std::vector<fixtures::Sketch> sketches(3);
+    for (int i = 0; i < 3; ++i) sketches[i] = {"", fixtures::PatternBitmap(i + 1, 320, 320)};
+    CurrentDatabase = WriteDatabase("db/diddlebugdb.pdb", fixtures::MakeDiddleBugDB(sketches, true));
+    SetInnerSize(7700, 5700);
+    form->ExtractDatabase();
+    ASSERT_EQ(Images().size(), 3u) << StatusText(form).toStdString();
+    for (size_t i = 0; i < 3; ++i) {
+        frmImage* f = Images()[i];
+        EXPECT_EQ(f->Picture().size(), QSize(320, 320));
+        EXPECT_EQ(f->Width(), 2550);
+        EXPECT_EQ(f->Height(), 2835);
+        EXPECT_EQ(f->Left(), 2550 * static_cast<int>(i));
+        EXPECT_EQ(f->Sketch->rect().adjusted(1, 1, -1, -1).size(), QSize(160, 160));
+    }
+
+    frmImage* f = Images()[0];
+    const QImage shown = f->Sketch->grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+    const std::vector<uint8_t>& bits = sketches[0].bitmap;
+    auto black = [&](int x, int y) { return (bits[static_cast<size_t>(y) * 40 + x / 8] >> (7 - x % 8)) & 1; };
+    int wrong = 0, greys = 0;
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 160; ++x) {
+            const int count = black(2 * x, 2 * y) + black(2 * x + 1, 2 * y) + black(2 * x, 2 * y + 1) +
+                              black(2 * x + 1, 2 * y + 1);
+            const int grey = qGray(shown.pixel(x + 1, y + 1));
+            const bool right = count == 0 ? grey > 240 : count == 4 ? grey < 16 : grey > 16 && grey < 240;
+            wrong += !right;
+            greys += count > 0 && count < 4;
+        }
+    EXPECT_EQ(wrong, 0) << "of 160 x 160 pixels";
+    EXPECT_GT(greys, 100) << "the pattern has thin lines";
+
+    // Zoom In goes on by 1.2 from the half size.
+    const float before = f->Sketch->Width();
+    f->mnuTools->Choose(ToolsItem::ZoomIn);
+    EXPECT_NEAR(f->Sketch->Width(), before * 1.2, 1);
+    EXPECT_NEAR(f->Width(), f->Sketch->Width() + 90, 15);
+
+    // View hands over the picture at its own size.
+    f->mnuImage->Choose(ImageItem::View);
+    ASSERT_EQ(seam.shellCalls.size(), 1u);
+    const QImage handed(seam.shellCalls[0].file);
+    EXPECT_EQ(handed.size(), QSize(320, 320));
+    EXPECT_EQ(handed.convertToFormat(QImage::Format_Grayscale8), f->Picture().convertToFormat(QImage::Format_Grayscale8));
+}
+
+// Each window knows the number of the sketch it shows, whatever its digits
+// (not read back from its caption), and Save As proposes "N.bmp" for an
+// unnamed sketch of any number.
+class ImageNumber : public ImageWindow, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ImageNumber, IsKeptAndProposedBySaveAs) {
+    const int n = GetParam();
+    std::vector<fixtures::Sketch> unnamed = {{"", fixtures::PatternBitmap(1)}};
+    CurrentDatabase = Database("db/diddlebugdb.pdb", unnamed);
+    form->ExtractDatabase();
+    ASSERT_EQ(form->ImageCount, 1);
+    // The database as large as the number needs; its picture n is 1's.
+    form->ImageCount = Gallery::kMaxImageNumber;
+    if (n > 1) ASSERT_TRUE(QFile::copy(WorkDir + "/1.bmp", WorkDir + "/" + QString::number(n) + ".bmp"));
+    form->UnloadChildForms();
+    form->Gallery()->ShowImageSet(n, n);
+    ASSERT_EQ(Captions(), SetCaptions(n, n, Gallery::kMaxImageNumber));
+    frmImage* f = Images().front();
+    EXPECT_EQ(f->ImageNumber(), n);
+    f->mnuImage->Choose(ImageItem::SaveAs);  // cancelled
+    ASSERT_EQ(seam.dialogs.size(), 1u);
+    EXPECT_EQ(seam.dialogs[0].proposedName, QString::number(n) + ".bmp");
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, ImageNumber,
+                         ::testing::Values(1, 9, 10, 99, 100, 999, 1000, 9999, 10000, 32767));
+
+TEST_F(ImageWindow, APictureLoadedAloneHasNoImageNumber) {
+    Extract(1);
+    seam.dialogAnswers = {WorkDir + "/1.bmp"};
+    Images().front()->mnuTools->Choose(ToolsItem::LoadSingleImage);
+    ASSERT_EQ(Images().size(), 2u);
+    EXPECT_EQ(Images().front()->ImageNumber(), 1);
+    EXPECT_EQ(Images().back()->ImageNumber(), 0);
 }
 
 }  // namespace
