@@ -273,7 +273,13 @@ void frmImage::mnuWindowItem_Click(int Index) {
         CascadeKeepingSizes(Frame()->mdiArea());
         break;
     case WindowItem::Tile:
-        TileSideBySide(Frame()->mdiArea());
+        // More than fit side by side: the set's own grid.
+        if (gallery_)
+            TileSideBySide(Frame()->mdiArea(),
+                           QSize(TwipsToPixelsX(gallery_->CellWidth), TwipsToPixelsY(gallery_->CellHeight)),
+                           static_cast<int>(gallery_->Columns));
+        else
+            TileSideBySide(Frame()->mdiArea());
         break;
     case WindowItem::ArrangeIcons:
         ArrangeIcons(Frame()->mdiArea());

@@ -28,6 +28,10 @@ public:
     // The grid for the inner area as it is now, and the set size, times the
     // multiplier of the command line (set_layout.cpp).
     void ComputeSetLayout();
+    // The inner area has a new size: the grid and the set size are computed
+    // again, and when they changed, the set that holds the first image of
+    // the open set opens in the new grid.
+    void FollowInnerSize();
     // Opens images First to Last (no further than the database has) into
     // the grid and reports the set shown.
     void ShowImageSet(int First, int Last);
@@ -56,6 +60,7 @@ public:
 private:
     bool CanPage() const;
     void GoToPendingSet();
+    void OpenSetAfresh(int set);
 
     MdiFrame* frame_;
     GalleryHost& host_;

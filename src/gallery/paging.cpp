@@ -35,6 +35,10 @@ void Gallery::GoToPendingSet() {
     // means nothing after it.
     if (set == 0 || !CanPage() || !host_.SetCommandsOn()) return;
     if (set == OpenSet()) return;
+    OpenSetAfresh(set);
+}
+
+void Gallery::OpenSetAfresh(int set) {
     for (MdiChildForm* form : frame_->ChildForms()) form->Unload();
     // The closed windows go now, not when the event loop next comes
     // round: memory holds one set, however many sets open before that.

@@ -2,6 +2,7 @@
 #include "gallery/set_layout.h"
 
 #include "gallery/gallery.h"
+#include "gallery/gallery_host.h"
 #include "platform/forms.h"
 #include "platform/seam.h"
 #include "platform/twips.h"
@@ -26,6 +27,17 @@ float CutToWholeCells(int twips, int cell) {
 int ImagesInGrid(float columns, float rows) {
     const double cells = std::nearbyint(static_cast<double>(columns) * rows);  // halves to even
     return static_cast<int>(std::min(cells, static_cast<double>(Gallery::kMaxImageNumber)));
+}
+
+void Gallery::FollowInnerSize() {
+    // Only a set that is open follows; the failure states keep what they show.
+    if (SetSize <= 0 || LastShown <= 0 || host_.ExtractedImageCount() <= 0 || !host_.SetCommandsOn()) return;
+    const int first = (OpenSet() - 1) * SetSize + 1;
+    const float columns = Columns, rows = Rows;
+    const int size = SetSize;
+    ComputeSetLayout();
+    if (Columns == columns && Rows == rows && SetSize == size) return;
+    OpenSetAfresh((first - 1) / SetSize + 1);
 }
 
 void Gallery::ComputeSetLayout() {

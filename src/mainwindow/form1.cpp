@@ -137,6 +137,9 @@ constexpr int kStatusBarWidth = 4125, kStatusBarHeight = 270;
 constexpr int kProgressLeft = 4155, kProgressTop = 30, kProgressHeight = 240;
 constexpr int kEdgeSize = 210, kEdgeTop = 60;
 
+// How long a size must hold before the sets follow it.
+constexpr int kSizeSettleMs = 200;
+
 }  // namespace
 
 Form1::Form1(QWidget* parent) : MdiFrame(parent) {
@@ -156,6 +159,14 @@ Form1::Form1(QWidget* parent) : MdiFrame(parent) {
     createBottomStrip();
     // The picture buttons follow the image window that is active.
     connect(mdiArea(), &QMdiArea::subWindowActivated, this, [this] { FollowActiveImageWindow(this); });
+
+    // A drag or a maximise sends many sizes; the grid follows the last.
+    sizeSettled_ = new QTimer(this);
+    sizeSettled_->setSingleShot(true);
+    sizeSettled_->setInterval(kSizeSettleMs);
+    connect(sizeSettled_, &QTimer::timeout, this, [this] {
+        if (!working_) Gallery()->FollowInnerSize();
+    });
 
     Move(kDesignedLeft, kDesignedTop, kDesignedWidth, kDesignedHeight);
     ShowStatusRoom();  // nothing runs yet
@@ -331,6 +342,7 @@ void Form1::ShowStatusRoom() {
 void Form1::resizeEvent(QResizeEvent* event) {
     MdiFrame::resizeEvent(event);
     Form_Resize();
+    if (sizeSettled_) sizeSettled_->start();
 }
 
 void Form1::changeEvent(QEvent* event) {

@@ -27,6 +27,7 @@ class QDropEvent;
 class QMimeData;
 class QLabel;
 class QProgressBar;
+class QTimer;
 class QWidget;
 class Menu;
 class KeyedToolbar;
@@ -158,6 +159,8 @@ private:
     std::vector<std::pair<QString, bool>> exportButtons_;
     bool loaded_ = false;
     bool working_ = false;  // the progress bar is shown
+    // Runs once the window's size has settled: the sets follow it.
+    QTimer* sizeSettled_ = nullptr;
     // Where the window was before it took the whole screen: what Exit saves.
     struct Placement {
         bool maximized;

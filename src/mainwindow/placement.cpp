@@ -4,10 +4,14 @@
 #include "mainwindow/form1.h"
 
 #include "app/globals.h"
+#include "platform/seam.h"
 #include "platform/settings.h"
 
 #include <QSize>
 
+#include <QRect>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -40,11 +44,34 @@ void FitAxis(double& start, double& length, double screen) {
     if (start + length > screen) length = screen - start;
 }
 
+bool PlacementStored() {
+    for (const char* key : {"WindowWidth", "WindowHeight", "WindowTop", "WindowLeft"})
+        if (!GetSetting(App(), kSection, QString::fromLatin1(key), QString()).isEmpty()) return true;
+    return false;
+}
+
+// Where no placement is stored yet: two thirds of the screen that windows
+// may take, centred in it.
+QRect FirstPlacement() {
+    const QRect available = seam().AvailableScreenTwips();
+    const int width = std::max(static_cast<int>(kMinWidth), available.width() * 2 / 3);
+    const int height = std::max(static_cast<int>(kMinHeight), available.height() * 2 / 3);
+    QRect placement(0, 0, std::min(width, available.width()), std::min(height, available.height()));
+    placement.moveCenter(available.center());
+    return placement;
+}
+
 }  // namespace
 
 void Form1::RestorePlacement() {
-    const QString state = GetSetting(App(), kSection, QStringLiteral("WindowState"),
-                                     QStringLiteral("Normal"));
+    QString state = GetSetting(App(), kSection, QStringLiteral("WindowState"), QString());
+    if (state.isEmpty() && !PlacementStored()) {
+        SetWindowState(Qt::WindowNoState);
+        const QRect first = FirstPlacement();
+        Move(first.left(), first.top(), first.width(), first.height());
+        return;
+    }
+    if (state.isEmpty()) state = QStringLiteral("Normal");
     if (state == QLatin1String("Maximized")) {
         SetWindowState(Qt::WindowMaximized);
         return;

@@ -118,14 +118,23 @@ bool MdiFrame::event(QEvent* e) {
     return Commands::HoldDeletion(this, e) || QMainWindow::event(e);
 }
 
-void TileSideBySide(QMdiArea* area) {
+void TileSideBySide(QMdiArea* area, QSize cell, int columns) {
     std::vector<QMdiSubWindow*> tiles;
     for (QMdiSubWindow* s : area->subWindowList(QMdiArea::CreationOrder))
         if (s->isVisible() && !s->isMinimized()) tiles.push_back(s);
     const QSize space = area->viewport()->size();
     const int n = static_cast<int>(tiles.size());
+    for (QMdiSubWindow* s : tiles)
+        if (s->isMaximized()) s->showNormal();
+    // Slivers help nobody: whole cells, row after row.
+    if (cell.isValid() && n > 0 && space.width() / n < cell.width()) {
+        const int across = columns > 0 ? columns : std::max(1, space.width() / cell.width());
+        for (int i = 0; i < n; ++i)
+            tiles[i]->setGeometry(i % across * cell.width(), i / across * cell.height(), cell.width(),
+                                  cell.height());
+        return;
+    }
     for (int i = 0; i < n; ++i) {
-        if (tiles[i]->isMaximized()) tiles[i]->showNormal();
         const int x0 = space.width() * i / n, x1 = space.width() * (i + 1) / n;
         tiles[i]->setGeometry(x0, 0, x1 - x0, space.height());
     }

@@ -67,8 +67,10 @@ QSize ScreenSizeTwips();
 // sizes each window to its size hint, which for a window without a layout
 // is a title bar; this one keeps every size.
 void CascadeKeepingSizes(QMdiArea* area);
-// Side by side in the order opened, each the full height (not minimised ones).
-void TileSideBySide(QMdiArea* area);
+// Side by side in the order opened, each the full height (not minimised
+// ones). Given a cell, when the windows would be narrower than it they go
+// into a grid of such cells instead, `columns` across (0: as many as fit).
+void TileSideBySide(QMdiArea* area, QSize cell = QSize(), int columns = 0);
 // The minimised ones in rows along the bottom.
 void ArrangeIcons(QMdiArea* area);
 

@@ -133,6 +133,16 @@ QStringList Seam::Arguments() {
 
 QString Seam::CommandLine() { return Arguments().join(QLatin1Char(' ')); }
 
+QRect Seam::AvailableScreenTwips() {
+    QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                          ? QGuiApplication::primaryScreen()
+                          : nullptr;
+    if (!screen) return QRect(QPoint(0, 0), ScreenSizeTwips());
+    const QRect pixels = screen->availableGeometry();
+    return QRect(PixelsToTwipsX(pixels.x()), PixelsToTwipsY(pixels.y()), PixelsToTwipsX(pixels.width()),
+                 PixelsToTwipsY(pixels.height()));
+}
+
 namespace {
 QLockFile* instanceLock = nullptr;
 

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <QRect>
 #include <QSize>
 #include <cstdint>
 #include <functional>
@@ -68,6 +69,9 @@ public:
     virtual void ListenForLaterStarts(const std::function<void(const QString& path)>& take);
     // Size of the whole screen in twips.
     virtual QSize ScreenSizeTwips();
+    // The part of the screen that windows may take (without the desktop's
+    // panels), in twips.
+    virtual QRect AvailableScreenTwips();
 };
 
 // The seam in use (the real one until a test installs another).

@@ -364,14 +364,13 @@ TEST_F(ImageWindow, WindowMenuArrangesTheChildren) {
         << "the active window in front";
     EXPECT_TRUE(area.contains(f->SubWindow()->geometry())) << "and whole";
 
-    f->mnuWindow->Choose(WindowItem::Tile);  // side by side
-    std::vector<int> lefts;
-    for (frmImage* w : Images()) {
-        EXPECT_EQ(w->Top(), 0) << w->Caption().toStdString();
-        lefts.push_back(w->Left());
+    // Four do not fit side by side in three cells: the set's grid.
+    f->mnuWindow->Choose(WindowItem::Tile);
+    for (size_t i = 0; i < Images().size(); ++i) {
+        EXPECT_EQ(Images()[i]->SubWindow()->pos(),
+                  QPoint(TwipsToPixelsX(2550) * static_cast<int>(i % 3), TwipsToPixelsY(2835) * static_cast<int>(i / 3)))
+            << Images()[i]->Caption().toStdString();
     }
-    EXPECT_TRUE(std::is_sorted(lefts.begin(), lefts.end()));
-    EXPECT_EQ(std::adjacent_find(lefts.begin(), lefts.end()), lefts.end()) << "no two in one place";
 
     Images()[0]->SetWindowState(Qt::WindowMinimized);
     Images()[1]->SetWindowState(Qt::WindowMinimized);

@@ -26,7 +26,8 @@ void PrintTo(const RestoreCase& c, std::ostream* os) { *os << c.name; }
 const QRect kDesigned(3675, 1680, 7920, 4215);
 
 const RestoreCase kRestoreCases[] = {
-    {"NoKeysOpensCentredAtTheMinimum", {}, false, QRect(7980, 5985, 8040, 6030)},
+    // Two thirds of the screen, centred (4000, 3000, 16000 x 12000 in whole pixels).
+    {"NoKeysTakesTwoThirdsOfTheScreen", {}, false, QRect(4005, 3000, 16005, 12000)},
     {"StateAloneDefaultsToNormal",
      {{"WindowWidth", "9000"}, {"WindowHeight", "7500"}},
      false, QRect(7500, 5250, 9000, 7500)},
@@ -89,6 +90,33 @@ TEST_P(RestorePlacementTest, OpensWhereTheStoreSays) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RestorePlacementTest, ::testing::ValuesIn(kRestoreCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The first start takes two thirds of what the desktop's panels leave of
+// the screen, centred there; on a small screen never less than the least
+// size the placement keeps.
+TEST_F(SettingsTest, TheFirstWindowTakesTwoThirdsOfTheAvailableScreen) {
+    struct Case {
+        QRect available;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {QRect(0, 480, 24000, 17520), QRect(4000, 3400, 16000, 11680)},  // a panel at the top
+        {QRect(900, 0, 23100, 18000), QRect(4750, 3000, 15400, 12000)},  // a dock at the left
+        {QRect(0, 0, 9000, 7000), QRect(480, 485, 8040, 6030)},          // small: the least size
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.available.x() + c.available.y() + c.available.width());
+        seam.availableTwips = c.available;
+        Restart();
+        EXPECT_EQ(form->WindowState(), Qt::WindowNoState);
+        // To the pixel.
+        EXPECT_NEAR(form->Left(), c.expected.left(), 15);
+        EXPECT_NEAR(form->Top(), c.expected.top(), 15);
+        EXPECT_NEAR(form->Width(), c.expected.width(), 15);
+        EXPECT_NEAR(form->Height(), c.expected.height(), 15);
+    }
+    EXPECT_TRUE(seam.writes.empty());
+}
 
 // Low and far right on a 1280 x 1024 screen: the fit leaves less than the
 // menus, toolbar and status strip need. The window keeps what Qt needs and

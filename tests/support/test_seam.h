@@ -183,6 +183,12 @@ public:
     QSize ScreenSizeTwips() override {
         return screenTwips ? *screenTwips : Seam::ScreenSizeTwips();
     }
+    // The whole of a scripted screen, less the panel of availableTwips.
+    std::optional<QRect> availableTwips;
+    QRect AvailableScreenTwips() override {
+        if (availableTwips) return *availableTwips;
+        return screenTwips ? QRect(QPoint(0, 0), *screenTwips) : Seam::AvailableScreenTwips();
+    }
 
     void SaveSetting(const QString& appName, const QString& section, const QString& key,
                      const QString& value) override {
