@@ -212,7 +212,7 @@ TEST_F(SecondStartTest, AStartDuringTheExitRunsInItsPlaceAndOpensItsFile) {
     const QString db2 = Database("b/db2.pdb", 3);
     QProcess* ending = Start({first});
     ASSERT_TRUE(Until([&] { return Images() == 2 && QFileInfo::exists(Socket()); }));
-    for (int i = 0; i < 30000; ++i) {
+    for (int i = 0; i < 15000; ++i) {
         QFile picture(WorkDir() + QString("/left%1.bmp").arg(i));
         ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
     }

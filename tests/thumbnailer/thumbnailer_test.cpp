@@ -675,10 +675,14 @@ TEST_F(Thumbnailer, GnomeDesktopMakesTheThumbnailInItsSandbox) {
     fs::copy(kPrefix, prefix, fs::copy_options::recursive);
     const fs::path input = Input(fixtures::MakeDiddleBugDB({Pattern(3), Pattern(4)}));
     const fs::path png = root_ / "out put/gnome.png";
+    // The sandbox's system call filter forbids ptrace, which the leak
+    // checker of a sanitized build needs; first, so that it is the one seen.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string noLeakCheck = "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":detect_leaks=0";
     const Result r = RunClient(
         {SK_GNOME_CLIENT, "file://" + input.string(),
          entry_.keys["MimeType"].substr(0, entry_.keys["MimeType"].size() - 1), png.string()},
-        {"PATH=" + (prefix / "bin").string() + ":/usr/bin:/bin", "HOME=" + (root_ / "home").string(),
+        {noLeakCheck, "PATH=" + (prefix / "bin").string() + ":/usr/bin:/bin", "HOME=" + (root_ / "home").string(),
          "XDG_DATA_DIRS=" + (prefix / "share").string() + ":/usr/share",
          "XDG_CACHE_HOME=" + (root_ / "home/.cache").string(), "XDG_RUNTIME_DIR=" + (root_ / "tmp").string(),
          "TMPDIR=" + (root_ / "tmp").string()},
