@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sched.h>
+
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -43,6 +45,10 @@ public:
             if (::link(from.constData(), to.constData()) != 0) return ErrCannotStart;
         }
         return 0;
+    }
+    qint64 StartProcess(const QString& line, int* error) override {
+        *error = RunProcess(line, WindowStyle::Hidden);
+        return *error == 0 ? 0 : -1;
     }
 };
 
@@ -227,11 +233,51 @@ int main(int argc, char** argv) {
     if (!floorOk || !bareOk) std::printf("  WARNING: a start of /bin/true failed\n");
     bench::Result("ExtractDatabase 99 / 100 starts of /bin/true", bench::Fixed(r.Ratio()), "<= 1.20",
                   extractOk && floorOk && r.Ratio() <= 1.2);
-    // For information: the bare floor has no target of its own.
-    std::printf("RESULT|ExtractDatabase 99 / 100 bare spawn + waitpid of /bin/true|%s|-|INFO\n",
-                bench::Fixed(bare.Ratio()).c_str());
+    bench::Result("ExtractDatabase 99 / 100 bare spawn + waitpid of /bin/true", bench::Fixed(bare.Ratio()),
+                  "<= 0.50", extractOk && bareOk && bare.Ratio() <= 0.5);
     bench::Result("ExtractDatabase 99, own work (no process started)", bench::Fixed(ownMs) + " ms",
                   "<= 10 ms", extractOk && ownMs <= 10);
+
+    // 3000 sketches, their runs side by side, against as many bare starts
+    // and waits of /bin/true one after another, in turns.
+    if (!ownOnly) {
+        const std::string bigDb = root + "/palm3000/DiddleBugDB.pdb";
+        QDir().mkpath(QString::fromStdString(root + "/palm3000"));
+        std::vector<fixtures::Sketch> sketches;
+        for (int i = 1; i <= 3000; ++i) {
+            auto bitmap = fixtures::BlankBitmap();
+            fixtures::SetPixel(bitmap, 160, i % 160, (i / 160) % 160);
+            sketches.push_back({"Sketch " + std::to_string(i), bitmap, "", false});
+        }
+        fixtures::WriteFile(bigDb, fixtures::MakeDiddleBugDB(sketches));
+        bool bigOk = true;
+        auto extract3000 = [&] {
+            form->UnloadChildForms();
+            bench::Settle();
+            CurrentDatabase = QString::fromStdString(bigDb);
+            const auto start = bench::Clock::now();
+            form->ExtractDatabase();
+            const double ms = bench::MillisSince(start);
+            if (form->ImageCount != 3000 || !seam.messages.empty()) bigOk = false;
+            return ms;
+        };
+        auto bare3000 = [&] {
+            const auto start = bench::Clock::now();
+            for (int i = 0; i < 3000; ++i)
+                if (!BareTrue()) bareOk = false;
+            return bench::MillisSince(start);
+        };
+        const bench::SideBySide big = bench::Interleave(bench::Reps(5), 1, extract3000, bare3000);
+        cpu_set_t cpus;
+        CPU_ZERO(&cpus);
+        const int usable = ::sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 0;
+        std::printf("Extraction of 3000 sketches, runs side by side, vs 3000 x posix_spawn + waitpid of /bin/true:\n");
+        std::printf("  J (runs side by side) %d, CPUs this process may use %d\n", ParallelJobs(), usable);
+        bench::PrintSides("ExtractDatabase (3000 sketches)", "3000 x spawn + waitpid (/bin/true)", big);
+        if (!bigOk) std::printf("  WARNING: an extraction of 3000 did not end with 3000 images and no message\n");
+        bench::Result("parallel extraction of 3000 / 3000 bare spawn + waitpid of /bin/true",
+                      bench::Fixed(big.Ratio()), "<= 0.20", bigOk && bareOk && big.Ratio() <= 0.2);
+    }
 
     form->UnloadChildForms();
     delete TheForm1();

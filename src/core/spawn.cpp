@@ -4,7 +4,9 @@
 #include <climits>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -116,6 +118,38 @@ int Wait(pid_t pid) {
     }
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
+
+Child Watch(pid_t pid) {
+    Child child;
+    child.pid = pid;
+#ifdef SYS_pidfd_open
+    if (pid > 0) child.pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (child.pidfd >= 0) ::fcntl(child.pidfd, F_SETFD, FD_CLOEXEC);
+#endif
+    return child;
+}
+
+int WaitForAny(const std::vector<Child>& children, int timeoutMs, int* code) {
+    if (children.empty()) return -1;
+    std::vector<pollfd> fds;
+    fds.reserve(children.size());
+    for (const Child& c : children) {
+        if (c.pidfd < 0) {
+            *code = Wait(children.front().pid);
+            if (children.front().pidfd >= 0) ::close(children.front().pidfd);
+            return 0;
+        }
+        fds.push_back({c.pidfd, POLLIN, 0});
+    }
+    if (::poll(fds.data(), fds.size(), timeoutMs) <= 0) return -1;
+    for (size_t i = 0; i < fds.size(); ++i) {
+        if (fds[i].revents == 0) continue;
+        *code = Wait(children[i].pid);
+        ::close(children[i].pidfd);
+        return static_cast<int>(i);
+    }
     return -1;
 }
 

@@ -30,6 +30,23 @@ pid_t Start(const std::string& program, const std::vector<std::string>& argv,
 // (128 + signal number when it was killed), or -1 when it is not ours.
 int Wait(pid_t pid);
 
+// A started process and what tells that it has ended.
+struct Child {
+    pid_t pid = -1;
+    int pidfd = -1;  // -1 where the system has no process descriptors
+};
+
+// A process started by Start, watched for its end.
+Child Watch(pid_t pid);
+
+// Waits up to timeoutMs (-1: no limit) for one of children to end and
+// reaps it by its own pid, never another process's: returns its index,
+// with its exit code (as Wait gives it) in *code, and its descriptor
+// closed. -1 when none ended in time or a signal came first. Without
+// process descriptors the oldest child is waited for, however long it
+// takes.
+int WaitForAny(const std::vector<Child>& children, int timeoutMs, int* code);
+
 // Directory of the running executable ("" when unknown).
 std::string ExecutableDir();
 

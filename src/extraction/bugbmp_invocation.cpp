@@ -33,14 +33,18 @@ bool RunAndWait(const QString& CommandLine, WindowStyle Style) {
     RunFailed = false;
     const int errorNumber = RunProcess(CommandLine, Style);
     if (errorNumber == 0) return true;
+    ShowRunError(errorNumber);
+    RunFailed = true;
+    return false;
+}
+
+void ShowRunError(int errorNumber) {
     MsgBox(QStringLiteral("Unexpected Error: ") + QString::number(errorNumber) + CRLF + LF +
                PathBlock() + CRLF + LF +
                QStringLiteral("If you want to report this error to the author, send the "
                               "whole text of this message to <") +
                ContactEmail() + QStringLiteral(">."),
            QMessageBox::Critical, QMessageBox::Ok, QString::fromLatin1(AppTitle));
-    RunFailed = true;
-    return false;
 }
 
 // The ANSI and the OEM code page are both UTF-8 here.
@@ -76,6 +80,7 @@ void WriteListingBatch() {
 }
 
 void RunListing() { RunAndWait(BatchRunLine(), WindowStyle::Hidden); }
+
 
 void RunPerImage(int n) { RunAndWait(PerImageCommandLine(n), WindowStyle::Hidden); }
 

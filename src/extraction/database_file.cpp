@@ -31,10 +31,6 @@ FileLook LookAtDatabase(const QString& path) {
     return sk::palm::LookAtFile(QFile::encodeName(path).toStdString());
 }
 
-bool IsSupportedKind(Kind kind) {
-    return kind == Kind::DiddleBug || kind == Kind::DiddleBugHR || kind == Kind::Diddle;
-}
-
 QString RefusalText(const QString& path, const FileLook& look) {
     const QString quoted = kQuote + path + kQuote;
     switch (look.verdict) {

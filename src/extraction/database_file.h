@@ -12,10 +12,6 @@ class QMimeData;
 // file and reads no more than its header.
 sk::palm::FileLook LookAtDatabase(const QString& path);
 
-// The kinds the viewer extracts from its database commands; the others
-// are the saved sketches and the scratch buffer of Diddle.
-bool IsSupportedKind(sk::palm::Kind kind);
-
 // The message that refuses a file that is no sketch database, its lines
 // joined by CR LF: "The database:" ... "does not exist anymore." for a
 // missing file, "The file:" ... "is not a Diddle or DiddleBug database."

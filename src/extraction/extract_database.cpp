@@ -10,6 +10,7 @@
 #include "extraction/database_file.h"
 #include "mainwindow/command_states.h"
 #include "mainwindow/progress_painter.h"
+#include "platform/busy.h"
 #include "platform/files.h"
 #include "platform/menus.h"
 #include "platform/msgbox.h"
@@ -28,7 +29,13 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -111,24 +118,15 @@ bool SketchLineName(const QString& line, int* number, QString* name) {
     return ok && *number >= 1;
 }
 
-// The closing count names at most this many damaged sketches; the status
-// bar's tool tip names them all.
+// The closing count names at most this many damaged sketches or runs of
+// them; the status bar's tool tip names them all.
 constexpr int kDamagedInStatus = 5;
 constexpr int kDamagedPerTipLine = 15;
 
-// "199 image(s) extracted from database, 1 damaged (4)."
-QString ExtractedStatus(int count, const QList<int>& damaged) {
-    const QString extracted = QString::number(count - damaged.size()) + " image(s) extracted from database";
-    if (damaged.isEmpty()) return extracted + ".";
-    QStringList shown;
-    for (int i = 0; i < damaged.size() && i < kDamagedInStatus; ++i) shown << QString::number(damaged[i]);
-    if (damaged.size() > kDamagedInStatus) shown << QStringLiteral("...");
-    return extracted + ", " + QString::number(damaged.size()) + " damaged (" + shown.join(", ") + ").";
-}
-
 // Every damaged sketch, ascending; a run of three or more as "17-20", so
-// that a database damaged throughout still gets a tip that fits on screen.
-QString DamagedList(const QList<int>& damaged) {
+// that a database damaged throughout (a backup cut off) still gets a text
+// that fits.
+QStringList DamagedParts(const QList<int>& damaged) {
     QStringList parts;
     for (qsizetype i = 0; i < damaged.size();) {
         qsizetype end = i;
@@ -140,12 +138,59 @@ QString DamagedList(const QList<int>& damaged) {
         }
         i = end + 1;
     }
+    return parts;
+}
+
+// "199 image(s) extracted from database, 1 damaged (4).",
+// "177 image(s) extracted from database, 73 damaged (178-250)."
+QString ExtractedStatus(int count, const QList<int>& damaged) {
+    const QString extracted = QString::number(count - damaged.size()) + " image(s) extracted from database";
+    if (damaged.isEmpty()) return extracted + ".";
+    QStringList shown = DamagedParts(damaged);
+    if (shown.size() > kDamagedInStatus) {
+        shown.erase(shown.begin() + kDamagedInStatus, shown.end());
+        shown << QStringLiteral("...");
+    }
+    return extracted + ", " + QString::number(damaged.size()) + " damaged (" + shown.join(", ") + ").";
+}
+
+// The status bar's tool tip: every damaged sketch, fifteen to a line.
+QString DamagedList(const QList<int>& damaged) {
+    const QStringList parts = DamagedParts(damaged);
     QString list;
     for (qsizetype i = 0; i < parts.size(); ++i) {
         if (i > 0) list += (i % kDamagedPerTipLine == 0) ? QStringLiteral(",\n") : QStringLiteral(", ");
         list += parts[i];
     }
     return "Damaged sketches: " + list + ".";
+}
+
+// The work folder's own answer to a write of a picture's size: "" when it
+// takes one, else the system's reason ("No space left on device").
+QString WorkFolderWriteError() {
+    const QByteArray probe = QFile::encodeName(WorkDir + "/~sk_probe.out");
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return QString::fromLocal8Bit(std::strerror(errno));
+    static const char block[4096] = {};
+    int error = 0;
+    for (int written = 0; written < 16 * 4096 && error == 0;) {
+        const ssize_t w = ::write(fd, block, sizeof block);
+        if (w < 0 && errno != EINTR) error = errno;
+        if (w > 0) written += static_cast<int>(w);
+    }
+    ::close(fd);
+    ::unlink(probe.constData());
+    return error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(error));
+}
+
+// A work folder that takes no more files: the user must make room, the
+// database is not to blame.
+void ShowWorkFolderFull(const QString& what, QString reason) {
+    if (reason.isEmpty()) reason = QStringLiteral("the converter could not write into it");
+    MsgBox(QStringLiteral("The work folder:") + CRLF + kQuote + WorkDir + kQuote + CRLF +
+               QStringLiteral("cannot take ") + what + QStringLiteral(": ") + reason + "." + CRLF + LF +
+               QStringLiteral("Please make room there and open the database again."),
+           QMessageBox::Warning, QMessageBox::Ok, kTitle);
 }
 
 // --- The steps of an extraction --------------------------------------------
@@ -266,12 +311,22 @@ std::optional<qint64> ReadReportFile(Form1& f) {
 // database holds no sketch, or when the report has no count (the report is
 // shown).
 std::optional<qint64> ReadReport(Form1& f) {
-    if (!WorkFileExists("~sk_temp.out")) {
+    const bool reportThere = WorkFileExists("~sk_temp.out");
+    std::optional<qint64> listed = reportThere ? ReadReportFile(f) : std::nullopt;
+    if (!listed) {
+        // A report cut short or never written by a folder that is full.
+        const QString full = WorkFolderWriteError();
+        if (!full.isEmpty()) {
+            ShowWorkFolderFull(QStringLiteral("the converter's report"), full);
+            FailureExit(f, kNoImages);
+            return std::nullopt;
+        }
+    }
+    if (!reportThere) {
         VisibleRetry();
         FailureExit(f, kNoImages);
         return std::nullopt;
     }
-    const std::optional<qint64> listed = ReadReportFile(f);
     if (listed && *listed > 0) return listed;
     if (listed && *listed == 0) {
         // The converter read the database and found nothing to extract.
@@ -288,43 +343,131 @@ std::optional<qint64> ReadReport(Form1& f) {
     return std::nullopt;
 }
 
-// One run per image shown, the hundredth as any other, in the work
-// directory, where BugBMP writes its images. The bound is taken once. The
-// texts change for every image; the screen catches up a few times a
-// second. A sketch the converter cannot write leaves no file: it is
-// counted, and the runs go on; only a converter that cannot be started at
-// all ends them. Returns the damaged sketches.
-std::optional<QList<int>> ExtractEachSketch(Form1& f) {
+// Whether run n left its picture: a plain file of the very name the
+// converter writes (no look-up through the whole folder, which holds
+// thousands of pictures by the end).
+bool PictureWritten(int n) {
+    struct stat st {};
+    const QByteArray path = QFile::encodeName(WorkDir + "/" + QString::number(n) + ".bmp");
+    return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+QString ExtractingText(int n) {
+    return "Extracting image " + QString::number(n) + " from database.";
+}
+
+// How the per-image runs ended.
+struct ImageRuns {
+    enum class End { Done, CannotStart, NotWritable, Stopped, Exit };
+    End end = End::Done;
+    int ended = 0;          // runs ended: those of images 1 to `ended`
+    QList<int> damaged;     // of those, the sketches with no picture, ascending
+    int startError = 0;     // CannotStart: the error number
+};
+
+// How long a wait for a run lasts before the event loop is looked at.
+constexpr int kRunWaitMs = 16;
+
+// The per-image runs, in the work directory, where BugBMP writes its
+// images: up to ParallelJobs() at once, started in the order of their
+// numbers, the hundredth as any other. The bound is taken once. A sketch
+// the converter cannot write leaves no file: it is counted, and the runs
+// go on. A converter that cannot be started, a work folder that takes no
+// more, Esc or the program's end start no more runs; those already started
+// end first.
+ImageRuns RunEachSketch(Form1& f, BusyWork& busy) {
     // The batch file and the report are done with.
     DeleteWorkFile("~sk_temp.bat");
     DeleteWorkFile("~sk_temp.out");
     ChDir(WorkDir);
-    f.ProgressBar->setMaximum(f.ImageCount);
-    QList<int> damaged;
     const int last = f.ImageCount;
+    const int jobs = ParallelJobs();
+    f.ProgressBar->setMaximum(last);
+    f.ProgressBar->setFormat(QStringLiteral("Esc stops"));
+    f.ProgressBar->setTextVisible(true);
+    f.StatusBar->SetSimpleText(ExtractingText(1));
+
+    ImageRuns result;
     ProgressPainter progress(&f);
-    for (int n = 1; n <= last; ++n) {
-        f.StatusBar->SetSimpleText("Extracting image " + QString::number(n) + " from database.");
-        if (progress.Due()) progress.Paint();
-        RunPerImage(n);
-        if (RunFailed) {
-            progress.Paint();
-            ReturnToOwnDirectory();
-            FailureExit(f, "Error while extracting images from database.");
-            return std::nullopt;
+    ParallelRuns runs;
+    // Esc pressed while the listing ran counts too.
+    busy.LookNow();
+    bool starting = !busy.StopRequested();
+    if (!starting) result.end = ImageRuns::End::Stopped;
+    for (int next = 1;;) {
+        while (starting && next <= last && runs.Running() < jobs) {
+            if (const int error = runs.Start(PerImageCommandLine(next), next)) {
+                result.end = ImageRuns::End::CannotStart;
+                result.startError = error;
+                starting = false;
+                break;
+            }
+            ++next;
         }
-        if (!WorkFileExists(QString::number(n) + ".bmp")) damaged << n;
-        f.ProgressBar->setValue(n);
+        if (runs.Running() == 0) break;
+        if (progress.Due()) progress.Paint();
+        int n = 0, code = 0;
+        if (runs.WaitForOne(kRunWaitMs, &n, &code)) {
+            ++result.ended;
+            if (code == kConverterOutputNotWritable) {
+                if (result.end == ImageRuns::End::Done) result.end = ImageRuns::End::NotWritable;
+                starting = false;
+            } else if (!PictureWritten(n)) {
+                result.damaged << n;
+            }
+            f.ProgressBar->setValue(result.ended);
+            if (result.ended < last) f.StatusBar->SetSimpleText(ExtractingText(result.ended + 1));
+        }
+        if (busy.StopRequested() && starting) {
+            starting = false;
+            result.end = ImageRuns::End::Stopped;
+        }
     }
-    return damaged;
+    if (busy.ExitRequested()) result.end = ImageRuns::End::Exit;
+    std::sort(result.damaged.begin(), result.damaged.end());
+    f.ProgressBar->setTextVisible(false);
+    return result;
 }
 
-// The count, on screen at once: what was written and what was not. Then
-// the copy goes (TempDatabase keeps its value), and the program is back
-// in its own directory.
-void EndExtraction(Form1& f, qint64 listed, const QList<int>& damaged) {
-    f.StatusBar->SetSimpleText(ExtractedStatus(f.ImageCount, damaged) + ShownCountNote(listed),
-                               damaged.isEmpty() ? QString() : DamagedList(damaged));
+// The end of the runs that shows nothing: false after the failure exit, or
+// when the program is to end.
+bool RunsLeaveImages(Form1& f, const ImageRuns& runs) {
+    switch (runs.end) {
+    case ImageRuns::End::Done:
+        return true;
+    case ImageRuns::End::Stopped:
+        if (runs.ended > 0) return true;
+        ReturnToOwnDirectory();
+        FailureExit(f, "Extraction stopped: 0 of " + QString::number(f.ImageCount) + " images extracted.");
+        return false;
+    case ImageRuns::End::CannotStart:
+        RunFailed = true;
+        ShowRunError(runs.startError);
+        break;
+    case ImageRuns::End::NotWritable:
+        ShowWorkFolderFull(QStringLiteral("the extracted images"), WorkFolderWriteError());
+        break;
+    case ImageRuns::End::Exit:
+        ReturnToOwnDirectory();
+        return false;
+    }
+    ReturnToOwnDirectory();
+    FailureExit(f, "Error while extracting images from database.");
+    return false;
+}
+
+// The count, on screen at once: what was written and what was not, or how
+// far the runs came before Esc stopped them. Then the copy goes
+// (TempDatabase keeps its value), and the program is back in its own
+// directory.
+void EndExtraction(Form1& f, qint64 listed, const ImageRuns& runs) {
+    QString status = ExtractedStatus(f.ImageCount, runs.damaged) + ShownCountNote(listed);
+    if (runs.end == ImageRuns::End::Stopped) {
+        status = "Extraction stopped: " + QString::number(runs.ended) + " of " +
+                 QString::number(f.ImageCount) + " images extracted.";
+        f.ImageCount = runs.ended;
+    }
+    f.StatusBar->SetSimpleText(status, runs.damaged.isEmpty() ? QString() : DamagedList(runs.damaged));
     f.StatusBar->Refresh();
     DeleteTempDatabase();
     ReturnToOwnDirectory();
@@ -333,6 +476,9 @@ void EndExtraction(Form1& f, qint64 listed, const QList<int>& damaged) {
 }  // namespace
 
 void Form1::ExtractDatabase() {
+    // Input given meanwhile is dropped; Esc stops the runs, the close box
+    // and the end signals end the program once they have ended.
+    BusyWork busy(this);
     BeginExtraction(*this);
     const bool workDirUsable = ClearWorkDir();
     const sk::palm::FileLook database = LookAtDatabase(CurrentDatabase);
@@ -344,9 +490,9 @@ void Form1::ExtractDatabase() {
     if (!ListImages(*this)) return;
     const std::optional<qint64> listed = ReadReport(*this);
     if (!listed) return;
-    const std::optional<QList<int>> damaged = ExtractEachSketch(*this);
-    if (!damaged) return;
-    EndExtraction(*this, *listed, *damaged);
+    const ImageRuns runs = RunEachSketch(*this, busy);
+    if (!RunsLeaveImages(*this, runs)) return;
+    EndExtraction(*this, *listed, runs);
 
     // The sets open from the work directory, which must still be ours. A
     // missing image, the first one too, is shown as a damaged sketch.

@@ -5,6 +5,7 @@
 
 #include "app/globals.h"
 #include "mainwindow/form1.h"
+#include "platform/busy.h"
 #include "platform/files.h"
 #include "platform/single_instance.h"
 #include "platform/wildcard.h"
@@ -65,7 +66,8 @@ void WatchEndSignals() {
         char buffer[16];
         while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {
         }
-        QCoreApplication::quit();  // closes the windows first
+        // Long work stops first; the program then ends as here.
+        if (!BusyWork::RequestExit()) QCoreApplication::quit();  // closes the windows first
     });
     struct sigaction action {};
     action.sa_handler = OnEndSignal;

@@ -413,11 +413,6 @@ void Form1::OpenDatabaseFile(const QString& path) {
         MsgBox(RefusalText(ShownPath(path), look), QMessageBox::Warning, QMessageBox::Ok, kTitle);
         return;
     }
-    if (!IsSupportedKind(look.kind)) {
-        MsgBox("This database is currently not supported by BugBMP.", QMessageBox::Information,
-               QMessageBox::Ok, kTitle);
-        return;
-    }
     CurrentDatabase = path;
     ExtractDatabase();
     // A name that is no text is opened through a stand-in; the caption

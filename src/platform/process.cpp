@@ -7,7 +7,10 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <algorithm>
+
 #include <cerrno>
+#include <sched.h>
 
 namespace {
 
@@ -73,4 +76,59 @@ bool StartInTerminalReal(const QString& commandLine) {
     if (terminal.empty()) return QProcess::startDetached(program, arguments);
     return QProcess::startDetached(QString::fromStdString(terminal),
                                    QStringList{QStringLiteral("-e"), program} + arguments);
+}
+
+qint64 StartProcessReal(const QString& commandLine, int* error) {
+    sk::cmdline::Resolved resolved;
+    if ((*error = Resolve(commandLine, &resolved)) != 0) return -1;
+    int startError = 0;
+    const pid_t pid = sk::spawn::Start(resolved.program, resolved.argv, nullptr, &startError);
+    if (pid <= 0) {
+        *error = ErrorFromErrno(startError);
+        return -1;
+    }
+    return pid;
+}
+
+int ParallelJobs() {
+    bool ok = false;
+    const int asked = seam().GetEnv(QStringLiteral("SKRIBBON_JOBS")).trimmed().toInt(&ok);
+    if (ok && asked >= 1) return std::min(asked, kMaxJobsAsked);
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    if (::sched_getaffinity(0, sizeof cpus, &cpus) != 0) return 1;
+    return std::clamp(CPU_COUNT(&cpus), 1, kMaxJobs);
+}
+
+ParallelRuns::~ParallelRuns() {
+    int tag = 0, code = 0;
+    while (!children_.empty()) WaitForOne(-1, &tag, &code);
+}
+
+int ParallelRuns::Start(const QString& commandLine, int tag) {
+    int error = 0;
+    const qint64 pid = seam().StartProcess(commandLine, &error);
+    if (pid < 0) return error != 0 ? error : ErrCannotStart;
+    if (pid == 0) {
+        ended_.push_back(tag);
+        return 0;
+    }
+    children_.push_back(sk::spawn::Watch(static_cast<pid_t>(pid)));
+    tags_.push_back(tag);
+    return 0;
+}
+
+bool ParallelRuns::WaitForOne(int timeoutMs, int* tag, int* exitCode) {
+    if (!ended_.empty()) {
+        *tag = ended_.front();
+        *exitCode = 0;
+        ended_.pop_front();
+        return true;
+    }
+    const int i = sk::spawn::WaitForAny(children_, timeoutMs, exitCode);
+    if (i < 0) return false;
+    *tag = tags_[static_cast<size_t>(i)];
+    children_.erase(children_.begin() + i);
+    tags_.erase(tags_.begin() + i);
+    return true;
 }

@@ -3,7 +3,12 @@
 // with waitpid, or, when nobody waits for it, handed to
 // QProcess::startDetached, which leaves no child behind to reap.
 #pragma once
+#include "core/spawn.h"
+
 #include <QString>
+
+#include <deque>
+#include <vector>
 
 // How a started program is shown: only a console program shown Visible
 // gets a window of its own here, a terminal.
@@ -28,6 +33,40 @@ int RunProcess(const QString& commandLine, WindowStyle style);
 // on its own, and does not wait for it. False when it cannot be started.
 bool StartInTerminal(const QString& commandLine);
 
-// What the real seam does for the two.
+// What the real seam does for the three.
 int RunProcessReal(const QString& commandLine, WindowStyle style);
 bool StartInTerminalReal(const QString& commandLine);
+qint64 StartProcessReal(const QString& commandLine, int* error);
+
+// How many runs of a long job go side by side: SKRIBBON_JOBS when it is a
+// whole number from 1 on (at most kMaxJobsAsked), else the CPUs this process
+// may use, at most kMaxJobs.
+constexpr int kMaxJobs = 16;
+constexpr int kMaxJobsAsked = 64;
+int ParallelJobs();
+
+// Hidden runs started through the seam that go on side by side on the one
+// thread, each waited for by its own process id. Each run carries a tag
+// (the caller's number for it). Whatever still runs is waited for when the
+// object goes.
+class ParallelRuns {
+public:
+    ParallelRuns() = default;
+    ~ParallelRuns();
+    ParallelRuns(const ParallelRuns&) = delete;
+    ParallelRuns& operator=(const ParallelRuns&) = delete;
+
+    // Starts commandLine as the run `tag`: 0, or the error number of a
+    // start that failed (then nothing runs for it).
+    int Start(const QString& commandLine, int tag);
+    // Runs started and not yet reported ended.
+    int Running() const { return static_cast<int>(children_.size() + ended_.size()); }
+    // Waits up to timeoutMs for a run to end: true with its tag and exit
+    // code; false when none ended in time (or a signal came first).
+    bool WaitForOne(int timeoutMs, int* tag, int* exitCode);
+
+private:
+    std::vector<sk::spawn::Child> children_;
+    std::vector<int> tags_;
+    std::deque<int> ended_;  // runs the seam reported ended at once
+};

@@ -73,6 +73,10 @@ int Seam::RunProcess(const QString& commandLine, WindowStyle style) {
 
 bool Seam::StartInTerminal(const QString& commandLine) { return StartInTerminalReal(commandLine); }
 
+qint64 Seam::StartProcess(const QString& commandLine, int* error) {
+    return StartProcessReal(commandLine, error);
+}
+
 QString Seam::ChooseFolder(QWidget* owner, const QString& title, const QString& start) {
     // Qt's own dialog, as for files: it runs the same on every desktop.
     return QFileDialog::getExistingDirectory(

@@ -33,6 +33,10 @@ public:
     // a console program in a terminal, not waited for.
     virtual int RunProcess(const QString& commandLine, WindowStyle style);
     virtual bool StartInTerminal(const QString& commandLine);
+    // A run that others run beside (process.h): started, not waited for;
+    // its process id, 0 for one that has already ended with code 0, or -1
+    // with the error number in *error.
+    virtual qint64 StartProcess(const QString& commandLine, int* error);
 
     // A folder dialog starting in start; "" when cancelled.
     virtual QString ChooseFolder(QWidget* owner, const QString& title, const QString& start);

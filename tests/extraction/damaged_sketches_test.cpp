@@ -3,6 +3,8 @@
 // the first one too.
 #include "mainwindow/form1_fixture.h"
 
+#include "support/text_windows.h"
+
 namespace {
 
 QString Report(int count) {
@@ -70,8 +72,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "28 image(s) extracted from database, 12 damaged (4, 9, 17, 20, 31, ...).",
                     "Damaged sketches: 4, 9, 17, 20, 31, 33-36, 38-40."},
         DamagedCase{"All", 5, {1, 2, 3, 4, 5},
-                    "0 image(s) extracted from database, 5 damaged (1, 2, 3, 4, 5).",
+                    "0 image(s) extracted from database, 5 damaged (1-5).",
                     "Damaged sketches: 1-5."},
+        DamagedCase{"TheRestOfACutOffBackup", 250, [] { QList<int> l; for (int n = 178; n <= 250; ++n) l << n; return l; }(),
+                    "177 image(s) extracted from database, 73 damaged (178-250).",
+                    "Damaged sketches: 178-250."},
         // Fifteen to a line, so the tip stays on the screen.
         DamagedCase{"ManyApart", 70, Evens(70),
                     "35 image(s) extracted from database, 35 damaged (2, 4, 6, 8, 10, ...).",
@@ -79,5 +84,32 @@ INSTANTIATE_TEST_SUITE_P(
                     "32, 34, 36, 38, 40, 42, 44, 46, 48, 50, 52, 54, 56, 58, 60,\n"
                     "62, 64, 66, 68, 70."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A backup copied badly: the file ends inside sketch 178 of 250. The whole
+// sketches are shown, the cut ones are damaged, and the database is one
+// that was read: in the caption and the recent list.
+TEST_F(Form1Test, ACutOffBackupShowsItsWholeSketches) {
+    SetInnerSize(7700, 5700);
+    const auto sketches = fixtures::PatternSketches(250);
+    auto bytes = fixtures::MakeDiddleBugDB(sketches);
+    const size_t at = 78 + 8 * 177;
+    const size_t start178 = (size_t(bytes[at]) << 24) | (size_t(bytes[at + 1]) << 16) |
+                            (size_t(bytes[at + 2]) << 8) | size_t(bytes[at + 3]);
+    bytes.resize(start178 + 10);
+    CurrentDatabase = WriteDatabase("palm/DiddleBugDB.pdb", bytes);
+    form->ExtractDatabase();
+
+    EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
+    EXPECT_TRUE(OpenTextWindows().empty());
+    EXPECT_EQ(StatusText(form), "177 image(s) extracted from database, 73 damaged (178-250).");
+    EXPECT_EQ(form->ImageCount, 250);
+    EXPECT_EQ(form->windowTitle(), "Skribbon - [" + CurrentDatabase + "]");
+    EXPECT_EQ(form->RecentDatabases().value(0), CurrentDatabase);
+    EXPECT_TRUE(QFile::exists(WorkDir + "/177.bmp"));
+    EXPECT_FALSE(QFile::exists(WorkDir + "/178.bmp"));
+    ExpectImages({sketches.begin(), sketches.begin() + 177});
+    ASSERT_EQ(Captions(), SetCaptions(1, 6, 250));
+    EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::View));
+}
 
 }  // namespace

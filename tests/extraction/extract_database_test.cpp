@@ -352,7 +352,10 @@ INSTANTIATE_TEST_SUITE_P(
                     QMessageBox::Warning, kNoImages},
         FailureCase{"ImageRunCannotStart",
                     [](Form1Test& t) {
-                        BugBmpExe = t.WriteStandIn(StandInReport({TotalLine("Compressed", "4")}), "", 2);
+                        // Gone once it has listed the database.
+                        BugBmpExe = t.WriteConverter(
+                            "#!/bin/sh\nprintf 'BugBMP stand-in 1.0\\n" + TotalLine("Compressed", "4").toUtf8() +
+                            "\\n'\nrm -f \"$0\"\n");
                     },
                     [] { return QString("Unexpected Error: *"); }, QMessageBox::Critical,
                     "Error while extracting images from database."},
@@ -469,12 +472,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExtractDatabaseTest, FailureKeepsWorkFilesUntilTheNextExtraction) {
-    // A per-image failure at image 3 leaves images 1 and 2 and the copy.
-    BugBmpExe = WriteStandIn(Report({TotalLine("Compressed", "5")}), "", 2);
+    // A converter that cannot be started for image 3 leaves images 1 and 2
+    // and the copy: no later run starts, those started end first.
+    BugBmpExe = WriteStandIn(Report({TotalLine("Compressed", "5")}));
     CurrentDatabase = Database("diddlebugdb.pdb", 1);
+    seam.refuseStart = [](const QString& line) { return line.endsWith(" 3") ? ErrFileNotFound : 0; };
     form->ExtractDatabase();
+    seam.refuseStart = nullptr;
     ASSERT_EQ(StatusText(form), "Error while extracting images from database.");
+    ASSERT_EQ(seam.messages.size(), 1u);
+    EXPECT_TRUE(seam.messages[0].prompt.startsWith("Unexpected Error: " + QString::number(ErrFileNotFound)));
     EXPECT_EQ(WorkDirFiles(), QStringList({"1.bmp", "2.bmp", "diddlebugdb.pdb"}));
+    EXPECT_EQ(seam.starts.size(), 4u) << "the listing and the runs of images 1 to 3";
 
     // The next extraction starts clean.
     BugBmpExe = SK_BIN_DIR "/bugbmp.exe";

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RunFaultCase{"KilledDuringImage2", "[ \"$2\" = 2 ] && kill -KILL $$", 2},
                       RunFaultCase{"KilledDuringImage1", "[ \"$2\" = 1 ] && kill -KILL $$", 1},
                       RunFaultCase{"Image2WritesNoFile", "[ \"$2\" = 2 ] && exit 0", 2},
-                      RunFaultCase{"Image3FailsWithACode", "[ \"$2\" = 3 ] && exit 5", 3},
+                      RunFaultCase{"Image3FailsWithACode", "[ \"$2\" = 3 ] && exit 3", 3},
                       RunFaultCase{"RealConverterOnADamagedSketch", "", 2}),
     [](const auto& info) { return std::string(info.param.name); });
 

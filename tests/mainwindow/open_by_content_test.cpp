@@ -35,7 +35,7 @@ struct ContentCase {
     const char* name;
     const char* file;    // where the database lies, any name
     const char* dbName;  // the kind it holds
-    const char* copy;    // its copy in the work directory; "" when refused
+    const char* copy;    // its copy in the work directory
 };
 void PrintTo(const ContentCase& c, std::ostream* os) { *os << c.name; }
 
@@ -50,15 +50,6 @@ TEST_P(OpenByContentTest, TheHeaderDecidesNotTheName) {
     seam.dialogAnswers = {path};
     form->mnuDataItem_Click(DataItem::Open);
 
-    if (!*c.copy) {
-        ASSERT_EQ(seam.messages.size(), 1u);
-        EXPECT_EQ(seam.messages[0].prompt, "This database is currently not supported by BugBMP.");
-        EXPECT_EQ(seam.messages[0].icon, QMessageBox::Information);
-        EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        EXPECT_TRUE(Snapshot::Of(form) == before);
-        EXPECT_TRUE(WorkDirFiles().isEmpty());
-        return;
-    }
     EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
     EXPECT_EQ(CurrentDatabase, path);
     EXPECT_EQ(TempDatabase, WorkDir + "/" + c.copy);
@@ -79,9 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
         ContentCase{"DiddleBugUnderDoodlesName", "Palm/doodledb.pdb", "DiddleBugDB", "diddlebugdb.pdb"},
         ContentCase{"DiddleUnderCapitals", "Palm/DIDDLEDB.PDB", "DiddleDB", "diddledb.pdb"},
         ContentCase{"DiddleUnderDiddleBugsName", "Palm/diddlebugdb.pdb", "DiddleDB", "diddledb.pdb"},
-        ContentCase{"DoodleUnderItsName", "Palm/DoodleDB.PDB", "DoodleDB", ""},
-        ContentCase{"DoodleUnderAnyName", "notes.pdb", "DoodleDB", ""},
-        ContentCase{"SavedSketchesUnderDiddleBugsName", "Palm/diddlebugdb.pdb", "DiddleIDB", ""}),
+        // Diddle's older scratch buffer and its saved sketches open alike.
+        ContentCase{"DoodleUnderItsName", "Palm/DoodleDB.PDB", "DoodleDB", "doodledb.pdb"},
+        ContentCase{"DoodleUnderAnyName", "notes.pdb", "DoodleDB", "doodledb.pdb"},
+        ContentCase{"SavedSketchesUnderDiddleBugsName", "Palm/diddlebugdb.pdb", "DiddleIDB", "diddleidb.pdb"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Files that are no database, opened while another database is shown.

@@ -115,8 +115,7 @@ class CommandLineRefusalTest : public OpenFromOutsideTest,
 TEST_P(CommandLineRefusalTest, SaysWhatOpenWouldSay) {
     const RefusalCase& c = GetParam();
     const QString path = Path(c.file);
-    if (QString(c.file).startsWith("there"))
-        WriteDatabase(c.file, fixtures::MakeDiddleDB(fixtures::PatternSketches(1), "DoodleDB"));
+    if (QString(c.file).startsWith("there")) WriteDatabase(c.file, std::vector<uint8_t>(200, 'x'));
     Restart({path});
     ASSERT_TRUE(Until([&] { return !seam.messages.empty(); }));
     RunPostedCommands();
@@ -129,8 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, CommandLineRefusalTest,
     ::testing::Values(
         RefusalCase{"Missing", "gone/diddlebugdb.pdb", "The database:\r\n\""},
-        RefusalCase{"NotSupported", "there/sketches.pdb",
-                    "This database is currently not supported by BugBMP."}),
+        RefusalCase{"NoDatabase", "there/notes.txt", "The file:\r\n\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OpenFromOutsideTest, ADatabaseDroppedOnTheMainWindowOrAPictureOpens) {
@@ -251,9 +249,9 @@ TEST_F(OpenFromOutsideTest, ALaterStartWithoutAFileOnlyBringsTheWindowToTheFront
 // Handed over or named on the command line, a file gets the same answers.
 TEST_F(OpenFromOutsideTest, AFileHandedOverIsRefusedAsTheCommandLineFileIs) {
     const QString gone = Path("gone/diddlebugdb.pdb");
-    const QString unsupported = Path("there/DoodleDB.pdb");
-    WriteDatabase("there/DoodleDB.pdb", fixtures::MakeDiddleDB(fixtures::PatternSketches(1), "DoodleDB"));
-    for (const QString& file : {gone, unsupported}) {
+    const QString noDatabase = Path("there/notes.pdb");
+    WriteDatabase("there/notes.pdb", std::vector<uint8_t>(200, 'x'));
+    for (const QString& file : {gone, noDatabase}) {
         seam.messages.clear();
         Restart({file});
         ASSERT_TRUE(Until([&] { return !seam.messages.empty(); })) << file.toStdString();

@@ -67,6 +67,9 @@ public:
     // returns true is not run and reports that it ran.
     std::vector<Start> starts;
     std::function<bool(const QString& commandLine)> fakeStart;
+    // Runs started side by side for which refuseStart gives an error number
+    // fail to start with it, as a program that has gone would.
+    std::function<int(const QString& commandLine)> refuseStart;
 
     std::vector<ShellCall> shellCalls;
 
@@ -129,6 +132,17 @@ public:
         starts.push_back({line, style, false});
         if (fakeStart && fakeStart(line)) return 0;
         return Seam::RunProcess(line, style);
+    }
+    qint64 StartProcess(const QString& line, int* error) override {
+        starts.push_back({line, WindowStyle::Hidden, false});
+        if (refuseStart) {
+            if ((*error = refuseStart(line)) != 0) return -1;
+        }
+        if (fakeStart && fakeStart(line)) {
+            *error = 0;
+            return 0;
+        }
+        return Seam::StartProcess(line, error);
     }
     bool StartInTerminal(const QString& line) override {
         starts.push_back({line, WindowStyle::Visible, true});
