@@ -6,6 +6,9 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
 
 class GalleryHost;
 class MdiFrame;
@@ -39,6 +42,10 @@ public:
     void ShowSketch(int n);
     // Database > Export All Sketches (export.cpp).
     void ExportAllSketches();
+    // Where pictures dragged out are written for the program they are
+    // dropped on: a private folder beside the work directory, removed with
+    // the gallery; "" when it cannot be made.
+    QString DragFolder();
 
     // --- The state of the sets -------------------------------------------
     int CellWidth = 0, CellHeight = 0;
@@ -60,4 +67,5 @@ private:
 
     MdiFrame* frame_;
     GalleryHost& host_;
+    std::unique_ptr<QTemporaryDir> dragFolder_;
 };
