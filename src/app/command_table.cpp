@@ -31,6 +31,7 @@ const std::vector<CommandRow> kRows = {
     {M::Image, ImageItem::Print, "&Print", "Ctrl+P", InImageWindow, "ImgPrint", "Print Image [Ctrl+P]", 6, true},
     {M::Image, 5, "-", "", InImageWindow, nullptr, nullptr, 0, false},
     {M::Image, ImageItem::SaveAs, "&Save As...", "F12", InImageWindow, "ImgSaveAs", "Save Image As... [F12]", 7, true},
+    {M::Image, ImageItem::Copy, "&Copy", "Ctrl+C", InImageWindow, nullptr, nullptr, 0, false},
 
     {M::Tools, ToolsItem::LoadSingleImage, "&Load Single Image", "F4", InImageWindow, "ToolsLoad", "Load Single Image [F4]", 8, true},
     {M::Tools, 10, "-", "", InImageWindow, nullptr, nullptr, 0, false},

@@ -14,7 +14,7 @@ namespace DataItem {
 constexpr int Open = 1, View = 2, ExportAll = 3, FirstRecent = 11, LastRecent = 15, Exit = 21;
 }
 namespace ImageItem {
-constexpr int View = 1, Open = 2, Print = 4, SaveAs = 6;
+constexpr int View = 1, Open = 2, Print = 4, SaveAs = 6, Copy = 7;
 }
 namespace ToolsItem {
 constexpr int LoadSingleImage = 1, ZoomIn = 11, ZoomOut = 12, PreviousImages = 21, NextImages = 22,

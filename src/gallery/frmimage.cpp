@@ -3,6 +3,7 @@
 #include "app/command_table.h"
 #include "app/globals.h"
 #include "extraction/database_file.h"
+#include "gallery/export.h"
 #include "gallery/gallery.h"
 #include "gallery/gallery_host.h"
 #include "platform/commands.h"
@@ -13,7 +14,15 @@
 #include "platform/wildcard.h"
 #include "services/file_dialogs.h"
 
+#include <QClipboard>
+#include <QDrag>
 #include <QDragEnterEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPixmap>
+#include <QSaveFile>
+#include <QUrl>
 #include <QDropEvent>
 #include <QImageReader>
 #include <QMdiSubWindow>
@@ -59,6 +68,7 @@ frmImage::frmImage(Gallery& gallery) : MdiChildForm(gallery.Frame()), gallery_(&
     connect(Sketch, &ImageControl::DblClick, this,
             [this] { Commands::Post(this, [this] { Sketch_DblClick(); }); });
     connect(Sketch, &ImageControl::MouseUp, this, &frmImage::Sketch_MouseUp);
+    connect(Sketch, &ImageControl::DragOut, this, &frmImage::DragPicture);
     // Ctrl with the wheel zooms as Zoom In and Zoom Out do, when they may.
     connect(Sketch, &ImageControl::ZoomWheel, this, [this](bool in) {
         Commands::Post(this, [this, in] {
@@ -81,7 +91,11 @@ void frmImage::createMenus() {
     mnuData = add(MenuKind::Data);
     mnuData->Click = [this](int i) { mnuDataItem_Click(i); };
     mnuImage = add(MenuKind::Image);
-    mnuImage->Click = [this](int i) { mnuImageItem_Click(i); };
+    // Copy is the window's own; the others go through the shell.
+    mnuImage->Click = [this](int i) {
+        if (i == ImageItem::Copy) CopyPicture();
+        else mnuImageItem_Click(i);
+    };
     mnuTools = add(MenuKind::Tools);
     mnuTools->Click = [this](int i) { mnuToolsItem_Click(i); };
     mnuWindow = add(MenuKind::Window);
@@ -108,6 +122,42 @@ void frmImage::SetPicture(const QImage& picture) {
     if (roomX > 0 && roomY > 0)
         reduction = std::max({1, (picture.width() + roomX - 1) / roomX, (picture.height() + roomY - 1) / roomY});
     Sketch->SetPicture(picture, reduction);
+}
+
+void frmImage::CopyPicture() {
+    if (Picture().isNull()) return;
+    QGuiApplication::clipboard()->setImage(Picture());
+}
+
+QString frmImage::PictureFileName() const {
+    if (ImageNumber() == 0) return QFileInfo(Caption()).completeBaseName() + ".png";
+    GalleryHost* host = Host();
+    const QStringList names = host ? host->ExtractedSketchNames() : QStringList();
+    const int n = ImageNumber();
+    return SketchFileName(n <= names.size() ? names[n - 1] : QString(), n) + ".png";
+}
+
+QMimeData* frmImage::PictureData() {
+    auto* data = new QMimeData;
+    data->setImageData(Picture());
+    // The file for file managers; without it, editors still get the picture.
+    const QString folder = gallery_ ? gallery_->DragFolder() : QString();
+    if (!folder.isEmpty()) {
+        const QString file = folder + "/" + PictureFileName();
+        QSaveFile out(file);
+        if (out.open(QIODevice::WriteOnly) && Picture().convertToFormat(QImage::Format_Mono).save(&out, "PNG") &&
+            out.commit())
+            data->setUrls({QUrl::fromLocalFile(file)});
+    }
+    return data;
+}
+
+void frmImage::DragPicture() {
+    if (Picture().isNull()) return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(PictureData());
+    drag->setPixmap(QPixmap::fromImage(Sketch->ShownPicture()));
+    drag->exec(Qt::CopyAction);
 }
 
 void frmImage::ShowDamagedSketch(int n) {

@@ -11,6 +11,7 @@
 #include <QString>
 
 class Gallery;
+class QMimeData;
 class GalleryHost;
 class Menu;
 
@@ -33,6 +34,9 @@ public:
     // loaded alone.
     int ImageNumber() const { return imageNumber_; }
     void SetImageNumber(int n) { imageNumber_ = n; }
+    // What a drag of the picture carries: the picture at its own size, and
+    // a PNG of it under the sketch's name, for file managers.
+    QMimeData* PictureData();
     // In place of sketch n's picture, which is missing or cannot be read:
     // a plain text; the host turns the commands on the picture off.
     void ShowDamagedSketch(int n);
@@ -71,6 +75,12 @@ private:
     void ShowRecentList(const QStringList& captions);
     void LoadSingleImage();
     void Zoom(bool in);
+    // Image > Copy: the picture at its own size to the clipboard.
+    void CopyPicture();
+    void DragPicture();
+    // The file name a PNG of the picture takes: the sketch's name as the
+    // export names it, or the name of the file loaded alone.
+    QString PictureFileName() const;
     // Writes the picture to a fresh random name in the work directory; the
     // system's reason when it could not, else empty.
     QString WriteTempCopy();

@@ -9,9 +9,20 @@
 #include "platform/plain_text.h"
 #include "platform/workdir.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 Gallery::Gallery(MdiFrame* frame, GalleryHost& host) : frame_(frame), host_(host) {}
 
 Gallery::~Gallery() = default;
+
+QString Gallery::DragFolder() {
+    if (!dragFolder_) {
+        const QString beside = WorkDir.isEmpty() ? QDir::tempPath() : QFileInfo(WorkDir).path();
+        dragFolder_ = std::make_unique<QTemporaryDir>(beside + "/~skribbon-drag-XXXXXX");
+    }
+    return dragFolder_->isValid() ? dragFolder_->path() : QString();
+}
 
 void Gallery::ShowImageSet(int First, int Last) {
     const int count = host_.ExtractedImageCount();

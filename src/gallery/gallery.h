@@ -6,6 +6,9 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
 
 class GalleryHost;
 class MdiFrame;
@@ -36,6 +39,10 @@ public:
     void PageSets(int Index);
     // Database > Export All Sketches (export.cpp).
     void ExportAllSketches();
+    // Where pictures dragged out are written for the program they are
+    // dropped on: a private folder beside the work directory, removed with
+    // the gallery; "" when it cannot be made.
+    QString DragFolder();
 
     // --- The state of the sets -------------------------------------------
     int CellWidth = 0, CellHeight = 0;
@@ -57,4 +64,5 @@ private:
 
     MdiFrame* frame_;
     GalleryHost& host_;
+    std::unique_ptr<QTemporaryDir> dragFolder_;
 };

@@ -6,7 +6,10 @@
 // them.
 #pragma once
 #include <QImage>
+#include <QPoint>
 #include <QWidget>
+
+#include <optional>
 
 class ImageControl : public QWidget {
     Q_OBJECT
@@ -47,10 +50,14 @@ signals:
     void MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint At);
     // Ctrl with the wheel: towards the screen zooms in.
     void ZoomWheel(bool in);
+    // The left button held down and moved far enough to drag the picture out.
+    void DragOut();
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
@@ -63,4 +70,5 @@ private:
     QString placeholder_;
     bool stretch_ = false;
     float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    std::optional<QPoint> pressedAt_;  // while the left button is down
 };
