@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "gallery/gallery.h"
 #include "gallery/gallery_host.h"
+#include "platform/busy.h"
 #include "platform/checked_file.h"
 #include "platform/forms.h"
 #include "platform/msgbox.h"
@@ -91,6 +92,7 @@ struct ExportResult {
     int written = 0, skipped = 0;
     std::vector<Failure> failures;  // the pictures', then the index files'
     int indexFailures = 0;
+    bool stopped = false;  // Esc, or the program's end, before the last sketch
     QString syncError;  // the disk's, when the files were made safe at the end
 };
 
@@ -208,7 +210,7 @@ bool PlaceFile(const ExportPlan& plan, Placer& placer, const QByteArray& bytes, 
 
 // Each extracted sketch as a PNG file under its name in the folder, then
 // the two index files.
-ExportResult WriteSketches(GalleryHost& host, const ExportPlan& plan) {
+ExportResult WriteSketches(GalleryHost& host, const ExportPlan& plan, BusyWork& busy) {
     const int count = static_cast<int>(plan.files.size());
     const QStringList& names = host.ExtractedSketchNames();
     const bugbmp::DatabaseDetails* details = host.SketchDetails();
@@ -244,6 +246,10 @@ ExportResult WriteSketches(GalleryHost& host, const ExportPlan& plan) {
             sketch.size = picture.size();
         }
         exported.push_back(std::move(sketch));
+        if (busy.StopRequested()) {
+            result.stopped = n < count;
+            break;
+        }
     }
     QString csv = plan.csvFile, html = plan.htmlFile;
     result.indexFailures += !PlaceFile(plan, placer, IndexCsv(exported, details), kCsvFile, &csv, result);
@@ -286,6 +292,7 @@ void ReportExport(GalleryHost& host, const QString& folder, const ExportResult& 
                                " but not saved safely (" + result.syncError + ")";
     if (result.failures.size() > static_cast<size_t>(result.indexFailures)) status += ", " + failed;
     if (result.skipped > 0) status += ", " + skippedText;
+    if (result.stopped) status = "Export stopped: " + status;
     host.ExportDone(status + ".");
     if (!result.failures.empty() || !result.syncError.isEmpty())
         ShowExportFailures(folder, result, failed, skippedText);
@@ -343,6 +350,12 @@ void Gallery::ExportAllSketches() {
     if (!plan) return;
     // Busy meanwhile; afterwards everything is as it was.
     host_.ExportBegun(static_cast<int>(plan->files.size()));
-    const ExportResult result = WriteSketches(host_, *plan);
+    ExportResult result;
+    {
+        // Input meanwhile is dropped; Esc stops after the picture in hand.
+        BusyWork busy(frame_);
+        result = WriteSketches(host_, *plan, busy);
+        if (busy.ExitRequested()) return;  // the program ends: nothing more to say
+    }
     ReportExport(host_, folder, result);
 }

@@ -7,6 +7,7 @@
 #include "gallery/export.h"
 
 #include <QJsonArray>
+#include <QKeyEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -527,6 +528,29 @@ TEST_F(ExportTest, TheIndexFilesAreAskedAboutAndNumberedOnAsThePicturesAre) {
     EXPECT_TRUE(seam.messages[1].prompt.startsWith("4 of the 4 files")) << seam.messages[1].prompt.toStdString();
     EXPECT_TRUE(Content(out + "/index.csv").startsWith("number,file,")) << "Yes replaces it";
     EXPECT_EQ(Files(out).size(), 6);
+}
+
+// Esc during the export stops it after the picture in hand: what was
+// written stays, whole, and the status says it stopped.
+TEST_F(ExportTest, EscStopsTheExportAfterThePictureInHand) {
+    Extract(60);
+    const QString out = Path("export");
+    QDir().mkpath(out);
+    bool pressed = false;
+    QObject::connect(form->StatusBar, &SimpleStatusBar::SimpleTextSet, form, [&](const QString& t) {
+        if (pressed || !t.startsWith("Exporting sketch ")) return;
+        pressed = true;
+        QCoreApplication::postEvent(form, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    });
+    seam.folderAnswers = {out};
+    form->mnuData->Choose(DataItem::ExportAll);
+    ASSERT_TRUE(pressed);
+    EXPECT_TRUE(StatusText(form).startsWith("Export stopped: ")) << StatusText(form).toStdString();
+    const QStringList left = QDir(out).entryList({"*.png"}, QDir::Files);
+    EXPECT_LT(left.size(), 60);
+    EXPECT_GE(left.size(), 2);
+    for (const QString& file : left) EXPECT_FALSE(PngBits(out + "/" + file).empty()) << file.toStdString();
+    EXPECT_TRUE(form->ButtonEnabled("DataOpen")) << "not left busy";
 }
 
 }  // namespace
