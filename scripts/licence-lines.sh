@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The licence line at the top of each source file:
-#   // SPDX-License-Identifier: GPL-3.0-or-later     (C++)
+#   // SPDX-License-Identifier: GPL-3.0-or-later     (C and C++)
 #   # SPDX-License-Identifier: GPL-3.0-or-later      (shell, CMake; after a #! line)
 #
 #   scripts/licence-lines.sh          lists the files that lack it; exit 1 if any
@@ -20,7 +20,7 @@ esac
 
 lacking=0
 while IFS= read -r file; do
-  case "$file" in *.cpp|*.h) comment='//' ;; *) comment='#' ;; esac
+  case "$file" in *.cpp|*.h|*.c) comment='//' ;; *) comment='#' ;; esac
   # The line is the first, or the second after a #! line.
   if head -n 2 "$file" | grep -qxF "$comment $tag"; then continue; fi
   if [ "$add" = no ]; then
@@ -33,5 +33,5 @@ while IFS= read -r file; do
   else
     sed -i "1i $comment $tag" "$file"
   fi
-done < <(git ls-files -- '*.cpp' '*.h' '*.sh' '*.cmake' '*CMakeLists.txt' .ci/run)
+done < <(git ls-files -- '*.cpp' '*.h' '*.c' '*.sh' '*.cmake' '*CMakeLists.txt' .ci/run)
 exit "$lacking"

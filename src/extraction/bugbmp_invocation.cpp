@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "platform/msgbox.h"
+#include "platform/native_path.h"
 #include "platform/process.h"
 
 #include <QFile>
@@ -23,7 +24,7 @@ QString BatchRunLine() {
 
 QString ShortPathBlock() {
     return QStringLiteral("Path to dir ~skribbon: ") + WorkDir + CRLF +
-           QStringLiteral("Path to orig. database: ") + CurrentDatabase + CRLF +
+           QStringLiteral("Path to orig. database: ") + ShownPath(CurrentDatabase) + CRLF +
            QStringLiteral("Path to temp. database: ") + TempDatabase;
 }
 

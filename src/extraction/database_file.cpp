@@ -1,6 +1,7 @@
 #include "extraction/database_file.h"
 
 #include "platform/msgbox.h"
+#include "platform/native_path.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -62,12 +63,7 @@ QString RefusalText(const QString& path, const FileLook& look) {
 }
 
 QString DraggedDatabase(const QMimeData* data) {
-    if (!data || !data->hasUrls() || data->urls().size() != 1) return QString();
-    const QUrl url = data->urls().front();
-    if (!url.isLocalFile()) return QString();
-    // Any regular file: its content decides once it is dropped, with a
-    // message when it is no database. (A folder, FIFO or device is not
-    // taken; QFileInfo asks stat and opens nothing.)
-    const QString path = url.toLocalFile();
-    return QFileInfo(path).isFile() ? path : QString();
+    // The picture windows take a drop as the main window does: by the
+    // name's own bytes, so a name that is no UTF-8 still opens.
+    return DroppedFile(data);
 }

@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/menus.h"
 #include "platform/msgbox.h"
+#include "platform/native_path.h"
 #include "platform/plain_text.h"
 #include "platform/process.h"
 #include "platform/seam.h"
@@ -201,7 +202,7 @@ void ShowWorkFolderFull(const QString& what, QString reason) {
 // busy with an empty status and progress.
 void BeginExtraction(Form1& f) {
     if (f.ActiveForm() || !f.ChildForms().empty()) f.UnloadChildForms();
-    f.setWindowTitle(PlainTitle(kTitle + " - [" + CurrentDatabase + "]"));
+    f.setWindowTitle(PlainTitle(kTitle + " - [" + ShownPath(CurrentDatabase) + "]"));
     EnterBusyState(&f);
     SetStatus(f, QString());
     f.ProgressBar->setValue(f.ProgressBar->minimum());
@@ -225,7 +226,7 @@ bool ClearWorkDir() {
 // The database is known by its header, whatever the file is called.
 bool CheckDatabase(Form1& f, const sk::palm::FileLook& database) {
     if (database.verdict == sk::palm::Verdict::Database) return true;
-    MsgBox(RefusalText(CurrentDatabase, database), QMessageBox::Warning, QMessageBox::Ok, kTitle);
+    MsgBox(RefusalText(ShownPath(CurrentDatabase), database), QMessageBox::Warning, QMessageBox::Ok, kTitle);
     FailureExit(f, "Please choose a Diddle or DiddleBug database.");
     return false;
 }
@@ -238,7 +239,7 @@ bool CopyDatabase(Form1& f, sk::palm::Kind kind, bool workDirUsable) {
     TempDatabase = WorkDir + "/" + QString::fromLatin1(sk::palm::FileNameOf(kind));
     const bool copied = workDirUsable && FileCopy(CurrentDatabase, TempDatabase);
     if (copied && IsKnownDatabaseName(Dir(TempDatabase, kLookup))) return true;
-    MsgBox(QStringLiteral("Skribbon could not copy ") + kQuote + CurrentDatabase + kQuote + "." + CRLF +
+    MsgBox(QStringLiteral("Skribbon could not copy ") + kQuote + ShownPath(CurrentDatabase) + kQuote + "." + CRLF +
                LF + ShortPathBlock() + CRLF + LF + kReportHint + ".",
            QMessageBox::Warning, QMessageBox::Ok, kTitle);
     FailureExit(f, kNoImages);

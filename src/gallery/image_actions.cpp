@@ -158,14 +158,6 @@ bool SavePicture(const QImage& picture, const QString& target, QString* error) {
     return false;
 }
 
-// The number of a window of the grid ("Image N/M"); 0 for a picture
-// loaded alone.
-int SketchNumberOf(const QString& caption) {
-    static const QRegularExpression image(QStringLiteral("^Image ([1-9][0-9]{0,4})/[0-9]+$"));
-    const QRegularExpressionMatch match = image.match(caption);
-    return match.hasMatch() ? match.captured(1).toInt() : 0;
-}
-
 QString CopyFailedText(const QString& reason) {
     return QStringLiteral("Skribbon could not write the copy of the image into the work folder") + CRLF + "\"" + WorkDir + "\":" +
            CRLF + reason + ".";
@@ -248,7 +240,7 @@ void frmImage::PrintImage() {
 void frmImage::SaveImageAs() {
     // A sketch of the database: its name as the export names it, else its
     // number. A picture loaded alone keeps the last name proposed.
-    if (const int n = SketchNumberOf(Caption()); n > 0) {
+    if (const int n = ImageNumber(); n > 0) {
         static const QStringList none;
         const QStringList& names = Host() ? Host()->ExtractedSketchNames() : none;
         const QString name = n <= names.size() ? names[n - 1] : QString();

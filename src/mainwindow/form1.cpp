@@ -422,9 +422,6 @@ void Form1::OpenDatabaseFile(const QString& path) {
     matches_.clear();
     if (properties_) properties_->close();
     ExtractDatabase();
-    // A name that is no text is opened through a stand-in; the caption
-    // names the file itself.
-    if (IsStandIn(path)) setWindowTitle(kTitle + " - [" + ShownPath(path) + "]");
 }
 
 void Form1::dragEnterEvent(QDragEnterEvent* event) {
