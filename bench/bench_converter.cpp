@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The converter started as a process, side by side with /bin/true started
 // the same way: one per-image run, the listing of the 99-sketch database
 // and, for information, that of a 5000-sketch one, reports going to a file;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Export All Sketches of 5000 extracted sketches side by side with 5000
 // plain PNG writes of the same images by Qt (read the bitmap, save it as
 // PNG). The main window runs offscreen in this process.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole extraction of a 99-sketch database (the listing through the
 // command interpreter, then 99 converter runs, then the first set of image
 // windows) side by side with 100 starts and waits of /bin/true through the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Memory while paging: a 99-sketch database is extracted and its sets are
 // paged through, forward, back and forward again. After every set the
 // resident size must be back within 2 MiB of what it was after the first

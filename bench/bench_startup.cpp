@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of Skribbon to its main window shown and idle, side by side
 // with a minimal QMainWindow program. Both are real processes, offscreen,
 // each with its own HOME, XDG_CONFIG_HOME and TEMP; the time runs from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small helpers shared by the benchmarks: timing, medians, interleaving,
 // temporary folders and the result lines that scripts/bench.sh gathers.
 // Standard library and POSIX only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The least a Qt Widgets program does to show a main window: the floor
 // that Skribbon's start-up is measured against. At the first idle moment
 // after the window is shown it writes "idle" to standard output and quits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The setting of the in-process Qt benchmarks: offscreen, with HOME,
 // XDG_CONFIG_HOME, TEMP and the runtime folder in a folder of their own,
 // the real converter and interpreter from the build's bin folder, and a

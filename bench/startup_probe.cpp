@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Skribbon's own entry, built to measure its start-up: it runs as the
 // program does (the same application set-up and Main()), and at the first
 // idle moment after the main window is shown it writes "idle" and the

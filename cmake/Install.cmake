@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the program folder (program, converter, interpreter, guide side
 # by side, as they must be), a launcher in bin/, a desktop entry, an icon,
 # the MIME type of the databases, the manual pages and the software

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A Debian package of everything that is installed: cpack -G DEB in the
 # build folder. Its Depends come from the libraries the programs link
 # (dpkg-shlibdeps, from dpkg-dev).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the demo database samples/diddlebugdb.pdb (or the path given).
 // Run by hand after changing sample_database.h, then commit the file.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The demo database: a few hand-drawn looking sketches in a DiddleBugDB.
 // Integer arithmetic only, so every machine writes the same bytes and the
 // committed samples/diddlebugdb.pdb can be checked against this code.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks in Release and runs them; each compares Skribbon
 # side by side with a floor measured in the same run and prints ratios.
 # Ends with one table: first the figures with the targets Skribbon is held

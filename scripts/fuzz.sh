@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes the converter's reading and decoding of databases: libFuzzer with
 # AddressSanitizer and UndefinedBehaviorSanitizer, built with clang.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The licence line at the top of each source file:
 #   // SPDX-License-Identifier: GPL-3.0-or-later     (C and C++)
 #   # SPDX-License-Identifier: GPL-3.0-or-later      (shell, CMake; after a #! line)

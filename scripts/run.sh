@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building and running Skribbon need (no test or packaging
 # tool), builds the program alone (the preset "run", in build-run/) and
 # starts it on FILE, or on the demo database when no FILE is given.

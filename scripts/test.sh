@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the build and the tests need, builds everything and runs
 # every test; then builds everything once more with AddressSanitizer and
 # UndefinedBehaviorSanitizer (the window code and all its tests included)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Skribbon: pictures from the sketches of Palm OS Diddle and DiddleBug
 // databases.
 #include "app/command_line.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmAbout: Skribbon's name and version, the maker's web page and mail
 // address as links, and the owner picture behind the trigger letter.
 #pragma once

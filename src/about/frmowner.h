@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmOwner: the owner picture, opened from the About box by the trigger
 // letter. A click on the picture closes it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Help menu's two items: the documentation file and the About box.
 #pragma once
 

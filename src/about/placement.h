@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the About box and the owner picture open: a little below and to
 // the right of the window they come from, kept inside the screen's
 // bottom and right edges.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line, read before any window or display exists:
 // skribbon [OPTIONS] [/N] [FILE]. The help, the version and every
 // complaint about the line are answered on the terminal; a good line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every command of the menus and the toolbar, once: its menu, its item
 // number, caption and shortcut, and its toolbar button with the button's
 // tool tip. The main window and the image windows build their menus from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmSetup: asks where bugbmp.exe is when the start-up could not find it.
 // It accepts only a path that names an existing bugbmp.exe, stores it and
 // opens the main window. There is no cancel: Esc runs OK too, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's shared variables: one copy for the whole process.
 #pragma once
 #include <QString>

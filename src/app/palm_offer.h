@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The offer to add a Skribbon button to Palm Desktop: a registry file
 // beside the program, a question, and the Registry Editor on Yes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Skribbon's entry procedure: one instance only, the Palm Desktop offer
 // after a move, the command interpreter, the work directory and the
 // converter, then the first window.

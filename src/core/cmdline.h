@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command lines the Windows way: splitting by the MSVC runtime rules and
 // finding the program of a command line as CreateProcess does, except that
 // a name without a folder is never looked for in the current folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a file is by its content: the Palm database header names the kind
 // of a sketch database, whatever the file is called. Standard library and
 // POSIX only: the program, the converter's tools and the thumbnailer share

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting and waiting for processes with posix_spawn and waitpid.
 // Standard library and POSIX only: the command interpreter links it too.
 #pragma once

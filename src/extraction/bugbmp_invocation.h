@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting the converter and the other outside programs, and waiting.
 #pragma once
 #include "platform/process.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "extraction/database_file.h"
 
 #include "platform/msgbox.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A database file as the program takes it in: known by its Palm header,
 // never by its file name. Open, the FILE argument, a drop, the recent
 // list, View and the extraction itself all ask here.

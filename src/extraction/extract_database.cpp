@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ExtractDatabase: copies CurrentDatabase into WorkDir, lets BugBMP list
 // it, reads the report, lets BugBMP write one bitmap per sketch, and hands
 // the images to the set layout, each a step below. Every check between the

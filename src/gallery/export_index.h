@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What Export All Sketches writes beside the pictures: the text a picture
 // carries (its name, note, category, alarm and marks), and the two index
 // files of the whole export, index.csv and index.html.

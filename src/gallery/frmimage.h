@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmImage: the child window that shows one picture, an extracted sketch
 // of the current set or a bitmap loaded alone. It carries its own menu
 // bar, handles its image, zoom and window commands and forwards the

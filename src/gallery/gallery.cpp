@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The opening of one set of images into the grid.
 #include "gallery/gallery.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gallery: the image windows of the database in use, laid out in a
 // grid that fills the main window's inner area, one set at a time, with
 // paging between the sets and the export of every sketch. It works in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the gallery needs of the window that holds it, and what it tells
 // that window. The main window implements it: it has the extraction's
 // results and the recent list, runs the commands an image window forwards,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Image menu of an image window: View and Open hand a fresh copy of
 // the picture to the desktop, Print prints it through the print dialog,
 // Save As copies it to a chosen name. The extracted images themselves are

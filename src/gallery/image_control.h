@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image control of an image window: a picture with a single-line
 // border. Not stretched, the control takes the picture's own size (plus
 // its border), or a whole part of it for a picture too large to show

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Previous and Next Images: close the open set and open its neighbour.
 //
 // Opening a set takes a while, and keys come faster when held. So a press

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grid of image windows that fills the main window.
 #include "gallery/set_layout.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's unload: empties and removes the work directory, then
 // unloads every other window so the process can end. It runs on every
 // way of closing the main window, once.

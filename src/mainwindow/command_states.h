@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command states: what is enabled and shown when. Each function is
 // one state of the program, the one place that says what that state
 // changes, always followed by a repaint of the toolbar.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tools > Find Sketch, Find Next and Previous, Go to Sketch: a sketch by a
 // word of its name or note, or by its number, shown in its set.
 #include "mainwindow/form1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form1: the multiple-document main window. It owns the menus shown while
 // no image window is active, the toolbar that is always shown, and the
 // bottom strip with the status bar, the progress bar and the size grip,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form1 as the gallery's host: what the gallery asks of the main window,
 // the commands an image window forwards to it, and the command states that
 // answer the gallery's reports.

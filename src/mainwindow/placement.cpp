@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's placement in the settings store: restored at load,
 // saved on Exit only. Every size and position is in twips of the outer
 // window (frame included), the screen's top-left corner being 0, 0.

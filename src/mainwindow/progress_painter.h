@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status text and the progress bar of a long loop on the one thread,
 // painted a few times a second instead of for every step: painting costs
 // more than a step, and the bar would repaint itself for every pixel it

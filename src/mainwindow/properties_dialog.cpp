@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/properties_dialog.h"
 
 #include "bugbmp/details.h"

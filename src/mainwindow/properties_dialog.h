@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Database > Properties: what the database file says of itself, its
 // sketches and its categories. Every text from the file is shown as plain
 // text.

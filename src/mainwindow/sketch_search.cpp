@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/sketch_search.h"
 
 QString SearchForm(const QString& text) {

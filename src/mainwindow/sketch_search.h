@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding sketches by what a person types: a word of a name or of a note,
 // whatever its letter case and accents ("cafe" finds "Café", "HARBOUR"
 // finds "harbour"), line breaks and runs of blanks counting as one blank.

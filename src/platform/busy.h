@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Long work on the one thread (an extraction, an export). While a BusyWork
 // lives the program is busy: it drops what the user types, clicks or
 // scrolls into its windows, the input the event loop still holds from that

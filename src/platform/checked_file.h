@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CheckedFile: a file written whole or not at all. It is written under a
 // temporary name of its own in the folder it is meant for (made new, so
 // never through a link planted there), every write and the close checked,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user asks for by a menu item, a shortcut, a toolbar button or a
 // double-click runs as a command from the event loop, after the input
 // event that asked for it has been handled, never inside the handler of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process environment with the program's own rules for its two
 // variables.
 #pragma once

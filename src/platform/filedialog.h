@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The open and the save dialog: Qt's own file dialog, behind the seam's
 // defaults (services/file_dialogs.h is how the program asks for a file).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file system as the program sees it: look-up by pattern, wildcard
 // deletion, copy, folders and the current folder. None of these throws;
 // failures come back as false or "".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialogs' designed sizes were made for a small 8-point face.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Forms: the multiple-document frame and its child forms, with sizes and
 // positions in twips.
 //

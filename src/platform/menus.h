@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Menus as item arrays: every item has a fixed Index (gaps allowed), a
 // caption ("-" makes it a separator), a shortcut and its own enabled and
 // visible flags; one handler per menu receives the Index of the item

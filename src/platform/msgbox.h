@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes. They go through the seam so tests can answer them.
 #pragma once
 #include <QMessageBox>

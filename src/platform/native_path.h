@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paths as the system hands them over: bytes. Qt's file functions take a
 // QString and turn it back into bytes as UTF-8, so a name that is no UTF-8
 // (a Latin-1 name from an old disk) would come back as another name, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts from outside (sketch names, notes, file names, paths) shown as
 // they are. Qt guesses rich text wherever a text merely looks like markup:
 // a tool tip "<img src=...>" would load that file. So every such text goes

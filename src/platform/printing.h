@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing a picture: the Qt print dialog, with the system's printers and
 // printing to a PDF file, stands in for the shell's Print verb.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting outside programs. A command line is read by the Windows rules
 // (cmdline.h); the program is started with posix_spawn and waited for
 // with waitpid, or, when nobody waits for it, handed to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one seam through which everything passes that a person answers or
 // that reaches outside the process. The default implementation is the
 // real one; tests install their own to script answers and see the calls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-user settings store: QSettings (native format, user scope,
 // organisation and application as given), one group per section. Every
 // value is text. Reads and writes go through the seam.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Handing a file or an address to the desktop: View and Open.
 #pragma once
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One Skribbon per user. The start that holds the instance lock listens on
 // a local socket in the user's runtime folder; a later start (a double
 // click in the file manager) hands it the file it was given and ends, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A status bar in simple style: one line of text, repainted on request so
 // progress shows while the user interface thread is busy.
 #pragma once

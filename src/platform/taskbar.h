@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The task bar of the desktop, through the window manager.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Skribbon's own text window, where the original opens Notepad: a plain,
 // read-only, resizable window with a file's text in a fixed-width font,
 // scroll bars and no word wrap, captioned "NAME - Skribbon". It is not

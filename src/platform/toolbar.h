@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A toolbar whose buttons are addressed by key, with tooltips, pictures
 // from an image list in button order, separators between groups, and an
 // explicit repaint. A click reports the button's key through ButtonClick,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pixels and twips: 1440 twips per inch at the screen's logical DPI
 // (15 twips per pixel at 96 DPI; 96 DPI when there is no screen).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text against a wildcard pattern: "*" any run (also none), "?" any one
 // character, "#" one digit, "[list]" one character of the list ("[!list]"
 // one character not in it, "a-z" ranges). Letter case counts; the whole

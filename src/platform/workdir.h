@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The work directory must be the user's alone: created with mode 0700 and
 // used, emptied or removed only while it is a real directory (not a link)
 // owned by the user.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five most recent databases, as the settings store keeps them: slot
 // 0 is the latest; an empty slot is "" and keeps its place. The list is
 // data: the Database menus are made from it, never read back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Skribbon's pictures, drawn in code: the window icon, the sixteen toolbar
 // pictures (the image list, in button order) and the size grip.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The only way Skribbon asks for a file: the open and the save dialog,
 // through the seam.
 #pragma once

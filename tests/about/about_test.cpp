@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "about/frmabout.h"
 #include "about/frmowner.h"
 #include "about/help.h"

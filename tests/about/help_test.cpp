@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Help > Documentation: the guide beside the program in Skribbon's own
 // text window, which needs no text editor on the desktop.
 #include "about/help.h"

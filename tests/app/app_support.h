@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared by the start-up tests: a clean settings store, files in
 // temporary folders, and the windows that are open.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: the answers on the terminal come from the real
 // program with no display at all, so a window (or Qt's attempt at one)
 // shows as a failure; the line a start goes on with is what the program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/palm_offer.h"
 #include "support/test_seam.h"
 #include "app/app_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running the real converter in a folder of its own and looking at what
 // it left there.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real bugbmp.exe: its report, its images, its exit codes, and what
 // it does with damaged databases and unwritable folders.
 #include <gtest/gtest.h>

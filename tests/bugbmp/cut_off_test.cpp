@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backups copied badly: a file that ends early keeps every sketch its
 // record list names. What is whole is listed and converted; what the cut
 // took is listed "damaged" and its per-image run ends with status 4.

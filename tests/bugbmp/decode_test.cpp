@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The converter's reading and decoding, in-process.
 #include <gtest/gtest.h>
 

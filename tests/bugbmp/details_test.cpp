@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a sketch holds besides its picture, read by the converter's library
 // from databases written field by field.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A large listing: every sketch gets its own verdict, in its own place,
 // in number order, past damaged and deleted ones.
 #include "bugbmp_harness.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile databases: whatever the bytes claim, a sketch is read only from
 // its own record and no further than it needs, the listing and the
 // per-image call agree, and an image is written whole or not at all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The committed demo database is what its generator writes, and the
 // converter reads every sketch of it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real skribbon-cmd, run on batch files and command lines in a
 // temporary folder.
 #include "core/cmdline.h"

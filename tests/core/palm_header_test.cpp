@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A database is known by its header: the kind from the database name, the
 // type and the creator; a file is looked at without blocking and without
 // reading more than the header.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // On a real X11 display (the test runs under Xvfb): the BugBMP location
 // dialog asks the window manager to keep it off the task bar, and an
 // ordinary window does not; minimised by a real window manager, it comes

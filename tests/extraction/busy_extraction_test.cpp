@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A person who does not wait: keys, clicks and the close box during the
 // per-image runs. Esc stops them and shows what was extracted; the close
 // box and an end signal end the program once the runs in flight have

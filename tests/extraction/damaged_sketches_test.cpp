@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sketches the converter cannot write: the extraction goes on past them,
 // its closing count names them, and each gets a placeholder in its cell,
 // the first one too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The extraction driver end to end: the real converter and interpreter,
 // stand-in converters for the reports BugBMP can give, and every failure
 // exit with its message, status text and command state.

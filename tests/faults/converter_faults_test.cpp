@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The converter failing during its runs: killed, writing nothing, stopped
 // by a damaged sketch, killed by the system in the middle of writing an
 // image. The extraction always ends; an image that is not there shows as

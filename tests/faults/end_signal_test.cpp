@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A session that ends while Skribbon extracts 3000 sketches: the session
 // manager sends SIGTERM to the real program in the middle of its per-image
 // runs. The runs in flight end, no new one starts, the work folder goes

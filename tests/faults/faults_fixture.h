@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults from outside: the environment, the settings, the files and the
 // converter. A test arranges them first and then starts the program the
 // way it really starts (Main, or the main window's load), with the real

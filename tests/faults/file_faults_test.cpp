@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files that are not what they seem: a database that cannot be read, one
 // that is no regular file (a FIFO, a folder, a device behind a link), and
 // a work directory that cannot be made or used. Each ends in a clear

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A work folder on a file system that fills up: the converter's pictures or
 // its report do not fit. That is the folder's trouble, not the database's:
 // the message names the folder and the system's reason, and no sound

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paths with every character that means something to a shell or to the
 // Windows quoting, in every place a path goes: the work directory (TEMP),
 // the converter's folder (the stored BugBmpPath), the interpreter's

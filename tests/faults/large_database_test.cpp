@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A database far beyond what a Palm ever held: 10000 sketches. The
 // extraction runs the converter 10001 times and must still count right
 // and show the first set. It takes a while, so it is the one such test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // View and Open, and the About box's links, hand a path or an address to
 // the desktop's opener, xdg-open. A stand-in on PATH writes down the
 // arguments it gets, exactly one, the path, whatever it holds, and ends

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A settings file that someone or something has ruined: binary junk, a
 // broken INI file, numbers too large, negative or not numbers at all,
 // endless texts. The whole start runs through Main: the program starts,

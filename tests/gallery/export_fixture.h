@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Export All Sketches as the tests drive it: databases of named sketches
 // extracted for real, and the exported files read back.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Database > Export All Sketches: every extracted sketch as a PNG file
 // named after its sketch, never replacing a file silently, with progress,
 // and nothing half written.

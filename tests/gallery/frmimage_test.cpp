@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image window: its menus, what it copies from the main window, its
 // size and zoom, Load Single Image, and the mouse on the picture.
 #include "gallery_fixture.h"

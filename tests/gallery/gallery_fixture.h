@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh, loaded main window per test with the seam scripted, the real
 // converter and interpreter, and a work directory of the test's own. A
 // database of pattern sketches is extracted through ExtractDatabase, so

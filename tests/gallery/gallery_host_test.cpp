@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gallery in a frame of its own, with a host that records what it is
 // told and answers what it is asked: no main window. What the gallery
 // reports, and the commands its image windows forward, are all a host

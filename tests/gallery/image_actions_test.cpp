@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Image menu: a fresh random copy of the picture for every action,
 // handed to the desktop or saved where the user says.
 #include "gallery_fixture.h"

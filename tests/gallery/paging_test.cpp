@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paging through the sets with Previous and Next from every place they are
 // offered, presses that come faster than sets open, the set state each set
 // leaves, a damaged sketch's placeholder, and the failure when the work

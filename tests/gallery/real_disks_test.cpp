@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Export All Sketches and the image actions on real file systems made by
 // the test: a FAT image (letter case folded, characters refused) and a
 // small tmpfs that fills up. Both need root (mounting); elsewhere they are

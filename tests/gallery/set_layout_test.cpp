@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grid of one set: its size from the inner area, the multiplier of the
 // command line, and where each window of a set goes.
 #include "gallery_fixture.h"

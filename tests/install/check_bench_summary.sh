@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The summary of scripts/bench.sh from RESULT lines as the benchmarks print
 # them: each figure with a target is judged against it (PASS or FAIL, or
 # missing when no benchmark printed it), a benchmark's MISS within its own

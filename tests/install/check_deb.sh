@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the Debian package with cpack and checks it without installing it
 # on this system: its Depends come from the Qt libraries the program links,
 # it recommends the image format plug-ins, it holds everything a plain

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the run and test commands ask apt for, with stand-ins for apt-get,
 # dpkg-query, sudo and cmake on PATH (nothing is installed or built): the
 # run command asks for what building and running need and for no test or

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch prefix and puts the manual pages, the
 # software centre's entry and the desktop entry through their validators;
 # the manual and the user guide name the same files, environment and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch prefix and checks the result: the
 # program folder holds everything side by side, the launcher works from
 # any folder, the desktop entry is valid, the icon is in the theme and the

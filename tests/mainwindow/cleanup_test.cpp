@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's unload: the work directory emptied of its four kinds
 // of file and removed, nothing touched outside a work directory of our
 // own, and every other window closed, however the main window goes.

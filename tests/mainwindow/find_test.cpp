@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tools > Find Sketch, Find Next / Previous and Go to Sketch, and
 // Database > Properties, on a database whose sketches carry names, notes
 // and categories: the sets they open, the window made active, what the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh, loaded main window per test, with the seam scripted, the real
 // converter and interpreter, and a work directory of the test's own; for
 // the extraction, a converter that stands in for BugBMP with a report of

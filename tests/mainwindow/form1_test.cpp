@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: its controls and their placement, the start state, the
 // toolbar and the menus, the Database commands that stop before an
 // extraction, Exit, and the resize rule of the bottom strip.

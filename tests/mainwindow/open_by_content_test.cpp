@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A database is known by its content: a backup under any name opens and is
 // copied under the name of its kind; the two unsupported kinds are refused
 // under any name; and a file that is no database is refused with a true

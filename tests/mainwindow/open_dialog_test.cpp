@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Database > Open for backups under any name: the dialog's filters, the
 // folder it starts in, and a renamed backup chosen in the real dialog.
 #include "support/settings_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Databases opened from outside the program: named on the command line
 // ("skribbon FILE", "skribbon /N FILE"), handed over by a later start, or
 // dropped on a window. Each way they open as Database > Open would, with

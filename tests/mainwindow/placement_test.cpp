@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's placement: restored from the store at load with its
 // clamps, saved on Exit only.
 #include "support/settings_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sets follow the window's size: once a resize or a maximise has
 // settled, the grid is computed again and the set holding the open set's
 // first sketch opens in it. And Tile, in whole cells when the windows do

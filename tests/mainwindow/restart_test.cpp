@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second run against the settings the first one left: the window where
 // it was, the recent list, and the last database offered for View. And
 // the real program ending with its session.

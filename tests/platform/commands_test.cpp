@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Commands: what the user asks for runs from the event loop, one command at
 // a time, and an object that holds a running command's owner outlives it;
 // a command that throws stops neither.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt dialogs behind the seam, driven as a person would.
 #include "platform/filedialog.h"
 #include "services/file_dialogs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window half of the platform layer as the main window uses it: the
 // one menu bar shared with the child forms, shortcuts, menu and item
 // states, the window list, arrangements and child placement in twips.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paths that reach the program as bytes: UTF-8 ones are taken as text;
 // others open the same file through a stand-in, are shown with
 // replacement marks and give back their own bytes.

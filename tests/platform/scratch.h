@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small helpers for the platform tests: files and scripts in a scratch folder.
 #pragma once
 #include <QByteArray>

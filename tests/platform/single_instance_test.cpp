@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hand-over from a later start to the running instance over the user's
 // local socket: what arrives, what is dropped, a socket left by a killed
 // instance, and later starts that queue up while the running one is busy.

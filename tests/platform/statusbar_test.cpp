@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simple status bar's tool tip: the whole text where the bar cuts it,
 // with the detail that only the tip carries below it; none for a text that
 // fits and has no detail.

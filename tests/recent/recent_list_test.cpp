@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recent list of the Database menu and the last database: what the
 // load shows, what an extraction adds and writes, and the entries'
 // own commands.

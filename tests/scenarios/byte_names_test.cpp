@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A database whose name is no UTF-8 (a Latin-1 name from an old disk),
 // dropped on the window from a file manager: it opens by its bytes, the
 // caption shows its name with a replacement mark, and it is neither listed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A database with damaged sketches, and Cascade, as a person meets them:
 // real keys and clicks on the real window.
 #include "scenarios/scenario_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Database commands started from an image window's own menu while its
 // images are shown, with the message boxes and file dialogs they bring up:
 // each closes the windows whose menu started it.

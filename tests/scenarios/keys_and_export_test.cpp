@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys that Linux image viewers answer, and Export All Sketches from an
 // image window's menu, driven by real key presses and the real dialogs.
 #include "scenarios/scenario_fixture.h"

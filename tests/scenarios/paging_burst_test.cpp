@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paging keys and buttons pressed faster than the sets open: the presses
 // that have come in add up, the viewer goes straight to their set and
 // never past the first or the last, and the windows open are that set's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays what a person does, step by step, inside a running event loop:
 // real key and mouse events on the real widgets, and the real modal
 // message boxes and file dialogs answered with keys when they come up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture taken out of an image window as a person does it: Ctrl+C
 // puts it on the clipboard, a drag with the mouse carries it (and a PNG of
 // it) to whatever it is dropped on. Both at the picture's own size.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program as a person meets it: the main window loaded from a settings
 // store the test arranges, the real converter and interpreter, and real
 // message boxes and file dialogs, driven by a Person in the event loop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting Skribbon while it runs, as a double click in the file manager
 // does: the real program twice and more, offscreen, with a home, a
 // runtime folder and a TEMP of the test's own. The later start hands its

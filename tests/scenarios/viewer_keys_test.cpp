@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys of Linux image viewers that page, fill the screen and quit,
 // pressed as a person does, and the field that says which set is open.
 #include "scenarios/scenario_fixture.h"

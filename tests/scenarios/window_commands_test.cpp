@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Close All, Exit, paging and the picture itself, from the places a person
 // reaches them: an image window's menus and popup menu, the keyboard, the
 // toolbar and the mouse.

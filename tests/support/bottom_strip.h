@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's bottom strip as a test reads it: the status text, the
 // progress bar and the window edge, placements in twips.
 #pragma once

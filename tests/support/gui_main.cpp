@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test main for the Qt suites: every test program runs offscreen with its
 // own HOME, XDG_CONFIG_HOME and TEMP, so no test sees the user's settings
 // or another test's work directory.

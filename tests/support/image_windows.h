@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image windows a main window shows, as a test reads them.
 #pragma once
 #include "gallery/frmimage.h"

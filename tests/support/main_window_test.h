@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window under test: an empty settings store, the seam of the
 // test installed, the built converter and interpreter, and a folder of the
 // test's own for the work directory and the databases. A fixture loads the

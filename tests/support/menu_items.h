@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menus and the toolbar as a test reads them: item numbers by name
 // (the commands' own names are in mainwindow/command_table.h; here the
 // recent entries by position and the separator lines), and what the Qt

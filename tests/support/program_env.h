@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every test of the main window starts from: an empty settings
 // store, the built converter and interpreter, a work directory of its own.
 #pragma once

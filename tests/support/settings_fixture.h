@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window against the real settings store of the test's own
 // XDG_CONFIG_HOME: a test arranges the store, then loads the window, and
 // checks what the window shows and what it wrote. The seam records every

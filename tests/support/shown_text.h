@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a person reads where Qt shows a text: the text itself where Qt
 // shows it as plain text, the document's text where it takes it for rich
 // text; and the tool tip a widget shows when the mouse rests on it.

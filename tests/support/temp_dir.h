@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A private temporary folder per test, and small file helpers.
 #pragma once
 #include <gtest/gtest.h>

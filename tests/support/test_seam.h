@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A seam for tests: it answers message boxes and file dialogs from
 // scripts, records every call and every write to the settings store, and
 // can stand in for programs that must not really start (a text viewer, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text windows open now, as a test looks for them.
 #pragma once
 #include "platform/textwindow.h"

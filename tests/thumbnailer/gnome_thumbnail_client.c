@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* GNOME Files' way to a thumbnail: gnome-desktop's thumbnail factory finds
  * the thumbnailer entry for the MIME type, runs the thumbnailer in its
  * bubblewrap sandbox and loads the picture.

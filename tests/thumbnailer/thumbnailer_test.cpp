@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The thumbnailer as a file manager runs it: the installed entry's Exec
 // line expanded (%s, %i, %o), the program found on PATH, no display, and
 // a look at every folder it could have written to.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Xfce's way to a thumbnail, inside a private session bus (run it through
 # dbus-run-session): starts tumblerd, asks it over D-Bus for the thumbnail
 # of URI (Thumbnailer1.Queue, flavour "normal") and waits for the picture

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows bitmaps of one bit per pixel, and writing a file so that it
 // appears complete or not at all.
 #pragma once

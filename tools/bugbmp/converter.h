@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two calls of the converter:
 //   bugbmp.exe DATABASE     the listing report on standard output
 //   bugbmp.exe DATABASE N   sketch N written as N.bmp into the output folder

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything a sketch database holds besides the pictures: each sketch's
 // name, note, category, private mark, DiddleBug flags, alarm, priority and
 // repeat, and the database's own name, kind, dates and category list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bugbmp.exe: turns the sketches of Palm Diddle and DiddleBug databases
 // into Windows bitmaps. See converter.h for the calls.
 #include <cerrno>

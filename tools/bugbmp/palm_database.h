@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a Palm database (PDB) file of one of the five sketch kinds: the
 // header, the record list and the bytes of single records. Only the
 // record list is held in memory; records are read when they are needed,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding one sketch record into a bitmap and a name.
 #pragma once
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch interpreter behind skribbon-cmd: built-ins, redirections and
 // program start. Nothing here goes through a shell.
 #pragma once

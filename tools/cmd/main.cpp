@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // skribbon-cmd: runs Skribbon's batch files and single command lines the
 // way the Windows command interpreter does, without a shell.
 #include "interpreter.h"

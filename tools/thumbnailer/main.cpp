@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // skribbon-thumbnailer: see thumbnailer.h for the call.
 #include <cstdio>
 #include <string>

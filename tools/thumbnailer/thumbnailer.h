@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // skribbon-thumbnailer: the first readable sketch of a Diddle or DiddleBug
 // database as a PNG picture, for file managers that follow the freedesktop
 // thumbnailer convention (share/thumbnailers/skribbon.thumbnailer):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the input bytes are a database. It goes through what
 // the listing does (read the header and record list, check every sketch)
 // and what the per-image call does (decode a sketch, encode the bitmap),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the fuzzer's seed databases into a folder: every kind, with
 // deleted records, empty, damaged and cut short, with notes, categories,
 // alarms and repeats and garbage in them, plus the demo database.
