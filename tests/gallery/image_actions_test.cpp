@@ -172,14 +172,14 @@ TEST_F(ImageActions, SeparatorsDoNothing) {
 
 struct NameCase {
     const char* sketchName;  // of sketch 1
-    const char* caption;
+    int number;  // the window's sketch number; 0 for a picture loaded alone
     const char* proposed;
 };
 
 // A named sketch proposes its name as the export writes it, in PNG; an
-// unnamed one, a number beyond the listing's names and a window that is no
-// sketch of the database ("Image N/M" only) propose its number as a bitmap,
-// or nothing.
+// unnamed one and a number beyond the listing's names propose its number as
+// a bitmap; a window that is no sketch of the database nothing, whatever its
+// caption says.
 class ProposedName : public ImageActions, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(ProposedName, ComesFromTheSketch) {
@@ -189,7 +189,7 @@ TEST_P(ProposedName, ComesFromTheSketch) {
     form->ExtractDatabase();
     ASSERT_EQ(form->ImageCount, 1);
     frmImage* f = Images().front();
-    f->SetCaption(GetParam().caption);
+    f->SetImageNumber(GetParam().number);
     f->mnuImage->Choose(ImageItem::SaveAs);  // cancelled
     ASSERT_EQ(seam.dialogs.size(), 1u);
     const TestSeam::Dialog& request = seam.dialogs[0];
@@ -205,25 +205,24 @@ TEST_P(ProposedName, ComesFromTheSketch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sketches, ProposedName,
-    ::testing::Values(NameCase{"Harbour view", "Image 1/1", "Harbour view.png"},
-                      NameCase{"  ../K\xE4se: 50%", "Image 1/1", "_._K\xC3\xA4se: 50%.png"},
-                      NameCase{"-x", "Image 1/1", "_x.png"},
-                      NameCase{"", "Image 1/1", "1.bmp"},
-                      NameCase{"   ", "Image 1/1", "1.bmp"},
-                      NameCase{"Harbour view", "Image 7/23", "7.bmp"},
-                      NameCase{"Harbour view", "Image 123/150", "123.bmp"},
-                      NameCase{"Harbour view", "Image 1234/2000", "1234.bmp"},
-                      NameCase{"Harbour view", "Image 32767/32767", "32767.bmp"},
-                      NameCase{"Harbour view", "17.bmp", ""},
-                      NameCase{"Harbour view", "Image x/3", ""}),
+    ::testing::Values(NameCase{"Harbour view", 1, "Harbour view.png"},
+                      NameCase{"  ../K\xE4se: 50%", 1, "_._K\xC3\xA4se: 50%.png"},
+                      NameCase{"-x", 1, "_x.png"},
+                      NameCase{"", 1, "1.bmp"},
+                      NameCase{"   ", 1, "1.bmp"},
+                      NameCase{"Harbour view", 7, "7.bmp"},
+                      NameCase{"Harbour view", 123, "123.bmp"},
+                      NameCase{"Harbour view", 1234, "1234.bmp"},
+                      NameCase{"Harbour view", 32767, "32767.bmp"},
+                      NameCase{"Harbour view", 0, ""}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(ImageActions, ProposedNameKeepsItsLastValue) {
     Extract(1);
     frmImage* f = Images().front();
-    f->SetCaption("Image 7/23");
+    f->SetImageNumber(7);
     f->mnuImage->Choose(ImageItem::SaveAs);
-    f->SetCaption("7.bmp");
+    f->SetImageNumber(0);  // as a picture loaded alone
     f->mnuImage->Choose(ImageItem::SaveAs);
     ASSERT_EQ(seam.dialogs.size(), 2u);
     EXPECT_EQ(seam.dialogs[1].proposedName, "7.bmp");
