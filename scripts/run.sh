@@ -34,22 +34,7 @@ fi
 mkdir -p build-run
 log="$root/build-run/run.log"
 : >"$log"
-step() {
-  local what="$1"; shift
-  if [ -n "${SKRIBBON_VERBOSE:-}" ]; then
-    echo "== $what"
-    "$@"
-    return
-  fi
-  printf '%s ... ' "$what"
-  local status=0
-  "$@" >>"$log" 2>&1 || status=$?
-  if [ "$status" -eq 0 ]; then echo done; return; fi
-  echo failed
-  tail -n 25 "$log" >&2
-  echo "run.sh: $what failed (exit code $status); the full log is $log" >&2
-  exit "$status"
-}
+. scripts/step.sh
 
 jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 step "Installing what building and running need" scripts/install-deps.sh

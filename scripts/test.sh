@@ -19,27 +19,7 @@ esac
 mkdir -p build
 log="$PWD/build/test.log"
 : >"$log"
-step() {
-  local what="$1"; shift
-  if [ -n "${SKRIBBON_VERBOSE:-}" ]; then
-    echo "== $what"
-    "$@"
-    return
-  fi
-  printf '%s ... ' "$what"
-  local status=0 start=$SECONDS
-  "$@" >>"$log" 2>&1 || status=$?
-  if [ "$status" -eq 0 ]; then echo "done ($((SECONDS - start)) s)"; return; fi
-  echo failed
-  # ctest's own list of what failed, or else the end of the log.
-  if grep -q '^The following tests FAILED:' "$log"; then
-    sed -n '/^The following tests FAILED:/,$p' "$log" >&2
-  else
-    tail -n 25 "$log" >&2
-  fi
-  echo "test.sh: $what failed (exit code $status); the full log is $log" >&2
-  exit "$status"
-}
+. scripts/step.sh
 
 jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 tests="${CTEST_PARALLEL_LEVEL:-$jobs}"
