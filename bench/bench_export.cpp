@@ -2,7 +2,7 @@
 // Export All Sketches of 5000 extracted sketches side by side with 5000
 // plain PNG writes of the same images by Qt (read the bitmap, save it as
 // PNG). The main window runs offscreen in this process.
-#include "gallery/frmimage.h"
+#include "gallery/image_window.h"
 #include "app/command_table.h"
 #include "platform/menus.h"
 #include "qt_bench_env.h"
@@ -36,8 +36,8 @@ int main(int argc, char** argv) {
     ExportSeam seam;
     setSeam(&seam);
     bench::SetProgramPaths();
-    ShowForm1();
-    Form1* form = TheForm1();
+    ShowMainWindow();
+    MainWindow* form = TheMainWindow();
     bench::Settle();
 
     // 5000 extracted images, as the converter leaves them: one bitmap,

@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
 
     const std::string db = bench::WritePatternDatabase(root);
 
-    ShowForm1();
-    Form1* form = TheForm1();
+    ShowMainWindow();
+    MainWindow* form = TheMainWindow();
     bench::Settle();
 
     bool extractOk = true;
@@ -281,7 +281,7 @@ int main(int argc, char** argv) {
     }
 
     form->UnloadChildForms();
-    delete TheForm1();
+    delete TheMainWindow();
     bench::Settle();
     setSeam(nullptr);
     bench::RemoveTree(root);

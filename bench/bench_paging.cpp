@@ -11,7 +11,7 @@
 #include "platform/statusbar.h"
 #include "qt_bench_env.h"
 
-#include "gallery/frmimage.h"
+#include "gallery/image_window.h"
 #include "app/command_table.h"
 #include "platform/menus.h"
 
@@ -66,8 +66,8 @@ protected:
 
 // Next, as its key does it: the action of the active image window's menu
 // (the main window's while none is open), run from the event loop.
-void PressNext(Form1* form) {
-    auto* image = qobject_cast<frmImage*>(form->ActiveForm());
+void PressNext(MainWindow* form) {
+    auto* image = qobject_cast<ImageWindow*>(form->ActiveForm());
     Menu* tools = image ? image->mnuTools : form->mnuTools;
     if (QAction* next = tools->Item(ToolsItem::NextImages)) next->trigger();
 }
@@ -83,7 +83,7 @@ struct BurstResult {
 // due while a set opens are pressed together once it is open, as the key
 // events a window system holds meanwhile. Runs until the set they add up
 // to is open and nothing is pending.
-BurstResult Burst(Form1* form, int presses, double intervalMs, int wantLastShown) {
+BurstResult Burst(MainWindow* form, int presses, double intervalMs, int wantLastShown) {
     OpenedWindows opened;
     form->mdiArea()->viewport()->installEventFilter(&opened);
     BurstResult r;
@@ -128,8 +128,8 @@ int main(int argc, char** argv) {
 
     const std::string db = bench::WritePatternDatabase(root);
 
-    ShowForm1();
-    Form1* form = TheForm1();
+    ShowMainWindow();
+    MainWindow* form = TheMainWindow();
     if (large) form->showMaximized();
     bench::Settle();
     const bench::Memory beforeExtraction = bench::ReadMemory();
@@ -278,7 +278,7 @@ int main(int argc, char** argv) {
                   bench::Fixed(burstRiseMiB) + " MiB", "<= 2.00 MiB", burstRiseMiB <= 2.0);
 
     form->UnloadChildForms();
-    delete TheForm1();
+    delete TheMainWindow();
     bench::Settle();
     setSeam(nullptr);
     bench::RemoveTree(root);

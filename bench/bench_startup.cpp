@@ -145,7 +145,7 @@ int main() {
     bench::SideBySide vsMinimal{times[0], times[1]};
     bench::SideBySide vsText{times[0], times[2]};
     std::printf("Start-up to the main window shown and idle (offscreen):\n");
-    bench::PrintSides("Skribbon (Main(), Form1)", "minimal QMainWindow", vsMinimal);
+    bench::PrintSides("Skribbon (Main(), MainWindow)", "minimal QMainWindow", vsMinimal);
     std::printf("  %-44s median %9.3f ms; Skribbon / it: %.3f\n",
                 "minimal QMainWindow with a status text", bench::Median(times[2]), vsText.Ratio());
     std::printf("  phases (medians; window: Main() for Skribbon, QMainWindow + show for the others):\n");
@@ -156,11 +156,11 @@ int main() {
                 bench::Median(skribbon.toExit), bench::Median(minimal.toExit));
     // "idle <window class> <message boxes answered> ..."
     std::printf("  Skribbon said \"%s\"\n", skribbon.lastLine.substr(0, skribbon.lastLine.find(' ', 11)).c_str());
-    const bool form1Shown = skribbon.lastLine.rfind("idle Form1 0 ", 0) == 0;
-    if (!form1Shown) std::printf("  WARNING: Skribbon did not show Form1 without a message box\n");
+    const bool mainWindowShown = skribbon.lastLine.rfind("idle MainWindow 0 ", 0) == 0;
+    if (!mainWindowShown) std::printf("  WARNING: Skribbon did not show MainWindow without a message box\n");
     bench::Result("start-up: Skribbon / minimal QMainWindow", bench::Fixed(vsMinimal.Ratio()),
                   "<= 1.50",
-                  skribbon.ok && minimal.ok && form1Shown && vsMinimal.Ratio() <= 1.5);
+                  skribbon.ok && minimal.ok && mainWindowShown && vsMinimal.Ratio() <= 1.5);
     bench::RemoveTree(root);
     return 0;
 }

@@ -7,7 +7,7 @@
 #include "app/globals.h"
 #include "bench_util.h"
 #include "pdbwriter/pdb_writer.h"
-#include "mainwindow/form1.h"
+#include "mainwindow/main_window.h"
 #include "platform/msgbox.h"
 #include "platform/seam.h"
 

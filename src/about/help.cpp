@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "about/help.h"
 
-#include "about/frmabout.h"
+#include "about/about_dialog.h"
 #include "platform/seam.h"
 #include "platform/textwindow.h"
 
@@ -11,6 +11,6 @@ void ShowDocumentation() {
 }
 
 void ShowAboutBox(QWidget* mainWindow) {
-    frmAbout box(mainWindow);
+    AboutDialog box(mainWindow);
     box.exec();
 }

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/startup.h"
 
-#include "app/frmsetup.h"
+#include "app/setup_dialog.h"
 #include "app/globals.h"
 #include "app/palm_offer.h"
-#include "mainwindow/form1.h"
+#include "mainwindow/main_window.h"
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
@@ -87,7 +87,7 @@ bool RememberThisPlace(const QString& skribbonDir) {
 
 // The command interpreter is COMSPEC (else skribbon-cmd beside the
 // program): Linux is none of the Windows 95 family, so Win95Cmd.exe never
-// applies. The work directory is created by Form1's load.
+// applies. The work directory is created by MainWindow's load.
 void SetInterpreterAndWorkDir() {
     CommandInterpreter = Environ(QStringLiteral("COMSPEC"));
     WorkDir = WorkDirOfThisStart();
@@ -128,6 +128,6 @@ void Main() {
     }
     SetInterpreterAndWorkDir();
     // Without a converter the user says where it is first.
-    if (FindConverter(skribbonDir)) ShowForm1();
-    else ShowFrmSetup();
+    if (FindConverter(skribbonDir)) ShowMainWindow();
+    else ShowSetupDialog();
 }

@@ -5,7 +5,7 @@
 #pragma once
 #include <QString>
 
-// Runs once before any window exists and shows Form1 or frmSetup. A
+// Runs once before any window exists and shows MainWindow or SetupDialog. A
 // later start while one runs hands its file to that one and shows nothing,
 // unless that one does not answer.
 void Main();

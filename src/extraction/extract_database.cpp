@@ -4,7 +4,7 @@
 // the images to the set layout, each a step below. Every check between the
 // steps ends in a failure exit that leaves the failure state and a status
 // text.
-#include "mainwindow/form1.h"
+#include "mainwindow/main_window.h"
 
 #include "app/globals.h"
 #include "extraction/bugbmp_invocation.h"
@@ -70,12 +70,12 @@ void DeleteTempDatabase() {
         Kill(TempDatabase);
 }
 
-void SetStatus(Form1& f, const QString& text) {
+void SetStatus(MainWindow& f, const QString& text) {
     f.StatusBar->SetSimpleText(text);
     f.StatusBar->Refresh();
 }
 
-void FailureExit(Form1& f, const QString& text) { EnterFailureState(&f, text); }
+void FailureExit(MainWindow& f, const QString& text) { EnterFailureState(&f, text); }
 
 void ReturnToOwnDirectory() {
     ChDir(seam().ExecutableDir());
@@ -94,16 +94,16 @@ std::optional<qint64> CountOfTotalLine(const QString& line, bool compressed) {
 }
 
 // The images shown of a listed count: none for a count of 0 or below,
-// the first Form1::kMaxImageNumber of a larger one.
+// the first MainWindow::kMaxImageNumber of a larger one.
 int ShownCount(qint64 listed) {
     if (listed <= 0) return 0;
-    return static_cast<int>(std::min<qint64>(listed, Form1::kMaxImageNumber));
+    return static_cast<int>(std::min<qint64>(listed, MainWindow::kMaxImageNumber));
 }
 
 // Said after the closing count when the database holds more than is shown.
 QString ShownCountNote(qint64 listed) {
-    if (listed <= Form1::kMaxImageNumber) return QString();
-    return QStringLiteral(" The first ") + QString::number(Form1::kMaxImageNumber) +
+    if (listed <= MainWindow::kMaxImageNumber) return QString();
+    return QStringLiteral(" The first ") + QString::number(MainWindow::kMaxImageNumber) +
            QStringLiteral(" of ") + QString::number(listed) + QStringLiteral(" are shown.");
 }
 
@@ -201,7 +201,7 @@ void ShowWorkFolderFull(const QString& what, QString reason) {
 
 // The windows close, the caption names the database, and the program is
 // busy with an empty status and progress.
-void BeginExtraction(Form1& f) {
+void BeginExtraction(MainWindow& f) {
     if (f.ActiveForm() || !f.ChildForms().empty()) f.UnloadChildForms();
     f.setWindowTitle(PlainTitle(kTitle + " - [" + ShownPath(CurrentDatabase) + "]"));
     EnterBusyState(&f);
@@ -225,7 +225,7 @@ bool ClearWorkDir() {
 }
 
 // The database is known by its header, whatever the file is called.
-bool CheckDatabase(Form1& f, const sk::palm::FileLook& database) {
+bool CheckDatabase(MainWindow& f, const sk::palm::FileLook& database) {
     if (database.verdict == sk::palm::Verdict::Database) return true;
     MsgBox(RefusalText(ShownPath(CurrentDatabase), database), QMessageBox::Warning, QMessageBox::Ok, kTitle);
     FailureExit(f, "Please choose a Diddle or DiddleBug database.");
@@ -235,7 +235,7 @@ bool CheckDatabase(Form1& f, const sk::palm::FileLook& database) {
 // The listing begins with a copy of the database under the file name of
 // its kind: a backup the user renamed is the same database to the
 // converter.
-bool CopyDatabase(Form1& f, sk::palm::Kind kind, bool workDirUsable) {
+bool CopyDatabase(MainWindow& f, sk::palm::Kind kind, bool workDirUsable) {
     SetStatus(f, "Detecting number of images in database.");
     TempDatabase = WorkDir + "/" + QString::fromLatin1(sk::palm::FileNameOf(kind));
     const bool copied = workDirUsable && FileCopy(CurrentDatabase, TempDatabase);
@@ -248,7 +248,7 @@ bool CopyDatabase(Form1& f, sk::palm::Kind kind, bool workDirUsable) {
 }
 
 // The listing run, from its batch file; it writes the report.
-bool ListImages(Form1& f) {
+bool ListImages(MainWindow& f) {
     WriteListingBatch();
     if (!WorkFileExists("~sk_temp.bat")) {
         MsgBox(QStringLiteral("Skribbon could not write ") + kQuote + WorkDir + "/~sk_temp.bat" + kQuote +
@@ -266,7 +266,7 @@ bool ListImages(Form1& f) {
 // The first total line of the report sets ImageCount and the format.
 // Returns the count as the converter listed it (it may be more than is
 // shown), or nothing for a report without a usable total line.
-std::optional<qint64> ReadTotalLine(Form1& f, QTextStream& report) {
+std::optional<qint64> ReadTotalLine(MainWindow& f, QTextStream& report) {
     QString line;
     while (report.readLineInto(&line)) {
         if (!Like(line, "* Total: * bitmap(s).")) continue;
@@ -282,7 +282,7 @@ std::optional<qint64> ReadTotalLine(Form1& f, QTextStream& report) {
 
 // The sketches' lines follow the total line: their names become the
 // pictures' tool tips.
-void ReadSketchNames(Form1& f, QTextStream& report) {
+void ReadSketchNames(MainWindow& f, QTextStream& report) {
     QString line;
     while (report.readLineInto(&line)) {
         int number = 0;
@@ -296,7 +296,7 @@ void ReadSketchNames(Form1& f, QTextStream& report) {
 // Reads ImageCount, the format and the sketches' names from the report.
 // UTF-8; CR LF and LF both end a line, and the last needs neither. An
 // unreadable report reads as one without a total line.
-std::optional<qint64> ReadReportFile(Form1& f) {
+std::optional<qint64> ReadReportFile(MainWindow& f) {
     QFile file(WorkDir + "/~sk_temp.out");
     const bool readable = file.open(QIODevice::ReadOnly);
     QTextStream report(&file);
@@ -312,7 +312,7 @@ std::optional<qint64> ReadReportFile(Form1& f) {
 // there is no report (the run is retried where it can be seen), when the
 // database holds no sketch, or when the report has no count (the report is
 // shown).
-std::optional<qint64> ReadReport(Form1& f) {
+std::optional<qint64> ReadReport(MainWindow& f) {
     const bool reportThere = WorkFileExists("~sk_temp.out");
     std::optional<qint64> listed = reportThere ? ReadReportFile(f) : std::nullopt;
     if (!listed) {
@@ -377,7 +377,7 @@ constexpr int kRunWaitMs = 16;
 // go on. A converter that cannot be started, a work folder that takes no
 // more, Esc or the program's end start no more runs; those already started
 // end first.
-ImageRuns RunEachSketch(Form1& f, BusyWork& busy) {
+ImageRuns RunEachSketch(MainWindow& f, BusyWork& busy) {
     // The batch file and the report are done with.
     DeleteWorkFile("~sk_temp.bat");
     DeleteWorkFile("~sk_temp.out");
@@ -433,7 +433,7 @@ ImageRuns RunEachSketch(Form1& f, BusyWork& busy) {
 
 // The end of the runs that shows nothing: false after the failure exit, or
 // when the program is to end.
-bool RunsLeaveImages(Form1& f, const ImageRuns& runs) {
+bool RunsLeaveImages(MainWindow& f, const ImageRuns& runs) {
     switch (runs.end) {
     case ImageRuns::End::Done:
         return true;
@@ -462,7 +462,7 @@ bool RunsLeaveImages(Form1& f, const ImageRuns& runs) {
 // far the runs came before Esc stopped them. Then the copy goes
 // (TempDatabase keeps its value), and the program is back in its own
 // directory.
-void EndExtraction(Form1& f, qint64 listed, const ImageRuns& runs) {
+void EndExtraction(MainWindow& f, qint64 listed, const ImageRuns& runs) {
     QString status = ExtractedStatus(f.ImageCount, runs.damaged) + ShownCountNote(listed);
     if (runs.end == ImageRuns::End::Stopped) {
         status = "Extraction stopped: " + QString::number(runs.ended) + " of " +
@@ -477,7 +477,7 @@ void EndExtraction(Form1& f, qint64 listed, const ImageRuns& runs) {
 
 }  // namespace
 
-void Form1::ExtractDatabase() {
+void MainWindow::ExtractDatabase() {
     // Input given meanwhile is dropped; Esc stops the runs, the close box
     // and the end signals end the program once they have ended.
     BusyWork busy(this);

@@ -3,7 +3,7 @@
 #include "gallery/gallery.h"
 
 #include "app/globals.h"
-#include "gallery/frmimage.h"
+#include "gallery/image_window.h"
 #include "gallery/gallery_host.h"
 #include "platform/files.h"
 #include "platform/forms.h"
@@ -36,7 +36,7 @@ void Gallery::ShowImageSet(int First, int Last) {
         const QString path = WorkDir + "/" + name;
         // An extracted file that is no readable picture counts as missing.
         const QImage picture =
-            Dir(path, Lookup::WithHidden) == name ? frmImage::LoadPicture(path) : QImage();
+            Dir(path, Lookup::WithHidden) == name ? ImageWindow::LoadPicture(path) : QImage();
         // One sketch the converter could not write is that sketch's
         // trouble; a work directory that is gone is everyone's.
         if (picture.isNull() && CheckWorkDir(WorkDir) != WorkDirCheck::Usable) {
@@ -44,7 +44,7 @@ void Gallery::ShowImageSet(int First, int Last) {
             return;
         }
 
-        auto* f = new frmImage(*this);
+        auto* f = new ImageWindow(*this);
         f->SetImageNumber(n);
         if (picture.isNull()) f->ShowDamagedSketch(n);
         else f->SetPicture(picture);

@@ -7,7 +7,7 @@
 #include "app/globals.h"
 #include "gallery/export.h"
 #include "gallery/gallery_host.h"
-#include "gallery/frmimage.h"
+#include "gallery/image_window.h"
 #include "platform/checked_file.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
@@ -166,7 +166,7 @@ QString CopyFailedText(const QString& reason) {
 
 }  // namespace
 
-QString frmImage::WriteTempCopy() {
+QString ImageWindow::WriteTempCopy() {
     // The picture as loaded: zooming only changes how it is shown. Written
     // whole or not at all: the viewer must never get an empty file.
     CheckedFile copy(WorkDir);
@@ -194,7 +194,7 @@ QString frmImage::WriteTempCopy() {
     return QString::fromLocal8Bit(std::strerror(EEXIST));
 }
 
-void frmImage::mnuImageItem_Click(int Index) {
+void ImageWindow::mnuImageItem_Click(int Index) {
     if (Index != ImageItem::View && Index != ImageItem::Open && Index != ImageItem::Print &&
         Index != ImageItem::SaveAs)
         return;
@@ -223,7 +223,7 @@ void frmImage::mnuImageItem_Click(int Index) {
     }
 }
 
-void frmImage::PrintImage() {
+void ImageWindow::PrintImage() {
     // The print dialog; the picture as loaded, whatever the zoom.
     QPrinter printer(QPrinter::HighResolution);
     // The document's name proposes the PDF file's name: "Image 3-8",
@@ -238,7 +238,7 @@ void frmImage::PrintImage() {
     }
 }
 
-void frmImage::SaveImageAs() {
+void ImageWindow::SaveImageAs() {
     // A sketch of the database: its name as the export names it, else its
     // number. A picture loaded alone keeps the last name proposed.
     if (const int n = ImageNumber(); n > 0) {

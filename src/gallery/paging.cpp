@@ -9,7 +9,7 @@
 // and presses that come back to the open set change nothing.
 #include "gallery/gallery.h"
 
-#include "gallery/frmimage.h"
+#include "gallery/image_window.h"
 
 #include "app/command_table.h"
 #include "gallery/gallery_host.h"
@@ -56,15 +56,15 @@ void Gallery::OpenSetAfresh(int set) {
 
 void Gallery::ShowSketch(int n) {
     if (!CanPage() || n < 1 || n > host_.ExtractedImageCount()) return;
-    auto window = [this, n]() -> frmImage* {
+    auto window = [this, n]() -> ImageWindow* {
         for (MdiChildForm* form : frame_->ChildForms())
-            if (auto* f = qobject_cast<frmImage*>(form); f && f->ImageNumber() == n) return f;
+            if (auto* f = qobject_cast<ImageWindow*>(form); f && f->ImageNumber() == n) return f;
         return nullptr;
     };
     // The set is opened again also when n's window has been closed.
     PendingSet = 0;
     if (!window()) OpenSetAfresh((n - 1) / SetSize + 1);
-    if (frmImage* f = window()) f->ShowChild();
+    if (ImageWindow* f = window()) f->ShowChild();
 }
 
 void Gallery::PageSets(int Index) {

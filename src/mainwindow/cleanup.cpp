@@ -5,7 +5,7 @@
 #include "mainwindow/cleanup.h"
 
 #include "app/globals.h"
-#include "mainwindow/form1.h"
+#include "mainwindow/main_window.h"
 #include "platform/busy.h"
 #include "platform/files.h"
 #include "platform/single_instance.h"
@@ -80,14 +80,14 @@ void WatchEndSignals() {
 
 }  // namespace
 
-void UnloadOnSessionEnd(Form1* form) {
+void UnloadOnSessionEnd(MainWindow* form) {
     if (!qApp) return;
     // An exit that closes no window still cleans up.
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, form, [form] { form->Form_Unload(); });
     WatchEndSignals();
 }
 
-void Form1::Form_Unload() {
+void MainWindow::Form_Unload() {
     if (property(kUnloadedProperty).toBool()) return;
     setProperty(kUnloadedProperty, true);
     // A later start from now on waits for this one to end and runs itself.

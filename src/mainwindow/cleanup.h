@@ -5,6 +5,6 @@
 // the main window). It still runs once only.
 #pragma once
 
-class Form1;
+class MainWindow;
 
-void UnloadOnSessionEnd(Form1* form);
+void UnloadOnSessionEnd(MainWindow* form);

@@ -2,7 +2,7 @@
 #include "mainwindow/command_states.h"
 
 #include "app/command_table.h"
-#include "mainwindow/form1.h"
+#include "mainwindow/main_window.h"
 #include "platform/forms.h"
 #include "platform/menus.h"
 #include "platform/statusbar.h"
@@ -13,7 +13,7 @@ namespace {
 // Whether the active image window runs this command of the toolbar: a
 // window without a picture has its picture commands off. With no window
 // active yet (a set about to open), the group's state holds.
-bool ActiveWindowRuns(Form1* main, const CommandRow& row) {
+bool ActiveWindowRuns(MainWindow* main, const CommandRow& row) {
     if (!IsPictureCommand(row)) return true;
     MdiChildForm* active = main->ActiveForm();
     if (!active) return true;
@@ -22,7 +22,7 @@ bool ActiveWindowRuns(Form1* main, const CommandRow& row) {
 }
 
 // The image commands of the toolbar (and the set commands, with sets).
-void SetImageButtons(Form1* main, bool enabled, bool withSets = false) {
+void SetImageButtons(MainWindow* main, bool enabled, bool withSets = false) {
     for (const CommandRow* row : ToolbarCommands()) {
         const QString key = QString::fromLatin1(row->key);
         if (RunsOnImageWindow(*row)) main->SetButtonEnabled(key, enabled && ActiveWindowRuns(main, *row));
@@ -32,14 +32,14 @@ void SetImageButtons(Form1* main, bool enabled, bool withSets = false) {
 
 // The image commands are on or off as a group; the buttons of the
 // commands that no window turns off for itself show which.
-bool ImageButtonsOn(Form1* main) {
+bool ImageButtonsOn(MainWindow* main) {
     for (const CommandRow* row : ToolbarCommands())
         if (RunsOnImageWindow(*row) && !IsPictureCommand(*row))
             return main->ButtonEnabled(QString::fromLatin1(row->key));
     return false;
 }
 
-void SetStatus(Form1* main, const QString& text) {
+void SetStatus(MainWindow* main, const QString& text) {
     main->SetStatusText(text);
     main->StatusBar->Refresh();
 }
@@ -52,7 +52,7 @@ Menu* ChildMenu(MdiChildForm* form, const QString& name) {
     return nullptr;
 }
 
-std::vector<std::pair<QString, bool>> ToolbarButtonStates(Form1* main) {
+std::vector<std::pair<QString, bool>> ToolbarButtonStates(MainWindow* main) {
     std::vector<std::pair<QString, bool>> states;
     for (const CommandRow* row : ToolbarCommands()) {
         const QString key = QString::fromLatin1(row->key);
@@ -61,12 +61,12 @@ std::vector<std::pair<QString, bool>> ToolbarButtonStates(Form1* main) {
     return states;
 }
 
-void RestoreToolbarButtons(Form1* main, const std::vector<std::pair<QString, bool>>& states) {
+void RestoreToolbarButtons(MainWindow* main, const std::vector<std::pair<QString, bool>>& states) {
     for (const auto& [key, enabled] : states) main->SetButtonEnabled(key, enabled);
     main->Toolbar->Refresh();
 }
 
-void EnterNothingToViewState(Form1* main) {
+void EnterNothingToViewState(MainWindow* main) {
     main->mnuData->SetItemEnabled(DataItem::View, false);
     main->SetButtonEnabled(QStringLiteral("DataView"), false);
     main->Toolbar->Refresh();
@@ -74,7 +74,7 @@ void EnterNothingToViewState(Form1* main) {
     main->SetStatusText(QStringLiteral("Please choose a Diddle or DiddleBug database."));
 }
 
-void EnterStartState(Form1* main) {
+void EnterStartState(MainWindow* main) {
     // Export needs extracted images, Properties a database read.
     main->mnuData->SetItemEnabled(DataItem::ExportAll, false);
     main->mnuData->SetItemEnabled(DataItem::Properties, false);
@@ -83,7 +83,7 @@ void EnterStartState(Form1* main) {
     main->Toolbar->Refresh();
 }
 
-void EnterBusyState(Form1* main) {
+void EnterBusyState(MainWindow* main) {
     main->ShowProgress(true);
     // Exit and all menus keep their state, but for Export, which needs the
     // images that are being made.
@@ -95,7 +95,7 @@ void EnterBusyState(Form1* main) {
     main->Toolbar->Refresh();
 }
 
-void EnterFailureState(Form1* main, const QString& statusText) {
+void EnterFailureState(MainWindow* main, const QString& statusText) {
     main->ShowOpenSet(0, 0);
     main->ShowProgress(false);
     main->mnuData->SetItemEnabled(DataItem::View, false);
@@ -107,7 +107,7 @@ void EnterFailureState(Form1* main, const QString& statusText) {
     SetStatus(main, statusText);
 }
 
-void EnterLoadedState(Form1* main) {
+void EnterLoadedState(MainWindow* main) {
     main->ShowOpenSet(0, 0);  // until the first set is shown
     main->ShowProgress(false);
     main->mnuData->SetItemEnabled(DataItem::View, true);
@@ -130,7 +130,7 @@ static void SetSetItems(Menu* tools, bool previous, bool next) {
     tools->SetItemEnabled(ToolsItem::LastImages, next);
 }
 
-void EnterSetState(Form1* main, bool previous, bool next) {
+void EnterSetState(MainWindow* main, bool previous, bool next) {
     SetSetItems(main->mnuTools, previous, next);
     for (MdiChildForm* form : main->ChildForms())
         if (Menu* tools = ChildMenu(form, MenuName(MenuKind::Tools))) SetSetItems(tools, previous, next);
@@ -139,12 +139,12 @@ void EnterSetState(Form1* main, bool previous, bool next) {
     main->Toolbar->Refresh();
 }
 
-void EnterSetChangeState(Form1* main) {
+void EnterSetChangeState(MainWindow* main) {
     SetImageButtons(main, true);
     main->Toolbar->Refresh();
 }
 
-void EnterImageLoadFailureState(Form1* main, int n) {
+void EnterImageLoadFailureState(MainWindow* main, int n) {
     main->ShowOpenSet(0, 0);
     // Export stays: the other images of the database are there to export.
     main->mnuData->SetItemEnabled(DataItem::View, false);
@@ -162,13 +162,13 @@ void EnterImageLoadFailureState(Form1* main, int n) {
     SetStatus(main, "Error while loading extracted image " + QString::number(n) + ".");
 }
 
-void EnterNoImageWindowState(Form1* main) {
+void EnterNoImageWindowState(MainWindow* main) {
     main->mnuTools->SetVisible(true);
     SetImageButtons(main, false);
     main->Toolbar->Refresh();
 }
 
-void FollowActiveImageWindow(Form1* main) {
+void FollowActiveImageWindow(MainWindow* main) {
     // While the image commands are off (busy, failure, no window) nothing
     // follows; they come on with the state that enables them.
     if (!ImageButtonsOn(main)) return;
@@ -185,14 +185,14 @@ void FollowActiveImageWindow(Form1* main) {
     if (changed) main->Toolbar->Refresh();
 }
 
-void EnterImageWindowState(Form1* main, MdiChildForm* window) {
+void EnterImageWindowState(MainWindow* main, MdiChildForm* window) {
     // The images of the database are there to export, or not.
     if (Menu* data = ChildMenu(window, MenuName(MenuKind::Data)))
         for (int item : {DataItem::ExportAll, DataItem::Properties})
             data->SetItemEnabled(item, main->mnuData->ItemEnabled(item));
 }
 
-void EnterSingleImageState(Form1* main, MdiChildForm* window) {
+void EnterSingleImageState(MainWindow* main, MdiChildForm* window) {
     // A window outside the grid gets the state of the set that is open.
     if (Menu* tools = ChildMenu(window, MenuName(MenuKind::Tools)))
         for (int set : {ToolsItem::PreviousImages, ToolsItem::NextImages, ToolsItem::FirstImages,
@@ -205,7 +205,7 @@ void EnterDamagedSketchState(MdiChildForm* window) {
         if (Menu* menu = ChildMenu(window, MenuName(row->menu))) menu->SetItemEnabled(row->index, false);
 }
 
-void EnterExportDoneState(Form1* main, const std::vector<std::pair<QString, bool>>& buttons) {
+void EnterExportDoneState(MainWindow* main, const std::vector<std::pair<QString, bool>>& buttons) {
     main->ShowProgress(false);
     main->mnuData->SetItemEnabled(DataItem::ExportAll, true);
     main->mnuData->SetItemEnabled(DataItem::Properties, true);

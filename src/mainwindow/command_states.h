@@ -25,29 +25,29 @@
 #include <utility>
 #include <vector>
 
-class Form1;
+class MainWindow;
 class MdiChildForm;
 class Menu;
 
-void EnterNothingToViewState(Form1* main);
-void EnterStartState(Form1* main);
-void EnterBusyState(Form1* main);
-void EnterFailureState(Form1* main, const QString& statusText);
-void EnterLoadedState(Form1* main);
-void EnterSetState(Form1* main, bool previous, bool next);
-void EnterSetChangeState(Form1* main);
-void EnterImageLoadFailureState(Form1* main, int n);
-void EnterNoImageWindowState(Form1* main);
-void FollowActiveImageWindow(Form1* main);
-void EnterImageWindowState(Form1* main, MdiChildForm* window);
-void EnterSingleImageState(Form1* main, MdiChildForm* window);
+void EnterNothingToViewState(MainWindow* main);
+void EnterStartState(MainWindow* main);
+void EnterBusyState(MainWindow* main);
+void EnterFailureState(MainWindow* main, const QString& statusText);
+void EnterLoadedState(MainWindow* main);
+void EnterSetState(MainWindow* main, bool previous, bool next);
+void EnterSetChangeState(MainWindow* main);
+void EnterImageLoadFailureState(MainWindow* main, int n);
+void EnterNoImageWindowState(MainWindow* main);
+void FollowActiveImageWindow(MainWindow* main);
+void EnterImageWindowState(MainWindow* main, MdiChildForm* window);
+void EnterSingleImageState(MainWindow* main, MdiChildForm* window);
 void EnterDamagedSketchState(MdiChildForm* window);
 
 // The toolbar's buttons as they are, to be put back after a busy spell
 // that leaves everything as it found it (an export).
-std::vector<std::pair<QString, bool>> ToolbarButtonStates(Form1* main);
-void RestoreToolbarButtons(Form1* main, const std::vector<std::pair<QString, bool>>& states);
-void EnterExportDoneState(Form1* main, const std::vector<std::pair<QString, bool>>& buttons);
+std::vector<std::pair<QString, bool>> ToolbarButtonStates(MainWindow* main);
+void RestoreToolbarButtons(MainWindow* main, const std::vector<std::pair<QString, bool>>& states);
+void EnterExportDoneState(MainWindow* main, const std::vector<std::pair<QString, bool>>& buttons);
 
 // The menu of a child window by its name, or nullptr.
 Menu* ChildMenu(MdiChildForm* form, const QString& name);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tools > Find Sketch, Find Next and Previous, Go to Sketch: a sketch by a
 // word of its name or note, or by its number, shown in its set.
-#include "mainwindow/form1.h"
+#include "mainwindow/main_window.h"
 
 #include "app/globals.h"
 #include "bugbmp/details.h"
@@ -20,7 +20,7 @@ QString FromUtf8(const std::string& text) {
 
 }  // namespace
 
-void Form1::FindSketch() {
+void MainWindow::FindSketch() {
     if (ImageCount <= 0) return;
     bool ok = false;
     const QString query =
@@ -51,7 +51,7 @@ void Form1::FindSketch() {
     ShowMatch();
 }
 
-void Form1::FindAgain(int step) {
+void MainWindow::FindAgain(int step) {
     if (matches_.isEmpty()) {
         FindSketch();
         return;
@@ -62,7 +62,7 @@ void Form1::FindAgain(int step) {
     ShowMatch();
 }
 
-void Form1::ShowMatch() {
+void MainWindow::ShowMatch() {
     const int n = matches_.value(matchAt_);
     Gallery()->ShowSketch(n);
     StatusBar->SetSimpleText("Sketch " + QString::number(n) + " holds \"" + findQuery_ + "\" (" +
@@ -70,7 +70,7 @@ void Form1::ShowMatch() {
     StatusBar->Refresh();
 }
 
-void Form1::GoToSketch() {
+void MainWindow::GoToSketch() {
     if (ImageCount <= 0) return;
     const int open = (Gallery()->OpenSet() - 1) * Gallery()->SetSize + 1;
     bool ok = false;
@@ -80,9 +80,9 @@ void Form1::GoToSketch() {
     if (ok) Gallery()->ShowSketch(n);
 }
 
-PropertiesDialog* Form1::Properties() const { return properties_.data(); }
+PropertiesDialog* MainWindow::Properties() const { return properties_.data(); }
 
-void Form1::ShowProperties() {
+void MainWindow::ShowProperties() {
     if (!Details) {
         MsgBox(QStringLiteral("The database holds nothing Skribbon could read beyond its pictures."),
                QMessageBox::Information, QMessageBox::Ok, QString::fromLatin1(AppTitle));

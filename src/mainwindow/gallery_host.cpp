@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Form1 as the gallery's host: what the gallery asks of the main window,
+// MainWindow as the gallery's host: what the gallery asks of the main window,
 // the commands an image window forwards to it, and the command states that
 // answer the gallery's reports.
-#include "mainwindow/form1.h"
+#include "mainwindow/main_window.h"
 #include "recent/recent_list.h"
 
 #include "app/command_table.h"
@@ -17,11 +17,11 @@
 #include <QFile>
 #include <QProgressBar>
 
-int Form1::ExtractedImageCount() const { return ImageCount; }
-const QStringList& Form1::ExtractedSketchNames() const { return SketchNames; }
-const bugbmp::DatabaseDetails* Form1::SketchDetails() const { return Details.get(); }
+int MainWindow::ExtractedImageCount() const { return ImageCount; }
+const QStringList& MainWindow::ExtractedSketchNames() const { return SketchNames; }
+const bugbmp::DatabaseDetails* MainWindow::SketchDetails() const { return Details.get(); }
 
-void Form1::ReadSketchDetails() {
+void MainWindow::ReadSketchDetails() {
     Details.reset();
     if (ImageCount <= 0 || TempDatabase.isEmpty()) return;
     // In process, from the copy the listing read: the converter's report
@@ -32,16 +32,16 @@ void Form1::ReadSketchDetails() {
         Details = std::move(details);
 }
 
-QStringList Form1::RecentCaptions() const {
+QStringList MainWindow::RecentCaptions() const {
     QStringList captions;
     for (int slot = 0; slot < RecentList::kSlots; ++slot)
         captions << RecentCaption(slot, RecentDatabases().value(slot));
     return captions;
 }
 
-bool Form1::SetCommandsOn() const { return mnuTools->Enabled(); }
+bool MainWindow::SetCommandsOn() const { return mnuTools->Enabled(); }
 
-void Form1::mnuToolsItem_Click(int Index) {
+void MainWindow::mnuToolsItem_Click(int Index) {
     switch (Index) {
     case ToolsItem::FindSketch: FindSketch(); return;
     case ToolsItem::FindNext: FindAgain(1); return;
@@ -51,30 +51,30 @@ void Form1::mnuToolsItem_Click(int Index) {
     }
 }
 
-void Form1::DataCommand(int Index) { mnuDataItem_Click(Index); }
-void Form1::ToolsCommand(int Index) { mnuToolsItem_Click(Index); }
-void Form1::HelpCommand(int Index) { mnuHelpItem_Click(Index); }
+void MainWindow::DataCommand(int Index) { mnuDataItem_Click(Index); }
+void MainWindow::ToolsCommand(int Index) { mnuToolsItem_Click(Index); }
+void MainWindow::HelpCommand(int Index) { mnuHelpItem_Click(Index); }
 
-void Form1::OpenDroppedDatabase(const QString& path) {
+void MainWindow::OpenDroppedDatabase(const QString& path) {
     // The drop ends first; then the database opens, as a command.
     Commands::Post(this, [this, path] { OpenDatabaseFile(path); });
 }
 
-void Form1::ImageWindowLoaded(MdiChildForm* window) { EnterImageWindowState(this, window); }
-void Form1::SingleImageLoaded(MdiChildForm* window) { EnterSingleImageState(this, window); }
-void Form1::SketchDamaged(MdiChildForm* window) { EnterDamagedSketchState(window); }
-void Form1::LastImageWindowClosing() { EnterNoImageWindowState(this); }
+void MainWindow::ImageWindowLoaded(MdiChildForm* window) { EnterImageWindowState(this, window); }
+void MainWindow::SingleImageLoaded(MdiChildForm* window) { EnterSingleImageState(this, window); }
+void MainWindow::SketchDamaged(MdiChildForm* window) { EnterDamagedSketchState(window); }
+void MainWindow::LastImageWindowClosing() { EnterNoImageWindowState(this); }
 // The toolbar repaints under the closed dialog at once.
-void Form1::DialogClosed() { Toolbar->Refresh(); }
-void Form1::SetChangeBegun() { EnterSetChangeState(this); }
-void Form1::SetShown(bool previous, bool next) {
+void MainWindow::DialogClosed() { Toolbar->Refresh(); }
+void MainWindow::SetChangeBegun() { EnterSetChangeState(this); }
+void MainWindow::SetShown(bool previous, bool next) {
     EnterSetState(this, previous, next);
     ShowOpenSet(Gallery()->OpenSet(), Gallery()->LastSet());
 }
-void Form1::WindowCommand(int Index) { mnuWindowItem_Click(Index); }
-void Form1::ImageLoadFailed(int n) { EnterImageLoadFailureState(this, n); }
+void MainWindow::WindowCommand(int Index) { mnuWindowItem_Click(Index); }
+void MainWindow::ImageLoadFailed(int n) { EnterImageLoadFailureState(this, n); }
 
-void Form1::ExportBegun(int count) {
+void MainWindow::ExportBegun(int count) {
     exportButtons_ = ToolbarButtonStates(this);
     EnterBusyState(this);
     ProgressBar->setMaximum(count);
@@ -82,7 +82,7 @@ void Form1::ExportBegun(int count) {
     exportProgress_ = std::make_unique<ProgressPainter>(this);
 }
 
-void Form1::ExportProgress(int n, int count) {
+void MainWindow::ExportProgress(int n, int count) {
     ProgressBar->setValue(n - 1);
     // The text changes only when it is painted: nobody sees it between.
     if (exportProgress_ && (exportProgress_->Due() || n == count)) {
@@ -92,7 +92,7 @@ void Form1::ExportProgress(int n, int count) {
     }
 }
 
-void Form1::ExportDone(const QString& status) {
+void MainWindow::ExportDone(const QString& status) {
     ProgressBar->setValue(ProgressBar->maximum());
     exportProgress_.reset();  // painted once more
     EnterExportDoneState(this, exportButtons_);

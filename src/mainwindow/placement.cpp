@@ -2,7 +2,7 @@
 // The main window's placement in the settings store: restored at load,
 // saved on Exit only. Every size and position is in twips of the outer
 // window (frame included), the screen's top-left corner being 0, 0.
-#include "mainwindow/form1.h"
+#include "mainwindow/main_window.h"
 
 #include "app/globals.h"
 #include "platform/seam.h"
@@ -64,7 +64,7 @@ QRect FirstPlacement() {
 
 }  // namespace
 
-void Form1::RestorePlacement() {
+void MainWindow::RestorePlacement() {
     QString state = GetSetting(App(), kSection, QStringLiteral("WindowState"), QString());
     if (state.isEmpty() && !PlacementStored()) {
         SetWindowState(Qt::WindowNoState);
@@ -95,7 +95,7 @@ void Form1::RestorePlacement() {
          static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
 }
 
-void Form1::SavePlacement() {
+void MainWindow::SavePlacement() {
     // Full screen is no placement of its own: the one before it is saved.
     if (isFullScreen() && beforeFullScreen_) {
         const Placement& before = *beforeFullScreen_;

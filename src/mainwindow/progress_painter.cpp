@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/progress_painter.h"
 
-#include "mainwindow/form1.h"
+#include "mainwindow/main_window.h"
 #include "platform/statusbar.h"
 
 #include <QProgressBar>
@@ -10,7 +10,7 @@ namespace {
 constexpr qint64 kPaintIntervalMs = 40;
 }
 
-ProgressPainter::ProgressPainter(Form1* form) : form_(form) {
+ProgressPainter::ProgressPainter(MainWindow* form) : form_(form) {
     form_->ProgressBar->setUpdatesEnabled(false);
     sincePaint_.start();
 }

@@ -13,11 +13,11 @@
 #pragma once
 #include <QElapsedTimer>
 
-class Form1;
+class MainWindow;
 
 class ProgressPainter {
 public:
-    explicit ProgressPainter(Form1* form);
+    explicit ProgressPainter(MainWindow* form);
     ~ProgressPainter();
     ProgressPainter(const ProgressPainter&) = delete;
     ProgressPainter& operator=(const ProgressPainter&) = delete;
@@ -28,7 +28,7 @@ public:
     void Paint();
 
 private:
-    Form1* form_;
+    MainWindow* form_;
     QElapsedTimer sincePaint_;
     bool painted_ = false;
 };

@@ -12,9 +12,9 @@
 // MdiChildForm is the base of a child form (such as the image window).
 // Build one like this:
 //
-//   class frmImage : public MdiChildForm {
+//   class ImageWindow : public MdiChildForm {
 //   public:
-//       frmImage(Gallery& gallery) : MdiChildForm(gallery.Frame()) {
+//       ImageWindow(Gallery& gallery) : MdiChildForm(gallery.Frame()) {
 //           mnuData = AddMenu("mnuData", "&Database");   // bar order =
 //           mnuData->AddItem(1, "&Open", QKeySequence("Ctrl+O"));  // order
 //           ...                                          // of AddMenu
@@ -29,7 +29,7 @@
 //       void Form_Unload(bool& Cancel) override;  // runs on every close
 //   };
 //
-//   auto* f = new frmImage;   // loaded: inside the frame's area, hidden
+//   auto* f = new ImageWindow;   // loaded: inside the frame's area, hidden
 //   f->SetCaption("Image 1/6");
 //   f->Move(0, 0);            // twips, relative to the inner area
 //   f->ShowChild();           // shown and made the active child; its

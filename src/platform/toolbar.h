@@ -8,7 +8,7 @@
 //   bar->AddButton("DataExit", "Exit Skribbon [Ctrl+E]");
 //   bar->AddSeparator();
 //   bar->SetImageList(pictures);
-//   connect(bar, &KeyedToolbar::ButtonClick, this, &Form1::Toolbar_ButtonClick);
+//   connect(bar, &KeyedToolbar::ButtonClick, this, &MainWindow::Toolbar_ButtonClick);
 #pragma once
 #include <QIcon>
 #include <QList>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "about/frmabout.h"
-#include "about/frmowner.h"
+#include "about/about_dialog.h"
+#include "about/owner_dialog.h"
 #include "about/help.h"
 #include "app/globals.h"
 #include "platform/twips.h"
@@ -30,7 +30,7 @@ struct PlacementCase {
     QPoint ownerTwips;  // the owner's top-left corner
     QSize screenTwips;
     QPoint aboutTwips;  // where the About box goes
-    QPoint ownerBoxTwips;  // where frmOwner goes, opened from that About box
+    QPoint ownerBoxTwips;  // where OwnerDialog goes, opened from that About box
 };
 
 // Cases show by name in test listings.
@@ -46,8 +46,8 @@ TEST_P(Placement, BelowAndRightOfTheOwnerWithinTheBottomRightEdges) {
     QWidget mainWindow;
     mainWindow.move(PixelsAt(c.ownerTwips));
 
-    frmAbout about(&mainWindow);
-    frmOwner owner(&about);
+    AboutDialog about(&mainWindow);
+    OwnerDialog owner(&about);
 
     EXPECT_EQ(about.pos(), PixelsAt(c.aboutTwips));
     EXPECT_EQ(owner.pos(), PixelsAt(c.ownerBoxTwips));
@@ -83,7 +83,7 @@ protected:
     bool OwnerPictureOpensOn(char key, Qt::KeyboardModifiers modifiers) {
         bool opened = false;
         QTimer::singleShot(0, &box, [&] {
-            auto* owner = qobject_cast<frmOwner*>(QApplication::activeModalWidget());
+            auto* owner = qobject_cast<OwnerDialog*>(QApplication::activeModalWidget());
             if (!owner) return;
             opened = true;
             ownerTitle = owner->windowTitle();
@@ -100,7 +100,7 @@ protected:
     TestSeam test;
     SeamGuard guard{&test};
     QWidget mainWindow;
-    frmAbout box{&mainWindow};
+    AboutDialog box{&mainWindow};
     QString ownerTitle;
     QSize ownerPicture;
     bool ownerStayedOpen = false;
@@ -189,7 +189,7 @@ TEST(AboutBoxLinks, WithoutAnOpenerAMessageNamesTheAddress) {
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", emptyBin.path().toUtf8());  // no xdg-open
     QWidget mainWindow;
-    frmAbout box(&mainWindow);
+    AboutDialog box(&mainWindow);
     box.show();
 
     QTest::mouseClick(box.LabelLink, Qt::LeftButton);
@@ -222,7 +222,7 @@ TEST(ShowAboutBox, IsModalOverTheMainWindowAndReturnsWhenClosed) {
     QWidget* owner = nullptr;
     bool modal = false;
     QTimer::singleShot(0, &mainWindow, [&] {
-        auto* box = qobject_cast<frmAbout*>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<AboutDialog*>(QApplication::activeModalWidget());
         if (!box) return;
         caption = box->windowTitle();
         owner = box->parentWidget();

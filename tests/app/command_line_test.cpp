@@ -4,7 +4,7 @@
 // shows as a failure; the line a start goes on with is what the program
 // reads its "/N" and FILE from.
 #include "app/command_line.h"
-#include "mainwindow/form1.h"
+#include "mainwindow/main_window.h"
 #include "pdbwriter/pdb_writer.h"
 
 #include <gtest/gtest.h>

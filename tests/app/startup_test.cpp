@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/frmsetup.h"
+#include "app/setup_dialog.h"
 #include "app/startup.h"
-#include "mainwindow/form1.h"
+#include "mainwindow/main_window.h"
 #include "platform/environment.h"
 #include "support/test_seam.h"
 #include "app/app_support.h"
@@ -133,7 +133,7 @@ TEST_F(StartupTest, AStartThatGetsNoAnswerRunsOnItsOwnOnceTheLockIsFree) {
     EXPECT_EQ(test.handOvers.size(), 3u);
     EXPECT_TRUE(test.messages.empty());
     EXPECT_TRUE(test.laterStarts) << "it listens for later starts now";
-    EXPECT_NE(VisibleWindow<Form1>(), nullptr);
+    EXPECT_NE(VisibleWindow<MainWindow>(), nullptr);
 }
 
 // Another login or another runtime folder, the same TEMP: the work folder
@@ -166,7 +166,7 @@ TEST_F(StartupTest, AWorkFolderInUseByALiveInstanceRefusesTheStart) {
     Store(QStringLiteral("_ExePath"), OwnKey());
     Main();
     EXPECT_TRUE(test.messages.empty());
-    EXPECT_NE(VisibleWindow<Form1>(), nullptr);
+    EXPECT_NE(VisibleWindow<MainWindow>(), nullptr);
     QLockFile another(temp + QStringLiteral("/~skribbon.lock"));
     EXPECT_FALSE(another.tryLock(0));
     CloseAllWindows();
@@ -183,7 +183,7 @@ TEST_F(StartupTest, TheFirstStartListensAndItsWindowTakesLaterStarts) {
     Main();
 
     ASSERT_TRUE(test.laterStarts);
-    ASSERT_NE(VisibleWindow<Form1>(), nullptr);
+    ASSERT_NE(VisibleWindow<MainWindow>(), nullptr);
     const QString gone = dir.path() + QStringLiteral("/gone/diddlebugdb.pdb");
     test.laterStarts(gone);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !test.messages.empty(); }, 10000));
@@ -206,7 +206,7 @@ TEST_F(StartupTest, FirstRunStoresThePathBeforeAskingAndTheNextStartAsksNothing)
     EXPECT_EQ(test.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_TRUE(test.starts.empty());
     EXPECT_TRUE(QFile::exists(RegFile()));
-    EXPECT_NE(VisibleWindow<Form1>(), nullptr);
+    EXPECT_NE(VisibleWindow<MainWindow>(), nullptr);
 
     // Started again from the same place: no offer, the file is not rewritten.
     CloseAllWindows();
@@ -230,7 +230,7 @@ TEST_F(StartupTest, NoRegistryEditorMeansNoOffer) {
     EXPECT_FALSE(QFile::exists(RegFile()));
     EXPECT_TRUE(test.starts.empty());
     EXPECT_EQ(Setting(QStringLiteral("_ExePath")), OwnKey());
-    EXPECT_NE(VisibleWindow<Form1>(), nullptr);
+    EXPECT_NE(VisibleWindow<MainWindow>(), nullptr);
 }
 
 // The offer is made where the merge finds a Registry Editor: in
@@ -290,7 +290,7 @@ TEST_F(StartupTest, YesMergesBeforeAnyWindowOpens) {
               QStringLiteral("regedit.exe \"") + RegFile() + QStringLiteral("\""));
     EXPECT_EQ(test.starts[0].windowStyle, WindowStyle::Visible);
     EXPECT_FALSE(windowOpenDuringMerge);
-    EXPECT_NE(VisibleWindow<Form1>(), nullptr);
+    EXPECT_NE(VisibleWindow<MainWindow>(), nullptr);
 }
 
 TEST_F(StartupTest, UnwritableRegistryFileIsReportedAndTheStartGoesOn) {
@@ -310,7 +310,7 @@ TEST_F(StartupTest, UnwritableRegistryFileIsReportedAndTheStartGoesOn) {
     EXPECT_FALSE(test.messages[0].prompt.startsWith(kQuestionStart));
     EXPECT_EQ(Setting(QStringLiteral("_ExePath")), *test.exeDir + QStringLiteral("/skribbon.exe"));
     EXPECT_EQ(BugBmpExe, converter);
-    EXPECT_NE(VisibleWindow<Form1>(), nullptr);
+    EXPECT_NE(VisibleWindow<MainWindow>(), nullptr);
     EXPECT_FALSE(MainFailed());
 }
 
@@ -339,7 +339,7 @@ struct ConverterCase {
     const char* name;
     bool beside;            // bugbmp.exe in the program's folder
     const char* stored;     // "BugBmpPath": "" none, "FILE" a real BugBMP.exe, else as given
-    bool expectForm1;
+    bool expectMainWindow;
 };
 
 // Cases show by name in test listings.
@@ -366,11 +366,11 @@ TEST_P(ConverterLookup, ChoosesTheFirstWindow) {
     Main();
 
     EXPECT_TRUE(test.messages.empty());
-    EXPECT_EQ(VisibleWindow<Form1>() != nullptr, c.expectForm1);
-    EXPECT_EQ(VisibleWindow<frmSetup>() != nullptr, !c.expectForm1);
+    EXPECT_EQ(VisibleWindow<MainWindow>() != nullptr, c.expectMainWindow);
+    EXPECT_EQ(VisibleWindow<SetupDialog>() != nullptr, !c.expectMainWindow);
     if (c.beside) {
         EXPECT_EQ(BugBmpExe, exeDir + QStringLiteral("/bugbmp.exe"));
-    } else if (c.expectForm1) {
+    } else if (c.expectMainWindow) {
         EXPECT_EQ(BugBmpExe, stored);
     }
     // The stored path is never rewritten by the start.

@@ -3,7 +3,7 @@
 // dialog asks the window manager to keep it off the task bar, and an
 // ordinary window does not; minimised by a real window manager, it comes
 // back.
-#include "app/frmsetup.h"
+#include "app/setup_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ TEST(TaskBar, TheBugBmpLocationDialogStaysOffIt) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     ASSERT_NE(x11, nullptr) << "needs an X11 display (QT_QPA_PLATFORM=xcb)";
 
-    auto* dialog = new frmSetup(nullptr);
+    auto* dialog = new SetupDialog(nullptr);
     dialog->setAttribute(Qt::WA_QuitOnClose, false);
     dialog->show();
     QApplication::processEvents();
@@ -113,7 +113,7 @@ TEST(TaskBar, TheBugBmpLocationDialogMinimisedByAWindowManagerComesBack) {
     QProcess manager;
     manager.start(openbox, {"--sm-disable"});
     ASSERT_TRUE(manager.waitForStarted());
-    auto* dialog = new frmSetup(nullptr);
+    auto* dialog = new SetupDialog(nullptr);
     dialog->setAttribute(Qt::WA_QuitOnClose, false);
     dialog->show();
     const auto window = static_cast<xcb_window_t>(dialog->winId());

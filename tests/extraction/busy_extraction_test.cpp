@@ -3,7 +3,7 @@
 // per-image runs. Esc stops them and shows what was extracted; the close
 // box and an end signal end the program once the runs in flight have
 // ended; everything else typed meanwhile is dropped, never run later.
-#include "mainwindow/form1_fixture.h"
+#include "mainwindow/main_window_fixture.h"
 
 #include "platform/busy.h"
 
@@ -21,7 +21,7 @@ QString Report(int count) {
            " bitmap(s).\n";
 }
 
-class BusyExtractionTest : public Form1Test {
+class BusyExtractionTest : public MainWindowFixture {
 public:
     // A converter slow enough for a person to come in between its runs.
     void SlowConverter(int count) {
@@ -113,7 +113,7 @@ TEST_F(BusyExtractionTest, TheCloseBoxEndsTheProgramOnceTheRunsHaveEnded) {
     for (int i = 1; i <= ImageRuns(); ++i) EXPECT_TRUE(Written(i)) << "run " << i << " ended first";
     EXPECT_TRUE(Captions().isEmpty());
 
-    QPointer<Form1> window = form.data();
+    QPointer<MainWindow> window = form.data();
     QCoreApplication::processEvents();  // the command that ran has returned
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull()) << "closed and deleted";

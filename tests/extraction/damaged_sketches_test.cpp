@@ -2,7 +2,7 @@
 // Sketches the converter cannot write: the extraction goes on past them,
 // its closing count names them, and each gets a placeholder in its cell,
 // the first one too.
-#include "mainwindow/form1_fixture.h"
+#include "mainwindow/main_window_fixture.h"
 
 #include "support/text_windows.h"
 
@@ -29,7 +29,7 @@ QList<int> Evens(int upTo) {
     return out;
 }
 
-class DamagedSketches : public Form1Test, public ::testing::WithParamInterface<DamagedCase> {};
+class DamagedSketches : public MainWindowFixture, public ::testing::WithParamInterface<DamagedCase> {};
 
 TEST_P(DamagedSketches, AreCountedAndShownAsPlaceholders) {
     const DamagedCase& c = GetParam();
@@ -53,7 +53,7 @@ TEST_P(DamagedSketches, AreCountedAndShownAsPlaceholders) {
     const int last = std::min(6, c.count);
     ASSERT_EQ(Captions(), SetCaptions(1, last, c.count));
     for (int n = 1; n <= last; ++n) {
-        frmImage* f = Images()[n - 1];
+        ImageWindow* f = Images()[n - 1];
         const bool damaged = c.damaged.contains(n);
         EXPECT_EQ(f->Sketch->PlaceholderText(),
                   damaged ? "Sketch " + QString::number(n) + " is damaged" : QString()) << n;
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A backup copied badly: the file ends inside sketch 178 of 250. The whole
 // sketches are shown, the cut ones are damaged, and the database is one
 // that was read: in the caption and the recent list.
-TEST_F(Form1Test, ACutOffBackupShowsItsWholeSketches) {
+TEST_F(MainWindowFixture, ACutOffBackupShowsItsWholeSketches) {
     SetInnerSize(7700, 5700);
     const auto sketches = fixtures::PatternSketches(250);
     auto bytes = fixtures::MakeDiddleBugDB(sketches);

@@ -2,7 +2,7 @@
 // The extraction driver end to end: the real converter and interpreter,
 // stand-in converters for the reports BugBMP can give, and every failure
 // exit with its message, status text and command state.
-#include "mainwindow/form1_fixture.h"
+#include "mainwindow/main_window_fixture.h"
 
 #include "platform/msgbox.h"
 #include "platform/process.h"
@@ -42,7 +42,7 @@ QString Report(const QStringList& lines) {
 
 }  // namespace
 
-using ExtractDatabaseTest = Form1Test;
+using ExtractDatabaseTest = MainWindowFixture;
 
 TEST_F(ExtractDatabaseTest, OpenExtractsEveryImageAndEndsLoaded) {
     const auto sketches = fixtures::PatternSketches(3);
@@ -199,7 +199,7 @@ struct ReportCase {
 // Test names show the case name only.
 void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
 
-class ReportReadingTest : public Form1Test, public ::testing::WithParamInterface<ReportCase> {};
+class ReportReadingTest : public MainWindowFixture, public ::testing::WithParamInterface<ReportCase> {};
 
 TEST_P(ReportReadingTest, ReadsTheCountOfTheFirstTotalLine) {
     const ReportCase& c = GetParam();
@@ -246,7 +246,7 @@ TEST_F(ExtractDatabaseTest, ReportLinesEndInCrLfOrLfOrNotAtAll) {
 // Every failure exit: its message, its status text, the failure state.
 struct FailureCase {
     const char* name;
-    std::function<void(Form1Test&)> setUp;
+    std::function<void(MainWindowFixture&)> setUp;
     // The expected message (empty: none) once the paths are known.
     std::function<QString()> message;
     QMessageBox::Icon icon;
@@ -255,10 +255,10 @@ struct FailureCase {
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
-class FailureExitTest : public Form1Test, public ::testing::WithParamInterface<FailureCase> {
+class FailureExitTest : public MainWindowFixture, public ::testing::WithParamInterface<FailureCase> {
 protected:
     void SetUp() override {
-        Form1Test::SetUp();
+        MainWindowFixture::SetUp();
         CurrentDatabase = Database("in/diddlebugdb.pdb", 2);
     }
 };
@@ -309,36 +309,36 @@ INSTANTIATE_TEST_SUITE_P(
     Steps, FailureExitTest,
     ::testing::Values(
         FailureCase{"MissingDatabase",
-                    [](Form1Test&) { CurrentDatabase += ".gone/diddlebugdb.pdb"; },
+                    [](MainWindowFixture&) { CurrentDatabase += ".gone/diddlebugdb.pdb"; },
                     [] { return "The database:\r\n\"" + CurrentDatabase + "\"\r\ndoes not exist anymore."; },
                     QMessageBox::Warning, "Please choose a Diddle or DiddleBug database."},
         FailureCase{"NoDatabaseUnderADatabasesName",
-                    [](Form1Test& t) {
+                    [](MainWindowFixture& t) {
                         CurrentDatabase = t.WriteDatabase("in/diddlebugdb.pdb", std::vector<uint8_t>(4000, 0x5A));
                     },
                     [] { return "The file:\r\n\"" + CurrentDatabase + "\"\r\nis not a Diddle or DiddleBug database."; },
                     QMessageBox::Warning, "Please choose a Diddle or DiddleBug database."},
         FailureCase{"WorkDirIsAFile",
-                    [](Form1Test& t) {
+                    [](MainWindowFixture& t) {
                         WorkDir = t.Path("plainfile");
                         QFile f(WorkDir);
                         f.open(QIODevice::WriteOnly);
                     },
                     CopyMessage, QMessageBox::Warning, kNoImages},
-        FailureCase{"WorkDirMissing", [](Form1Test& t) { WorkDir = t.Path("no/such/dir"); },
+        FailureCase{"WorkDirMissing", [](MainWindowFixture& t) { WorkDir = t.Path("no/such/dir"); },
                     CopyMessage, QMessageBox::Warning, kNoImages},
         FailureCase{"BatchFileNotWritable",
-                    [](Form1Test&) { QDir().mkdir(WorkDir + "/~sk_temp.bat"); },
+                    [](MainWindowFixture&) { QDir().mkdir(WorkDir + "/~sk_temp.bat"); },
                     [] {
                         return "Skribbon could not write \"" + WorkDir + "/~sk_temp.bat\".\r\n\n" +
                                PathBlock() + "\r\n\n" + kReportHint + ".";
                     },
                     QMessageBox::Warning, kNoImages},
         FailureCase{"InterpreterMissing",
-                    [](Form1Test& t) { CommandInterpreter = t.Path("no-such-interpreter"); },
+                    [](MainWindowFixture& t) { CommandInterpreter = t.Path("no-such-interpreter"); },
                     [] { return QString("Unexpected Error: *"); }, QMessageBox::Critical, kNoImages},
         FailureCase{"NoReport",
-                    [](Form1Test& t) {
+                    [](MainWindowFixture& t) {
                         CommandInterpreter = "/bin/true";
                         // The visible retry must not open a terminal here.
                         auto runs = std::make_shared<int>(0);
@@ -352,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     QMessageBox::Warning, kNoImages},
         FailureCase{"ImageRunCannotStart",
-                    [](Form1Test& t) {
+                    [](MainWindowFixture& t) {
                         // Gone once it has listed the database.
                         BugBmpExe = t.WriteConverter(
                             "#!/bin/sh\nprintf 'BugBMP stand-in 1.0\\n" + TotalLine("Compressed", "4").toUtf8() +
@@ -363,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A missing image is a damaged sketch; a work directory that is
         // gone once the runs are done leaves nothing to show at all.
         FailureCase{"WorkDirGoneDuringTheRuns",
-                    [](Form1Test& t) {
+                    [](MainWindowFixture& t) {
                         BugBmpExe = t.WriteConverter(
                             "#!/bin/sh\n"
                             "if [ $# -lt 2 ]; then printf 'BugBMP stand-in 1.0\\n" +
@@ -382,7 +382,7 @@ struct NoCountCase {
 
 void PrintTo(const NoCountCase& c, std::ostream* os) { *os << c.name; }
 
-class NoCountTest : public Form1Test, public ::testing::WithParamInterface<NoCountCase> {};
+class NoCountTest : public MainWindowFixture, public ::testing::WithParamInterface<NoCountCase> {};
 
 TEST_P(NoCountTest, ShowsTheReportInATextWindow) {
     const NoCountCase& c = GetParam();
@@ -437,7 +437,7 @@ struct EmptyCase {
 
 void PrintTo(const EmptyCase& c, std::ostream* os) { *os << c.name; }
 
-class EmptyDatabaseTest : public Form1Test, public ::testing::WithParamInterface<EmptyCase> {};
+class EmptyDatabaseTest : public MainWindowFixture, public ::testing::WithParamInterface<EmptyCase> {};
 
 TEST_P(EmptyDatabaseTest, SaysItHoldsNoSketches) {
     const EmptyCase& c = GetParam();

@@ -73,7 +73,7 @@ TEST_P(RunFaultTest, TheExtractionGoesOnAndTheMissingImageShowsAsDamaged) {
     const int shown = std::min<int>(form->Gallery()->SetSize, 5);
     ASSERT_GE(shown, c.badImage) << "the first set must reach the bad image";
     ASSERT_EQ(ImageCaptions(form), SetCaptions(1, shown, 5));
-    for (frmImage* f : ImageWindows(form)) {
+    for (ImageWindow* f : ImageWindows(form)) {
         const bool bad = f->Caption() == SetCaptions(c.badImage, c.badImage, 5).front();
         EXPECT_EQ(f->Sketch->PlaceholderText(),
                   bad ? "Sketch " + QString::number(c.badImage) + " is damaged" : QString());

@@ -344,7 +344,7 @@ TEST_P(HostileTextTest, ShowsAsWrittenAndReadsNothing) {
     ASSERT_EQ(Images().size(), 3u);
 
     EXPECT_EQ(form->windowHandle()->title(), "Skribbon - [" + db + "]") << "the caption";
-    for (frmImage* image : Images()) EXPECT_EQ(ShownToolTip(image->Sketch), text) << "a picture's tool tip";
+    for (ImageWindow* image : Images()) EXPECT_EQ(ShownToolTip(image->Sketch), text) << "a picture's tool tip";
     EXPECT_EQ(form->mnuData->Item(DataItem::FirstRecent)->iconText(), "1 " + db) << "the recent list";
 
     // A picture loaded alone, under the text as its file name.
@@ -354,7 +354,7 @@ TEST_P(HostileTextTest, ShowsAsWrittenAndReadsNothing) {
     seam.dialogAnswers = {single};
     Images()[0]->mnuToolsItem_Click(ToolsItem::LoadSingleImage);
     ASSERT_EQ(Images().size(), 4u);
-    frmImage* alone = Images()[3];
+    ImageWindow* alone = Images()[3];
     EXPECT_EQ(alone->Caption(), QFileInfo(single).fileName());
     QMenu* windows = alone->mnuWindow->qmenu();
     windows->popup(QPoint(0, 0));

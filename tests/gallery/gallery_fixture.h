@@ -33,7 +33,7 @@ protected:
         EXPECT_EQ(form->ButtonEnabled("ToolsNextSet"), next) << "toolbar Next";
         EXPECT_EQ(form->mnuTools->ItemEnabled(ToolsItem::PreviousImages), previous) << "main Previous";
         EXPECT_EQ(form->mnuTools->ItemEnabled(ToolsItem::NextImages), next) << "main Next";
-        for (frmImage* f : Images()) {
+        for (ImageWindow* f : Images()) {
             EXPECT_EQ(f->mnuTools->ItemEnabled(ToolsItem::PreviousImages), previous) << f->Caption().toStdString();
             EXPECT_EQ(f->mnuTools->ItemEnabled(ToolsItem::NextImages), next) << f->Caption().toStdString();
         }

@@ -5,7 +5,7 @@
 // learns of it.
 #include "app/command_table.h"
 #include "app/globals.h"
-#include "gallery/frmimage.h"
+#include "gallery/image_window.h"
 #include "gallery/gallery.h"
 #include "gallery/gallery_host.h"
 #include "platform/forms.h"
@@ -81,10 +81,10 @@ protected:
         host.count = n;
     }
 
-    std::vector<frmImage*> Windows() const {
-        std::vector<frmImage*> out;
+    std::vector<ImageWindow*> Windows() const {
+        std::vector<ImageWindow*> out;
         for (MdiChildForm* f : frame->ChildForms())
-            if (auto* w = qobject_cast<frmImage*>(f)) out.push_back(w);
+            if (auto* w = qobject_cast<ImageWindow*>(f)) out.push_back(w);
         return out;
     }
 
@@ -157,7 +157,7 @@ TEST_F(GalleryHostTest, ImageWindowsForwardTheHostsCommandsOnly) {
     gallery->SetSize = 1;
     gallery->Columns = 1;
     gallery->ShowImageSet(1, 1);
-    frmImage* f = Windows().front();
+    ImageWindow* f = Windows().front();
     host.log.clear();
     for (int i : {DataItem::Open, DataItem::View, DataItem::ExportAll, DataItem::FirstRecent, DataItem::Exit})
         f->mnuDataItem_Click(i);

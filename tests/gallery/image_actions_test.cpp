@@ -46,7 +46,7 @@ void ExpectSaveAsFilters(const QStringList& filters) {
 
 TEST_F(ImageActions, ViewAndOpenHandFreshCopiesToTheDesktopAndPrintWritesOneToo) {
     Extract(3);
-    frmImage* f = Images()[1];
+    ImageWindow* f = Images()[1];
     ASSERT_EQ(f->Caption(), "Image 2/3");
     const auto extracted = Pixels(WorkDir + "/2.bmp");
     f->mnuTools->Choose(ToolsItem::ZoomIn);  // zoomed: the copies keep the loaded size
@@ -86,7 +86,7 @@ TEST_F(ImageActions, ViewAndOpenHandFreshCopiesToTheDesktopAndPrintWritesOneToo)
 // (a point a pixel) and compared with what the picture must look like.
 TEST_F(ImageActions, PrintPutsThePictureCentredLargeAndSharpOnThePage) {
     Extract(1);
-    frmImage* f = Images().front();
+    ImageWindow* f = Images().front();
     // Wider than high, with a black frame so its edges can be found on the
     // page, and single black pixels that smoothing would grey.
     QImage picture(40, 24, QImage::Format_Mono);
@@ -140,7 +140,7 @@ TEST_F(ImageActions, PrintPutsThePictureCentredLargeAndSharpOnThePage) {
 
 TEST_F(ImageActions, PrintCancelledPrintsNothingAndAFailedPrintSaysSo) {
     Extract(1);
-    frmImage* f = Images().front();
+    ImageWindow* f = Images().front();
     seam.printAnswers = {""};
     f->mnuImage->Choose(ImageItem::Print);
     EXPECT_EQ(seam.printDialogs, 1);
@@ -159,7 +159,7 @@ TEST_F(ImageActions, PrintCancelledPrintsNothingAndAFailedPrintSaysSo) {
 
 TEST_F(ImageActions, SeparatorsDoNothing) {
     Extract(1);
-    frmImage* f = Images().front();
+    ImageWindow* f = Images().front();
     const QStringList before = QDir(WorkDir).entryList(QDir::Files);
     // The separator lines and numbers no item has.
     for (int index : {ImageItem::View - 1, ImageLine::BeforePrint, ImageLine::BeforeSaveAs,
@@ -188,7 +188,7 @@ TEST_P(ProposedName, ComesFromTheSketch) {
     CurrentDatabase = Database("db/diddlebugdb.pdb", sketches);
     form->ExtractDatabase();
     ASSERT_EQ(form->ImageCount, 1);
-    frmImage* f = Images().front();
+    ImageWindow* f = Images().front();
     f->SetImageNumber(GetParam().number);
     f->mnuImage->Choose(ImageItem::SaveAs);  // cancelled
     ASSERT_EQ(seam.dialogs.size(), 1u);
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ImageActions, ProposedNameKeepsItsLastValue) {
     Extract(1);
-    frmImage* f = Images().front();
+    ImageWindow* f = Images().front();
     f->SetImageNumber(7);
     f->mnuImage->Choose(ImageItem::SaveAs);
     f->SetImageNumber(0);  // as a picture loaded alone
@@ -249,7 +249,7 @@ TEST_F(ImageActions, SaveAsStartsInThePicturesFolderElseAtHome) {
 // are installed (the install step installs them) and refused elsewhere.
 TEST_F(ImageActions, SaveAsWritesTheFormatItsNameAsksFor) {
     Extract(1);
-    frmImage* f = Images().front();
+    ImageWindow* f = Images().front();
     f->mnuTools->Choose(ToolsItem::ZoomIn);  // the loaded picture, whatever the zoom
     const QImage loaded = f->Picture().convertToFormat(QImage::Format_Grayscale8);
     struct Case {
@@ -323,7 +323,7 @@ TEST_F(ImageActions, SaveAsWritesTheFormatItsNameAsksFor) {
 
 TEST_F(ImageActions, SaveAsCopiesTheLoadedPictureAsTyped) {
     Extract(3);
-    frmImage* f = Images()[2];
+    ImageWindow* f = Images()[2];
     const auto extracted = Pixels(WorkDir + "/3.bmp");
     f->mnuTools->Choose(ToolsItem::ZoomIn);
     f->mnuTools->Choose(ToolsItem::ZoomOut);
@@ -353,7 +353,7 @@ TEST_F(ImageActions, SaveAsCopiesTheLoadedPictureAsTyped) {
 
 TEST_F(ImageActions, SaveAsThatCannotWriteSaysSo) {
     Extract(1);
-    frmImage* f = Images().front();
+    ImageWindow* f = Images().front();
     // A target whose folder is a plain file cannot be created.
     QFile blocker(Path("plainfile"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -371,7 +371,7 @@ TEST_F(ImageActions, SaveAsThatCannotWriteSaysSo) {
 
 TEST_F(ImageActions, CancelledSaveAsCopiesNothing) {
     Extract(1);
-    frmImage* f = Images().front();
+    ImageWindow* f = Images().front();
     f->mnuImage->Choose(ImageItem::SaveAs);
     EXPECT_TRUE(QFileInfo::exists(f->TempImagePath));
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());

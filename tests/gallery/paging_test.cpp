@@ -120,15 +120,15 @@ TEST_P(PressesAddUp, AndTheViewerGoesStraightToTheirSetWithinTheFirstAndTheLast)
     Extract(14);
     const QStringList firstSet = SetCaptions(1, 6, 14);
     const QStringList target = SetCaptions(burst.first, burst.last, 14);
-    std::vector<QPointer<frmImage>> before;
-    for (frmImage* f : Images()) before.emplace_back(f);
+    std::vector<QPointer<ImageWindow>> before;
+    for (ImageWindow* f : Images()) before.emplace_back(f);
     QStringList activated;
     bool closedGoneBeforeNewOpened = true;
     QObject::connect(form->mdiArea(), &QMdiArea::subWindowActivated, form,
                      [&](QMdiSubWindow* w) {
                          if (!w) return;
                          if (!firstSet.contains(w->windowTitle()))
-                             for (const QPointer<frmImage>& f : before)
+                             for (const QPointer<ImageWindow>& f : before)
                                  if (f) closedGoneBeforeNewOpened = false;
                          activated << w->windowTitle();
                      });
@@ -150,7 +150,7 @@ TEST_P(PressesAddUp, AndTheViewerGoesStraightToTheirSetWithinTheFirstAndTheLast)
         for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i].data(), Images()[i]);
     } else {
         EXPECT_TRUE(closedGoneBeforeNewOpened) << "the closed set is freed before the next opens";
-        EXPECT_EQ(form->findChildren<frmImage*>().size(), size_t(target.size()));
+        EXPECT_EQ(form->findChildren<ImageWindow*>().size(), size_t(target.size()));
     }
 }
 
@@ -228,7 +228,7 @@ TEST_P(BrokenFifth, GetsAPlaceholderInItsCellAndTheSetGoesOn) {
     RunPostedCommands();
 
     ASSERT_EQ(Captions(), SetCaptions(1, 6, 14));
-    frmImage* fifth = Images()[4];
+    ImageWindow* fifth = Images()[4];
     EXPECT_EQ(fifth->Sketch->PlaceholderText(), "Sketch 5 is damaged");
     EXPECT_TRUE(fifth->Picture().isNull());
     EXPECT_EQ(ShownToolTip(fifth->Sketch), "Sketch 5") << "the sketch's name, as on the others";
@@ -236,7 +236,7 @@ TEST_P(BrokenFifth, GetsAPlaceholderInItsCellAndTheSetGoesOn) {
     EXPECT_EQ(fifth->Top(), 2835);
     EXPECT_EQ(fifth->Width(), 2550);
     EXPECT_EQ(fifth->Height(), 2835);
-    for (frmImage* f : Images()) {
+    for (ImageWindow* f : Images()) {
         const bool damaged = f == fifth;
         EXPECT_EQ(f->Picture().isNull(), damaged) << f->Caption().toStdString();
         EXPECT_EQ(f->Sketch->PlaceholderText().isEmpty(), !damaged);
@@ -327,7 +327,7 @@ TEST_P(UnusableWorkDir, EntersTheImageLoadFailureState) {
     EXPECT_TRUE(form->mnuTools->ItemEnabled(ToolsItem::PreviousImages));
     EXPECT_TRUE(form->mnuTools->ItemEnabled(ToolsItem::NextImages));
     EXPECT_EQ(form->Gallery()->LastShown, 12);
-    for (frmImage* f : Images()) {
+    for (ImageWindow* f : Images()) {
         EXPECT_FALSE(f->mnuData->ItemEnabled(DataItem::View)) << f->Caption().toStdString();
         EXPECT_TRUE(f->mnuData->ItemEnabled(DataItem::Open));
         EXPECT_FALSE(f->mnuImage->Enabled());

@@ -250,7 +250,7 @@ TEST_F(RealDisks, AFullDiskStopsViewAndNeverCostsSaveAsTheEarlierFile) {
         while (filler.write(block) == block.size()) {}
     }
     const QStringList onDisk = Left(disk);
-    frmImage* f = Images().front();
+    ImageWindow* f = Images().front();
     const QString workDir = WorkDir;
     WorkDir = disk;
     f->mnuImage->Choose(ImageItem::View);

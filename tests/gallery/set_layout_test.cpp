@@ -131,9 +131,9 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, Multiplier,
 class SetLayout : public GalleryTest {};
 
 // Left and top of every open window, in twips.
-std::vector<std::pair<int, int>> Positions(const std::vector<frmImage*>& images) {
+std::vector<std::pair<int, int>> Positions(const std::vector<ImageWindow*>& images) {
     std::vector<std::pair<int, int>> out;
-    for (frmImage* f : images) out.push_back({f->Left(), f->Top()});
+    for (ImageWindow* f : images) out.push_back({f->Left(), f->Top()});
     return out;
 }
 
@@ -145,7 +145,7 @@ TEST_F(SetLayout, FirstSetFillsTheGridEdgeToEdge) {
     const std::vector<std::pair<int, int>> cells = {{0, 0},    {2550, 0},    {5100, 0},
                                                     {0, 2835}, {2550, 2835}, {5100, 2835}};
     EXPECT_EQ(Positions(Images()), cells);
-    for (frmImage* f : Images()) {
+    for (ImageWindow* f : Images()) {
         EXPECT_EQ(f->Width(), 2550) << f->Caption().toStdString();
         EXPECT_EQ(f->Height(), 2835) << f->Caption().toStdString();
         EXPECT_TRUE(f->isVisible());
@@ -191,7 +191,7 @@ TEST_F(SetLayout, RowsBeyondSixteenBitProductsGoWhereTheGridSays) {
     ASSERT_EQ(form->Gallery()->SetSize, 15);
     ASSERT_EQ(Images().size(), 15u);
     for (int row = 1; row <= 15; ++row) {
-        const frmImage* f = Images()[row - 1];
+        const ImageWindow* f = Images()[row - 1];
         EXPECT_EQ(f->Left(), 0) << "row " << row;
         EXPECT_EQ(f->Top(), (row - 1) * 2835) << "row " << row;
     }

@@ -4,7 +4,7 @@
 // own, and every other window closed, however the main window goes.
 #include "support/settings_fixture.h"
 
-#include "gallery/frmimage.h"
+#include "gallery/image_window.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CleanupForeignTest, ::testing::ValuesIn(kForeign
 
 TEST_F(CleanupTest, UnloadClosesEveryOtherWindow) {
     Load();
-    QPointer<frmImage> image = new frmImage(*form->Gallery());
+    QPointer<ImageWindow> image = new ImageWindow(*form->Gallery());
     image->ShowChild();
     QPointer<QDialog> box = new QDialog;
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -152,7 +152,7 @@ TEST_F(CleanupTest, UnloadClosesEveryOtherWindow) {
 TEST_F(CleanupTest, ExitFromAnImageWindowIsTheMainWindowsExit) {
     Load();
     FillWorkDir(WorkDir);
-    auto* image = new frmImage(*form->Gallery());
+    auto* image = new ImageWindow(*form->Gallery());
     image->ShowChild();
     image->mnuDataItem_Click(DataItem::Exit);
     EXPECT_FALSE(QFileInfo::exists(WorkDir));

@@ -3,7 +3,7 @@
 // Database > Properties, on a database whose sketches carry names, notes
 // and categories: the sets they open, the window made active, what the
 // status bar says, and what the properties show.
-#include "mainwindow/form1_fixture.h"
+#include "mainwindow/main_window_fixture.h"
 
 #include "mainwindow/properties_dialog.h"
 #include "mainwindow/sketch_search.h"
@@ -46,11 +46,11 @@ void AnswerInput(const QString& text, bool accept = true, QString* label = nullp
     });
 }
 
-class FindTest : public Form1Test {
+class FindTest : public MainWindowFixture {
 protected:
     // 20 sketches in sets of 6; a few with notes, in categories.
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(Form1Test::SetUp());
+        ASSERT_NO_FATAL_FAILURE(MainWindowFixture::SetUp());
         SetInnerSize(7700, 5700);
         std::vector<fixtures::Sketch> sketches = fixtures::PatternSketches(22);
         sketches[2].name = "Caf\xe9 corner";
@@ -74,7 +74,7 @@ protected:
     }
 
     int ActiveNumber() const {
-        auto* f = qobject_cast<frmImage*>(form->ActiveForm());
+        auto* f = qobject_cast<ImageWindow*>(form->ActiveForm());
         return f ? f->ImageNumber() : 0;
     }
 

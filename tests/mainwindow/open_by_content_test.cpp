@@ -3,7 +3,7 @@
 // copied under the name of its kind; the two unsupported kinds are refused
 // under any name; and a file that is no database is refused with a true
 // message before anything changes.
-#include "mainwindow/form1_fixture.h"
+#include "mainwindow/main_window_fixture.h"
 
 #include "core/palm_header.h"
 #include "platform/msgbox.h"
@@ -40,7 +40,7 @@ struct ContentCase {
 };
 void PrintTo(const ContentCase& c, std::ostream* os) { *os << c.name; }
 
-class OpenByContentTest : public Form1Test, public ::testing::WithParamInterface<ContentCase> {};
+class OpenByContentTest : public MainWindowFixture, public ::testing::WithParamInterface<ContentCase> {};
 
 TEST_P(OpenByContentTest, TheHeaderDecidesNotTheName) {
     const ContentCase& c = GetParam();
@@ -80,12 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
 // Files that are no database, opened while another database is shown.
 struct BadFileCase {
     const char* name;
-    std::function<QString(Form1Test&)> make;  // returns the path
+    std::function<QString(MainWindowFixture&)> make;  // returns the path
     std::function<QString(const QString& path)> message;
 };
 void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
 
-class RefusedFileTest : public Form1Test, public ::testing::WithParamInterface<BadFileCase> {};
+class RefusedFileTest : public MainWindowFixture, public ::testing::WithParamInterface<BadFileCase> {};
 
 TEST_P(RefusedFileTest, SaysWhyAndChangesNothing) {
     const BadFileCase& c = GetParam();
@@ -95,8 +95,8 @@ TEST_P(RefusedFileTest, SaysWhyAndChangesNothing) {
     ASSERT_EQ(Captions(), SetCaptions(1, 3, 3));
     const QString path = c.make(*this);
     const Snapshot before = Snapshot::Of(form);
-    std::vector<QPointer<frmImage>> windows;
-    for (frmImage* w : Images()) windows.emplace_back(w);
+    std::vector<QPointer<ImageWindow>> windows;
+    for (ImageWindow* w : Images()) windows.emplace_back(w);
     const QStringList workFiles = WorkDirFiles();
     seam.messages.clear();
     seam.writes.clear();
@@ -119,7 +119,7 @@ TEST_P(RefusedFileTest, SaysWhyAndChangesNothing) {
     EXPECT_EQ(WorkDirFiles(), workFiles);
 }
 
-QString Sparse(Form1Test& t, const QString& rel, qint64 size) {
+QString Sparse(MainWindowFixture& t, const QString& rel, qint64 size) {
     const QString path = t.WriteDatabase(rel, fixtures::MakeDiddleBugDB(fixtures::PatternSketches(1)));
     QFile f(path);
     EXPECT_TRUE(f.resize(size));
@@ -129,28 +129,28 @@ QString Sparse(Form1Test& t, const QString& rel, qint64 size) {
 INSTANTIATE_TEST_SUITE_P(
     Files, RefusedFileTest,
     ::testing::Values(
-        BadFileCase{"Missing", [](Form1Test& t) { return t.Path("gone/diddlebugdb.pdb"); },
+        BadFileCase{"Missing", [](MainWindowFixture& t) { return t.Path("gone/diddlebugdb.pdb"); },
                     [](const QString& p) {
                         return "The database:\r\n\"" + p + "\"\r\ndoes not exist anymore.";
                     }},
         BadFileCase{"Folder",
-                    [](Form1Test& t) {
+                    [](MainWindowFixture& t) {
                         QDir().mkpath(t.Path("folder/diddlebugdb.pdb"));
                         return t.Path("folder/diddlebugdb.pdb");
                     },
                     NotADatabase},
         BadFileCase{"Fifo",
-                    [](Form1Test& t) {
+                    [](MainWindowFixture& t) {
                         const QString p = t.Path("diddlebugdb.pdb");
                         EXPECT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0);
                         return p;
                     },
                     NotADatabase},
-        BadFileCase{"Device", [](Form1Test&) { return QString("/dev/zero"); }, NotADatabase},
-        BadFileCase{"Empty", [](Form1Test& t) { return t.WriteDatabase("diddlebugdb.pdb", {}); },
+        BadFileCase{"Device", [](MainWindowFixture&) { return QString("/dev/zero"); }, NotADatabase},
+        BadFileCase{"Empty", [](MainWindowFixture& t) { return t.WriteDatabase("diddlebugdb.pdb", {}); },
                     NotADatabase},
         BadFileCase{"RandomBytesUnderADatabasesName",
-                    [](Form1Test& t) {
+                    [](MainWindowFixture& t) {
                         std::vector<uint8_t> bytes(6000);
                         uint32_t r = 7;
                         for (uint8_t& b : bytes)
@@ -159,34 +159,34 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     NotADatabase},
         BadFileCase{"TruncatedHeader",
-                    [](Form1Test& t) {
+                    [](MainWindowFixture& t) {
                         auto bytes = fixtures::MakeDiddleBugDB(fixtures::PatternSketches(2));
                         bytes.resize(sk::palm::kHeaderSize - 1);
                         return t.WriteDatabase("diddlebugdb.pdb", bytes);
                     },
                     NotADatabase},
         BadFileCase{"OtherPalmDatabase",
-                    [](Form1Test& t) {
+                    [](MainWindowFixture& t) {
                         return t.WriteDatabase("diddlebugdb.pdb",
                                                fixtures::MakePdb("MemoDB", "memo", {{1, 2, 3}}));
                     },
                     NotADatabase},
         BadFileCase{"FourGiB",
-                    [](Form1Test& t) { return Sparse(t, "huge/diddlebugdb.pdb", qint64(4) << 30); },
+                    [](MainWindowFixture& t) { return Sparse(t, "huge/diddlebugdb.pdb", qint64(4) << 30); },
                     [](const QString& p) { return TooLarge(p, "4.0 GiB (4294967296 bytes)"); }},
         BadFileCase{"OneByteOverTheLimit",
-                    [](Form1Test& t) {
+                    [](MainWindowFixture& t) {
                         return Sparse(t, "big/diddlebugdb.pdb", qint64(sk::palm::kMaxDatabaseBytes) + 1);
                     },
                     [](const QString& p) { return TooLarge(p, "256.0 MiB (268435457 bytes)"); }},
         // A regular file whose start cannot be read: address 0 of this process.
-        BadFileCase{"ReadError", [](Form1Test&) { return QString("/proc/self/mem"); },
+        BadFileCase{"ReadError", [](MainWindowFixture&) { return QString("/proc/self/mem"); },
                     [](const QString& p) { return Unreadable(p, EIO); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // View reads the database again, so it looks again: a file that has turned
 // into something else since is refused like any other.
-TEST_F(Form1Test, ViewLooksAtTheFileAgain) {
+TEST_F(MainWindowFixture, ViewLooksAtTheFileAgain) {
     const QString db = Database("Palm/sketches.pdb", 2);
     seam.dialogAnswers = {db};
     form->mnuDataItem_Click(DataItem::Open);

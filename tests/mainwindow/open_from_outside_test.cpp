@@ -4,9 +4,9 @@
 // dropped on a window. Each way they open as Database > Open would, with
 // its refusals and messages; and every way in, the recent list and View
 // among them, looks at the content.
-#include "form1_fixture.h"
+#include "main_window_fixture.h"
 
-#include "gallery/frmimage.h"
+#include "gallery/image_window.h"
 #include "support/image_windows.h"
 
 #include "platform/commands.h"
@@ -52,14 +52,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgumentsCase{"FileThenMultiplier", {"diddledb.pdb", "/2"}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class OpenFromOutsideTest : public Form1Test {
+class OpenFromOutsideTest : public MainWindowFixture {
 public:
     // The main window as a start with these arguments shows it.
     void Restart(const QStringList& arguments) {
         DeleteMainWindow(form);
         seam.arguments = arguments;
-        ShowForm1();
-        form = TheForm1();
+        ShowMainWindow();
+        form = TheMainWindow();
     }
     // Runs the event loop until done, as the program idles.
     static bool Until(const std::function<bool()>& done) { return QTest::qWaitFor(done, 20000); }
@@ -140,7 +140,7 @@ TEST_F(OpenFromOutsideTest, ADatabaseDroppedOnTheMainWindowOrAPictureOpens) {
     RunPostedCommands();
     ASSERT_EQ(ImageCaptions(form), SetCaptions(1, 3, 3));
 
-    frmImage* picture = ImageWindows(form).front();
+    ImageWindow* picture = ImageWindows(form).front();
     ASSERT_TRUE(Drop(picture, Files({second}).get()));
     RunPostedCommands();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -3,7 +3,7 @@
 // settled, the grid is computed again and the set holding the open set's
 // first sketch opens in it. And Tile, in whole cells when the windows do
 // not fit side by side.
-#include "mainwindow/form1_fixture.h"
+#include "mainwindow/main_window_fixture.h"
 
 #include <QElapsedTimer>
 #include <QMdiSubWindow>
@@ -25,7 +25,7 @@ void Wait(int ms) {
     while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-class RelayoutTest : public Form1Test {
+class RelayoutTest : public MainWindowFixture {
 protected:
     // 40 sketches viewed in a 3 x 2 grid, paged to the third set (13 to 18).
     void OpenThirdSet() {
@@ -61,7 +61,7 @@ TEST_F(RelayoutTest, MaximisingOpensTheSetOfTheFirstSketchInTheNewGrid) {
     EXPECT_EQ(Captions(), SetCaptions(first, std::min(first + size - 1, 40), 40));
     EXPECT_TRUE(Captions().contains("Image 13/40"));
     // Every window in its cell of the new grid.
-    const std::vector<frmImage*> windows = Images();
+    const std::vector<ImageWindow*> windows = Images();
     const int columns = static_cast<int>(form->Gallery()->Columns);
     for (size_t i = 0; i < windows.size(); ++i) {
         EXPECT_EQ(windows[i]->Left(), PixelsToTwipsX(TwipsToPixelsX(static_cast<int>(i % columns) * 2550))) << i;
@@ -86,7 +86,7 @@ TEST_F(RelayoutTest, TheMultiplierOfTheCommandLineStays) {
 // and a size that holds the same grid opens nothing again.
 TEST_F(RelayoutTest, OnlyASettledNewGridOpensTheSetAgain) {
     OpenThirdSet();
-    const std::vector<frmImage*> before = Images();
+    const std::vector<ImageWindow*> before = Images();
     for (int step = 0; step < 6; ++step) {
         form->resize(form->width() + 40, form->height());
         Wait(60);
@@ -95,7 +95,7 @@ TEST_F(RelayoutTest, OnlyASettledNewGridOpensTheSetAgain) {
     ASSERT_TRUE(Until([&] { return Images() != before; }));
     EXPECT_EQ(form->Gallery()->SetSize, CellsNow());
 
-    const std::vector<frmImage*> settled = Images();
+    const std::vector<ImageWindow*> settled = Images();
     form->resize(form->width() + 2, form->height());
     Wait(400);
     if (form->Gallery()->SetSize == CellsNow()) EXPECT_EQ(Images(), settled) << "the same grid opened again";
@@ -111,7 +111,7 @@ TEST_F(RelayoutTest, TileLaysOutInWholeCellsWhenTheWindowsDoNotFitSideBySide) {
     form->mnuDataItem_Click(DataItem::Open);
     ASSERT_EQ(Images().size(), 18u);
     std::vector<QPoint> grid;
-    for (frmImage* w : Images()) grid.push_back(w->SubWindow()->pos());
+    for (ImageWindow* w : Images()) grid.push_back(w->SubWindow()->pos());
 
     Images().back()->mnuWindowItem_Click(WindowItem::Cascade);
     Images().back()->mnuWindowItem_Click(WindowItem::Tile);
@@ -122,7 +122,7 @@ TEST_F(RelayoutTest, TileLaysOutInWholeCellsWhenTheWindowsDoNotFitSideBySide) {
     }
 
     // Two windows fit side by side: each half the width, the full height.
-    const std::vector<frmImage*> all = Images();
+    const std::vector<ImageWindow*> all = Images();
     for (size_t i = 2; i < all.size(); ++i) all[i]->Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(Images().size(), 2u);

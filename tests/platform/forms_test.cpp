@@ -2,7 +2,7 @@
 // The window half of the platform layer as the main window uses it: the
 // one menu bar shared with the child forms, shortcuts, menu and item
 // states, the window list, arrangements and child placement in twips.
-#include "mainwindow/form1_fixture.h"
+#include "mainwindow/main_window_fixture.h"
 
 #include "platform/twips.h"
 
@@ -56,7 +56,7 @@ QStringList BarCaptions(QMainWindow* w) {
 
 }  // namespace
 
-using FormsTest = Form1Test;
+using FormsTest = MainWindowFixture;
 
 TEST_F(FormsTest, ActiveChildMenusReplaceTheMainMenusInTheOneBar) {
     const QStringList main = {"&Database", "&Tools", "&Window", "&Help"};

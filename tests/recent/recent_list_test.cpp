@@ -4,7 +4,7 @@
 // own commands.
 #include "support/settings_fixture.h"
 
-#include "gallery/frmimage.h"
+#include "gallery/image_window.h"
 #include "platform/msgbox.h"
 
 #include <QAction>
@@ -224,7 +224,7 @@ TEST_F(RecentListTest, NewImageWindowShowsTheListAsItStands) {
     CurrentDatabase = db;
     form->UpdateRecentList();
 
-    auto* image = new frmImage(*form->Gallery());
+    auto* image = new ImageWindow(*form->Gallery());
     for (int i = DataItem::FirstRecent; i <= DataItem::LastRecent; ++i) {
         EXPECT_EQ(image->mnuData->ItemCaption(i), form->mnuData->ItemCaption(i)) << i;
         EXPECT_EQ(image->mnuData->Item(i)->text(), form->mnuData->Item(i)->text()) << i;

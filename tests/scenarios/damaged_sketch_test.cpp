@@ -31,8 +31,8 @@ std::vector<uint8_t> DatabaseWithDamagedSketches(int count, const QList<int>& da
 
 class DamagedSketchScenario : public ScenarioTest {
 protected:
-    frmImage* Window(const QString& caption) const {
-        for (frmImage* f : Images())
+    ImageWindow* Window(const QString& caption) const {
+        for (ImageWindow* f : Images())
             if (f->Caption() == caption) return f;
         return nullptr;
     }
@@ -40,7 +40,7 @@ protected:
     // A click on a window's title bar, as a person brings it to the front.
     Person& ClickTitle(Person& p, const QString& caption) {
         return p.Do("click on the title of " + caption, [this, caption] {
-            frmImage* f = Window(caption);
+            ImageWindow* f = Window(caption);
             if (!f) return;
             // Halfway between the window's top and its picture.
             const int title = f->Sketch->mapTo(f->SubWindow(), QPoint()).y() / 2;
@@ -61,7 +61,7 @@ TEST_F(DamagedSketchScenario, APlaceholderStandsInForTheSketchAndEverySetShows) 
     Start({db}, db);
     auto set = [this](int first, int last) { return SetIsShown(first, last, 20); };
     QString statusAfterView;
-    QPointer<frmImage> fourth;
+    QPointer<ImageWindow> fourth;
     Person p;
     ViewFirstSet(p, 20)
         .Do("the count", [&] { statusAfterView = StatusText(form); })
@@ -102,13 +102,13 @@ TEST_F(DamagedSketchScenario, APlaceholderStandsInForTheSketchAndEverySetShows) 
     ExpectSetShown(13, 18, 20);
     EXPECT_TRUE(form->ButtonEnabled("ToolsPrevSet"));
     EXPECT_TRUE(form->ButtonEnabled("ToolsNextSet"));
-    frmImage* damaged = Window("Image 14/20");
+    ImageWindow* damaged = Window("Image 14/20");
     ASSERT_NE(damaged, nullptr);
     EXPECT_EQ(damaged->Sketch->PlaceholderText(), "Sketch 14 is damaged");
     EXPECT_EQ(ShownToolTip(damaged->Sketch), "Sketch 14");
     EXPECT_EQ(damaged->Left(), 2550);
     EXPECT_EQ(damaged->Top(), 0);
-    for (frmImage* f : Images()) {
+    for (ImageWindow* f : Images()) {
         if (f == damaged) continue;
         EXPECT_FALSE(f->Picture().isNull()) << f->Caption().toStdString();
         EXPECT_TRUE(f->mnuImage->ItemEnabled(ImageItem::Open)) << f->Caption().toStdString();
@@ -129,10 +129,10 @@ TEST_F(ScenarioTest, CascadeKeepsEachWindowsSize) {
     std::vector<QSize> sizes;
     auto noteSizes = [&] {
         sizes.clear();
-        for (frmImage* f : Images()) sizes.push_back(f->SubWindow()->size());
+        for (ImageWindow* f : Images()) sizes.push_back(f->SubWindow()->size());
     };
     auto cascaded = [&] {
-        const std::vector<frmImage*> windows = Images();
+        const std::vector<ImageWindow*> windows = Images();
         for (size_t i = 1; i < windows.size(); ++i)
             if (windows[i]->Top() <= windows[i - 1]->Top() || windows[i]->Left() <= windows[i - 1]->Left())
                 return false;
@@ -141,7 +141,7 @@ TEST_F(ScenarioTest, CascadeKeepsEachWindowsSize) {
     std::vector<QString> problems;
     auto check = [&](const QString& way) {
         return [&, way] {
-            const std::vector<frmImage*> windows = Images();
+            const std::vector<ImageWindow*> windows = Images();
             for (size_t i = 0; i < windows.size() && i < sizes.size(); ++i)
                 if (windows[i]->SubWindow()->size() != sizes[i])
                     problems.push_back(way + ": the size of " + windows[i]->Caption());

@@ -13,7 +13,7 @@ namespace {
 const char* const kNoImages = "No images extracted from database because of an error.";
 
 // The Database menu of the active image window, then one of its items.
-Person& FromImageWindowDatabaseMenu(Person& p, Form1* form, Qt::Key item) {
+Person& FromImageWindowDatabaseMenu(Person& p, MainWindow* form, Qt::Key item) {
     return p.Press(form, Qt::Key_D, Qt::AltModifier).PressInMenu(item);
 }
 
@@ -113,7 +113,7 @@ TEST_F(ScenarioTest, OpenFromAnImageWindowMenuShowsTheChosenDatabase) {
     const QString second = Database("other/DiddleBugDB.pdb", 4);
     Start({first}, first);
 
-    QPointer<frmImage> old;
+    QPointer<ImageWindow> old;
     Person p;
     ViewFirstSet(p, 8)
         .Do("remember a window", [&] { old = Images().back(); });
@@ -136,7 +136,7 @@ TEST_F(ScenarioTest, ViewFromAnImageWindowMenuExtractsTheDatabaseAgain) {
     const QString db = Database("palm/diddlebugdb.pdb", 8);
     Start({db}, db);
 
-    QPointer<frmImage> old;
+    QPointer<ImageWindow> old;
     Person p;
     ViewFirstSet(p, 8)
         .Do("remember a window", [&] { old = Images().back(); })

@@ -30,7 +30,7 @@ TEST_F(ScenarioTest, PageUpAndPageDownPageWhenPreviousAndNextMay) {
 TEST_F(ScenarioTest, CtrlPlusCtrlMinusAndCtrlWheelZoomTheActivePicture) {
     const QString db = Database("palm/diddlebugdb.pdb", 8);
     Start({db}, db);
-    QPointer<frmImage> active;
+    QPointer<ImageWindow> active;
     float designed = 0;
     std::vector<float> widths;
     auto note = [&] { widths.push_back(active ? active->Sketch->Width() : -1); };
@@ -44,7 +44,7 @@ TEST_F(ScenarioTest, CtrlPlusCtrlMinusAndCtrlWheelZoomTheActivePicture) {
     Person p;
     ViewFirstSet(p, 8)
         .Do("the active picture", [&] {
-            active = qobject_cast<frmImage*>(form->ActiveForm());
+            active = qobject_cast<ImageWindow*>(form->ActiveForm());
             designed = active->Sketch->Width();
             note();
         })
@@ -65,13 +65,13 @@ TEST_F(ScenarioTest, CtrlPlusCtrlMinusAndCtrlWheelZoomTheActivePicture) {
     ASSERT_TRUE(p.Play()) << p.Failure().toStdString();
     EXPECT_GT(designed, 0);
     ASSERT_TRUE(active);
-    EXPECT_EQ(active, qobject_cast<frmImage*>(form->ActiveForm())) << "the same window throughout";
+    EXPECT_EQ(active, qobject_cast<ImageWindow*>(form->ActiveForm())) << "the same window throughout";
 }
 
 TEST_F(ScenarioTest, TheKeysDoNothingWhileTheirCommandsAreDisabled) {
     const QString db = Database("palm/diddlebugdb.pdb", 12);
     Start({db}, db);
-    QPointer<frmImage> active;
+    QPointer<ImageWindow> active;
     float before = 0;
     Person p;
     ViewFirstSet(p, 12)
@@ -86,7 +86,7 @@ TEST_F(ScenarioTest, TheKeysDoNothingWhileTheirCommandsAreDisabled) {
             return StatusText(form) == "Error while loading extracted image 9.";
         })
         .Do("the active picture", [&] {
-            active = qobject_cast<frmImage*>(form->ActiveForm());
+            active = qobject_cast<ImageWindow*>(form->ActiveForm());
             before = active ? active->Sketch->Width() : -1;
         })
         // Its Tools menu is disabled now: zoom and paging keys do nothing.

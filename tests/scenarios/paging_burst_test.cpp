@@ -48,7 +48,7 @@ protected:
     }
 
     // Image windows alive, closed ones that are not deleted yet included.
-    size_t ImageWindowsAlive() const { return form->findChildren<frmImage*>().size(); }
+    size_t ImageWindowsAlive() const { return form->findChildren<ImageWindow*>().size(); }
 
     QStringList activated;
 };
@@ -77,14 +77,14 @@ TEST_F(PagingBurst, TwentyPageDownsGoToTheLastSetAndOnePageUpLeavesIt) {
 }
 
 TEST_F(PagingBurst, KeysAndButtonsMixedAddUpAndPressesBackChangeNothing) {
-    std::vector<QPointer<frmImage>> before;
+    std::vector<QPointer<ImageWindow>> before;
     Person p;
     p.Press(form, Qt::Key_V, Qt::ControlModifier)
         .WaitUntil("the first set", Set(1, 3))
         .Press(form, Qt::Key_F8)
         .WaitUntil("images 4 to 6", Set(4, 6))
         .Do("the second set's windows", [&] {
-            for (frmImage* f : Images()) before.emplace_back(f);
+            for (ImageWindow* f : Images()) before.emplace_back(f);
             activated.clear();
         });
     // On and back again: the same set, so nothing closes or opens.
@@ -107,7 +107,7 @@ TEST_F(PagingBurst, KeysAndButtonsMixedAddUpAndPressesBackChangeNothing) {
     CommandsRun(p);
     ASSERT_TRUE(p.Play()) << p.Failure().toStdString();
     ExpectSetShown(7, 9, 9);
-    for (const QPointer<frmImage>& f : before) EXPECT_TRUE(f.isNull()) << "closed and freed";
+    for (const QPointer<ImageWindow>& f : before) EXPECT_TRUE(f.isNull()) << "closed and freed";
     EXPECT_EQ(ImageWindowsAlive(), 3u);
     EXPECT_EQ(activated, SetCaptions(7, 9, 9)) << "images 1 to 3 never shown";
 }

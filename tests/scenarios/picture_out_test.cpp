@@ -17,7 +17,7 @@ namespace {
 
 QImage Grey(const QImage& image) { return image.convertToFormat(QImage::Format_Grayscale8); }
 
-frmImage* Active(Form1* form) { return qobject_cast<frmImage*>(form->ActiveForm()); }
+ImageWindow* Active(MainWindow* form) { return qobject_cast<ImageWindow*>(form->ActiveForm()); }
 
 // A high-resolution sketch: what is shown is half its size, what goes out
 // is all of it.

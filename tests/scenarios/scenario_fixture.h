@@ -18,8 +18,8 @@
 #include <map>
 
 // The toolbar button a person clicks.
-inline std::function<QWidget*()> ToolbarButton(Form1* form, const QString& key) {
-    QPointer<Form1> f = form;
+inline std::function<QWidget*()> ToolbarButton(MainWindow* form, const QString& key) {
+    QPointer<MainWindow> f = form;
     return [f, key]() -> QWidget* {
         return f ? f->Toolbar->widgetForAction(f->Toolbar->Button(key)) : nullptr;
     };

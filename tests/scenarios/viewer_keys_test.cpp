@@ -11,7 +11,7 @@
 
 namespace {
 
-QString SetFieldText(Form1* form) {
+QString SetFieldText(MainWindow* form) {
     return form && !form->SetField->isHidden() ? form->SetField->text() : QStringLiteral("<hidden>");
 }
 
@@ -120,7 +120,7 @@ TEST_F(ScenarioTest, FindAndGoToByTheirKeys) {
     const QString db = WriteDatabase("palm/diddlebugdb.pdb", fixtures::MakeDiddleBugDB(sketches));
     Start({db}, db);
     auto active = [this] {
-        auto* f = qobject_cast<frmImage*>(form->ActiveForm());
+        auto* f = qobject_cast<ImageWindow*>(form->ActiveForm());
         return f ? f->ImageNumber() : 0;
     };
     Person p;

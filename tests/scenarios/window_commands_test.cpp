@@ -13,7 +13,7 @@ namespace {
 // How a person gives a command: steps added to a Person.
 struct Way {
     const char* name;
-    std::function<void(Person&, Form1*)> give;
+    std::function<void(Person&, MainWindow*)> give;
 };
 void PrintTo(const Way& w, std::ostream* os) { *os << w.name; }
 std::string WayName(const ::testing::TestParamInfo<Way>& info) { return info.param.name; }
@@ -40,11 +40,11 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, CloseAllTest,
     ::testing::Values(
         Way{"WindowMenu",
-            [](Person& p, Form1* form) {
+            [](Person& p, MainWindow* form) {
                 p.Press(form, Qt::Key_W, Qt::AltModifier).PressInMenu(Qt::Key_A);
             }},
         Way{"Toolbar",
-            [](Person& p, Form1* form) {
+            [](Person& p, MainWindow* form) {
                 p.Click(ToolbarButton(form, "WindCloseAll"), "Close All Windows");
             }}),
     WayName);
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, ExitTest,
     ::testing::Values(
         Way{"ImageWindowDatabaseMenu",
-            [](Person& p, Form1* form) {
+            [](Person& p, MainWindow* form) {
                 // "&Export All Sketches..." shares the E: the second E is Exit.
                 p.Press(form, Qt::Key_D, Qt::AltModifier)
                     .PressInMenu(Qt::Key_E)
@@ -79,10 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
                     .PressInMenu(Qt::Key_Return);
             }},
         Way{"Shortcut",
-            [](Person& p, Form1* form) { p.Press(form, Qt::Key_E, Qt::ControlModifier); }},
-        Way{"CtrlQ", [](Person& p, Form1* form) { p.Press(form, Qt::Key_Q, Qt::ControlModifier); }},
+            [](Person& p, MainWindow* form) { p.Press(form, Qt::Key_E, Qt::ControlModifier); }},
+        Way{"CtrlQ", [](Person& p, MainWindow* form) { p.Press(form, Qt::Key_Q, Qt::ControlModifier); }},
         Way{"Toolbar",
-            [](Person& p, Form1* form) { p.Click(ToolbarButton(form, "DataExit"), "Exit Skribbon"); }}),
+            [](Person& p, MainWindow* form) { p.Click(ToolbarButton(form, "DataExit"), "Exit Skribbon"); }}),
     WayName);
 
 TEST_F(ScenarioTest, PagingFromTheToolsMenuTheKeyboardAndTheToolbar) {
@@ -105,7 +105,7 @@ TEST_F(ScenarioTest, PagingFromTheToolsMenuTheKeyboardAndTheToolbar) {
     ExpectSetShown(1, 6, 14);
     EXPECT_FALSE(form->ButtonEnabled("ToolsPrevSet"));
     EXPECT_TRUE(form->ButtonEnabled("ToolsNextSet"));
-    for (frmImage* f : Images()) {
+    for (ImageWindow* f : Images()) {
         EXPECT_FALSE(f->mnuTools->ItemEnabled(ToolsItem::PreviousImages)) << f->Caption().toStdString();
         EXPECT_TRUE(f->mnuTools->ItemEnabled(ToolsItem::NextImages)) << f->Caption().toStdString();
     }
@@ -114,7 +114,7 @@ TEST_F(ScenarioTest, PagingFromTheToolsMenuTheKeyboardAndTheToolbar) {
 TEST_F(ScenarioTest, ThePictureOpensOnADoubleClickAndViewsFromItsPopupMenu) {
     const QString db = Database("palm/diddlebugdb.pdb", 8);
     Start({db}, db);
-    QPointer<frmImage> third;
+    QPointer<ImageWindow> third;
     Person p;
     ViewFirstSet(p, 8)
         .Do("find image 3", [&] { third = Images().at(2); })

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The image windows a main window shows, as a test reads them.
 #pragma once
-#include "gallery/frmimage.h"
-#include "mainwindow/form1.h"
+#include "gallery/image_window.h"
+#include "mainwindow/main_window.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,17 +10,17 @@
 #include <vector>
 
 // The open image windows, in opening order.
-inline std::vector<frmImage*> ImageWindows(const Form1* form) {
-    std::vector<frmImage*> out;
+inline std::vector<ImageWindow*> ImageWindows(const MainWindow* form) {
+    std::vector<ImageWindow*> out;
     if (!form) return out;
     for (MdiChildForm* f : form->ChildForms())
-        if (auto* image = qobject_cast<frmImage*>(f)) out.push_back(image);
+        if (auto* image = qobject_cast<ImageWindow*>(f)) out.push_back(image);
     return out;
 }
 
-inline QStringList ImageCaptions(const Form1* form) {
+inline QStringList ImageCaptions(const MainWindow* form) {
     QStringList out;
-    for (frmImage* f : ImageWindows(form)) out << f->Caption();
+    for (ImageWindow* f : ImageWindows(form)) out << f->Caption();
     return out;
 }
 

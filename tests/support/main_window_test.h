@@ -6,8 +6,8 @@
 // current folder and the default locale that a test may have changed.
 #pragma once
 #include "app/globals.h"
-#include "gallery/frmimage.h"
-#include "mainwindow/form1.h"
+#include "gallery/image_window.h"
+#include "mainwindow/main_window.h"
 #include "pdbwriter/pdb_writer.h"
 #include "platform/files.h"
 #include "platform/menus.h"
@@ -77,14 +77,14 @@ public:
 
     // The main window's load, as the start-up runs it.
     void Load() {
-        ShowForm1();
+        ShowMainWindow();
         TakeForm();
     }
 
     // The main window as a test holds it, once the event loop has run what
     // the load left for it, with every status text it shows from then on.
     void TakeForm() {
-        form = TheForm1();
+        form = TheMainWindow();
         QCoreApplication::processEvents();  // as the event loop would before a command
         QObject::connect(form->StatusBar, &SimpleStatusBar::SimpleTextSet, form.data(),
                          [this](const QString& t) { statuses << t; });
@@ -151,7 +151,7 @@ public:
         ASSERT_EQ(form->mdiArea()->viewport()->size(), want) << "inner area";
     }
 
-    std::vector<frmImage*> Images() const { return ImageWindows(form); }
+    std::vector<ImageWindow*> Images() const { return ImageWindows(form); }
     QStringList Captions() const { return ImageCaptions(form); }
 
     // What every failure exit of an extraction leaves.
@@ -178,6 +178,6 @@ public:
     QLocale locale;
     TestSeam seam;
     std::unique_ptr<SeamGuard> guard;
-    QPointer<Form1> form;
+    QPointer<MainWindow> form;
     QStringList statuses;
 };

@@ -3,7 +3,7 @@
 // store, the built converter and interpreter, a work directory of its own.
 #pragma once
 #include "app/globals.h"
-#include "mainwindow/form1.h"
+#include "mainwindow/main_window.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -45,7 +45,7 @@ inline void UseBuiltTools(const QString& folder,
 inline void RunPostedCommands() { QCoreApplication::processEvents(); }
 
 // Closes the main window for good, as the end of a test must.
-inline void DeleteMainWindow(Form1* form) {
+inline void DeleteMainWindow(MainWindow* form) {
     delete form;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

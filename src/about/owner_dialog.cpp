@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "about/frmowner.h"
+#include "about/owner_dialog.h"
 
 #include "about/placement.h"
 #include "app/globals.h"
@@ -13,7 +13,7 @@
 // registered before its first use.
 static void LoadOwnerPicture() { Q_INIT_RESOURCE(about); }
 
-frmOwner::frmOwner(QWidget* aboutBox)
+OwnerDialog::OwnerDialog(QWidget* aboutBox)
     : QDialog(aboutBox, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowCloseButtonHint),
       aboutBox_(aboutBox) {
@@ -31,11 +31,11 @@ frmOwner::frmOwner(QWidget* aboutBox)
     Form_Load();
 }
 
-void frmOwner::Form_Load() { PlaceBox(this, aboutBox_, QSize(kWidthTwips, kHeightTwips)); }
+void OwnerDialog::Form_Load() { PlaceBox(this, aboutBox_, QSize(kWidthTwips, kHeightTwips)); }
 
-void frmOwner::Image1_Click() { close(); }
+void OwnerDialog::Image1_Click() { close(); }
 
-bool frmOwner::eventFilter(QObject* watched, QEvent* event) {
+bool OwnerDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Image1 && event->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && Image1->rect().contains(mouse->position().toPoint())) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "about/frmabout.h"
+#include "about/about_dialog.h"
 
-#include "about/frmowner.h"
+#include "about/owner_dialog.h"
 #include "about/placement.h"
 #include "build_settings.h"
 #include "app/globals.h"
@@ -59,7 +59,7 @@ bool IsClick(QObject* watched, QEvent* event) {
 
 }  // namespace
 
-frmAbout::frmAbout(QWidget* mainWindow)
+AboutDialog::AboutDialog(QWidget* mainWindow)
     : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowCloseButtonHint),
       mainWindow_(mainWindow) {
@@ -104,28 +104,28 @@ frmAbout::frmAbout(QWidget* mainWindow)
     Form_Load();
 }
 
-void frmAbout::Form_Load() { PlaceBox(this, mainWindow_, QSize(kWidthTwips, kHeightTwips)); }
+void AboutDialog::Form_Load() { PlaceBox(this, mainWindow_, QSize(kWidthTwips, kHeightTwips)); }
 
-void frmAbout::OK_Click() { close(); }
+void AboutDialog::OK_Click() { close(); }
 
-void frmAbout::OK_KeyPress(QChar KeyAscii) {
+void AboutDialog::OK_KeyPress(QChar KeyAscii) {
     // Only the capital letter counts.
     if (KeyAscii != TriggerLetter()) return;
-    frmOwner owner(this);
+    OwnerDialog owner(this);
     owner.exec();
 }
 
-void frmAbout::LabelLink_Click() {
+void AboutDialog::LabelLink_Click() {
     OpenWithDesktop(this, QStringLiteral("Open"), WebPage());
 }
 
-void frmAbout::LabelMail_Click() {
+void AboutDialog::LabelMail_Click() {
     OpenWithDesktop(this, QStringLiteral("Open"),
                     QStringLiteral("mailto:") + ContactName() + QStringLiteral(" <") +
                         ContactEmail() + QStringLiteral(">"));
 }
 
-void frmAbout::keyPressEvent(QKeyEvent* event) {
+void AboutDialog::keyPressEvent(QKeyEvent* event) {
     // Esc presses OK, as Enter does.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
@@ -135,7 +135,7 @@ void frmAbout::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
+bool AboutDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == OK && event->type() == QEvent::KeyPress) {
         const QString text = static_cast<QKeyEvent*>(event)->text();
         if (text.size() == 1) OK_KeyPress(text.front());

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// frmImage: the child window that shows one picture, an extracted sketch
+// ImageWindow: the child window that shows one picture, an extracted sketch
 // of the current set or a bitmap loaded alone. It carries its own menu
 // bar, handles its image, zoom and window commands and forwards the
 // database, help and set commands to the gallery's host, the main window.
@@ -16,13 +16,13 @@ class QMimeData;
 class GalleryHost;
 class Menu;
 
-class frmImage : public MdiChildForm {
+class ImageWindow : public MdiChildForm {
     Q_OBJECT
 public:
     // Loads the window inside the gallery's frame (hidden, one grid cell in
     // size, the recent items copied); ShowChild() shows it.
-    explicit frmImage(Gallery& gallery);
-    ~frmImage() override;
+    explicit ImageWindow(Gallery& gallery);
+    ~ImageWindow() override;
 
     // Reads a picture file; a null image when it cannot be read as one.
     static QImage LoadPicture(const QString& path);

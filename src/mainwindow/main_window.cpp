@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mainwindow/form1.h"
+#include "mainwindow/main_window.h"
 
 #include "about/help.h"
 #include "app/command_line.h"
@@ -48,7 +48,7 @@
 
 namespace {
 
-QPointer<Form1> theForm1;
+QPointer<MainWindow> theMainWindow;
 
 // A later start's file that came before the main window was up.
 QString handedBeforeShow;
@@ -144,8 +144,8 @@ constexpr int kSizeSettleMs = 200;
 
 }  // namespace
 
-Form1::Form1(QWidget* parent) : MdiFrame(parent) {
-    setObjectName("Form1");
+MainWindow::MainWindow(QWidget* parent) : MdiFrame(parent) {
+    setObjectName("MainWindow");
     setAttribute(Qt::WA_DeleteOnClose);
     setAcceptDrops(true);
     setWindowTitle(kTitle);
@@ -176,9 +176,9 @@ Form1::Form1(QWidget* parent) : MdiFrame(parent) {
     UnloadOnSessionEnd(this);
 }
 
-Form1::~Form1() = default;
+MainWindow::~MainWindow() = default;
 
-void Form1::createMenus() {
+void MainWindow::createMenus() {
     mnuData = AddMenu(MenuName(MenuKind::Data), MenuCaption(MenuKind::Data));
     AddMenuItems(mnuData, MenuKind::Data, InMainWindow);
     mnuData->Click = [this](int Index) { mnuDataItem_Click(Index); };
@@ -196,7 +196,7 @@ void Form1::createMenus() {
     mnuHelp->Click = [this](int Index) { mnuHelpItem_Click(Index); };
 }
 
-void Form1::createToolbar() {
+void MainWindow::createToolbar() {
     Toolbar = new KeyedToolbar("Toolbar", this);
     for (const CommandRow* row : ToolbarCommands()) {
         if (row->newGroup) Toolbar->AddSeparator();
@@ -207,10 +207,10 @@ void Form1::createToolbar() {
     Toolbar->setIconSize(QSize(ToolbarPictureSize, ToolbarPictureSize));
     Toolbar->setFixedHeight(height);
     addToolBar(Qt::TopToolBarArea, Toolbar);
-    connect(Toolbar, &KeyedToolbar::ButtonClick, this, &Form1::Toolbar_ButtonClick);
+    connect(Toolbar, &KeyedToolbar::ButtonClick, this, &MainWindow::Toolbar_ButtonClick);
 }
 
-void Form1::createBottomStrip() {
+void MainWindow::createBottomStrip() {
     BoxBottom = new QWidget(this);
     BoxBottom->setObjectName("BoxBottom");
     BoxBottom->setFixedHeight(TwipsToPixelsY(kBoxBottomHeight));
@@ -244,7 +244,7 @@ void Form1::createBottomStrip() {
 
 // --- Load, resize, unload --------------------------------------------------
 
-void Form1::Form_Load() {
+void MainWindow::Form_Load() {
     // 1, 2: the recent list, and the last database when its file is there.
     LoadRecentList();
     RestoreLastDatabase();
@@ -267,12 +267,12 @@ void Form1::Form_Load() {
 
 // --- The recent list ----------------------------------------------------------
 
-void Form1::LoadRecentList() {
+void MainWindow::LoadRecentList() {
     recentList_.Load();
     ShowRecentList();
 }
 
-void Form1::RestoreLastDatabase() {
+void MainWindow::RestoreLastDatabase() {
     CurrentDatabase = StoredLastDatabase();
     if (!CurrentDatabase.isEmpty() && !Dir(CurrentDatabase, Lookup::WithHidden).isEmpty()) {
         setWindowTitle(PlainTitle(kTitle + " - [" + CurrentDatabase + "]"));
@@ -285,7 +285,7 @@ void Form1::RestoreLastDatabase() {
     EnterNothingToViewState(this);
 }
 
-void Form1::UpdateRecentList() {
+void MainWindow::UpdateRecentList() {
     // A name that is no text cannot be stored as text: it stays unlisted,
     // and the stored values keep theirs.
     if (IsStandIn(CurrentDatabase)) return;
@@ -296,7 +296,7 @@ void Form1::UpdateRecentList() {
 
 // The Database items 11 to 15 made from the list. An empty slot keeps its
 // item, hidden (only an edited store leaves a gap between entries).
-void Form1::ShowRecentList() {
+void MainWindow::ShowRecentList() {
     const QStringList& paths = recentList_.Paths();
     for (int slot = 0; slot < RecentList::kSlots; ++slot) {
         const int item = DataItem::FirstRecent + slot;
@@ -311,7 +311,7 @@ void Form1::ShowRecentList() {
     mnuData->SetItemEnabled(DataItem::FirstRecent, !empty);
 }
 
-void Form1::Form_Resize() {
+void MainWindow::Form_Resize() {
     const int W = Width();
     const bool maximized = WindowState() == Qt::WindowMaximized;
     // Maximised, the size grip is not drawn and the bar reaches further.
@@ -325,7 +325,7 @@ void Form1::Form_Resize() {
     ProgressBar->resize(TwipsToPixelsX(width), ProgressBar->height());
 }
 
-void Form1::ShowProgress(bool working) {
+void MainWindow::ShowProgress(bool working) {
     working_ = working;
     Form_Resize();
 }
@@ -333,7 +333,7 @@ void Form1::ShowProgress(bool working) {
 // While work runs the status text has its designed width and the progress
 // bar the rest; otherwise the text has the bar's room too, so that a long
 // closing text ("...exported to /home/...") can be read.
-void Form1::ShowStatusRoom() {
+void MainWindow::ShowStatusRoom() {
     ProgressBar->setVisible(working_);
     SetField->setVisible(!working_ && !SetField->text().isEmpty());
     const int barEnd = Width() - (WindowState() == Qt::WindowMaximized ? 120 : 375);
@@ -341,25 +341,25 @@ void Form1::ShowStatusRoom() {
     StatusBar->resize(TwipsToPixelsX(width), StatusBar->height());
 }
 
-void Form1::resizeEvent(QResizeEvent* event) {
+void MainWindow::resizeEvent(QResizeEvent* event) {
     MdiFrame::resizeEvent(event);
     Form_Resize();
     if (sizeSettled_) sizeSettled_->start();
 }
 
-void Form1::changeEvent(QEvent* event) {
+void MainWindow::changeEvent(QEvent* event) {
     MdiFrame::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) Form_Resize();
 }
 
-void Form1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     Form_Unload();
     MdiFrame::closeEvent(event);
 }
 
 // --- Menus and toolbar -------------------------------------------------------
 
-void Form1::mnuDataItem_Click(int Index) {
+void MainWindow::mnuDataItem_Click(int Index) {
     switch (Index) {
     case DataItem::Open: {
         SelectedFile = ShowOpenDialog(QString(), DatabaseFolder(CurrentDatabase), DatabaseFilters());
@@ -395,7 +395,7 @@ void Form1::mnuDataItem_Click(int Index) {
     }
 }
 
-void Form1::OpenFromOutside(const QString& path) {
+void MainWindow::OpenFromOutside(const QString& path) {
     BringToFront(this);
     if (path.isEmpty()) return;
     const bool waiting = !handedFile_.isEmpty();
@@ -403,14 +403,14 @@ void Form1::OpenFromOutside(const QString& path) {
     if (!waiting) WhenPainted(this, [this] { OpenHandedFile(); });
 }
 
-void Form1::OpenHandedFile() {
+void MainWindow::OpenHandedFile() {
     // Later starts that queued up while a long command ran: the latest counts.
     TakeArrivedHandOvers();
     const QString path = std::exchange(handedFile_, QString());
     if (!path.isEmpty()) OpenDatabaseFile(path);
 }
 
-void Form1::OpenDatabaseFile(const QString& path) {
+void MainWindow::OpenDatabaseFile(const QString& path) {
     // The content decides, before anything changes: a refused file leaves
     // the windows, the caption, the recent list and the commands as they are.
     const sk::palm::FileLook look = LookAtDatabase(path);
@@ -425,11 +425,11 @@ void Form1::OpenDatabaseFile(const QString& path) {
     ExtractDatabase();
 }
 
-void Form1::dragEnterEvent(QDragEnterEvent* event) {
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
     if (!DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
-void Form1::dropEvent(QDropEvent* event) {
+void MainWindow::dropEvent(QDropEvent* event) {
     const QString path = DroppedFile(event->mimeData());
     if (path.isEmpty()) return;
     event->acceptProposedAction();
@@ -443,11 +443,11 @@ QString StartDatabase(const QStringList& arguments) {
     return file.isEmpty() ? QString() : QFileInfo(file).absoluteFilePath();
 }
 
-void Form1::mnuWindowItem_Click(int Index) {
+void MainWindow::mnuWindowItem_Click(int Index) {
     if (Index == WindowItem::FullScreen) ToggleFullScreen();
 }
 
-void Form1::ToggleFullScreen() {
+void MainWindow::ToggleFullScreen() {
     if (isFullScreen()) {
         setWindowState(windowState() & ~Qt::WindowFullScreen);
         beforeFullScreen_.reset();
@@ -457,17 +457,17 @@ void Form1::ToggleFullScreen() {
     setWindowState(windowState() | Qt::WindowFullScreen);
 }
 
-void Form1::ShowOpenSet(int set, int sets) {
+void MainWindow::ShowOpenSet(int set, int sets) {
     SetField->setText(set > 0 ? "Set " + QString::number(set) + " of " + QString::number(sets) : QString());
     ShowStatusRoom();
 }
 
-void Form1::mnuHelpItem_Click(int Index) {
+void MainWindow::mnuHelpItem_Click(int Index) {
     if (Index == HelpItem::Documentation) ShowDocumentation();
     else if (Index == HelpItem::About) ShowAboutBox(this);
 }
 
-void Form1::Toolbar_ButtonClick(const QString& Key) {
+void MainWindow::Toolbar_ButtonClick(const QString& Key) {
     const CommandRow* row = ToolbarCommand(Key);
     if (!row) return;
     if (!RunsOnImageWindow(*row)) {
@@ -489,22 +489,22 @@ void Form1::Toolbar_ButtonClick(const QString& Key) {
 
 // --- Accessors -----------------------------------------------------------------
 
-void Form1::SetStatusText(const QString& text) { StatusBar->SetSimpleText(text); }
-bool Form1::ButtonEnabled(const QString& Key) const { return Toolbar->ButtonEnabled(Key); }
-void Form1::SetButtonEnabled(const QString& Key, bool enabled) {
+void MainWindow::SetStatusText(const QString& text) { StatusBar->SetSimpleText(text); }
+bool MainWindow::ButtonEnabled(const QString& Key) const { return Toolbar->ButtonEnabled(Key); }
+void MainWindow::SetButtonEnabled(const QString& Key, bool enabled) {
     Toolbar->SetButtonEnabled(Key, enabled);
 }
-int Form1::StatusBarWidth() const { return PixelsToTwipsX(StatusBar->width()); }
+int MainWindow::StatusBarWidth() const { return PixelsToTwipsX(StatusBar->width()); }
 
 // --- The one main window ----------------------------------------------------------
 
-Form1* TheForm1() {
-    if (!theForm1) theForm1 = new Form1;
-    return theForm1;
+MainWindow* TheMainWindow() {
+    if (!theMainWindow) theMainWindow = new MainWindow;
+    return theMainWindow;
 }
 
-void ShowForm1() {
-    Form1* f = TheForm1();
+void ShowMainWindow() {
+    MainWindow* f = TheMainWindow();
     if (f->loaded_) {
         f->show();
         return;
@@ -520,8 +520,8 @@ void ShowForm1() {
 }
 
 void TakeHandOver(const QString& path) {
-    if (theForm1 && theForm1->loaded_) {
-        theForm1->OpenFromOutside(path);
+    if (theMainWindow && theMainWindow->loaded_) {
+        theMainWindow->OpenFromOutside(path);
         return;
     }
     for (QWidget* w : QApplication::topLevelWidgets())

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// frmOwner: the owner picture, opened from the About box by the trigger
+// OwnerDialog: the owner picture, opened from the About box by the trigger
 // letter. A click on the picture closes it.
 #pragma once
 #include <QDialog>
 
 class QLabel;
 
-class frmOwner : public QDialog {
+class OwnerDialog : public QDialog {
     Q_OBJECT
 public:
     // Placed from aboutBox, as the About box is from the main window.
-    explicit frmOwner(QWidget* aboutBox);
+    explicit OwnerDialog(QWidget* aboutBox);
 
     void Form_Load();
     void Image1_Click();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// frmAbout: Skribbon's name and version, the maker's web page and mail
+// AboutDialog: Skribbon's name and version, the maker's web page and mail
 // address as links, and the owner picture behind the trigger letter.
 #pragma once
 #include <QChar>
@@ -8,11 +8,11 @@
 class QLabel;
 class QPushButton;
 
-class frmAbout : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
     // Placed from mainWindow (see Form_Load).
-    explicit frmAbout(QWidget* mainWindow);
+    explicit AboutDialog(QWidget* mainWindow);
 
     // --- Handlers -------------------------------------------------------
     void Form_Load();

@@ -61,7 +61,7 @@ const std::vector<DesignedMenu> kMenus = {
       {HelpItem::About, "&About Skribbon...", ""}}},
 };
 
-class ImageWindow : public GalleryTest {
+class ImageWindowTest : public GalleryTest {
 protected:
     void SetUp() override {
         GalleryTest::SetUp();
@@ -79,7 +79,7 @@ protected:
     }
 
     // Load Single Image from `from`, answering the dialog with `path`.
-    frmImage* LoadSingle(frmImage* from, const QString& path) {
+    ImageWindow* LoadSingle(ImageWindow* from, const QString& path) {
         const size_t before = Images().size();
         seam.dialogAnswers.push_back(path);
         from->mnuTools->Choose(ToolsItem::LoadSingleImage);
@@ -88,9 +88,9 @@ protected:
     }
 };
 
-TEST_F(ImageWindow, MenusCarryEveryItemCaptionAndShortcut) {
+TEST_F(ImageWindowTest, MenusCarryEveryItemCaptionAndShortcut) {
     Extract(1);
-    frmImage* f = Images().front();
+    ImageWindow* f = Images().front();
     ASSERT_EQ(f->Menus().size(), kMenus.size());
     for (size_t m = 0; m < kMenus.size(); ++m) {
         Menu* menu = f->Menus()[m];
@@ -117,7 +117,7 @@ TEST_F(ImageWindow, MenusCarryEveryItemCaptionAndShortcut) {
     EXPECT_EQ(WindowListCaptions(f->mnuWindow), QStringList{"&1 Image 1/1"});
 }
 
-TEST_F(ImageWindow, CopiesTheRecentListOnceWhenItLoads) {
+TEST_F(ImageWindowTest, CopiesTheRecentListOnceWhenItLoads) {
     SaveSetting("Skribbon", "Settings", "RecDiddleBase_01", "/data/a/diddlebugdb.pdb");
     SaveSetting("Skribbon", "Settings", "RecDiddleBase_02", "/data/b/diddledb.pdb");
     form->LoadRecentList();
@@ -126,7 +126,7 @@ TEST_F(ImageWindow, CopiesTheRecentListOnceWhenItLoads) {
     // The extraction put its database at the head of the list; take the
     // captions as they are now.
     const QString first = form->mnuData->ItemCaption(RecentItem(1));
-    frmImage* f = Images().front();
+    ImageWindow* f = Images().front();
     for (int i = DataItem::FirstRecent; i <= DataItem::LastRecent; ++i) {
         EXPECT_EQ(f->mnuData->ItemCaption(i), form->mnuData->ItemCaption(i)) << i;
         const bool empty = form->mnuData->ItemCaption(i).size() == 3;
@@ -143,7 +143,7 @@ TEST_F(ImageWindow, CopiesTheRecentListOnceWhenItLoads) {
     EXPECT_FALSE(f->mnuData->ItemVisible(RecentItem(4)));
 }
 
-TEST_F(ImageWindow, HidesEmptyRecentEntriesOnly) {
+TEST_F(ImageWindowTest, HidesEmptyRecentEntriesOnly) {
     Extract(1);
     // Slot 3 as stored: only an empty one hides.
     const std::vector<std::pair<QString, bool>> cases = {
@@ -151,16 +151,16 @@ TEST_F(ImageWindow, HidesEmptyRecentEntriesOnly) {
     for (const auto& [path, visible] : cases) {
         SaveSetting("Skribbon", "Settings", "RecDiddleBase_03", path);
         form->LoadRecentList();
-        auto* f = new frmImage(*form->Gallery());
+        auto* f = new ImageWindow(*form->Gallery());
         EXPECT_EQ(f->mnuData->ItemCaption(RecentItem(3)), "&3 " + path);
         EXPECT_EQ(f->mnuData->ItemVisible(RecentItem(3)), visible) << path.toStdString();
         f->Unload();
     }
 }
 
-TEST_F(ImageWindow, ForwardsDatabaseAndSetCommandsToTheMainWindow) {
+TEST_F(ImageWindowTest, ForwardsDatabaseAndSetCommandsToTheMainWindow) {
     Extract(1);
-    frmImage* f = Images().front();
+    ImageWindow* f = Images().front();
     f->mnuData->Choose(DataLine::BeforeRecent);
     f->mnuData->Choose(DataLine::BeforeExit);
     EXPECT_TRUE(seam.dialogs.empty()) << "separators do nothing";
@@ -177,7 +177,7 @@ struct ZoomRun {
     std::vector<float> widths;
 };
 
-ZoomRun ZoomUntilStuck(frmImage* f, int index) {
+ZoomRun ZoomUntilStuck(ImageWindow* f, int index) {
     ZoomRun run;
     for (int i = 0; i < 20; ++i) {
         const float before = f->Sketch->Width();
@@ -192,13 +192,13 @@ ZoomRun ZoomUntilStuck(frmImage* f, int index) {
     return run;
 }
 
-class Zoom : public ImageWindow, public ::testing::WithParamInterface<int> {};
+class Zoom : public ImageWindowTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(Zoom, StopsAtTheLimits) {
     // Pictures whose image control starts at 2400 (the picture plus its
     // border) and at 2430 twips wide.
     Extract(1);
-    frmImage* sketch = LoadSingle(Images().front(), WritePicture("pics/p.bmp", GetParam(), GetParam()));
+    ImageWindow* sketch = LoadSingle(Images().front(), WritePicture("pics/p.bmp", GetParam(), GetParam()));
     ASSERT_NE(sketch, nullptr);
     const float start = sketch->Sketch->Width();
     EXPECT_EQ(start, PixelsToTwipsX(GetParam() + 2));
@@ -226,9 +226,9 @@ TEST_P(Zoom, StopsAtTheLimits) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, Zoom, ::testing::Values(158, 160));
 
-TEST_F(ImageWindow, ZoomDoesNothingUnlessTheWindowIsNormal) {
+TEST_F(ImageWindowTest, ZoomDoesNothingUnlessTheWindowIsNormal) {
     Extract(2);
-    frmImage* f = Images().front();
+    ImageWindow* f = Images().front();
     for (Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowMaximized}) {
         f->SetWindowState(state);
         const float width = f->Sketch->Width();
@@ -242,10 +242,10 @@ TEST_F(ImageWindow, ZoomDoesNothingUnlessTheWindowIsNormal) {
     EXPECT_GT(f->Sketch->Width(), 2430);
 }
 
-TEST_F(ImageWindow, LoadSingleImageOpensAnyBitmapCentred) {
+TEST_F(ImageWindowTest, LoadSingleImageOpensAnyBitmapCentred) {
     Extract(3);
     const QString picture = WritePicture("My Pictures/Sketch Of.BMP", 100, 60);
-    frmImage* single = LoadSingle(Images().front(), picture);
+    ImageWindow* single = LoadSingle(Images().front(), picture);
     ASSERT_NE(single, nullptr);
 
     ASSERT_EQ(seam.dialogs.size(), 1u);
@@ -267,14 +267,14 @@ TEST_F(ImageWindow, LoadSingleImageOpensAnyBitmapCentred) {
     EXPECT_TRUE(seam.messages.empty());
 }
 
-TEST_F(ImageWindow, LoadSingleImageCancelledOpensNothing) {
+TEST_F(ImageWindowTest, LoadSingleImageCancelledOpensNothing) {
     Extract(1);
     Images().front()->mnuTools->Choose(ToolsItem::LoadSingleImage);  // no answer: cancelled
     EXPECT_EQ(seam.dialogs.size(), 1u);
     EXPECT_EQ(Images().size(), 1u);
 }
 
-TEST_F(ImageWindow, UnreadablePictureIsReportedAndLeavesNoWindow) {
+TEST_F(ImageWindowTest, UnreadablePictureIsReportedAndLeavesNoWindow) {
     Extract(1);
     const QString broken = Path("broken.bmp");
     QFile f(broken);
@@ -294,9 +294,9 @@ TEST_F(ImageWindow, UnreadablePictureIsReportedAndLeavesNoWindow) {
     ExpectImageCommands(true);
 }
 
-TEST_F(ImageWindow, SingleImageTakesTheStateOfTheOpenSet) {
+TEST_F(ImageWindowTest, SingleImageTakesTheStateOfTheOpenSet) {
     Extract(14);  // first of three sets: Previous off, Next on
-    frmImage* single = LoadSingle(Images().front(), WorkDir + "/9.bmp");
+    ImageWindow* single = LoadSingle(Images().front(), WorkDir + "/9.bmp");
     ASSERT_NE(single, nullptr);
     EXPECT_EQ(single->Caption(), "9.bmp");
     EXPECT_FALSE(single->mnuTools->ItemEnabled(ToolsItem::PreviousImages));
@@ -307,9 +307,9 @@ TEST_F(ImageWindow, SingleImageTakesTheStateOfTheOpenSet) {
     EXPECT_EQ(Images().size(), 7u);
 }
 
-TEST_F(ImageWindow, RightButtonOpensTheImageMenuAndDoubleClickOpens) {
+TEST_F(ImageWindowTest, RightButtonOpensTheImageMenuAndDoubleClickOpens) {
     Extract(1);
-    frmImage* f = Images().front();
+    ImageWindow* f = Images().front();
     QMenu* popup = f->mnuImage->qmenu();
     ASSERT_FALSE(popup->isVisible());
 
@@ -329,13 +329,13 @@ TEST_F(ImageWindow, RightButtonOpensTheImageMenuAndDoubleClickOpens) {
 }
 
 // A double-click opens only where the window's Open is on.
-TEST_F(ImageWindow, DoubleClickOpensNothingWhereOpenIsOff) {
+TEST_F(ImageWindowTest, DoubleClickOpensNothingWhereOpenIsOff) {
     Extract(2);
-    frmImage* damaged = Images()[0];
+    ImageWindow* damaged = Images()[0];
     damaged->ShowDamagedSketch(1);
-    frmImage* failed = Images()[1];
+    ImageWindow* failed = Images()[1];
     failed->mnuImage->SetEnabled(false);  // as the image load failure leaves it
-    for (frmImage* f : {damaged, failed}) {
+    for (ImageWindow* f : {damaged, failed}) {
         QTest::mouseDClick(f->Sketch, Qt::LeftButton, {}, QPoint(20, 20));
         RunPostedCommands();
     }
@@ -347,14 +347,14 @@ TEST_F(ImageWindow, DoubleClickOpensNothingWhereOpenIsOff) {
 
 namespace {
 
-TEST_F(ImageWindow, WindowMenuArrangesTheChildren) {
+TEST_F(ImageWindowTest, WindowMenuArrangesTheChildren) {
     SetInnerSize(7700, 5700);
     Extract(4);
-    frmImage* f = Images().back();
+    ImageWindow* f = Images().back();
     // One window zoomed: each keeps its own size.
     Images()[1]->mnuTools->Choose(ToolsItem::ZoomIn);
     std::vector<QSize> sizes;
-    for (frmImage* w : Images()) sizes.push_back(w->SubWindow()->size());
+    for (ImageWindow* w : Images()) sizes.push_back(w->SubWindow()->size());
 
     f->mnuWindow->Choose(WindowItem::Cascade);  // each one further down and right
     const QRect area = form->mdiArea()->viewport()->rect();
@@ -391,7 +391,7 @@ namespace {
 
 // Each picture's tool tip is its sketch's name from the listing report;
 // a sketch without a name has none. Captions stay as they are.
-TEST_F(ImageWindow, ThePictureNamesItsSketch) {
+TEST_F(ImageWindowTest, ThePictureNamesItsSketch) {
     auto sketches = fixtures::PatternSketches(3);
     sketches[0].name = "Einkauf: Brot & K\xE4se \"frisch\"";  // Palm names are Windows-1252
     sketches[1].name = "";
@@ -411,7 +411,7 @@ TEST_F(ImageWindow, ThePictureNamesItsSketch) {
 // window of the usual size: each 2 x 2 block becomes one pixel as dark as
 // the block is black, so a line one pixel thin stays. The zoom goes on from
 // that size; what the commands hand over is the picture at its own size.
-TEST_F(ImageWindow, HighResolutionSketchShowsWholeAtHalfSize) {
+TEST_F(ImageWindowTest, HighResolutionSketchShowsWholeAtHalfSize) {
     std::vector<fixtures::Sketch> sketches(3);
     for (int i = 0; i < 3; ++i) sketches[i] = {"", fixtures::PatternBitmap(i + 1, 320, 320)};
     CurrentDatabase = WriteDatabase("db/diddlebugdb.pdb", fixtures::MakeDiddleBugDB(sketches, true));
@@ -419,7 +419,7 @@ TEST_F(ImageWindow, HighResolutionSketchShowsWholeAtHalfSize) {
     form->ExtractDatabase();
     ASSERT_EQ(Images().size(), 3u) << StatusText(form).toStdString();
     for (size_t i = 0; i < 3; ++i) {
-        frmImage* f = Images()[i];
+        ImageWindow* f = Images()[i];
         EXPECT_EQ(f->Picture().size(), QSize(320, 320));
         EXPECT_EQ(f->Width(), 2550);
         EXPECT_EQ(f->Height(), 2835);
@@ -427,7 +427,7 @@ TEST_F(ImageWindow, HighResolutionSketchShowsWholeAtHalfSize) {
         EXPECT_EQ(f->Sketch->rect().adjusted(1, 1, -1, -1).size(), QSize(160, 160));
     }
 
-    frmImage* f = Images()[0];
+    ImageWindow* f = Images()[0];
     const QImage shown = f->Sketch->grab().toImage().convertToFormat(QImage::Format_Grayscale8);
     const std::vector<uint8_t>& bits = sketches[0].bitmap;
     auto black = [&](int x, int y) { return (bits[static_cast<size_t>(y) * 40 + x / 8] >> (7 - x % 8)) & 1; };
@@ -461,7 +461,7 @@ TEST_F(ImageWindow, HighResolutionSketchShowsWholeAtHalfSize) {
 // Each window knows the number of the sketch it shows, whatever its digits
 // (not read back from its caption), and Save As proposes "N.bmp" for an
 // unnamed sketch of any number.
-class ImageNumber : public ImageWindow, public ::testing::WithParamInterface<int> {};
+class ImageNumber : public ImageWindowTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ImageNumber, IsKeptAndProposedBySaveAs) {
     const int n = GetParam();
@@ -475,7 +475,7 @@ TEST_P(ImageNumber, IsKeptAndProposedBySaveAs) {
     form->UnloadChildForms();
     form->Gallery()->ShowImageSet(n, n);
     ASSERT_EQ(Captions(), SetCaptions(n, n, Gallery::kMaxImageNumber));
-    frmImage* f = Images().front();
+    ImageWindow* f = Images().front();
     EXPECT_EQ(f->ImageNumber(), n);
     f->mnuImage->Choose(ImageItem::SaveAs);  // cancelled
     ASSERT_EQ(seam.dialogs.size(), 1u);
@@ -485,7 +485,7 @@ TEST_P(ImageNumber, IsKeptAndProposedBySaveAs) {
 INSTANTIATE_TEST_SUITE_P(Numbers, ImageNumber,
                          ::testing::Values(1, 9, 10, 99, 100, 999, 1000, 9999, 10000, 32767));
 
-TEST_F(ImageWindow, APictureLoadedAloneHasNoImageNumber) {
+TEST_F(ImageWindowTest, APictureLoadedAloneHasNoImageNumber) {
     Extract(1);
     seam.dialogAnswers = {WorkDir + "/1.bmp"};
     Images().front()->mnuTools->Choose(ToolsItem::LoadSingleImage);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Form1: the multiple-document main window. It owns the menus shown while
+// MainWindow: the multiple-document main window. It owns the menus shown while
 // no image window is active, the toolbar that is always shown, and the
 // bottom strip with the status bar, the progress bar and the size grip,
 // and the gallery of image windows, whose host it is: the image windows'
@@ -38,11 +38,11 @@ class SimpleStatusBar;
 class ProgressPainter;
 class PropertiesDialog;
 
-class Form1 : public MdiFrame, private GalleryHost {
+class MainWindow : public MdiFrame, private GalleryHost {
     Q_OBJECT
 public:
-    explicit Form1(QWidget* parent = nullptr);
-    ~Form1() override;
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // --- Handlers -------------------------------------------------------
     void mnuDataItem_Click(int Index);
@@ -50,7 +50,7 @@ public:
     void mnuHelpItem_Click(int Index);
     void mnuWindowItem_Click(int Index);  // Full Screen
     void Toolbar_ButtonClick(const QString& Key);
-    void Form_Load();    // the load sequence; ShowForm1 runs it once
+    void Form_Load();    // the load sequence; ShowMainWindow runs it once
     void Form_Resize();  // the resize rule of the bottom strip
     // An extraction or an export runs: the progress bar is shown; else
     // the status text takes its room.
@@ -185,7 +185,7 @@ private:
     };
     std::optional<Placement> beforeFullScreen_;
     QString handedFile_;  // to open once the window is free
-    friend void ShowForm1();
+    friend void ShowMainWindow();
     friend void TakeHandOver(const QString& path);
 };
 
@@ -195,10 +195,10 @@ QString StartDatabase(const QStringList& arguments);
 
 // The one main window, created on first use. After it is destroyed the
 // next call makes a fresh one.
-Form1* TheForm1();
+MainWindow* TheMainWindow();
 // Creates the main window when needed, runs its load once and shows it.
 // The file of the command line opens once the window is painted.
-void ShowForm1();
+void ShowMainWindow();
 // A later start's file ("" for none) for the main window, also before the
 // window is up: the location dialog then comes to the front, and the main
 // window opens the file when it shows.

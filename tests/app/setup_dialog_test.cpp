@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/frmsetup.h"
-#include "mainwindow/form1.h"
+#include "app/setup_dialog.h"
+#include "mainwindow/main_window.h"
 #include "platform/environment.h"
 #include "platform/twips.h"
 #include "support/test_seam.h"
@@ -22,7 +22,7 @@ namespace {
 const QString kEmptyMessage = QStringLiteral("Please enter the path of the \"BugBMP\" exe-file.");
 const QString kWrongMessage = QStringLiteral("Could not find \"bugbmp.exe\" on your system.");
 
-class FrmSetupTest : public ::testing::Test {
+class SetupDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -35,25 +35,25 @@ protected:
         ASSERT_TRUE(QDir().mkpath(dir.path() + QStringLiteral("/Tools")));
         ASSERT_TRUE(WriteFile(converter));
         test.screenTwips = QSize(14400, 10800);
-        dialog = ShowFrmSetup();
+        dialog = ShowSetupDialog();
         dialog->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
     }
     void TearDown() override { CloseAllWindows(); }
 
     // The dialog is still there and waits for a path.
-    bool StillAsking() const { return dialog && dialog->isVisible() && !VisibleWindow<Form1>(); }
+    bool StillAsking() const { return dialog && dialog->isVisible() && !VisibleWindow<MainWindow>(); }
 
     QTemporaryDir dir;
     QString converter;
     TestSeam test;
     SeamGuard guard{&test};
-    QPointer<frmSetup> dialog;
+    QPointer<SetupDialog> dialog;
 };
 
 // The window manager minimises it anyway (the state change it reports):
 // the program's only window comes back at once, with what was typed.
-TEST_F(FrmSetupTest, MinimisedItComesBack) {
+TEST_F(SetupDialogTest, MinimisedItComesBack) {
     QTest::keyClicks(dialog->TxtBugBmp, QStringLiteral("/some/where"));
     for (int round = 0; round < 2; ++round) {
         dialog->setWindowState(dialog->windowState() | Qt::WindowMinimized);
@@ -65,7 +65,7 @@ TEST_F(FrmSetupTest, MinimisedItComesBack) {
     EXPECT_EQ(dialog->TxtBugBmp->text(), QStringLiteral("/some/where"));
 }
 
-TEST_F(FrmSetupTest, OpensCentredWithAnEmptyFocusedTextBox) {
+TEST_F(SetupDialogTest, OpensCentredWithAnEmptyFocusedTextBox) {
     // (14400 - 4005) / 2 and (10800 - 1365) / 2 twips.
     EXPECT_NEAR(dialog->pos().x(), TwipsToPixelsX(5198), 1);
     EXPECT_NEAR(dialog->pos().y(), TwipsToPixelsY(4718), 1);
@@ -77,7 +77,7 @@ TEST_F(FrmSetupTest, OpensCentredWithAnEmptyFocusedTextBox) {
     EXPECT_EQ(dialog->focusWidget(), dialog->TxtBugBmp);
 }
 
-TEST_F(FrmSetupTest, OkWithoutAPathAsksThenBrowsesAndFocusesTheButton) {
+TEST_F(SetupDialogTest, OkWithoutAPathAsksThenBrowsesAndFocusesTheButton) {
     dialog->BtnOk->click();
 
     ASSERT_EQ(test.messages.size(), 1u);
@@ -97,7 +97,7 @@ TEST_F(FrmSetupTest, OkWithoutAPathAsksThenBrowsesAndFocusesTheButton) {
     EXPECT_TRUE(StillAsking());
 }
 
-TEST_F(FrmSetupTest, AWrongNameAsksAgainAndTakesTheBrowsedPathAsItIs) {
+TEST_F(SetupDialogTest, AWrongNameAsksAgainAndTakesTheBrowsedPathAsItIs) {
     const QString other = dir.path() + QStringLiteral("/Tools/convert.exe");
     ASSERT_TRUE(WriteFile(other));
     const QString browsed = dir.path() + QStringLiteral("/Tools/BugBMP.exe");
@@ -117,7 +117,7 @@ TEST_F(FrmSetupTest, AWrongNameAsksAgainAndTakesTheBrowsedPathAsItIs) {
     EXPECT_TRUE(Setting(QStringLiteral("BugBmpPath")).isEmpty());
 }
 
-TEST_F(FrmSetupTest, ClickingOkTrimsTheTextThenStoresItAndOpensTheMainWindow) {
+TEST_F(SetupDialogTest, ClickingOkTrimsTheTextThenStoresItAndOpensTheMainWindow) {
     QTest::keyClicks(dialog->TxtBugBmp, QStringLiteral("  ") + converter + QStringLiteral("  "));
 
     QTest::mouseClick(dialog->BtnOk, Qt::LeftButton);
@@ -127,10 +127,10 @@ TEST_F(FrmSetupTest, ClickingOkTrimsTheTextThenStoresItAndOpensTheMainWindow) {
     EXPECT_EQ(Setting(QStringLiteral("BugBmpPath")), converter);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(dialog.isNull());
-    ASSERT_NE(VisibleWindow<Form1>(), nullptr);
+    ASSERT_NE(VisibleWindow<MainWindow>(), nullptr);
 }
 
-TEST_F(FrmSetupTest, ARelativePathIsStoredWhole) {
+TEST_F(SetupDialogTest, ARelativePathIsStoredWhole) {
     // The converter runs with the work directory as its current folder, so
     // a path relative to where Skribbon started would not find it there.
     const QString before = QDir::currentPath();
@@ -144,7 +144,7 @@ TEST_F(FrmSetupTest, ARelativePathIsStoredWhole) {
     EXPECT_EQ(Setting(QStringLiteral("BugBmpPath")), converter);
 }
 
-TEST_F(FrmSetupTest, LeavingTheTextBoxTrimsOnlyTheBlanks) {
+TEST_F(SetupDialogTest, LeavingTheTextBoxTrimsOnlyTheBlanks) {
     dialog->TxtBugBmp->setFocus();
     dialog->TxtBugBmp->setText(QStringLiteral("  /Some/Path With Blanks/BugBMP.exe \t "));
 
@@ -154,7 +154,7 @@ TEST_F(FrmSetupTest, LeavingTheTextBoxTrimsOnlyTheBlanks) {
     EXPECT_EQ(dialog->TxtBugBmp->text(), QStringLiteral("/Some/Path With Blanks/BugBMP.exe \t"));
 }
 
-TEST_F(FrmSetupTest, EnterRunsOkWithTheTextExactlyAsTyped) {
+TEST_F(SetupDialogTest, EnterRunsOkWithTheTextExactlyAsTyped) {
     // With the blanks it names no file: Enter must not trim first.
     QTest::keyClicks(dialog->TxtBugBmp, QStringLiteral(" ") + converter);
     QTest::keyClick(dialog->TxtBugBmp, Qt::Key_Return);
@@ -166,10 +166,10 @@ TEST_F(FrmSetupTest, EnterRunsOkWithTheTextExactlyAsTyped) {
     QTest::keyClick(dialog->TxtBugBmp, Qt::Key_Enter);
     EXPECT_EQ(test.messages.size(), 1u);
     EXPECT_EQ(Setting(QStringLiteral("BugBmpPath")), converter);
-    EXPECT_NE(VisibleWindow<Form1>(), nullptr);
+    EXPECT_NE(VisibleWindow<MainWindow>(), nullptr);
 }
 
-TEST_F(FrmSetupTest, EscRunsOkAndDoesNotClose) {
+TEST_F(SetupDialogTest, EscRunsOkAndDoesNotClose) {
     QTest::keyClick(dialog->TxtBugBmp, Qt::Key_Escape);
 
     EXPECT_EQ(test.prompts(), std::vector<QString>{kEmptyMessage});
@@ -177,7 +177,7 @@ TEST_F(FrmSetupTest, EscRunsOkAndDoesNotClose) {
     EXPECT_TRUE(StillAsking());
 }
 
-TEST_F(FrmSetupTest, TheCloseBoxEndsSkribbonWithNothingStored) {
+TEST_F(SetupDialogTest, TheCloseBoxEndsSkribbonWithNothingStored) {
     Store(QStringLiteral("BugBmpPath"), QStringLiteral("/earlier/bugbmp.exe"));
     dialog->TxtBugBmp->setText(converter);
 
@@ -190,7 +190,7 @@ TEST_F(FrmSetupTest, TheCloseBoxEndsSkribbonWithNothingStored) {
     EXPECT_TRUE(VisibleWindows().empty());
 }
 
-TEST_F(FrmSetupTest, ASettingsStoreThatCannotBeWrittenStopsWithAMessage) {
+TEST_F(SetupDialogTest, ASettingsStoreThatCannotBeWrittenStopsWithAMessage) {
     QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Skribbon"),
                     QStringLiteral("Skribbon"));
     const QString file = store.fileName();

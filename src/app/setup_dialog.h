@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// frmSetup: asks where bugbmp.exe is when the start-up could not find it.
+// SetupDialog: asks where bugbmp.exe is when the start-up could not find it.
 // It accepts only a path that names an existing bugbmp.exe, stores it and
 // opens the main window. There is no cancel: Esc runs OK too, and the
 // close box ends Skribbon.
@@ -11,10 +11,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class frmSetup : public QDialog {
+class SetupDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit frmSetup(QWidget* parent = nullptr);
+    explicit SetupDialog(QWidget* parent = nullptr);
 
     // --- Handlers -------------------------------------------------------
     void Form_Load();
@@ -36,5 +36,5 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-// Creates frmSetup (it deletes itself when unloaded) and shows it modeless.
-frmSetup* ShowFrmSetup();
+// Creates SetupDialog (it deletes itself when unloaded) and shows it modeless.
+SetupDialog* ShowSetupDialog();

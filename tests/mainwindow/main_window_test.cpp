@@ -2,7 +2,7 @@
 // The main window: its controls and their placement, the start state, the
 // toolbar and the menus, the Database commands that stop before an
 // extraction, Exit, and the resize rule of the bottom strip.
-#include "mainwindow/form1_fixture.h"
+#include "mainwindow/main_window_fixture.h"
 
 #include "platform/settings.h"
 #include "platform/twips.h"
@@ -33,10 +33,10 @@ public:
 
 }  // namespace
 
-TEST_F(Form1Test, ControlsHaveTheirDesignedPlacement) {
+TEST_F(MainWindowFixture, ControlsHaveTheirDesignedPlacement) {
     {
         // As designed, before the load restores a placement.
-        Form1 designed;
+        MainWindow designed;
         EXPECT_EQ(designed.windowTitle(), "Skribbon");
         EXPECT_FALSE(designed.windowIcon().isNull());
         EXPECT_EQ(designed.Left(), 3675);
@@ -66,7 +66,7 @@ TEST_F(Form1Test, ControlsHaveTheirDesignedPlacement) {
 
 // The window icon is drawn at the size it is asked for, the five sizes it
 // offers among them, and the disabled look is the style's.
-TEST_F(Form1Test, WindowIconIsDrawnAtEachSizeAskedFor) {
+TEST_F(MainWindowFixture, WindowIconIsDrawnAtEachSizeAskedFor) {
     const QIcon icon = SkribbonIcon();
     EXPECT_EQ(icon.availableSizes(),
               (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}}));
@@ -87,7 +87,7 @@ TEST_F(Form1Test, WindowIconIsDrawnAtEachSizeAskedFor) {
     EXPECT_NE(icon.pixmap(32, 32, QIcon::Disabled).toImage(), icon.pixmap(32, 32).toImage());
 }
 
-TEST_F(Form1Test, StartsWithoutDatabase) {
+TEST_F(MainWindowFixture, StartsWithoutDatabase) {
     EXPECT_EQ(StatusText(form), "Please choose a Diddle or DiddleBug database.");
     EXPECT_FALSE(form->mnuData->ItemEnabled(DataItem::View));
     EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::Open));
@@ -108,7 +108,7 @@ TEST_F(Form1Test, StartsWithoutDatabase) {
     EXPECT_TRUE(seam.messages.empty());
 }
 
-TEST(Form1Load, AWorkDirThatCannotBeUsedIsToldOnce) {
+TEST(MainWindowLoad, AWorkDirThatCannotBeUsedIsToldOnce) {
     TestSeam seam;
     SeamGuard guard(&seam);
     QTemporaryDir tmp;
@@ -116,32 +116,32 @@ TEST(Form1Load, AWorkDirThatCannotBeUsedIsToldOnce) {
     QFile f(WorkDir);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    ShowForm1();
+    ShowMainWindow();
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].title, "Skribbon");
     EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
     EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_FALSE(seam.messages[0].prompt.isEmpty());
-    EXPECT_TRUE(TheForm1()->isVisible());
-    delete TheForm1();
+    EXPECT_TRUE(TheMainWindow()->isVisible());
+    delete TheMainWindow();
 }
 
-TEST_F(Form1Test, TheOneMainWindowStartsOverOnceDestroyed) {
-    EXPECT_EQ(TheForm1(), form);
-    ShowForm1();  // the load runs once
-    EXPECT_EQ(TheForm1(), form);
+TEST_F(MainWindowFixture, TheOneMainWindowStartsOverOnceDestroyed) {
+    EXPECT_EQ(TheMainWindow(), form);
+    ShowMainWindow();  // the load runs once
+    EXPECT_EQ(TheMainWindow(), form);
     delete form;
-    Form1* fresh = TheForm1();
+    MainWindow* fresh = TheMainWindow();
     EXPECT_NE(fresh, nullptr);
     form = fresh;
     // Not loaded yet: the next show runs the load again, which makes the
     // work directory.
     ASSERT_TRUE(QDir(WorkDir).removeRecursively());
-    ShowForm1();
+    ShowMainWindow();
     EXPECT_TRUE(QFileInfo(WorkDir).isDir()) << "the load did not run again";
 }
 
-TEST_F(Form1Test, ToolbarHasSixteenButtonsInGroups) {
+TEST_F(MainWindowFixture, ToolbarHasSixteenButtonsInGroups) {
     const QStringList keys = {"DataExit",  "DataOpen",   "DataView",    "ImgView",
                               "ImgOpen",   "ImgPrint",   "ImgSaveAs",   "ToolsLoad",
                               "ToolsZoomIn", "ToolsZoomOut", "ToolsPrevSet", "ToolsNextSet",
@@ -179,9 +179,9 @@ TEST_F(Form1Test, ToolbarHasSixteenButtonsInGroups) {
     }
 }
 
-TEST_F(Form1Test, MenusHaveTheirItemsCaptionsAndShortcuts) {
-    Form1 designed;  // the recent captions as designed, before the load
-    Form1* f = &designed;
+TEST_F(MainWindowFixture, MenusHaveTheirItemsCaptionsAndShortcuts) {
+    MainWindow designed;  // the recent captions as designed, before the load
+    MainWindow* f = &designed;
     struct Item {
         Menu* menu;
         int index;
@@ -239,7 +239,7 @@ TEST_F(Form1Test, MenusHaveTheirItemsCaptionsAndShortcuts) {
     EXPECT_FALSE(form->mnuTools->Visible()) << "the load hides the Tools menu";
 }
 
-TEST_F(Form1Test, ToolbarRoutesImageAndWindowButtonsToTheActiveChild) {
+TEST_F(MainWindowFixture, ToolbarRoutesImageAndWindowButtonsToTheActiveChild) {
     auto* first = new RecordingChild(form);
     first->ShowChild();
     auto* active = new RecordingChild(form);
@@ -281,7 +281,7 @@ TEST_F(Form1Test, ToolbarRoutesImageAndWindowButtonsToTheActiveChild) {
     EXPECT_TRUE(active->calls.isEmpty());
 }
 
-TEST_F(Form1Test, UnknownToolbarKeyDoesNothing) {
+TEST_F(MainWindowFixture, UnknownToolbarKeyDoesNothing) {
     auto* child = new RecordingChild(form);
     child->ShowChild();
     const Snapshot before = Snapshot::Of(form);
@@ -293,13 +293,13 @@ TEST_F(Form1Test, UnknownToolbarKeyDoesNothing) {
     EXPECT_TRUE(form->isVisible());
 }
 
-TEST_F(Form1Test, OpenButtonAsksForADatabase) {
+TEST_F(MainWindowFixture, OpenButtonAsksForADatabase) {
     form->Toolbar_ButtonClick("DataOpen");
     ASSERT_EQ(seam.dialogs.size(), 1u);
     EXPECT_FALSE(seam.dialogs[0].save);
 }
 
-TEST_F(Form1Test, CancelledOpenChangesNothing) {
+TEST_F(MainWindowFixture, CancelledOpenChangesNothing) {
     CurrentDatabase = Path("kept/diddledb.pdb");
     const Snapshot before = Snapshot::Of(form);
     form->mnuDataItem_Click(DataItem::Open);  // no answer: cancelled
@@ -308,7 +308,7 @@ TEST_F(Form1Test, CancelledOpenChangesNothing) {
     EXPECT_TRUE(seam.messages.empty());
 }
 
-TEST_F(Form1Test, RecentEntryExtractsItsDatabase) {
+TEST_F(MainWindowFixture, RecentEntryExtractsItsDatabase) {
     const QString path = Database("Palm/DiddleBugDB.pdb", 2);
     SaveSetting("Skribbon", "Settings", "RecDiddleBase_02", path);
     form->LoadRecentList();
@@ -318,7 +318,7 @@ TEST_F(Form1Test, RecentEntryExtractsItsDatabase) {
     EXPECT_EQ(StatusText(form), "2 image(s) extracted from database.");
 }
 
-TEST_F(Form1Test, RecentEntryWhoseFileIsGoneIsToldAndKept) {
+TEST_F(MainWindowFixture, RecentEntryWhoseFileIsGoneIsToldAndKept) {
     CurrentDatabase = Path("kept/diddledb.pdb");
     QDir().mkpath(Path("folder/diddledb.pdb"));  // a directory is no database
     const QString gone = Path("gone/diddlebugdb.pdb"), folder = Path("folder/diddledb.pdb");
@@ -339,7 +339,7 @@ TEST_F(Form1Test, RecentEntryWhoseFileIsGoneIsToldAndKept) {
     }
 }
 
-TEST_F(Form1Test, SeparatorsDoNothing) {
+TEST_F(MainWindowFixture, SeparatorsDoNothing) {
     const Snapshot before = Snapshot::Of(form);
     // Numbers no item has, the separator lines, and Export All with its
     // folder question unanswered.
@@ -352,31 +352,31 @@ TEST_F(Form1Test, SeparatorsDoNothing) {
     EXPECT_TRUE(form->isVisible());
 }
 
-TEST_F(Form1Test, ExitClosesTheMainWindowFromMenuAndToolbar) {
+TEST_F(MainWindowFixture, ExitClosesTheMainWindowFromMenuAndToolbar) {
     for (const char* how : {"menu", "toolbar"}) {
-        QPointer<Form1> f = form;
+        QPointer<MainWindow> f = form;
         if (QString(how) == "menu") form->mnuDataItem_Click(DataItem::Exit);
         else form->Toolbar_ButtonClick("DataExit");
         EXPECT_FALSE(f && f->isVisible()) << how;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(f.isNull()) << how;
-        ShowForm1();
-        form = TheForm1();
+        ShowMainWindow();
+        form = TheMainWindow();
     }
 }
 
-TEST_F(Form1Test, ExitWorksInTheFailureState) {
+TEST_F(MainWindowFixture, ExitWorksInTheFailureState) {
     CurrentDatabase = Path("gone/diddledb.pdb");
     form->ExtractDatabase();
     ExpectFailureState();
-    QPointer<Form1> f = form;
+    QPointer<MainWindow> f = form;
     form->mnuDataItem_Click(DataItem::Exit);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(f.isNull());
-    form = TheForm1();
+    form = TheMainWindow();
 }
 
-TEST_F(Form1Test, ResizeRuleForNormalAndMaximizedWindows) {
+TEST_F(MainWindowFixture, ResizeRuleForNormalAndMaximizedWindows) {
     form->showNormal();
     for (int widthTwips : {7920, 12000, 6000}) {
         form->resize(TwipsToPixelsX(widthTwips), form->height());
@@ -398,7 +398,7 @@ TEST_F(Form1Test, ResizeRuleForNormalAndMaximizedWindows) {
 // The progress bar shows while an extraction or an export runs; before
 // and after, the status text has its room and a long closing text is read
 // whole.
-TEST_F(Form1Test, StatusTextTakesTheProgressBarsRoomWhenNothingRuns) {
+TEST_F(MainWindowFixture, StatusTextTakesTheProgressBarsRoomWhenNothingRuns) {
     form->showNormal();
     form->resize(TwipsToPixelsX(20000), form->height());
     QApplication::processEvents();
@@ -444,7 +444,7 @@ TEST_F(Form1Test, StatusTextTakesTheProgressBarsRoomWhenNothingRuns) {
     form->showNormal();
 }
 
-TEST_F(Form1Test, WindowTooNarrowForTheProgressBarKeepsItsWidth) {
+TEST_F(MainWindowFixture, WindowTooNarrowForTheProgressBarKeepsItsWidth) {
     form->showNormal();
     form->resize(TwipsToPixelsX(7920), form->height());
     const int before = ProgressBarWidth(form);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/frmsetup.h"
+#include "app/setup_dialog.h"
 
 #include "app/globals.h"
 #include "app/startup.h"
-#include "mainwindow/form1.h"
+#include "mainwindow/main_window.h"
 #include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
@@ -41,7 +41,7 @@ QString TrimSpaces(const QString& text) {
 
 }  // namespace
 
-frmSetup::frmSetup(QWidget* parent)
+SetupDialog::SetupDialog(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -89,7 +89,7 @@ frmSetup::frmSetup(QWidget* parent)
     Form_Load();
 }
 
-void frmSetup::Form_Load() {
+void SetupDialog::Form_Load() {
     const QSize screen = seam().ScreenSizeTwips();
     const double top = screen.height() / 2.0 - kHeight / 2.0;
     const double left = screen.width() / 2.0 - kWidth / 2.0;
@@ -97,21 +97,21 @@ void frmSetup::Form_Load() {
          TwipsToPixelsY(static_cast<int>(std::lround(top))));
 }
 
-void frmSetup::TxtBugBmp_GotFocus() { TxtBugBmp->setSelection(0, TxtBugBmp->text().size()); }
+void SetupDialog::TxtBugBmp_GotFocus() { TxtBugBmp->setSelection(0, TxtBugBmp->text().size()); }
 
-void frmSetup::TxtBugBmp_LostFocus() {
+void SetupDialog::TxtBugBmp_LostFocus() {
     // Linux paths keep their letter case: only the blanks go.
     TxtBugBmp->setText(TrimSpaces(TxtBugBmp->text()));
 }
 
-void frmSetup::BtnBugBmp_Click() {
+void SetupDialog::BtnBugBmp_Click() {
     // The dialog's result is taken as it is: on Linux the letter case of
     // a path counts.
     TxtBugBmp->setText(ShowOpenDialog(
         QString(), QString(), {DialogFilter("BugBMP exe-file (bugbmp.exe)", "bugbmp.exe")}));
 }
 
-void frmSetup::BtnOk_Click() {
+void SetupDialog::BtnOk_Click() {
     const QString title = QString::fromLatin1(AppTitle);
     const QString text = TxtBugBmp->text();
     if (text.isEmpty()) {
@@ -143,10 +143,10 @@ void frmSetup::BtnOk_Click() {
     // Handing over to the main window is no reason to quit.
     setAttribute(Qt::WA_QuitOnClose, false);
     close();
-    ShowForm1();
+    ShowMainWindow();
 }
 
-void frmSetup::changeEvent(QEvent* event) {
+void SetupDialog::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     // The only window, and off the task bar: minimised (a window manager
     // that draws the button although the dialog asks for none) it could not
@@ -160,7 +160,7 @@ void frmSetup::changeEvent(QEvent* event) {
         });
 }
 
-void frmSetup::keyPressEvent(QKeyEvent* event) {
+void SetupDialog::keyPressEvent(QKeyEvent* event) {
     // Esc is OK too: the dialog has no cancel.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
@@ -170,7 +170,7 @@ void frmSetup::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-bool frmSetup::eventFilter(QObject* watched, QEvent* event) {
+bool SetupDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == TxtBugBmp) {
         if (event->type() == QEvent::FocusIn) {
             TxtBugBmp_GotFocus();
@@ -185,8 +185,8 @@ bool frmSetup::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-frmSetup* ShowFrmSetup() {
-    auto* dialog = new frmSetup;
+SetupDialog* ShowSetupDialog() {
+    auto* dialog = new SetupDialog;
     dialog->show();
     return dialog;
 }

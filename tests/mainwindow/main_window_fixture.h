@@ -19,7 +19,7 @@ struct Snapshot {
     std::vector<bool> flags;
     QStringList captions;
 
-    static Snapshot Of(Form1* f) {
+    static Snapshot Of(MainWindow* f) {
         Snapshot s{f->windowTitle(), StatusText(f), CurrentDatabase, TempDatabase, SelectedFile, {}, {}};
         for (const QString& key : ToolbarKeys(f->Toolbar)) s.flags.push_back(f->ButtonEnabled(key));
         for (Menu* m : f->Menus()) {
@@ -35,7 +35,7 @@ struct Snapshot {
     bool operator==(const Snapshot&) const = default;
 };
 
-class Form1Test : public MainWindowTest {
+class MainWindowFixture : public MainWindowTest {
 public:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(MainWindowTest::SetUp());

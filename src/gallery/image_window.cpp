@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gallery/frmimage.h"
+#include "gallery/image_window.h"
 
 #include "app/command_table.h"
 #include "app/globals.h"
@@ -50,8 +50,8 @@ int ToTwips(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 }  // namespace
 
-frmImage::frmImage(Gallery& gallery) : MdiChildForm(gallery.Frame()), gallery_(&gallery) {
-    setObjectName("frmImage");
+ImageWindow::ImageWindow(Gallery& gallery) : MdiChildForm(gallery.Frame()), gallery_(&gallery) {
+    setObjectName("ImageWindow");
     SetFixedBorder(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(255, 255, 255));
@@ -68,8 +68,8 @@ frmImage::frmImage(Gallery& gallery) : MdiChildForm(gallery.Frame()), gallery_(&
     // A double-click opens the picture once the click is handled.
     connect(Sketch, &ImageControl::DblClick, this,
             [this] { Commands::Post(this, [this] { Sketch_DblClick(); }); });
-    connect(Sketch, &ImageControl::MouseUp, this, &frmImage::Sketch_MouseUp);
-    connect(Sketch, &ImageControl::DragOut, this, &frmImage::DragPicture);
+    connect(Sketch, &ImageControl::MouseUp, this, &ImageWindow::Sketch_MouseUp);
+    connect(Sketch, &ImageControl::DragOut, this, &ImageWindow::DragPicture);
     // Ctrl with the wheel zooms as Zoom In and Zoom Out do, when they may.
     connect(Sketch, &ImageControl::ZoomWheel, this, [this](bool in) {
         Commands::Post(this, [this, in] {
@@ -81,9 +81,9 @@ frmImage::frmImage(Gallery& gallery) : MdiChildForm(gallery.Frame()), gallery_(&
     Form_Load();
 }
 
-frmImage::~frmImage() = default;
+ImageWindow::~ImageWindow() = default;
 
-void frmImage::createMenus() {
+void ImageWindow::createMenus() {
     auto add = [this](MenuKind kind) {
         Menu* m = AddMenu(MenuName(kind), MenuCaption(kind));
         AddMenuItems(m, kind, InImageWindow);
@@ -106,16 +106,16 @@ void frmImage::createMenus() {
     mnuHelp->Click = [this](int i) { mnuHelpItem_Click(i); };
 }
 
-GalleryHost* frmImage::Host() const { return gallery_ ? &gallery_->Host() : nullptr; }
+GalleryHost* ImageWindow::Host() const { return gallery_ ? &gallery_->Host() : nullptr; }
 
-QImage frmImage::LoadPicture(const QString& path) {
+QImage ImageWindow::LoadPicture(const QString& path) {
     QImageReader reader(path);
     // The content decides, not the name: a damaged .bmp must not pass.
     reader.setDecideFormatFromContent(true);
     return reader.read();
 }
 
-void frmImage::SetPicture(const QImage& picture) {
+void ImageWindow::SetPicture(const QImage& picture) {
     // The room inside the control's border.
     const int roomX = TwipsToPixelsX(kSketchSize - ImageControl::BorderTwipsX());
     const int roomY = TwipsToPixelsY(kSketchSize - ImageControl::BorderTwipsY());
@@ -125,12 +125,12 @@ void frmImage::SetPicture(const QImage& picture) {
     Sketch->SetPicture(picture, reduction);
 }
 
-void frmImage::CopyPicture() {
+void ImageWindow::CopyPicture() {
     if (Picture().isNull()) return;
     QGuiApplication::clipboard()->setImage(Picture());
 }
 
-QString frmImage::PictureFileName() const {
+QString ImageWindow::PictureFileName() const {
     if (ImageNumber() == 0) return QFileInfo(Caption()).completeBaseName() + ".png";
     GalleryHost* host = Host();
     const QStringList names = host ? host->ExtractedSketchNames() : QStringList();
@@ -138,7 +138,7 @@ QString frmImage::PictureFileName() const {
     return SketchFileName(n <= names.size() ? names[n - 1] : QString(), n) + ".png";
 }
 
-QMimeData* frmImage::PictureData() {
+QMimeData* ImageWindow::PictureData() {
     auto* data = new QMimeData;
     data->setImageData(Picture());
     // The file for file managers; without it, editors still get the picture.
@@ -153,7 +153,7 @@ QMimeData* frmImage::PictureData() {
     return data;
 }
 
-void frmImage::DragPicture() {
+void ImageWindow::DragPicture() {
     if (Picture().isNull()) return;
     auto* drag = new QDrag(this);
     drag->setMimeData(PictureData());
@@ -161,12 +161,12 @@ void frmImage::DragPicture() {
     drag->exec(Qt::CopyAction);
 }
 
-void frmImage::ShowDamagedSketch(int n) {
+void ImageWindow::ShowDamagedSketch(int n) {
     Sketch->SetPlaceholderText("Sketch " + QString::number(n) + " is damaged");
     if (GalleryHost* host = Host()) host->SketchDamaged(this);
 }
 
-void frmImage::Form_Load() {
+void ImageWindow::Form_Load() {
     GalleryHost* host = Host();
     ShowRecentList(host ? host->RecentCaptions() : QStringList());
     // Export as the main window has it: the images of the database are there.
@@ -176,7 +176,7 @@ void frmImage::Form_Load() {
 
 // The recent items as the main window shows them now; this window keeps
 // its copy.
-void frmImage::ShowRecentList(const QStringList& captions) {
+void ImageWindow::ShowRecentList(const QStringList& captions) {
     for (int i = DataItem::FirstRecent; i <= DataItem::LastRecent; ++i) {
         const QString caption = captions.value(i - DataItem::FirstRecent);
         mnuData->SetItemCaption(i, caption);
@@ -185,14 +185,14 @@ void frmImage::ShowRecentList(const QStringList& captions) {
     }
 }
 
-void frmImage::Form_Unload(bool&) {
+void ImageWindow::Form_Unload(bool&) {
     GalleryHost* host = Host();
     if (!host) return;
     // This window still counts while it closes.
     if (Frame()->ChildForms().size() == 1) host->LastImageWindowClosing();
 }
 
-void frmImage::mnuDataItem_Click(int Index) {
+void ImageWindow::mnuDataItem_Click(int Index) {
     GalleryHost* host = Host();
     if (!host) return;
     if (Index == DataItem::Open || Index == DataItem::View || Index == DataItem::ExportAll ||
@@ -201,12 +201,12 @@ void frmImage::mnuDataItem_Click(int Index) {
         host->DataCommand(Index);
 }
 
-void frmImage::mnuHelpItem_Click(int Index) {
+void ImageWindow::mnuHelpItem_Click(int Index) {
     GalleryHost* host = Host();
     if (host && (Index == HelpItem::Documentation || Index == HelpItem::About)) host->HelpCommand(Index);
 }
 
-void frmImage::mnuToolsItem_Click(int Index) {
+void ImageWindow::mnuToolsItem_Click(int Index) {
     switch (Index) {
     case ToolsItem::LoadSingleImage:
         LoadSingleImage();
@@ -232,7 +232,7 @@ void frmImage::mnuToolsItem_Click(int Index) {
     }
 }
 
-void frmImage::LoadSingleImage() {
+void ImageWindow::LoadSingleImage() {
     GalleryHost* host = Host();
     if (!host) return;
     // Linux paths keep their case, or the file could not be found again.
@@ -250,7 +250,7 @@ void frmImage::LoadSingleImage() {
         return;
     }
 
-    auto* f = new frmImage(*gallery_);
+    auto* f = new ImageWindow(*gallery_);
     f->SetPicture(picture);
     f->SetCaption(Dir(SelectedFile, Lookup::WithHidden));
     // A window outside the grid gets the state of the set that is open.
@@ -262,7 +262,7 @@ void frmImage::LoadSingleImage() {
     SelectedFile.clear();
 }
 
-void frmImage::Zoom(bool in) {
+void ImageWindow::Zoom(bool in) {
     if (WindowState() != Qt::WindowNoState) return;
     if (in && Sketch->Width() > kZoomInLimit) return;
     if (!in && Sketch->Width() < kZoomOutLimit) return;
@@ -273,7 +273,7 @@ void frmImage::Zoom(bool in) {
     SetOuterSize(ToTwips(Sketch->Width() + kZoomFrameX), ToTwips(Sketch->Height() + kZoomFrameY));
 }
 
-void frmImage::mnuWindowItem_Click(int Index) {
+void ImageWindow::mnuWindowItem_Click(int Index) {
     switch (Index) {
     case WindowItem::Cascade:
         CascadeKeepingSizes(Frame()->mdiArea());
@@ -303,13 +303,13 @@ void frmImage::mnuWindowItem_Click(int Index) {
 }
 
 // As the Image menu's Open: nothing where this window has it off.
-void frmImage::Sketch_DblClick() { mnuImage->Choose(ImageItem::Open); }
+void ImageWindow::Sketch_DblClick() { mnuImage->Choose(ImageItem::Open); }
 
-void frmImage::dragEnterEvent(QDragEnterEvent* event) {
+void ImageWindow::dragEnterEvent(QDragEnterEvent* event) {
     if (!DraggedDatabase(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
-void frmImage::dropEvent(QDropEvent* event) {
+void ImageWindow::dropEvent(QDropEvent* event) {
     GalleryHost* host = Host();
     const QString path = DraggedDatabase(event->mimeData());
     if (!host || path.isEmpty()) return;
@@ -317,7 +317,7 @@ void frmImage::dropEvent(QDropEvent* event) {
     host->OpenDroppedDatabase(path);
 }
 
-void frmImage::Sketch_MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, QPoint At) {
+void ImageWindow::Sketch_MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, QPoint At) {
     if (Button != Qt::RightButton) return;
     mnuImage->qmenu()->popup(Sketch->mapToGlobal(At));
 }
