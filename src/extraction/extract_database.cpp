@@ -9,11 +9,9 @@
 #include "app/globals.h"
 #include "extraction/bugbmp_invocation.h"
 #include "extraction/database_file.h"
-#include "mainwindow/command_states.h"
 #include "mainwindow/progress_painter.h"
 #include "platform/busy.h"
 #include "platform/files.h"
-#include "platform/menus.h"
 #include "platform/msgbox.h"
 #include "platform/native_path.h"
 #include "platform/plain_text.h"
@@ -21,7 +19,6 @@
 #include "platform/seam.h"
 #include "platform/statusbar.h"
 #include "platform/textwindow.h"
-#include "platform/toolbar.h"
 #include "platform/wildcard.h"
 #include "platform/workdir.h"
 
@@ -75,7 +72,7 @@ void SetStatus(MainWindow& f, const QString& text) {
     f.StatusBar->Refresh();
 }
 
-void FailureExit(MainWindow& f, const QString& text) { EnterFailureState(&f, text); }
+void FailureExit(MainWindow& f, const QString& text) { f.extractionFailed(text); }
 
 void ReturnToOwnDirectory() {
     ChDir(seam().ExecutableDir());
@@ -204,7 +201,7 @@ void ShowWorkFolderFull(const QString& what, QString reason) {
 void BeginExtraction(MainWindow& f) {
     if (f.ActiveForm() || !f.ChildForms().empty()) f.UnloadChildForms();
     f.setWindowTitle(PlainTitle(kTitle + " - [" + ShownPath(CurrentDatabase) + "]"));
-    EnterBusyState(&f);
+    f.extractionBegun();
     SetStatus(f, QString());
     f.ProgressBar->setValue(f.ProgressBar->minimum());
 }
@@ -503,6 +500,6 @@ void MainWindow::ExtractDatabase() {
         return;
     }
     Gallery()->ComputeSetLayout();
-    EnterLoadedState(this);
+    extractionDone();
     Gallery()->ShowImageSet(1, Gallery()->SetSize);
 }

@@ -6,6 +6,7 @@
 // command states. Sizes and positions are in twips.
 #pragma once
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -13,6 +14,15 @@
 
 class GalleryHost;
 class MdiFrame;
+class QAction;
+class QMenu;
+
+// The shared commands a picture runs itself: its right-click menu, a
+// double-click (Open) and Ctrl with the wheel (the zooms).
+struct PictureCommands {
+    QPointer<QMenu> menu;
+    QPointer<QAction> open, zoomIn, zoomOut;
+};
 
 class Gallery : public QObject {
     Q_OBJECT
@@ -22,6 +32,8 @@ public:
 
     MdiFrame* Frame() const { return frame_; }
     GalleryHost& Host() const { return host_; }
+    const PictureCommands& Commands() const { return commands_; }
+    void SetCommands(const PictureCommands& commands) { commands_ = commands; }
 
     // Image numbers are 16-bit: no database shows more images than this.
     static constexpr int kMaxImageNumber = 32767;
@@ -36,8 +48,10 @@ public:
     // Opens images First to Last (no further than the database has) into
     // the grid and reports the set shown.
     void ShowImageSet(int First, int Last);
-    // Previous or Next Images (paging.cpp).
-    void PageSets(int Index);
+    // Previous, Next, First and Last Images (paging.cpp): the set to go to,
+    // counted from the one paging goes to already.
+    enum class Page { Previous, Next, First, Last };
+    void PageSets(Page page);
     // Opens the set that holds image n, unless it is open, and makes n's
     // window the active one (paging.cpp).
     void ShowSketch(int n);
@@ -68,5 +82,6 @@ private:
 
     MdiFrame* frame_;
     GalleryHost& host_;
+    PictureCommands commands_;
     std::unique_ptr<QTemporaryDir> dragFolder_;
 };

@@ -20,7 +20,7 @@ QString FromUtf8(const std::string& text) {
 
 }  // namespace
 
-void MainWindow::FindSketch() {
+void MainWindow::findSketch() {
     if (ImageCount <= 0) return;
     bool ok = false;
     const QString query =
@@ -53,7 +53,7 @@ void MainWindow::FindSketch() {
 
 void MainWindow::FindAgain(int step) {
     if (matches_.isEmpty()) {
-        FindSketch();
+        findSketch();
         return;
     }
     // Round from the last match to the first and back.
@@ -70,7 +70,10 @@ void MainWindow::ShowMatch() {
     StatusBar->Refresh();
 }
 
-void MainWindow::GoToSketch() {
+void MainWindow::findNext() { FindAgain(1); }
+void MainWindow::findPrevious() { FindAgain(-1); }
+
+void MainWindow::goToSketch() {
     if (ImageCount <= 0) return;
     const int open = (Gallery()->OpenSet() - 1) * Gallery()->SetSize + 1;
     bool ok = false;
@@ -82,7 +85,7 @@ void MainWindow::GoToSketch() {
 
 PropertiesDialog* MainWindow::Properties() const { return properties_.data(); }
 
-void MainWindow::ShowProperties() {
+void MainWindow::showProperties() {
     if (!Details) {
         MsgBox(QStringLiteral("The database holds nothing Skribbon could read beyond its pictures."),
                QMessageBox::Information, QMessageBox::Ok, QString::fromLatin1(AppTitle));
