@@ -2,7 +2,8 @@
 #include "app/startup.h"
 
 #include "app/setup_dialog.h"
-#include "app/globals.h"
+#include "app/build_info.h"
+#include "app/session.h"
 #include "app/palm_offer.h"
 #include "mainwindow/main_window.h"
 #include "platform/environment.h"
@@ -88,21 +89,31 @@ bool RememberThisPlace(const QString& skribbonDir) {
 // The command interpreter is COMSPEC (else skribbon-cmd beside the
 // program): Linux is none of the Windows 95 family, so Win95Cmd.exe never
 // applies. The work directory is created by MainWindow's load.
-void SetInterpreterAndWorkDir() {
-    CommandInterpreter = Environ(QStringLiteral("COMSPEC"));
-    WorkDir = WorkDirOfThisStart();
+void SetInterpreterAndWorkDir(Session& start) {
+    start.setCommandInterpreter(Environ(QStringLiteral("COMSPEC")));
+    start.setWorkDir(WorkDirOfThisStart());
 }
 
-// The converter: beside the program, else where the user said. Returns
-// whether BugBmpExe names it.
-bool FindConverter(const QString& skribbonDir) {
-    BugBmpExe = skribbonDir + QStringLiteral("/bugbmp.exe");
-    if (FoundAs(BugBmpExe, QStringLiteral("bugbmp.exe"))) return true;
-    BugBmpExe = GetSetting(Title(), kSection, QStringLiteral("BugBmpPath"), QString());
-    return !BugBmpExe.isEmpty() && FoundAs(BugBmpExe, QStringLiteral("bugbmp.exe"));
+// The converter: beside the program, else where the user said; "" when
+// neither names one.
+QString FindConverter(const QString& skribbonDir) {
+    const QString beside = skribbonDir + QStringLiteral("/bugbmp.exe");
+    if (FoundAs(beside, QStringLiteral("bugbmp.exe"))) return beside;
+    const QString stored = GetSetting(Title(), kSection, QStringLiteral("BugBmpPath"), QString());
+    return !stored.isEmpty() && FoundAs(stored, QStringLiteral("bugbmp.exe")) ? stored : QString();
 }
 
 }  // namespace
+
+SetupDialog* AskForConverter(const Session& start) {
+    SetupDialog* dialog = ShowSetupDialog();
+    QObject::connect(dialog, &SetupDialog::converterChosen, dialog, [start](const QString& converter) {
+        Session withConverter = start;
+        withConverter.setConverter(converter);
+        ShowMainWindow(withConverter);
+    });
+    return dialog;
+}
 
 // Linux is none of the Windows platforms.
 QString GetWindowsVersion() { return QStringLiteral("Failed"); }
@@ -126,8 +137,9 @@ void Main() {
         mainFailed = true;
         return;
     }
-    SetInterpreterAndWorkDir();
-    // Without a converter the user says where it is first.
-    if (FindConverter(skribbonDir)) ShowMainWindow();
-    else ShowSetupDialog();
+    Session start;
+    SetInterpreterAndWorkDir(start);
+    start.setConverter(FindConverter(skribbonDir));
+    if (start.converter().isEmpty()) AskForConverter(start);
+    else ShowMainWindow(start);
 }

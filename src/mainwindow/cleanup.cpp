@@ -4,7 +4,6 @@
 // way of closing the main window, once.
 #include "mainwindow/cleanup.h"
 
-#include "app/globals.h"
 #include "mainwindow/main_window.h"
 #include "platform/busy.h"
 #include "platform/files.h"
@@ -34,18 +33,18 @@ bool IsOtherWindow(const QWidget* w, const QWidget* main) {
     return type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet || type == Qt::Tool;
 }
 
-void EmptyAndRemoveWorkDir() {
-    if (!Like(WorkDir, QStringLiteral("*/~skribbon"))) return;
+void EmptyAndRemoveWorkDir(const QString& workDir) {
+    if (!Like(workDir, QStringLiteral("*/~skribbon"))) return;
     // Never through a link or in a folder that is not ours alone.
-    if (CheckWorkDir(WorkDir) != WorkDirCheck::Usable) return;
+    if (CheckWorkDir(workDir) != WorkDirCheck::Usable) return;
     for (const char* ext : {"bat", "bmp", "out", "pdb"}) {
-        const QString pattern = WorkDir + "/*." + ext;
+        const QString pattern = workDir + "/*." + ext;
         const QString first = Dir(pattern, Lookup::WithHidden);
         // A file that cannot be deleted stays; the exit goes on.
         if (!first.isEmpty() && Like(first.toLower(), QStringLiteral("*.") + ext)) Kill(pattern);
     }
     // Other files or folders keep the directory; that is no error here.
-    RmDir(WorkDir);
+    RmDir(workDir);
 }
 
 // A signal only writes a byte; the application quits on the event loop.
@@ -93,7 +92,7 @@ void MainWindow::Form_Unload() {
     // A later start from now on waits for this one to end and runs itself.
     StopListeningForLaterStarts();
 
-    EmptyAndRemoveWorkDir();
+    EmptyAndRemoveWorkDir(session_.workDir());
     UnlockWorkFolder();
 
     UnloadChildForms();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recent/recent_list.h"
 
-#include "app/globals.h"
+#include "app/build_info.h"
 #include "platform/settings.h"
 
 #include <QFile>
