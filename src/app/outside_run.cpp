@@ -24,7 +24,7 @@ bool RunAndWait(const Session& session, const QString& CommandLine, WindowStyle 
 }
 
 void ShowRunError(const Session& session, int errorNumber) {
-    MsgBox(QStringLiteral("Unexpected Error: ") + QString::number(errorNumber) + "\n\n" + PathBlock(session) +
+    ShowMessage(QStringLiteral("Unexpected Error: ") + QString::number(errorNumber) + "\n\n" + PathBlock(session) +
                "\n\n" +
                QStringLiteral("If you want to report this error to the author, send the "
                               "whole text of this message to <") +

@@ -114,15 +114,15 @@ void SetupDialog::BtnOk_Click() {
     const QString title = QString::fromLatin1(AppTitle);
     const QString text = TxtBugBmp->text();
     if (text.isEmpty()) {
-        MsgBox(QStringLiteral("Please enter the path of the \"BugBMP\" exe-file."),
-               QMessageBox::Warning, QMessageBox::Ok, title);
+        ShowMessage(QStringLiteral("Please enter the path of the \"BugBMP\" exe-file."),
+                    QMessageBox::Warning, QMessageBox::Ok, title);
         BtnBugBmp_Click();
         BtnBugBmp->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (Dir(text, Lookup::Normal).toLower() != QLatin1String("bugbmp.exe")) {
-        MsgBox(QStringLiteral("Could not find \"bugbmp.exe\" on your system."),
-               QMessageBox::Warning, QMessageBox::Ok, title);
+        ShowMessage(QStringLiteral("Could not find \"bugbmp.exe\" on your system."),
+                    QMessageBox::Warning, QMessageBox::Ok, title);
         BtnBugBmp_Click();
         BtnBugBmp->setFocus(Qt::OtherFocusReason);
         return;
@@ -137,7 +137,7 @@ void SetupDialog::BtnOk_Click() {
     // The converter is started from the work directory, so a path taken
     // relative to the folder Skribbon started in must be made whole first.
     const QString converter = QFileInfo(text).isAbsolute() ? text : QFileInfo(text).absoluteFilePath();
-    SaveSetting(title, QStringLiteral("Settings"), QStringLiteral("BugBmpPath"), converter);
+    Settings().setText(QStringLiteral("BugBmpPath"), converter);
 
     // Handing over to the main window is no reason to quit.
     setAttribute(Qt::WA_QuitOnClose, false);

@@ -57,15 +57,15 @@ bool RunListing(const Session& session) {
 }
 
 void VisibleRetry(const Session& session) {
-    MsgBox(QStringLiteral("Skribbon could not get output from BugBMP using ") + kQuote +
-               QStringLiteral("~sk_temp.bat") + kQuote + QStringLiteral(".") + "\n" + kQuote +
-               QStringLiteral("~sk_temp.bat") + kQuote +
-               QStringLiteral(" will be executed visible now to show the output.") + "\n\n" +
-               PathBlock(session) + "\n\n" +
-               QStringLiteral("If you want to report this error to the author, send the whole "
-                              "text of this message") +
-               "\n" + QStringLiteral("and anything you can get from the DOS-box."),
-           QMessageBox::Warning, QMessageBox::Ok, QString::fromLatin1(AppTitle));
+    ShowMessage(QStringLiteral("Skribbon could not get output from BugBMP using ") + kQuote +
+                    QStringLiteral("~sk_temp.bat") + kQuote + QStringLiteral(".") + "\n" + kQuote +
+                    QStringLiteral("~sk_temp.bat") + kQuote +
+                    QStringLiteral(" will be executed visible now to show the output.") + "\n\n" +
+                    PathBlock(session) + "\n\n" +
+                    QStringLiteral("If you want to report this error to the author, send the whole "
+                                   "text of this message") +
+                    "\n" + QStringLiteral("and anything you can get from the DOS-box."),
+                QMessageBox::Warning, QMessageBox::Ok, QString::fromLatin1(AppTitle));
     WriteListingBatch(session);
     // Not waited for: the window stays for the user to read.
     StartInTerminal(BatchRunLine(session));

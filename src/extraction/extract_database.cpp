@@ -190,7 +190,7 @@ QString WorkFolderWriteError(const Session& s) {
 // database is not to blame.
 void ShowWorkFolderFull(const Session& s, const QString& what, QString reason) {
     if (reason.isEmpty()) reason = QStringLiteral("the converter could not write into it");
-    MsgBox(QStringLiteral("The work folder:\n") + kQuote + s.workDir() + kQuote + "\n" +
+    ShowMessage(QStringLiteral("The work folder:\n") + kQuote + s.workDir() + kQuote + "\n" +
                QStringLiteral("cannot take ") + what + QStringLiteral(": ") + reason + ".\n\n" +
                QStringLiteral("Please make room there and open the database again."),
            QMessageBox::Warning, QMessageBox::Ok, kTitle);
@@ -228,7 +228,7 @@ bool ClearWorkDir(const Session& s) {
 // The database is known by its header, whatever the file is called.
 bool CheckDatabase(MainWindow& f, const sk::palm::FileLook& database) {
     if (database.verdict == sk::palm::Verdict::Database) return true;
-    MsgBox(RefusalText(ShownPath(f.session().database()), database), QMessageBox::Warning, QMessageBox::Ok, kTitle);
+    ShowMessage(RefusalText(ShownPath(f.session().database()), database), QMessageBox::Warning, QMessageBox::Ok, kTitle);
     FailureExit(f, "Please choose a Diddle or DiddleBug database.");
     return false;
 }
@@ -242,7 +242,7 @@ bool CopyDatabase(MainWindow& f, sk::palm::Kind kind, bool workDirUsable) {
     s.setWorkCopy(s.workDir() + "/" + QString::fromLatin1(sk::palm::FileNameOf(kind)));
     const bool copied = workDirUsable && FileCopy(s.database(), s.workCopy());
     if (copied && IsKnownDatabaseName(Dir(s.workCopy(), kLookup))) return true;
-    MsgBox(QStringLiteral("Skribbon could not copy ") + kQuote + ShownPath(s.database()) + kQuote + ".\n\n" +
+    ShowMessage(QStringLiteral("Skribbon could not copy ") + kQuote + ShownPath(s.database()) + kQuote + ".\n\n" +
                ShortPathBlock(s) + "\n\n" + kReportHint + ".",
            QMessageBox::Warning, QMessageBox::Ok, kTitle);
     FailureExit(f, kNoImages);
@@ -254,7 +254,7 @@ bool ListImages(MainWindow& f) {
     const Session& s = f.session();
     WriteListingBatch(s);
     if (!WorkFileExists(s, "~sk_temp.bat")) {
-        MsgBox(QStringLiteral("Skribbon could not write ") + kQuote + s.workDir() + "/~sk_temp.bat" + kQuote +
+        ShowMessage(QStringLiteral("Skribbon could not write ") + kQuote + s.workDir() + "/~sk_temp.bat" + kQuote +
                    ".\n\n" + PathBlock(s) + "\n\n" + kReportHint + ".",
                QMessageBox::Warning, QMessageBox::Ok, kTitle);
         FailureExit(f, kNoImages);
@@ -351,7 +351,7 @@ std::optional<qint64> ReadReport(MainWindow& f) {
         FailureExit(f, "The database holds no sketches.");
         return std::nullopt;
     }
-    MsgBox(QStringLiteral("Skribbon could not get output from BugBMP reading ") + kQuote + "~sk_temp.out" +
+    ShowMessage(QStringLiteral("Skribbon could not get output from BugBMP reading ") + kQuote + "~sk_temp.out" +
                kQuote + ".\n" + kQuote + "~sk_temp.out" + kQuote +
                " will be opened in a text window now to show the output.\n\n" + PathBlock(s) + "\n\n" +
                kReportHint + "\nand the contents of " + kQuote + "~sk_temp.out" + kQuote + ".",

@@ -244,9 +244,8 @@ void ImageWindow::LoadSingleImage() {
     // Read first: a file that is no picture must not leave an empty window.
     const QImage picture = LoadPicture(chosen);
     if (picture.isNull()) {
-        MsgBox(QString("The file:") + CRLF + "\"" + chosen + "\"" + CRLF +
-                   "cannot be read as a picture.",
-               QMessageBox::Warning, QMessageBox::Ok, AppTitle);
+        ShowMessage(QString("The file:") + "\n\"" + chosen + "\"\ncannot be read as a picture.",
+                    QMessageBox::Warning, QMessageBox::Ok, AppTitle);
         return;
     }
 

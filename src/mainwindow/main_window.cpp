@@ -260,7 +260,7 @@ void MainWindow::Form_Load() {
     // fails at its checks of the files it expects there.
     QString reason;
     if (!EnsureWorkDir(session_.workDir(), &reason))
-        MsgBox(reason, QMessageBox::Warning, QMessageBox::Ok, kTitle);
+        ShowMessage(reason, QMessageBox::Warning, QMessageBox::Ok, kTitle);
     // Images a killed session left behind are no one's any more; only in
     // a directory named as ours, as the clean-up at exit.
     if (Like(session_.workDir(), "*/~skribbon")) RemoveNumberedImages(session_.workDir());
@@ -416,7 +416,7 @@ void MainWindow::OpenDatabaseFile(const QString& path) {
     // the windows, the caption, the recent list and the commands as they are.
     const sk::palm::FileLook look = LookAtDatabase(path);
     if (look.verdict != sk::palm::Verdict::Database) {
-        MsgBox(RefusalText(ShownPath(path), look), QMessageBox::Warning, QMessageBox::Ok, kTitle);
+        ShowMessage(RefusalText(ShownPath(path), look), QMessageBox::Warning, QMessageBox::Ok, kTitle);
         return;
     }
     session_.setDatabase(path);

@@ -30,8 +30,8 @@ protected:
         ClearSettings();
         // As the start-up leaves them for the main window.
         Session start;
-        start.setWorkDir(Environ(QStringLiteral("TEMP")) + QStringLiteral("/~skribbon"));
-        start.setCommandInterpreter(Environ(QStringLiteral("COMSPEC")));
+        start.setWorkDir(TempFolder() + QStringLiteral("/~skribbon"));
+        start.setCommandInterpreter(CommandInterpreterPath());
         converter = dir.path() + QStringLiteral("/Tools/BugBMP.exe");
         ASSERT_TRUE(QDir().mkpath(dir.path() + QStringLiteral("/Tools")));
         ASSERT_TRUE(WriteFile(converter));

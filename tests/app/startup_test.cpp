@@ -406,7 +406,7 @@ TEST_F(StartupTest, WithoutComspecTheInterpreterBesideTheProgramIsUsed) {
     Main();
 
     EXPECT_EQ(ShownSession().commandInterpreter(), exeDir + QStringLiteral("/skribbon-cmd"));
-    EXPECT_EQ(ShownSession().workDir(), Environ(QStringLiteral("TEMP")) + QStringLiteral("/~skribbon"));
+    EXPECT_EQ(ShownSession().workDir(), TempFolder() + QStringLiteral("/~skribbon"));
 }
 
 }  // namespace

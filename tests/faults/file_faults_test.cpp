@@ -275,8 +275,8 @@ TEST_P(SpecialFileTest, IsNoDatabaseAndNothingBlocks) {
     QDir().mkpath(Path("palm"));
     ASSERT_TRUE(GetParam().make(path));
     // Offered at the start as the last and a recent database.
-    SaveSetting("Skribbon", "Settings", "LastDiddleBase", path);
-    SaveSetting("Skribbon", "Settings", "RecDiddleBase_01", path);
+    Settings().setText("LastDiddleBase", path);
+    Settings().setText("RecDiddleBase_01", path);
     Load();
     EXPECT_FALSE(form->mnuData->ItemEnabled(DataItem::View)) << "View offered for it";
     EXPECT_EQ(Dir(path, Lookup::WithHidden), "");

@@ -313,7 +313,7 @@ TEST_F(MainWindowFixture, CancelledOpenChangesNothing) {
 
 TEST_F(MainWindowFixture, RecentEntryExtractsItsDatabase) {
     const QString path = Database("Palm/DiddleBugDB.pdb", 2);
-    SaveSetting("Skribbon", "Settings", "RecDiddleBase_02", path);
+    Settings().setText("RecDiddleBase_02", path);
     form->LoadRecentList();
     form->mnuDataItem_Click(RecentItem(2));
     EXPECT_TRUE(seam.messages.empty());
@@ -328,7 +328,7 @@ TEST_F(MainWindowFixture, RecentEntryWhoseFileIsGoneIsToldAndKept) {
     for (const auto& [path, message] :
          {std::pair{gone, "The database:\n\"" + gone + "\"\ndoes not exist anymore."},
           std::pair{folder, "The file:\n\"" + folder + "\"\nis not a Diddle or DiddleBug database."}}) {
-        SaveSetting("Skribbon", "Settings", "RecDiddleBase_05", path);
+        Settings().setText("RecDiddleBase_05", path);
         form->LoadRecentList();
         const Snapshot before = Snapshot::Of(form);
         seam.messages.clear();

@@ -360,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
               }},
         WayIn{"RecentEntry",
               [](auto& t, const QString& p) {
-                  SaveSetting("Skribbon", "Settings", "RecDiddleBase_02", p);
+                  Settings().setText("RecDiddleBase_02", p);
                   t.form->LoadRecentList();
               },
               [](auto& t, const QString&) { t.form->mnuDataItem_Click(RecentItem(2)); }},
