@@ -80,23 +80,23 @@ void OfferPalmDesktopButton(const QString& skribbonDir, const QString& ownPathKe
 
     if (!WriteFile(regFile, PalmButtonRegFile(ownPathKey))) {
         // Without the file there is nothing to ask about or to merge.
-        MsgBox(QStringLiteral("Skribbon could not write the file") + CRLF + kQuote + regFile +
-                   kQuote + QStringLiteral(".") + CRLF + LF +
-                   QStringLiteral("No button for Skribbon can be added in \"Palm Desktop\" now."),
-               QMessageBox::Warning, QMessageBox::Ok, title);
+        ShowMessage(QStringLiteral("Skribbon could not write the file") + "\n" + kQuote + regFile +
+                        kQuote + QStringLiteral(".") + "\n\n" +
+                        QStringLiteral("No button for Skribbon can be added in \"Palm Desktop\" now."),
+                    QMessageBox::Warning, QMessageBox::Ok, title);
         return;
     }
 
     const int answer =
-        MsgBox(QStringLiteral("Do you want to add a button for Skribbon in \"Palm Desktop\"?") +
-                   CRLF + LF +
-                   QStringLiteral("If you choose \"No\" now, you can add this button later by "
-                                  "merging the file") +
-                   CRLF + kQuote + regFile + kQuote + QStringLiteral(" with the Registry."),
-               QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, title);
+        ShowMessage(QStringLiteral("Do you want to add a button for Skribbon in \"Palm Desktop\"?") +
+                        "\n\n" +
+                        QStringLiteral("If you choose \"No\" now, you can add this button later by "
+                                       "merging the file") +
+                        "\n" + kQuote + regFile + kQuote + QStringLiteral(" with the Registry."),
+                    QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, title);
     if (answer != QMessageBox::Yes) return;
 
-    MsgBox(QStringLiteral("Please confirm the following \"Registry Editor\" message(s)."),
-           QMessageBox::Information, QMessageBox::Ok, title);
+    ShowMessage(QStringLiteral("Please confirm the following \"Registry Editor\" message(s)."),
+                QMessageBox::Information, QMessageBox::Ok, title);
     RunAndWait(QStringLiteral("regedit.exe ") + QuotePath(regFile), WindowStyle::Visible);
 }

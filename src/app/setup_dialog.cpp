@@ -156,15 +156,15 @@ void SetupDialog::accept() {
     const QString title = QString::fromLatin1(AppTitle);
     const QString text = pathEdit_->text();
     if (text.isEmpty()) {
-        MsgBox(QStringLiteral("Please enter the path of the \"BugBMP\" exe-file."),
-               QMessageBox::Warning, QMessageBox::Ok, title);
+        ShowMessage(QStringLiteral("Please enter the path of the \"BugBMP\" exe-file."),
+                    QMessageBox::Warning, QMessageBox::Ok, title);
         browse();
         browseButton_->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (Dir(text, Lookup::Normal).toLower() != QLatin1String("bugbmp.exe")) {
-        MsgBox(QStringLiteral("Could not find \"bugbmp.exe\" on your system."),
-               QMessageBox::Warning, QMessageBox::Ok, title);
+        ShowMessage(QStringLiteral("Could not find \"bugbmp.exe\" on your system."),
+                    QMessageBox::Warning, QMessageBox::Ok, title);
         browse();
         browseButton_->setFocus(Qt::OtherFocusReason);
         return;
@@ -179,7 +179,7 @@ void SetupDialog::accept() {
     // The converter is started from the work directory, so a path taken
     // relative to the folder Skribbon started in must be made whole first.
     BugBmpExe = QFileInfo(text).isAbsolute() ? text : QFileInfo(text).absoluteFilePath();
-    SaveSetting(title, QStringLiteral("Settings"), QStringLiteral("BugBmpPath"), BugBmpExe);
+    Settings().setText(QStringLiteral("BugBmpPath"), BugBmpExe);
 
     // Handing over to the main window is no reason to quit.
     setAttribute(Qt::WA_QuitOnClose, false);

@@ -13,14 +13,12 @@
 #include "platform/single_instance.h"
 
 #include <QDeadlineTimer>
-#include <QSettings>
 #include <QThread>
 
 namespace {
 
 bool mainFailed = false;
 
-const QString kSection = QStringLiteral("Settings");
 // How often a later start looks again for a running instance that is ending.
 constexpr unsigned long kRetryMs = 50;
 
@@ -31,16 +29,12 @@ bool FoundAs(const QString& path, const QString& name) {
     return Dir(path, Lookup::WithHidden).toLower() == name;
 }
 
-QSettings Store() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, Title(), Title());
-}
-
 void SayAlreadyRunning() {
-    MsgBox(QStringLiteral("Skribbon is already running."), QMessageBox::Information,
-           QMessageBox::Ok, Title());
+    ShowMessage(QStringLiteral("Skribbon is already running."), QMessageBox::Information,
+                QMessageBox::Ok, Title());
 }
 
-QString WorkDirOfThisStart() { return Environ(QStringLiteral("TEMP")) + QStringLiteral("/~skribbon"); }
+QString WorkDirOfThisStart() { return TempFolder() + QStringLiteral("/~skribbon"); }
 
 // One instance. A later start hands its file (or, without one, only a
 // wish to see the window) to the window that runs, and ends. One that is
@@ -75,12 +69,13 @@ bool BecomeTheOnlyInstance() {
 // Returns false when the store cannot keep it (told).
 bool RememberThisPlace(const QString& skribbonDir) {
     const QString ownPathKey = skribbonDir + QStringLiteral("/skribbon.exe");
-    if (GetSetting(Title(), kSection, QStringLiteral("_ExePath"), QString()) == ownPathKey) return true;
+    Settings settings;
+    if (settings.text(QStringLiteral("_ExePath")) == ownPathKey) return true;
     if (!SettingsStoreWritable()) {
         ReportSettingsNotWritable();
         return false;
     }
-    SaveSetting(Title(), kSection, QStringLiteral("_ExePath"), ownPathKey);
+    settings.setText(QStringLiteral("_ExePath"), ownPathKey);
     if (RegistryEditorFound()) OfferPalmDesktopButton(skribbonDir, ownPathKey);
     return true;
 }
@@ -89,7 +84,7 @@ bool RememberThisPlace(const QString& skribbonDir) {
 // program): Linux is none of the Windows 95 family, so Win95Cmd.exe never
 // applies. The work directory is created by MainWindow's load.
 void SetInterpreterAndWorkDir() {
-    CommandInterpreter = Environ(QStringLiteral("COMSPEC"));
+    CommandInterpreter = CommandInterpreterPath();
     WorkDir = WorkDirOfThisStart();
 }
 
@@ -98,7 +93,7 @@ void SetInterpreterAndWorkDir() {
 bool FindConverter(const QString& skribbonDir) {
     BugBmpExe = skribbonDir + QStringLiteral("/bugbmp.exe");
     if (FoundAs(BugBmpExe, QStringLiteral("bugbmp.exe"))) return true;
-    BugBmpExe = GetSetting(Title(), kSection, QStringLiteral("BugBmpPath"), QString());
+    BugBmpExe = Settings().text(QStringLiteral("BugBmpPath"));
     return !BugBmpExe.isEmpty() && FoundAs(BugBmpExe, QStringLiteral("bugbmp.exe"));
 }
 
@@ -109,13 +104,13 @@ QString GetWindowsVersion() { return QStringLiteral("Failed"); }
 
 bool MainFailed() { return mainFailed; }
 
-bool SettingsStoreWritable() { return Store().isWritable(); }
+bool SettingsStoreWritable() { return Settings().isWritable(); }
 
 void ReportSettingsNotWritable() {
-    MsgBox(QStringLiteral("Skribbon could not store its settings in") + CRLF +
-               QStringLiteral("\"") + Store().fileName() + QStringLiteral("\".") + CRLF + LF +
-               QStringLiteral("Please make sure that this file can be written."),
-           QMessageBox::Warning, QMessageBox::Ok, Title());
+    ShowMessage(QStringLiteral("Skribbon could not store its settings in") + "\n" +
+                    QStringLiteral("\"") + Settings().fileName() + QStringLiteral("\".") + "\n\n" +
+                    QStringLiteral("Please make sure that this file can be written."),
+                QMessageBox::Warning, QMessageBox::Ok, Title());
 }
 
 void Main() {

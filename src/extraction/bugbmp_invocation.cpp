@@ -24,12 +24,12 @@ QString BatchRunLine() {
 }  // namespace
 
 QString ShortPathBlock() {
-    return QStringLiteral("Path to dir ~skribbon: ") + WorkDir + CRLF +
-           QStringLiteral("Path to orig. database: ") + ShownPath(CurrentDatabase) + CRLF +
+    return QStringLiteral("Path to dir ~skribbon: ") + WorkDir + "\n" +
+           QStringLiteral("Path to orig. database: ") + ShownPath(CurrentDatabase) + "\n" +
            QStringLiteral("Path to temp. database: ") + TempDatabase;
 }
 
-QString PathBlock() { return QStringLiteral("Path to BugBMP: ") + BugBmpExe + CRLF + ShortPathBlock(); }
+QString PathBlock() { return QStringLiteral("Path to BugBMP: ") + BugBmpExe + "\n" + ShortPathBlock(); }
 
 bool RunAndWait(const QString& CommandLine, WindowStyle Style) {
     RunFailed = false;
@@ -41,12 +41,12 @@ bool RunAndWait(const QString& CommandLine, WindowStyle Style) {
 }
 
 void ShowRunError(int errorNumber) {
-    MsgBox(QStringLiteral("Unexpected Error: ") + QString::number(errorNumber) + CRLF + LF +
-               PathBlock() + CRLF + LF +
-               QStringLiteral("If you want to report this error to the author, send the "
-                              "whole text of this message to <") +
-               ContactEmail() + QStringLiteral(">."),
-           QMessageBox::Critical, QMessageBox::Ok, QString::fromLatin1(AppTitle));
+    ShowMessage(QStringLiteral("Unexpected Error: ") + QString::number(errorNumber) + "\n\n" +
+                    PathBlock() + "\n\n" +
+                    QStringLiteral("If you want to report this error to the author, send the "
+                                   "whole text of this message to <") +
+                    ContactEmail() + QStringLiteral(">."),
+                QMessageBox::Critical, QMessageBox::Ok, QString::fromLatin1(AppTitle));
 }
 
 // The ANSI and the OEM code page are both UTF-8 here.
@@ -87,15 +87,15 @@ void RunListing() { RunAndWait(BatchRunLine(), WindowStyle::Hidden); }
 void RunPerImage(int n) { RunAndWait(PerImageCommandLine(n), WindowStyle::Hidden); }
 
 void VisibleRetry() {
-    MsgBox(QStringLiteral("Skribbon could not get output from BugBMP using ") + kQuote +
-               QStringLiteral("~sk_temp.bat") + kQuote + QStringLiteral(".") + CRLF + kQuote +
-               QStringLiteral("~sk_temp.bat") + kQuote +
-               QStringLiteral(" will be executed visible now to show the output.") + CRLF + LF +
-               PathBlock() + CRLF + LF +
-               QStringLiteral("If you want to report this error to the author, send the whole "
-                              "text of this message") +
-               CRLF + QStringLiteral("and anything you can get from the DOS-box."),
-           QMessageBox::Warning, QMessageBox::Ok, QString::fromLatin1(AppTitle));
+    ShowMessage(QStringLiteral("Skribbon could not get output from BugBMP using ") + kQuote +
+                    QStringLiteral("~sk_temp.bat") + kQuote + QStringLiteral(".") + "\n" + kQuote +
+                    QStringLiteral("~sk_temp.bat") + kQuote +
+                    QStringLiteral(" will be executed visible now to show the output.") + "\n\n" +
+                    PathBlock() + "\n\n" +
+                    QStringLiteral("If you want to report this error to the author, send the whole "
+                                   "text of this message") +
+                    "\n" + QStringLiteral("and anything you can get from the DOS-box."),
+                QMessageBox::Warning, QMessageBox::Ok, QString::fromLatin1(AppTitle));
     WriteListingBatch();
     // Not waited for: the window stays for the user to read.
     StartInTerminal(BatchRunLine());

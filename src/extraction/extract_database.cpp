@@ -189,10 +189,10 @@ QString WorkFolderWriteError() {
 // database is not to blame.
 void ShowWorkFolderFull(const QString& what, QString reason) {
     if (reason.isEmpty()) reason = QStringLiteral("the converter could not write into it");
-    MsgBox(QStringLiteral("The work folder:") + CRLF + kQuote + WorkDir + kQuote + CRLF +
-               QStringLiteral("cannot take ") + what + QStringLiteral(": ") + reason + "." + CRLF + LF +
-               QStringLiteral("Please make room there and open the database again."),
-           QMessageBox::Warning, QMessageBox::Ok, kTitle);
+    ShowMessage(QStringLiteral("The work folder:") + "\n" + kQuote + WorkDir + kQuote + "\n" +
+                    QStringLiteral("cannot take ") + what + QStringLiteral(": ") + reason + ".\n\n" +
+                    QStringLiteral("Please make room there and open the database again."),
+                QMessageBox::Warning, QMessageBox::Ok, kTitle);
 }
 
 // --- The steps of an extraction --------------------------------------------
@@ -227,7 +227,8 @@ bool ClearWorkDir() {
 // The database is known by its header, whatever the file is called.
 bool CheckDatabase(MainWindow& f, const sk::palm::FileLook& database) {
     if (database.verdict == sk::palm::Verdict::Database) return true;
-    MsgBox(RefusalText(ShownPath(CurrentDatabase), database), QMessageBox::Warning, QMessageBox::Ok, kTitle);
+    ShowMessage(RefusalText(ShownPath(CurrentDatabase), database), QMessageBox::Warning, QMessageBox::Ok,
+                kTitle);
     FailureExit(f, "Please choose a Diddle or DiddleBug database.");
     return false;
 }
@@ -240,9 +241,9 @@ bool CopyDatabase(MainWindow& f, sk::palm::Kind kind, bool workDirUsable) {
     TempDatabase = WorkDir + "/" + QString::fromLatin1(sk::palm::FileNameOf(kind));
     const bool copied = workDirUsable && FileCopy(CurrentDatabase, TempDatabase);
     if (copied && IsKnownDatabaseName(Dir(TempDatabase, kLookup))) return true;
-    MsgBox(QStringLiteral("Skribbon could not copy ") + kQuote + ShownPath(CurrentDatabase) + kQuote + "." + CRLF +
-               LF + ShortPathBlock() + CRLF + LF + kReportHint + ".",
-           QMessageBox::Warning, QMessageBox::Ok, kTitle);
+    ShowMessage(QStringLiteral("Skribbon could not copy ") + kQuote + ShownPath(CurrentDatabase) + kQuote +
+                    ".\n\n" + ShortPathBlock() + "\n\n" + kReportHint + ".",
+                QMessageBox::Warning, QMessageBox::Ok, kTitle);
     FailureExit(f, kNoImages);
     return false;
 }
@@ -251,9 +252,9 @@ bool CopyDatabase(MainWindow& f, sk::palm::Kind kind, bool workDirUsable) {
 bool ListImages(MainWindow& f) {
     WriteListingBatch();
     if (!WorkFileExists("~sk_temp.bat")) {
-        MsgBox(QStringLiteral("Skribbon could not write ") + kQuote + WorkDir + "/~sk_temp.bat" + kQuote +
-                   "." + CRLF + LF + PathBlock() + CRLF + LF + kReportHint + ".",
-               QMessageBox::Warning, QMessageBox::Ok, kTitle);
+        ShowMessage(QStringLiteral("Skribbon could not write ") + kQuote + WorkDir + "/~sk_temp.bat" + kQuote +
+                        ".\n\n" + PathBlock() + "\n\n" + kReportHint + ".",
+                    QMessageBox::Warning, QMessageBox::Ok, kTitle);
         FailureExit(f, kNoImages);
         return false;
     }
@@ -335,11 +336,11 @@ std::optional<qint64> ReadReport(MainWindow& f) {
         FailureExit(f, "The database holds no sketches.");
         return std::nullopt;
     }
-    MsgBox(QStringLiteral("Skribbon could not get output from BugBMP reading ") + kQuote + "~sk_temp.out" +
-               kQuote + "." + CRLF + kQuote + "~sk_temp.out" + kQuote +
-               " will be opened in a text window now to show the output." + CRLF + LF + PathBlock() + CRLF +
-               LF + kReportHint + CRLF + "and the contents of " + kQuote + "~sk_temp.out" + kQuote + ".",
-           QMessageBox::Warning, QMessageBox::Ok, kTitle);
+    ShowMessage(QStringLiteral("Skribbon could not get output from BugBMP reading ") + kQuote + "~sk_temp.out" +
+                    kQuote + ".\n" + kQuote + "~sk_temp.out" + kQuote +
+                    " will be opened in a text window now to show the output.\n\n" + PathBlock() +
+                    "\n\n" + kReportHint + "\nand the contents of " + kQuote + "~sk_temp.out" + kQuote + ".",
+                QMessageBox::Warning, QMessageBox::Ok, kTitle);
     ShowTextWindow(WorkDir + "/~sk_temp.out");
     FailureExit(f, kNoImages);
     return std::nullopt;

@@ -153,10 +153,10 @@ std::optional<ExportPlan> ExportTargets(const QString& folder, const QStringList
     const auto existing = std::count_if(plan.files.begin(), plan.files.end(), present) +
                           present(plan.csvFile) + present(plan.htmlFile);
     if (existing == 0) return plan;
-    const int answer = MsgBox(
-        QString::number(existing) + " of the " + QString::number(count + 2) + " files to export already exist in" +
-            CRLF + "\"" + folder + "\"." + CRLF + LF +
-            "Yes replaces them; No keeps them and writes the new files under other names.",
+    const int answer = ShowMessage(
+        QString::number(existing) + " of the " + QString::number(count + 2) +
+            " files to export already exist in\n\"" + folder +
+            "\".\n\nYes replaces them; No keeps them and writes the new files under other names.",
         QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, kTitle);
     if (answer == QMessageBox::Cancel) return std::nullopt;
     // The sketches of one name take the next free numbers in their order.
@@ -268,18 +268,18 @@ void ShowExportFailures(const QString& folder, const ExportResult& result, const
     const std::vector<Failure>& failures = result.failures;
     QString list;
     for (size_t i = 0; i < failures.size() && i < kFailuresNamed; ++i)
-        list += "\"" + failures[i].file + "\" (" + failures[i].reason + ")." + CRLF;
+        list += "\"" + failures[i].file + "\" (" + failures[i].reason + ").\n";
     if (failures.size() > kFailuresNamed)
-        list += "and " + QString::number(failures.size() - kFailuresNamed) + " more." + CRLF;
+        list += "and " + QString::number(failures.size() - kFailuresNamed) + " more.\n";
     if (!result.syncError.isEmpty())
-        list += "The disk reported an error when the files were saved (" + result.syncError + ")." + CRLF;
+        list += "The disk reported an error when the files were saved (" + result.syncError + ").\n";
     QString counts = QString::number(result.written) + " sketch(es) were " +
                      (result.syncError.isEmpty() ? "exported" : "written, but may not be whole on the disk");
     if (failures.size() > static_cast<size_t>(result.indexFailures)) counts += ", " + failed;
     if (result.skipped > 0) counts += ", " + skippedText;
-    MsgBox(QStringLiteral("Skribbon could not write into the folder") + CRLF + "\"" + folder + "\":" + CRLF +
-               list + LF + counts + ".",
-           QMessageBox::Warning, QMessageBox::Ok, kTitle);
+    ShowMessage(QStringLiteral("Skribbon could not write into the folder") + "\n\"" + folder + "\":\n" +
+                    list + "\n" + counts + ".",
+                QMessageBox::Warning, QMessageBox::Ok, kTitle);
 }
 
 // The result on the status bar, and in a message when files failed.

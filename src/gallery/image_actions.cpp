@@ -83,8 +83,8 @@ bool NotWritable(const QString& target) {
 QString NotWritableText(const QString& target) {
     QStringList writable;
     for (const QByteArray& extension : WritableExtensions()) writable << "." + QString::fromLatin1(extension);
-    return QString("The image could not be saved as:") + CRLF + "\"" + target + "\"" + CRLF + LF +
-           "Skribbon cannot write ." + QString::fromLatin1(ExtensionOf(target)) +
+    return QString("The image could not be saved as:") + "\n\"" + target +
+           "\"\n\nSkribbon cannot write ." + QString::fromLatin1(ExtensionOf(target)) +
            " images. It can write: " + writable.join(", ") + ".";
 }
 
@@ -160,8 +160,8 @@ bool SavePicture(const QImage& picture, const QString& target, QString* error) {
 }
 
 QString CopyFailedText(const QString& reason) {
-    return QStringLiteral("Skribbon could not write the copy of the image into the work folder") + CRLF + "\"" + WorkDir + "\":" +
-           CRLF + reason + ".";
+    return QStringLiteral("Skribbon could not write the copy of the image into the work folder") + "\n\"" +
+           WorkDir + "\":\n" + reason + ".";
 }
 
 }  // namespace
@@ -201,7 +201,7 @@ void ImageWindow::mnuImageItem_Click(int Index) {
     // Nothing is handed on without its copy, and the user is told why; Save
     // As writes from the picture itself and goes on without one.
     if (const QString failed = WriteTempCopy(); !failed.isEmpty() && Index != ImageItem::SaveAs) {
-        MsgBox(CopyFailedText(failed), QMessageBox::Warning, QMessageBox::Ok, AppTitle);
+        ShowMessage(CopyFailedText(failed), QMessageBox::Warning, QMessageBox::Ok, AppTitle);
         return;
     }
 
@@ -231,10 +231,10 @@ void ImageWindow::PrintImage() {
     printer.setDocName(Caption().replace(QLatin1Char('/'), QLatin1Char('-')));
     if (!PrintDialog(&printer, this)) return;
     if (!PrintPicture(printer, Picture())) {
-        MsgBox(QString("The image could not be printed on:") + CRLF + "\"" +
-                   (printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName()) +
-                   "\"",
-               QMessageBox::Warning, QMessageBox::Ok, AppTitle);
+        ShowMessage(QString("The image could not be printed on:") + "\n\"" +
+                        (printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName()) +
+                        "\"",
+                    QMessageBox::Warning, QMessageBox::Ok, AppTitle);
     }
 }
 
@@ -253,11 +253,11 @@ void ImageWindow::SaveImageAs() {
     // A save that did not happen must not pass for one: the user may
     // rely on the file being there. Nor may a bitmap pass for a GIF.
     if (NotWritable(SelectedFile)) {
-        MsgBox(NotWritableText(SelectedFile), QMessageBox::Warning, QMessageBox::Ok, AppTitle);
+        ShowMessage(NotWritableText(SelectedFile), QMessageBox::Warning, QMessageBox::Ok, AppTitle);
     } else if (QString reason; !SavePicture(Picture(), SelectedFile, &reason)) {
-        MsgBox(QString("The image could not be saved as:") + CRLF + "\"" + SelectedFile + "\"" + CRLF + LF + reason +
-                   ".",
-               QMessageBox::Warning, QMessageBox::Ok, AppTitle);
+        ShowMessage(QString("The image could not be saved as:") + "\n\"" + SelectedFile + "\"\n\n" + reason +
+                        ".",
+                    QMessageBox::Warning, QMessageBox::Ok, AppTitle);
     }
     SelectedFile.clear();
 }

@@ -243,9 +243,8 @@ void ImageWindow::LoadSingleImage() {
     // Read first: a file that is no picture must not leave an empty window.
     const QImage picture = LoadPicture(SelectedFile);
     if (picture.isNull()) {
-        MsgBox(QString("The file:") + CRLF + "\"" + SelectedFile + "\"" + CRLF +
-                   "cannot be read as a picture.",
-               QMessageBox::Warning, QMessageBox::Ok, AppTitle);
+        ShowMessage(QString("The file:") + "\n\"" + SelectedFile + "\"\ncannot be read as a picture.",
+                    QMessageBox::Warning, QMessageBox::Ok, AppTitle);
         SelectedFile.clear();
         return;
     }

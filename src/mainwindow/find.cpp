@@ -84,8 +84,8 @@ PropertiesDialog* MainWindow::Properties() const { return properties_.data(); }
 
 void MainWindow::ShowProperties() {
     if (!Details) {
-        MsgBox(QStringLiteral("The database holds nothing Skribbon could read beyond its pictures."),
-               QMessageBox::Information, QMessageBox::Ok, QString::fromLatin1(AppTitle));
+        ShowMessage(QStringLiteral("The database holds nothing Skribbon could read beyond its pictures."),
+                    QMessageBox::Information, QMessageBox::Ok, QString::fromLatin1(AppTitle));
         return;
     }
     if (properties_) properties_->close();

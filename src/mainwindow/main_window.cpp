@@ -259,7 +259,7 @@ void MainWindow::Form_Load() {
     // fails at its checks of the files it expects there.
     QString reason;
     if (!EnsureWorkDir(WorkDir, &reason))
-        MsgBox(reason, QMessageBox::Warning, QMessageBox::Ok, kTitle);
+        ShowMessage(reason, QMessageBox::Warning, QMessageBox::Ok, kTitle);
     // Images a killed session left behind are no one's any more; only in
     // a directory named as ours, as the clean-up at exit.
     if (Like(WorkDir, "*/~skribbon")) RemoveNumberedImages(WorkDir);
@@ -415,7 +415,7 @@ void MainWindow::OpenDatabaseFile(const QString& path) {
     // the windows, the caption, the recent list and the commands as they are.
     const sk::palm::FileLook look = LookAtDatabase(path);
     if (look.verdict != sk::palm::Verdict::Database) {
-        MsgBox(RefusalText(ShownPath(path), look), QMessageBox::Warning, QMessageBox::Ok, kTitle);
+        ShowMessage(RefusalText(ShownPath(path), look), QMessageBox::Warning, QMessageBox::Ok, kTitle);
         return;
     }
     CurrentDatabase = path;

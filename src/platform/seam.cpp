@@ -94,23 +94,12 @@ bool Seam::OpenWithDesktop(QWidget* /*owner*/, const QString& verb, const QStrin
     return StartDesktopOpener(verb, target);
 }
 
-QString Seam::GetSetting(const QString& appName, const QString& section, const QString& key,
-                         const QString& defaultValue) {
-    QSettings store(QSettings::NativeFormat, QSettings::UserScope, appName, appName);
-    store.beginGroup(section);
-    return store.value(key, defaultValue).toString();
-}
-
-void Seam::SaveSetting(const QString& appName, const QString& section, const QString& key,
-                       const QString& value) {
-    QSettings store(QSettings::NativeFormat, QSettings::UserScope, appName, appName);
-    store.beginGroup(section);
+void Seam::WriteSetting(QSettings& store, const QString& key, const QString& value) {
     // Rewriting the file (and waiting for the disk) for an unchanged value
     // only costs time.
     const QVariant stored = store.value(key);
     if (stored.isValid() && stored.typeId() == QMetaType::QString && stored.toString() == value) return;
     store.setValue(key, value);
-    store.endGroup();
     store.sync();
 }
 

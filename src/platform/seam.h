@@ -13,6 +13,7 @@
 
 enum class WindowStyle;
 class QPrinter;
+class QSettings;
 class QWidget;
 
 class Seam {
@@ -48,11 +49,8 @@ public:
     // The desktop's handling of a file or an address (shell.h).
     virtual bool OpenWithDesktop(QWidget* owner, const QString& verb, const QString& target);
 
-    // Settings store (settings.h).
-    virtual QString GetSetting(const QString& appName, const QString& section,
-                               const QString& key, const QString& defaultValue);
-    virtual void SaveSetting(const QString& appName, const QString& section,
-                             const QString& key, const QString& value);
+    // A write to the settings store (settings.h), in the store's section.
+    virtual void WriteSetting(QSettings& store, const QString& key, const QString& value);
 
     // Raw environment variable ("" when unset).
     virtual QString GetEnv(const QString& name);

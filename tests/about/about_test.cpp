@@ -246,11 +246,11 @@ TEST(AboutBoxLinks, WithoutAnOpenerAMessageNamesTheAddress) {
     const QString mail =
         QStringLiteral("mailto:") + ContactName() + QStringLiteral(" <") + ContactEmail() + ">";
     ASSERT_EQ(test.messages.size(), 2u);
-    EXPECT_EQ(test.messages[0].prompt, "No program could open the address\r\n\"" + WebPage() +
-                                           "\".\r\n\nPlease install a web browser, or choose "
+    EXPECT_EQ(test.messages[0].prompt, "No program could open the address\n\"" + WebPage() +
+                                           "\".\n\nPlease install a web browser, or choose "
                                            "one in the settings of your desktop.");
-    EXPECT_EQ(test.messages[1].prompt, "No program could open the address\r\n\"" + mail +
-                                           "\".\r\n\nPlease install a mail program, or choose "
+    EXPECT_EQ(test.messages[1].prompt, "No program could open the address\n\"" + mail +
+                                           "\".\n\nPlease install a mail program, or choose "
                                            "one in the settings of your desktop.");
     for (const TestSeam::Message& m : test.messages) {
         EXPECT_EQ(m.icon, QMessageBox::Warning);

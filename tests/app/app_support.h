@@ -18,11 +18,11 @@
 namespace apptest {
 
 inline QString Setting(const QString& key) {
-    return GetSetting(QStringLiteral("Skribbon"), QStringLiteral("Settings"), key, QString());
+    return Settings().text(key);
 }
 
 inline void Store(const QString& key, const QString& value) {
-    SaveSetting(QStringLiteral("Skribbon"), QStringLiteral("Settings"), key, value);
+    Settings().setText(key, value);
 }
 
 inline void ClearSettings() { ClearStoredSettings(); }

@@ -31,8 +31,8 @@ protected:
         ClearSettings();
         ClearGlobals();
         // As the start-up leaves them for the main window.
-        WorkDir = Environ(QStringLiteral("TEMP")) + QStringLiteral("/~skribbon");
-        CommandInterpreter = Environ(QStringLiteral("COMSPEC"));
+        WorkDir = TempFolder() + QStringLiteral("/~skribbon");
+        CommandInterpreter = CommandInterpreterPath();
         converter = dir.path() + QStringLiteral("/Tools/BugBMP.exe");
         ASSERT_TRUE(QDir().mkpath(dir.path() + QStringLiteral("/Tools")));
         ASSERT_TRUE(WriteFile(converter));

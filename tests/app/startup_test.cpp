@@ -406,7 +406,7 @@ TEST_F(StartupTest, WithoutComspecTheInterpreterBesideTheProgramIsUsed) {
     Main();
 
     EXPECT_EQ(CommandInterpreter, exeDir + QStringLiteral("/skribbon-cmd"));
-    EXPECT_EQ(WorkDir, Environ(QStringLiteral("TEMP")) + QStringLiteral("/~skribbon"));
+    EXPECT_EQ(WorkDir, TempFolder() + QStringLiteral("/~skribbon"));
 }
 
 }  // namespace

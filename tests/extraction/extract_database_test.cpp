@@ -22,14 +22,14 @@ const QString kReportHint =
     "If you want to report this error to the author, send the whole text of this message";
 
 QString PathBlock() {
-    return "Path to BugBMP: " + BugBmpExe + "\r\nPath to dir ~skribbon: " + WorkDir +
-           "\r\nPath to orig. database: " + CurrentDatabase +
-           "\r\nPath to temp. database: " + TempDatabase;
+    return "Path to BugBMP: " + BugBmpExe + "\nPath to dir ~skribbon: " + WorkDir +
+           "\nPath to orig. database: " + CurrentDatabase +
+           "\nPath to temp. database: " + TempDatabase;
 }
 
 QString ShortPathBlock() {
-    return "Path to dir ~skribbon: " + WorkDir + "\r\nPath to orig. database: " +
-           CurrentDatabase + "\r\nPath to temp. database: " + TempDatabase;
+    return "Path to dir ~skribbon: " + WorkDir + "\nPath to orig. database: " +
+           CurrentDatabase + "\nPath to temp. database: " + TempDatabase;
 }
 
 QString TotalLine(const QString& format, const QString& count) {
@@ -264,14 +264,14 @@ protected:
 };
 
 QString CopyMessage() {
-    return "Skribbon could not copy \"" + CurrentDatabase + "\".\r\n\n" + ShortPathBlock() +
-           "\r\n\n" + kReportHint + ".";
+    return "Skribbon could not copy \"" + CurrentDatabase + "\".\n\n" + ShortPathBlock() +
+           "\n\n" + kReportHint + ".";
 }
 
 QString ReadingMessage() {
-    return "Skribbon could not get output from BugBMP reading \"~sk_temp.out\".\r\n"
-           "\"~sk_temp.out\" will be opened in a text window now to show the output.\r\n\n" +
-           PathBlock() + "\r\n\n" + kReportHint + "\r\nand the contents of \"~sk_temp.out\".";
+    return "Skribbon could not get output from BugBMP reading \"~sk_temp.out\".\n"
+           "\"~sk_temp.out\" will be opened in a text window now to show the output.\n\n" +
+           PathBlock() + "\n\n" + kReportHint + "\nand the contents of \"~sk_temp.out\".";
 }
 
 QString StandInReport(const QStringList& lines) { return Report(lines); }
@@ -310,13 +310,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"MissingDatabase",
                     [](MainWindowFixture&) { CurrentDatabase += ".gone/diddlebugdb.pdb"; },
-                    [] { return "The database:\r\n\"" + CurrentDatabase + "\"\r\ndoes not exist anymore."; },
+                    [] { return "The database:\n\"" + CurrentDatabase + "\"\ndoes not exist anymore."; },
                     QMessageBox::Warning, "Please choose a Diddle or DiddleBug database."},
         FailureCase{"NoDatabaseUnderADatabasesName",
                     [](MainWindowFixture& t) {
                         CurrentDatabase = t.WriteDatabase("in/diddlebugdb.pdb", std::vector<uint8_t>(4000, 0x5A));
                     },
-                    [] { return "The file:\r\n\"" + CurrentDatabase + "\"\r\nis not a Diddle or DiddleBug database."; },
+                    [] { return "The file:\n\"" + CurrentDatabase + "\"\nis not a Diddle or DiddleBug database."; },
                     QMessageBox::Warning, "Please choose a Diddle or DiddleBug database."},
         FailureCase{"WorkDirIsAFile",
                     [](MainWindowFixture& t) {
@@ -330,8 +330,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"BatchFileNotWritable",
                     [](MainWindowFixture&) { QDir().mkdir(WorkDir + "/~sk_temp.bat"); },
                     [] {
-                        return "Skribbon could not write \"" + WorkDir + "/~sk_temp.bat\".\r\n\n" +
-                               PathBlock() + "\r\n\n" + kReportHint + ".";
+                        return "Skribbon could not write \"" + WorkDir + "/~sk_temp.bat\".\n\n" +
+                               PathBlock() + "\n\n" + kReportHint + ".";
                     },
                     QMessageBox::Warning, kNoImages},
         FailureCase{"InterpreterMissing",
@@ -345,10 +345,10 @@ INSTANTIATE_TEST_SUITE_P(
                         t.seam.fakeStart = [runs](const QString&) { return ++*runs > 1; };
                     },
                     [] {
-                        return "Skribbon could not get output from BugBMP using \"~sk_temp.bat\".\r\n"
-                               "\"~sk_temp.bat\" will be executed visible now to show the output.\r\n\n" +
-                               PathBlock() + "\r\n\n" + kReportHint +
-                               "\r\nand anything you can get from the DOS-box.";
+                        return "Skribbon could not get output from BugBMP using \"~sk_temp.bat\".\n"
+                               "\"~sk_temp.bat\" will be executed visible now to show the output.\n\n" +
+                               PathBlock() + "\n\n" + kReportHint +
+                               "\nand anything you can get from the DOS-box.";
                     },
                     QMessageBox::Warning, kNoImages},
         FailureCase{"ImageRunCannotStart",

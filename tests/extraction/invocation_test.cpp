@@ -63,11 +63,11 @@ protected:
                "\r\ncls\r\n";
     }
     QString expectedError(int number) const {
-        return "Unexpected Error: " + QString::number(number) + "\r\n\nPath to BugBMP: " +
-               BugBmpExe + "\r\nPath to dir ~skribbon: " + WorkDir +
-               "\r\nPath to orig. database: " + CurrentDatabase +
-               "\r\nPath to temp. database: " + TempDatabase +
-               "\r\n\nIf you want to report this error to the author, send the whole text of "
+        return "Unexpected Error: " + QString::number(number) + "\n\nPath to BugBMP: " +
+               BugBmpExe + "\nPath to dir ~skribbon: " + WorkDir +
+               "\nPath to orig. database: " + CurrentDatabase +
+               "\nPath to temp. database: " + TempDatabase +
+               "\n\nIf you want to report this error to the author, send the whole text of "
                "this message to <" +
                ContactEmail() + ">.";
     }
@@ -197,7 +197,7 @@ TEST_F(Invocation, RunAndWaitResultAndItsFlag) {
     EXPECT_TRUE(RunFailed);
     ASSERT_EQ(s.messages.size(), 1u);
     EXPECT_EQ(s.messages[0].prompt, expectedError(ErrFileNotFound));
-    EXPECT_TRUE(s.messages[0].prompt.contains("Path to BugBMP: \r\nPath to dir ~skribbon: \r\n"));
+    EXPECT_TRUE(s.messages[0].prompt.contains("Path to BugBMP: \nPath to dir ~skribbon: \n"));
 }
 
 TEST_F(Invocation, ListingWithMissingConverterIsNoRunError) {
@@ -221,13 +221,13 @@ TEST_F(Invocation, VisibleRetryShowsWhyAndStartsTheBatchShown) {
 
     ASSERT_EQ(s.messages.size(), 1u);
     EXPECT_EQ(s.messages[0].prompt,
-              "Skribbon could not get output from BugBMP using \"~sk_temp.bat\".\r\n"
-              "\"~sk_temp.bat\" will be executed visible now to show the output.\r\n\n"
-              "Path to BugBMP: " + BugBmpExe + "\r\nPath to dir ~skribbon: " + WorkDir +
-                  "\r\nPath to orig. database: " + CurrentDatabase +
-                  "\r\nPath to temp. database: " + TempDatabase +
-                  "\r\n\nIf you want to report this error to the author, send the whole text "
-                  "of this message\r\nand anything you can get from the DOS-box.");
+              "Skribbon could not get output from BugBMP using \"~sk_temp.bat\".\n"
+              "\"~sk_temp.bat\" will be executed visible now to show the output.\n\n"
+              "Path to BugBMP: " + BugBmpExe + "\nPath to dir ~skribbon: " + WorkDir +
+                  "\nPath to orig. database: " + CurrentDatabase +
+                  "\nPath to temp. database: " + TempDatabase +
+                  "\n\nIf you want to report this error to the author, send the whole text "
+                  "of this message\nand anything you can get from the DOS-box.");
     EXPECT_EQ(s.messages[0].icon, QMessageBox::Warning);
     EXPECT_EQ(s.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(s.messages[0].title, "Skribbon");

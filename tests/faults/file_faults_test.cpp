@@ -22,19 +22,19 @@ namespace faults {
 namespace {
 
 QString CopyMessage() {
-    return "Skribbon could not copy \"" + CurrentDatabase + "\".\r\n\nPath to dir ~skribbon: " +
-           WorkDir + "\r\nPath to orig. database: " + CurrentDatabase +
-           "\r\nPath to temp. database: " + TempDatabase +
-           "\r\n\nIf you want to report this error to the author, send the whole text of this "
+    return "Skribbon could not copy \"" + CurrentDatabase + "\".\n\nPath to dir ~skribbon: " +
+           WorkDir + "\nPath to orig. database: " + CurrentDatabase +
+           "\nPath to temp. database: " + TempDatabase +
+           "\n\nIf you want to report this error to the author, send the whole text of this "
            "message.";
 }
 
 QString GoneMessage(const QString& path) {
-    return "The database:\r\n\"" + path + "\"\r\ndoes not exist anymore.";
+    return "The database:\n\"" + path + "\"\ndoes not exist anymore.";
 }
 
 QString NotADatabase(const QString& path) {
-    return "The file:\r\n\"" + path + "\"\r\nis not a Diddle or DiddleBug database.";
+    return "The file:\n\"" + path + "\"\nis not a Diddle or DiddleBug database.";
 }
 
 bool SetMode(const QString& path, mode_t mode) {
@@ -88,7 +88,7 @@ TEST_P(UnreadableDatabaseTest, SaysWhyItCannotBeRead) {
     ASSERT_TRUE(user.Begin());
     Load();
     ASSERT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
-    const QString why = NotADatabase(db) + "\r\nIt cannot be read: " +
+    const QString why = NotADatabase(db) + "\nIt cannot be read: " +
                         QString::fromLocal8Bit(std::strerror(EACCES)) + ".";
 
     // Open refuses it before anything changes.
@@ -276,8 +276,8 @@ TEST_P(SpecialFileTest, IsNoDatabaseAndNothingBlocks) {
     QDir().mkpath(Path("palm"));
     ASSERT_TRUE(GetParam().make(path));
     // Offered at the start as the last and a recent database.
-    SaveSetting("Skribbon", "Settings", "LastDiddleBase", path);
-    SaveSetting("Skribbon", "Settings", "RecDiddleBase_01", path);
+    Settings().setText("LastDiddleBase", path);
+    Settings().setText("RecDiddleBase_01", path);
     Load();
     EXPECT_FALSE(form->mnuData->ItemEnabled(DataItem::View)) << "View offered for it";
     EXPECT_EQ(Dir(path, Lookup::WithHidden), "");

@@ -47,8 +47,8 @@ public:
     void ExpectFolderFullMessage(const QString& what) const {
         ASSERT_EQ(seam.messages.size(), 1u);
         const TestSeam::Message& m = seam.messages[0];
-        EXPECT_EQ(m.prompt, "The work folder:\r\n\"" + WorkDir + "\"\r\ncannot take " + what +
-                                ": No space left on device.\r\n\nPlease make room there and open "
+        EXPECT_EQ(m.prompt, "The work folder:\n\"" + WorkDir + "\"\ncannot take " + what +
+                                ": No space left on device.\n\nPlease make room there and open "
                                 "the database again.");
         EXPECT_EQ(m.icon, QMessageBox::Warning);
         EXPECT_EQ(m.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));

@@ -83,7 +83,7 @@ TEST_P(HostilePathTest, ExtractionSucceedsAndRunsNothingElse) {
     if (At(Place::Converter) && !At(Place::ProgramFolder)) {
         const QString converterDir = Folder("converter", true);
         CopyProgram("bugbmp.exe", converterDir);
-        SaveSetting("Skribbon", "Settings", "BugBmpPath", converterDir + "/bugbmp.exe");
+        Settings().setText("BugBmpPath", converterDir + "/bugbmp.exe");
     } else {
         CopyProgram("bugbmp.exe", programDir);
     }
@@ -95,7 +95,7 @@ TEST_P(HostilePathTest, ExtractionSucceedsAndRunsNothingElse) {
         CopyProgram("skribbon-cmd", programDir);
     }
     // Known from an earlier run: no Palm Desktop offer.
-    SaveSetting("Skribbon", "Settings", "_ExePath", programDir + "/skribbon.exe");
+    Settings().setText("_ExePath", programDir + "/skribbon.exe");
     seam.exeDir = programDir;
     seam.env["TEMP"] = tempDir;
     seam.fakeStart = nullptr;  // every start is real
@@ -136,7 +136,7 @@ TEST_P(HostilePathTest, ExtractionSucceedsAndRunsNothingElse) {
     EXPECT_EQ(CurrentDatabase, db);
     EXPECT_EQ(StatusText(form), "3 image(s) extracted from database.");
     EXPECT_EQ(seam.starts.size(), 4u);
-    EXPECT_EQ(GetSetting("Skribbon", "Settings", "RecDiddleBase_01", ""), db);
+    EXPECT_EQ(Settings().text("RecDiddleBase_01"), db);
 
     // The exit empties and removes the work directory.
     form->close();
@@ -235,7 +235,7 @@ TEST_P(RelativeTempTest, IsTakenFromTheStartFolder) {
     const QString relative = QString::fromUtf8(GetParam().path);
     ASSERT_TRUE(QDir().mkpath(Path("start/") + relative));
     QDir::setCurrent(Path("start"));
-    SaveSetting("Skribbon", "Settings", "_ExePath", QString(SK_BIN_DIR) + "/skribbon.exe");
+    Settings().setText("_ExePath", QString(SK_BIN_DIR) + "/skribbon.exe");
     seam.env["TEMP"] = relative;
     Start();
     ASSERT_TRUE(form->isVisible());

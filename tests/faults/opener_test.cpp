@@ -189,8 +189,8 @@ TEST_P(OpenerOutcomeTest, NoProgramIsToldOnlyWhenTheOpenerFails) {
     }
     ASSERT_EQ(seam.messages.size(), 1u);
     const QString what = c.target ? "address" : "file";
-    EXPECT_TRUE(seam.messages[0].prompt.startsWith("No program could open the " + what + "\r\n\"" +
-                                                   target + "\".\r\n\n"))
+    EXPECT_TRUE(seam.messages[0].prompt.startsWith("No program could open the " + what + "\n\"" +
+                                                   target + "\".\n\n"))
         << seam.messages[0].prompt.toStdString();
     EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
     EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -225,12 +225,12 @@ TEST_F(OpenerTest, TheMessageSaysWhichProgramIsMissing) {
     for (const QString& target : {image, QString(kWebPage), QString(kMail)})
         real.OpenWithDesktop(nullptr, "Open", target);
     ASSERT_EQ(seam.prompts(), std::vector<QString>({
-        "No program could open the file\r\n\"" + image + "\".\r\n\nPlease install an image "
+        "No program could open the file\n\"" + image + "\".\n\nPlease install an image "
         "viewer, or choose one for bitmap images (.bmp) in the settings of your desktop.",
-        "No program could open the address\r\n\"https://skribbon.example/\".\r\n\nPlease "
+        "No program could open the address\n\"https://skribbon.example/\".\n\nPlease "
         "install a web browser, or choose one in the settings of your desktop.",
-        "No program could open the address\r\n\"mailto:Ann Maker <ann@skribbon.example>\"."
-        "\r\n\nPlease install a mail program, or choose one in the settings of your desktop.",
+        "No program could open the address\n\"mailto:Ann Maker <ann@skribbon.example>\"."
+        "\n\nPlease install a mail program, or choose one in the settings of your desktop.",
     }));
 }
 

@@ -151,7 +151,7 @@ TEST_F(ImageActions, PrintCancelledPrintsNothingAndAFailedPrintSaysSo) {
     f->mnuImage->Choose(ImageItem::Print);
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].prompt,
-              QString("The image could not be printed on:\r\n\"") + unwritable + "\"");
+              QString("The image could not be printed on:\n\"") + unwritable + "\"");
     EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
     EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_FALSE(QFile::exists(unwritable));
@@ -283,7 +283,7 @@ TEST_F(ImageActions, SaveAsWritesTheFormatItsNameAsksFor) {
             ASSERT_EQ(seam.messages.size(), 1u);
             const QString extension = QFileInfo(target).suffix().toLower();
             const QString prompt = seam.messages[0].prompt;
-            const QString head = "The image could not be saved as:\r\n\"" + target + "\"\r\n\nSkribbon cannot write ." +
+            const QString head = "The image could not be saved as:\n\"" + target + "\"\n\nSkribbon cannot write ." +
                                  extension + " images. It can write: ";
             ASSERT_TRUE(prompt.startsWith(head) && prompt.endsWith(".")) << prompt.toStdString();
             const QStringList named = prompt.sliced(head.size()).chopped(1).split(", ");
@@ -362,7 +362,7 @@ TEST_F(ImageActions, SaveAsThatCannotWriteSaysSo) {
     seam.dialogAnswers.push_back(target);
     f->mnuImage->Choose(ImageItem::SaveAs);
     ASSERT_EQ(seam.messages.size(), 1u);
-    EXPECT_EQ(seam.messages[0].prompt, "The image could not be saved as:\r\n\"" + target + "\"\r\n\nNot a directory.");
+    EXPECT_EQ(seam.messages[0].prompt, "The image could not be saved as:\n\"" + target + "\"\n\nNot a directory.");
     EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
     EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(seam.messages[0].title, "Skribbon");

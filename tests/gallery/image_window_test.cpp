@@ -118,8 +118,8 @@ TEST_F(ImageWindowTest, MenusCarryEveryItemCaptionAndShortcut) {
 }
 
 TEST_F(ImageWindowTest, CopiesTheRecentListOnceWhenItLoads) {
-    SaveSetting("Skribbon", "Settings", "RecDiddleBase_01", "/data/a/diddlebugdb.pdb");
-    SaveSetting("Skribbon", "Settings", "RecDiddleBase_02", "/data/b/diddledb.pdb");
+    Settings().setText("RecDiddleBase_01", "/data/a/diddlebugdb.pdb");
+    Settings().setText("RecDiddleBase_02", "/data/b/diddledb.pdb");
     form->LoadRecentList();
     form->mnuData->SetItemEnabled(RecentItem(2), false);
     Extract(2);
@@ -149,7 +149,7 @@ TEST_F(ImageWindowTest, HidesEmptyRecentEntriesOnly) {
     const std::vector<std::pair<QString, bool>> cases = {
         {"", false}, {" ", true}, {"/x/diddledb.pdb", true}, {"&", true}};
     for (const auto& [path, visible] : cases) {
-        SaveSetting("Skribbon", "Settings", "RecDiddleBase_03", path);
+        Settings().setText("RecDiddleBase_03", path);
         form->LoadRecentList();
         auto* f = new ImageWindow(*form->Gallery());
         EXPECT_EQ(f->mnuData->ItemCaption(RecentItem(3)), "&3 " + path);

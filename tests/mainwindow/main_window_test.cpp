@@ -310,7 +310,7 @@ TEST_F(MainWindowFixture, CancelledOpenChangesNothing) {
 
 TEST_F(MainWindowFixture, RecentEntryExtractsItsDatabase) {
     const QString path = Database("Palm/DiddleBugDB.pdb", 2);
-    SaveSetting("Skribbon", "Settings", "RecDiddleBase_02", path);
+    Settings().setText("RecDiddleBase_02", path);
     form->LoadRecentList();
     form->mnuDataItem_Click(RecentItem(2));
     EXPECT_TRUE(seam.messages.empty());
@@ -323,9 +323,9 @@ TEST_F(MainWindowFixture, RecentEntryWhoseFileIsGoneIsToldAndKept) {
     QDir().mkpath(Path("folder/diddledb.pdb"));  // a directory is no database
     const QString gone = Path("gone/diddlebugdb.pdb"), folder = Path("folder/diddledb.pdb");
     for (const auto& [path, message] :
-         {std::pair{gone, "The database:\r\n\"" + gone + "\"\r\ndoes not exist anymore."},
-          std::pair{folder, "The file:\r\n\"" + folder + "\"\r\nis not a Diddle or DiddleBug database."}}) {
-        SaveSetting("Skribbon", "Settings", "RecDiddleBase_05", path);
+         {std::pair{gone, "The database:\n\"" + gone + "\"\ndoes not exist anymore."},
+          std::pair{folder, "The file:\n\"" + folder + "\"\nis not a Diddle or DiddleBug database."}}) {
+        Settings().setText("RecDiddleBase_05", path);
         form->LoadRecentList();
         const Snapshot before = Snapshot::Of(form);
         seam.messages.clear();

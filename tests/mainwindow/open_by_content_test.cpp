@@ -18,17 +18,17 @@
 namespace {
 
 QString NotADatabase(const QString& path) {
-    return "The file:\r\n\"" + path + "\"\r\nis not a Diddle or DiddleBug database.";
+    return "The file:\n\"" + path + "\"\nis not a Diddle or DiddleBug database.";
 }
 
 QString Unreadable(const QString& path, int error) {
-    return NotADatabase(path) + "\r\nIt cannot be read: " +
+    return NotADatabase(path) + "\nIt cannot be read: " +
            QString::fromLocal8Bit(std::strerror(error)) + ".";
 }
 
 QString TooLarge(const QString& path, const QString& size) {
-    return "The file:\r\n\"" + path +
-           "\"\r\nis too large to be a Diddle or DiddleBug database.\r\nIts size is " + size +
+    return "The file:\n\"" + path +
+           "\"\nis too large to be a Diddle or DiddleBug database.\nIts size is " + size +
            "; Skribbon opens files of up to 256 MiB.";
 }
 
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadFileCase{"Missing", [](MainWindowFixture& t) { return t.Path("gone/diddlebugdb.pdb"); },
                     [](const QString& p) {
-                        return "The database:\r\n\"" + p + "\"\r\ndoes not exist anymore.";
+                        return "The database:\n\"" + p + "\"\ndoes not exist anymore.";
                     }},
         BadFileCase{"Folder",
                     [](MainWindowFixture& t) {

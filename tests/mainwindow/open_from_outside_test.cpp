@@ -128,8 +128,8 @@ TEST_P(CommandLineRefusalTest, SaysWhatOpenWouldSay) {
 INSTANTIATE_TEST_SUITE_P(
     Files, CommandLineRefusalTest,
     ::testing::Values(
-        RefusalCase{"Missing", "gone/diddlebugdb.pdb", "The database:\r\n\""},
-        RefusalCase{"NoDatabase", "there/notes.txt", "The file:\r\n\""}),
+        RefusalCase{"Missing", "gone/diddlebugdb.pdb", "The database:\n\""},
+        RefusalCase{"NoDatabase", "there/notes.txt", "The file:\n\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OpenFromOutsideTest, ADatabaseDroppedOnTheMainWindowOrAPictureOpens) {
@@ -335,7 +335,7 @@ TEST_P(WayInTest, LooksAtTheContent) {
     way.take(*this, bytes);
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].prompt,
-              "The file:\r\n\"" + bytes + "\"\r\nis not a Diddle or DiddleBug database.");
+              "The file:\n\"" + bytes + "\"\nis not a Diddle or DiddleBug database.");
     EXPECT_EQ(form->windowTitle(), captionBefore);
     EXPECT_EQ(QStringList({form->mnuData->ItemCaption(RecentItem(1)),
                            form->mnuData->ItemCaption(RecentItem(2))}),
@@ -360,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
               }},
         WayIn{"RecentEntry",
               [](auto& t, const QString& p) {
-                  SaveSetting("Skribbon", "Settings", "RecDiddleBase_02", p);
+                  Settings().setText("RecDiddleBase_02", p);
                   t.form->LoadRecentList();
               },
               [](auto& t, const QString&) { t.form->mnuDataItem_Click(RecentItem(2)); }},

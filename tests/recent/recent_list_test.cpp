@@ -102,7 +102,7 @@ TEST_F(FullListTest, DeletedEntryGivesTheMessageAndStays) {
 
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].prompt,
-              "The database:\r\n\"" + paths[1] + "\"\r\ndoes not exist anymore.");
+              "The database:\n\"" + paths[1] + "\"\ndoes not exist anymore.");
     EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
     EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(seam.messages[0].title, "Skribbon");

@@ -12,6 +12,7 @@
 
 #include <QPageLayout>
 #include <QPrinter>
+#include <QSettings>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -205,13 +206,12 @@ public:
         return screenTwips ? QRect(QPoint(0, 0), *screenTwips) : Seam::AvailableScreenTwips();
     }
 
-    void SaveSetting(const QString& appName, const QString& section, const QString& key,
-                     const QString& value) override {
+    void WriteSetting(QSettings& store, const QString& key, const QString& value) override {
         // The program keeps everything in the one section of its own.
-        EXPECT_EQ(appName, "Skribbon");
-        EXPECT_EQ(section, "Settings");
+        EXPECT_EQ(store.applicationName(), "Skribbon");
+        EXPECT_EQ(store.group(), "Settings");
         writes.emplace_back(key, value);
-        Seam::SaveSetting(appName, section, key, value);
+        Seam::WriteSetting(store, key, value);
     }
 
     QStringList writtenKeys() const {
