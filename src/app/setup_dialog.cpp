@@ -4,7 +4,6 @@
 #include "app/globals.h"
 #include "app/startup.h"
 #include "mainwindow/main_window.h"
-#include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
 #include "platform/seam.h"
@@ -121,7 +120,7 @@ void SetupDialog::BtnOk_Click() {
         BtnBugBmp->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (Dir(text, Lookup::Normal).toLower() != QLatin1String("bugbmp.exe")) {
+    if (!IsConverterFile(text)) {
         ShowMessage(QStringLiteral("Could not find \"bugbmp.exe\" on your system."),
                     QMessageBox::Warning, QMessageBox::Ok, title);
         BtnBugBmp_Click();
