@@ -3,6 +3,7 @@
 #include "gallery/gallery.h"
 
 #include "app/globals.h"
+#include "gallery/details_window.h"
 #include "gallery/image_window.h"
 #include "gallery/gallery_host.h"
 #include "platform/forms.h"
@@ -48,8 +49,9 @@ void Gallery::ShowImageSet(int First, int Last) {
         if (picture.isNull()) f->ShowDamagedSketch(n);
         else f->SetPicture(picture);
         f->SetCaption("Image " + QString::number(n) + "/" + QString::number(count));
-        // The sketch's name from the listing, on the picture.
-        if (n <= names.size()) f->Sketch->setToolTip(PlainToolTip(names[n - 1]));
+        // The sketch's name from the listing and its category, on the picture.
+        if (n <= names.size())
+            f->Sketch->setToolTip(PlainToolTip(SketchToolTipText(names[n - 1], host_.SketchDetails(), n)));
         const int top = (CurRow - 1) * CellHeight;
         const int left = (CurColumn - 1) * CellWidth;
         f->Move(left, top);

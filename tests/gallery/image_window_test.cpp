@@ -389,20 +389,25 @@ TEST_F(ImageWindowTest, WindowMenuArrangesTheChildren) {
 
 namespace {
 
-// Each picture's tool tip is its sketch's name from the listing report;
-// a sketch without a name has none. Captions stay as they are.
+// Each picture's tool tip is its sketch's name from the listing report
+// and its category; a sketch without a name has none, an unfiled one
+// shows its name alone. Captions stay as they are.
 TEST_F(ImageWindowTest, ThePictureNamesItsSketch) {
     auto sketches = fixtures::PatternSketches(3);
     sketches[0].name = "Einkauf: Brot & K\xE4se \"frisch\"";  // Palm names are Windows-1252
+    sketches[0].category = 1;
     sketches[1].name = "";
+    sketches[1].category = 1;
+    fixtures::DatabaseInfo info;
+    info.appInfo = fixtures::CategoryList({"Unfiled", "Erledigt <bald>"}, 0b10);
     const QString path = Path("db/diddlebugdb.pdb");
     QDir().mkpath(Path("db"));
-    ASSERT_TRUE(fixtures::WriteFile(path.toStdString(), fixtures::MakeDiddleBugDB(sketches)));
+    ASSERT_TRUE(fixtures::WriteFile(path.toStdString(), fixtures::MakeDiddleBugDB(sketches, false, info)));
     CurrentDatabase = path;
     form->ExtractDatabase();
     ASSERT_EQ(Images().size(), 3u);
     EXPECT_EQ(Captions(), SetCaptions(1, 3, 3));
-    EXPECT_EQ(ShownToolTip(Images()[0]->Sketch), QString::fromUtf8("Einkauf: Brot & K\xC3\xA4se \"frisch\""));
+    EXPECT_EQ(ShownToolTip(Images()[0]->Sketch), QString::fromUtf8("Einkauf: Brot & K\xC3\xA4se \"frisch\" (Erledigt <bald>)"));
     EXPECT_EQ(ShownToolTip(Images()[1]->Sketch), QString());
     EXPECT_EQ(ShownToolTip(Images()[2]->Sketch), "Sketch 3");
 }
