@@ -8,7 +8,10 @@
 # machine-readable copyright file are whole. lintian, where installed, is
 # reported; any error it finds fails.
 # Usage: check_deb.sh BUILD APP_ID
-set -euo pipefail
+set -eEuo pipefail
+# A failure names its line and command: with set -e alone the test would
+# end without a word.
+trap 'echo "${BASH_SOURCE[0]##*/}: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 build="$1" appid="$2"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
