@@ -16,8 +16,8 @@ QString PathBlock(const Session& session) {
     return QStringLiteral("Path to BugBMP: ") + session.converter() + "\n" + ShortPathBlock(session);
 }
 
-bool RunAndWait(const Session& session, const QString& CommandLine, WindowStyle Style) {
-    const int errorNumber = RunProcess(CommandLine, Style);
+bool RunAndWait(const Session& session, const QString& CommandLine, WindowStyle Style, const QString& folder) {
+    const int errorNumber = RunProcess(CommandLine, Style, folder);
     if (errorNumber == 0) return true;
     ShowRunError(session, errorNumber);
     return false;

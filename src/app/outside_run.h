@@ -8,10 +8,12 @@
 
 class Session;
 
-// Starts CommandLine shown as Style says and waits for it to end. Returns
-// true when it was started and has ended; on an error shows the
-// "Unexpected Error: " message and returns false.
-bool RunAndWait(const Session& session, const QString& CommandLine, WindowStyle Style);
+// Starts CommandLine shown as Style says, in folder ("": the program's
+// current one), and waits for it to end. Returns true when it was started
+// and has ended; on an error shows the "Unexpected Error: " message and
+// returns false.
+bool RunAndWait(const Session& session, const QString& CommandLine, WindowStyle Style,
+                const QString& folder = QString());
 // The "Unexpected Error: " message of a run that could not be started.
 void ShowRunError(const Session& session, int errorNumber);
 

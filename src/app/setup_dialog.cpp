@@ -4,7 +4,6 @@
 #include "app/build_info.h"
 #include "app/startup.h"
 #include "platform/designed_sizes.h"
-#include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
 #include "platform/seam.h"
@@ -161,7 +160,7 @@ void SetupDialog::accept() {
         browseButton_->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (Dir(text, Lookup::Normal).toLower() != QLatin1String("bugbmp.exe")) {
+    if (!IsConverterFile(text)) {
         ShowMessage(QStringLiteral("Could not find \"bugbmp.exe\" on your system."),
                     QMessageBox::Warning, QMessageBox::Ok, title);
         browse();

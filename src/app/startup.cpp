@@ -7,13 +7,13 @@
 #include "app/palm_offer.h"
 #include "mainwindow/main_window.h"
 #include "platform/environment.h"
-#include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/seam.h"
 #include "platform/settings.h"
 #include "platform/single_instance.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QThread>
 
 namespace {
@@ -25,10 +25,6 @@ constexpr unsigned long kRetryMs = 50;
 
 QString Title() { return QString::fromLatin1(AppTitle); }
 
-// The look-up of start-up counts hidden files too.
-bool FoundAs(const QString& path, const QString& name) {
-    return Dir(path, Lookup::WithHidden).toLower() == name;
-}
 
 void SayAlreadyRunning() {
     ShowMessage(QStringLiteral("Skribbon is already running."), QMessageBox::Information,
@@ -93,9 +89,9 @@ void SetInterpreterAndWorkDir(Session& start) {
 // neither names one.
 QString FindConverter(const QString& skribbonDir) {
     const QString beside = skribbonDir + QStringLiteral("/bugbmp.exe");
-    if (FoundAs(beside, QStringLiteral("bugbmp.exe"))) return beside;
+    if (IsConverterFile(beside)) return beside;
     const QString stored = Settings().text(QStringLiteral("BugBmpPath"));
-    return !stored.isEmpty() && FoundAs(stored, QStringLiteral("bugbmp.exe")) ? stored : QString();
+    return IsConverterFile(stored) ? stored : QString();
 }
 
 }  // namespace
@@ -114,6 +110,11 @@ SetupDialog* AskForConverter(const Session& start) {
 QString GetWindowsVersion() { return QStringLiteral("Failed"); }
 
 bool MainFailed() { return mainFailed; }
+
+bool IsConverterFile(const QString& path) {
+    const QFileInfo file(path);
+    return !path.isEmpty() && file.isFile() && file.fileName().toLower() == QLatin1String("bugbmp.exe");
+}
 
 bool SettingsStoreWritable() { return Settings().isWritable(); }
 

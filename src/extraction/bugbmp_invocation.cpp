@@ -41,7 +41,7 @@ void WriteListingBatch(const Session& session) {
     const QString line = ListingCommandLine(session);
     QFile file(session.workDir() + QStringLiteral("/~sk_temp.bat"));
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        // UTF-8, every line ended with CR LF, as the interpreter reads a batch file.
+        // UTF-8 (the interpreter's code page too), every line ended with CR LF.
         QTextStream batch(&file);
         batch << "@echo off\r\n";
         // A line feed would end the batch line and make the rest of a path a
@@ -72,5 +72,5 @@ void VisibleRetry(const Session& session) {
 }
 
 bool RunPerImage(const Session& session, int n) {
-    return RunAndWait(session, PerImageCommandLine(session, n), WindowStyle::Hidden);
+    return RunAndWait(session, PerImageCommandLine(session, n), WindowStyle::Hidden, session.workDir());
 }

@@ -25,6 +25,7 @@ QString PerImageCommandLine(const Session& session, int n);
 bool RunListing(const Session& session);
 // The visible retry of the listing in a terminal, after saying why.
 void VisibleRetry(const Session& session);
-// One per-image run of image n, waited for (the extraction runs them side
-// by side); whether it ran (a failure is told).
+// One per-image run of image n in the work directory, where the converter
+// writes the picture, waited for (the extraction runs them side by side);
+// whether it ran (a failure is told).
 bool RunPerImage(const Session& session, int n);

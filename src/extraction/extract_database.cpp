@@ -23,7 +23,6 @@
 #include "platform/statusbar.h"
 #include "platform/textwindow.h"
 #include "platform/toolbar.h"
-#include "platform/wildcard.h"
 #include "platform/workdir.h"
 
 #include <QFile>
@@ -49,26 +48,22 @@ const QString kReportHint =
 const QString kNoImages =
     QStringLiteral("No images extracted from database because of an error.");
 
-// Work files are looked up with hidden and system files included.
-constexpr Lookup kLookup = Lookup::WithHidden;
-
 bool IsKnownDatabaseName(const QString& storedName) {
     return sk::palm::IsKindFileName(storedName.toStdString());
 }
 
-// A work file exists when the look-up finds it under the expected name.
-bool WorkFileExists(const Session& s, const QString& name) {
-    return Dir(s.workDir() + "/" + name, kLookup).toLower() == name;
-}
+// A work file exists when it is a file (links followed).
+bool WorkFileExists(const Session& s, const QString& name) { return QFileInfo(s.workDir() + "/" + name).isFile(); }
 
 void DeleteWorkFile(const Session& s, const QString& name) {
-    if (WorkFileExists(s, name)) Kill(s.workDir() + "/" + name);
+    if (WorkFileExists(s, name)) QFile::remove(s.workDir() + "/" + name);
 }
 
 // The copy of the database goes only while it still bears a database's name.
 void DeleteTempDatabase(const Session& s) {
-    if (!s.workCopy().isEmpty() && IsKnownDatabaseName(Dir(s.workCopy(), kLookup)))
-        Kill(s.workCopy());
+    const QFileInfo copy(s.workCopy());
+    if (!s.workCopy().isEmpty() && copy.isFile() && IsKnownDatabaseName(copy.fileName()))
+        QFile::remove(s.workCopy());
 }
 
 void SetStatus(MainWindow& f, const QString& text) {
@@ -78,8 +73,11 @@ void SetStatus(MainWindow& f, const QString& text) {
 
 void FailureExit(MainWindow& f, const QString& text) { EnterFailureState(&f, text); }
 
-void ReturnToOwnDirectory() {
-    ChDir(seam().ExecutableDir());
+// "... Total: ... bitmap(s).", the line of the report that gives the count.
+bool IsTotalLine(const QString& line) {
+    const QLatin1String total(" Total: "), end(" bitmap(s).");
+    const qsizetype at = line.indexOf(total);
+    return at >= 0 && line.endsWith(end) && line.size() - end.size() >= at + total.size();
 }
 
 // The count of a total line, as the converter listed it; nothing for a
@@ -240,11 +238,11 @@ bool CopyDatabase(MainWindow& f, sk::palm::Kind kind, bool workDirUsable) {
     SetStatus(f, "Detecting number of images in database.");
     Session& s = f.session();
     s.setWorkCopy(s.workDir() + "/" + QString::fromLatin1(sk::palm::FileNameOf(kind)));
-    const bool copied = workDirUsable && FileCopy(s.database(), s.workCopy());
-    if (copied && IsKnownDatabaseName(Dir(s.workCopy(), kLookup))) return true;
-    ShowMessage(QStringLiteral("Skribbon could not copy ") + kQuote + ShownPath(s.database()) + kQuote + ".\n\n" +
-               ShortPathBlock(s) + "\n\n" + kReportHint + ".",
-           QMessageBox::Warning, QMessageBox::Ok, kTitle);
+    const bool copied = workDirUsable && CopyFileWhole(s.database(), s.workCopy());
+    if (copied && QFileInfo(s.workCopy()).isFile()) return true;
+    ShowMessage(QStringLiteral("Skribbon could not copy ") + kQuote + ShownPath(s.database()) + kQuote +
+                    ".\n\n" + ShortPathBlock(s) + "\n\n" + kReportHint + ".",
+                QMessageBox::Warning, QMessageBox::Ok, kTitle);
     FailureExit(f, kNoImages);
     return false;
 }
@@ -271,11 +269,11 @@ bool ListImages(MainWindow& f) {
 std::optional<qint64> ReadTotalLine(MainWindow& f, QTextStream& report) {
     QString line;
     while (report.readLineInto(&line)) {
-        if (!Like(line, "* Total: * bitmap(s).")) continue;
+        if (!IsTotalLine(line)) continue;
         // A line that names neither format keeps the previous one.
         Session& s = f.session();
-        if (Like(line, "*Compressed*")) s.setCompressedFormat(true);
-        if (Like(line, "*Uncompressed*")) s.setCompressedFormat(false);
+        if (line.contains(QLatin1String("Compressed"))) s.setCompressedFormat(true);
+        if (line.contains(QLatin1String("Uncompressed"))) s.setCompressedFormat(false);
         const std::optional<qint64> listed = CountOfTotalLine(line, s.compressedFormat());
         s.setImageCount(ShownCount(listed.value_or(0)));
         return listed;
@@ -398,7 +396,6 @@ ImageRuns RunEachSketch(MainWindow& f, BusyWork& busy) {
     const Session& s = f.session();
     DeleteWorkFile(s, "~sk_temp.bat");
     DeleteWorkFile(s, "~sk_temp.out");
-    ChDir(s.workDir());
     const int last = s.imageCount();
     const int jobs = ParallelJobs();
     f.ProgressBar->setMaximum(last);
@@ -408,7 +405,7 @@ ImageRuns RunEachSketch(MainWindow& f, BusyWork& busy) {
 
     ImageRuns result;
     ProgressPainter progress(&f);
-    ParallelRuns runs;
+    ParallelRuns runs(s.workDir());
     // Esc pressed while the listing ran counts too.
     busy.LookNow();
     bool starting = !busy.StopRequested();
@@ -416,6 +413,12 @@ ImageRuns RunEachSketch(MainWindow& f, BusyWork& busy) {
     for (int next = 1;;) {
         while (starting && next <= last && runs.Running() < jobs) {
             if (const int error = runs.Start(PerImageCommandLine(s, next), next)) {
+                // No run starts in a work directory that has gone; telling
+                // so is the loading's, as for the runs already started there.
+                if (CheckWorkDir(s.workDir()) != WorkDirCheck::Usable) {
+                    starting = false;
+                    break;
+                }
                 result.end = ImageRuns::End::CannotStart;
                 result.startError = error;
                 starting = false;
@@ -456,7 +459,6 @@ bool RunsLeaveImages(MainWindow& f, const ImageRuns& runs) {
         return true;
     case ImageRuns::End::Stopped:
         if (runs.ended > 0) return true;
-        ReturnToOwnDirectory();
         FailureExit(f, "Extraction stopped: 0 of " + QString::number(f.session().imageCount()) + " images extracted.");
         return false;
     case ImageRuns::End::CannotStart:
@@ -466,10 +468,8 @@ bool RunsLeaveImages(MainWindow& f, const ImageRuns& runs) {
         ShowWorkFolderFull(f.session(), QStringLiteral("the extracted images"), WorkFolderWriteError(f.session()));
         break;
     case ImageRuns::End::Exit:
-        ReturnToOwnDirectory();
         return false;
     }
-    ReturnToOwnDirectory();
     FailureExit(f, "Error while extracting images from database.");
     return false;
 }
@@ -489,7 +489,6 @@ void EndExtraction(MainWindow& f, qint64 listed, const ImageRuns& runs) {
     f.StatusBar->SetSimpleText(status, runs.damaged.isEmpty() ? QString() : DamagedList(runs.damaged));
     f.StatusBar->Refresh();
     DeleteTempDatabase(s);
-    ReturnToOwnDirectory();
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 #include "platform/busy.h"
 #include "platform/files.h"
 #include "platform/single_instance.h"
-#include "platform/wildcard.h"
 #include "platform/workdir.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QWidget>
@@ -34,17 +34,14 @@ bool IsOtherWindow(const QWidget* w, const QWidget* main) {
 }
 
 void EmptyAndRemoveWorkDir(const QString& workDir) {
-    if (!Like(workDir, QStringLiteral("*/~skribbon"))) return;
+    if (!workDir.endsWith(QLatin1String("/~skribbon"))) return;
     // Never through a link or in a folder that is not ours alone.
     if (CheckWorkDir(workDir) != WorkDirCheck::Usable) return;
-    for (const char* ext : {"bat", "bmp", "out", "pdb"}) {
-        const QString pattern = workDir + "/*." + ext;
-        const QString first = Dir(pattern, Lookup::WithHidden);
-        // A file that cannot be deleted stays; the exit goes on.
-        if (!first.isEmpty() && Like(first.toLower(), QStringLiteral("*.") + ext)) Kill(pattern);
-    }
+    // A file that cannot be deleted stays; the exit goes on.
+    RemoveFiles(workDir, {QStringLiteral("*.bat"), QStringLiteral("*.bmp"), QStringLiteral("*.out"),
+                          QStringLiteral("*.pdb")});
     // Other files or folders keep the directory; that is no error here.
-    RmDir(workDir);
+    QDir().rmdir(workDir);
 }
 
 // A signal only writes a byte; the application quits on the event loop.

@@ -12,7 +12,6 @@
 #include "mainwindow/progress_painter.h"
 #include "mainwindow/properties_dialog.h"
 #include "platform/commands.h"
-#include "platform/files.h"
 #include "platform/menus.h"
 #include "platform/msgbox.h"
 #include "platform/native_path.h"
@@ -22,7 +21,6 @@
 #include "platform/statusbar.h"
 #include "platform/toolbar.h"
 #include "platform/twips.h"
-#include "platform/wildcard.h"
 #include "platform/workdir.h"
 #include "resources/pictures.h"
 #include "services/file_dialogs.h"
@@ -263,7 +261,7 @@ void MainWindow::Form_Load() {
         ShowMessage(reason, QMessageBox::Warning, QMessageBox::Ok, kTitle);
     // Images a killed session left behind are no one's any more; only in
     // a directory named as ours, as the clean-up at exit.
-    if (Like(session_.workDir(), "*/~skribbon")) RemoveNumberedImages(session_.workDir());
+    if (session_.workDir().endsWith(QLatin1String("/~skribbon"))) RemoveNumberedImages(session_.workDir());
 }
 
 // --- The recent list ----------------------------------------------------------
@@ -276,7 +274,7 @@ void MainWindow::LoadRecentList() {
 void MainWindow::RestoreLastDatabase() {
     session_.setDatabase(StoredLastDatabase());
     const QString& database = session_.database();
-    if (!database.isEmpty() && !Dir(database, Lookup::WithHidden).isEmpty()) {
+    if (!database.isEmpty() && QFileInfo(database).isFile()) {
         setWindowTitle(PlainTitle(kTitle + " - [" + database + "]"));
         // Nothing is extracted before View: the empty window says how.
         StatusBar->SetSimpleText("Database > View (Ctrl+V) shows " + QFileInfo(database).fileName() +

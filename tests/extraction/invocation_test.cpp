@@ -32,14 +32,14 @@ protected:
         session.setWorkDir(root + "/T\u00EBmp dir/~skribbon");
         ASSERT_TRUE(EnsureWorkDir(session.workDir(), &reason)) << reason.toStdString();
         session.setConverter(root + "/Prog \u00FC files/bugbmp.exe");
-        ASSERT_TRUE(ShellCopyFile(SK_BIN_DIR "/bugbmp.exe", session.converter()));
+        ASSERT_TRUE(CopyFileMakingFolders(SK_BIN_DIR "/bugbmp.exe", session.converter()));
         session.setCommandInterpreter(root + "/cmd dir/skribbon-cmd");
-        ASSERT_TRUE(ShellCopyFile(SK_BIN_DIR "/skribbon-cmd", session.commandInterpreter()));
+        ASSERT_TRUE(CopyFileMakingFolders(SK_BIN_DIR "/skribbon-cmd", session.commandInterpreter()));
         session.setDatabase(root + "/orig/diddlebugdb.pdb");
         session.setWorkCopy(session.workDir() + "/DiddleBugDB.pdb");
-        startDir = CurDir();
+        startDir = QDir::currentPath();
     }
-    void TearDown() override { ChDir(startDir); }
+    void TearDown() override { EXPECT_EQ(QDir::currentPath(), startDir) << "no run moves the program"; }
     bool writeDatabase(const std::vector<uint8_t>& bytes) {
         return fixtures::WriteFile(session.workCopy().toStdString(), bytes);
     }
@@ -115,12 +115,12 @@ TEST_F(Invocation, ListingAndPerImageRunsWithTheRealConverter) {
         const QStringList lines = QString::fromUtf8(report).remove('\r').split('\n');
         EXPECT_TRUE(lines.contains(c.totalLine)) << report.constData();
 
-        // One image, with the work directory as the current folder.
-        ASSERT_TRUE(ChDir(session.workDir()));
+        // One image, written where the run was started: the work directory.
         const int n = static_cast<int>(sketches.size());
         EXPECT_TRUE(RunPerImage(session, n));
         ASSERT_EQ(s.starts.size(), 2u);
         EXPECT_EQ(s.starts[1].commandLine, PerImageCommandLine(session, n));
+        EXPECT_EQ(s.starts[1].folder, session.workDir());
         int width = 0, height = 0;
         std::vector<uint8_t> pixels;
         const QString image = session.workDir() + "/" + QString::number(n) + ".bmp";
@@ -128,13 +128,12 @@ TEST_F(Invocation, ListingAndPerImageRunsWithTheRealConverter) {
         EXPECT_EQ(width, c.width);
         EXPECT_EQ(height, c.width);
         EXPECT_TRUE(pixels == sketches.back().bitmap);
-        ASSERT_TRUE(Kill(session.workDir() + "/*.bmp"));
+        ASSERT_TRUE(QFile::remove(image));
     }
 }
 
 TEST_F(Invocation, MissingProgramsGiveTheUnexpectedError) {
     ASSERT_TRUE(writeDatabase(fixtures::MakeDiddleBugDB(fixtures::PatternSketches(1))));
-    ASSERT_TRUE(ChDir(session.workDir()));
     struct Case {
         const char* label;
         QString interpreter;

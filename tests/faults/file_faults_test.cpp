@@ -279,7 +279,7 @@ TEST_P(SpecialFileTest, IsNoDatabaseAndNothingBlocks) {
     Settings().setText("RecDiddleBase_01", path);
     Load();
     EXPECT_FALSE(form->mnuData->ItemEnabled(DataItem::View)) << "View offered for it";
-    EXPECT_EQ(Dir(path, Lookup::WithHidden), "");
+    EXPECT_FALSE(QFileInfo(path).isFile());
     seam.writes.clear();
 
     const QString message = GetParam().gone ? GoneMessage(path) : NotADatabase(path);
@@ -300,7 +300,7 @@ TEST_P(SpecialFileTest, IsNoDatabaseAndNothingBlocks) {
     EXPECT_EQ(WorkDirFiles(), QStringList());
 
     // Even asked directly, the copy refuses at once and leaves nothing.
-    EXPECT_FALSE(FileCopy(path, session().workDir() + "/diddlebugdb.pdb"));
+    EXPECT_FALSE(CopyFileWhole(path, session().workDir() + "/diddlebugdb.pdb"));
     EXPECT_EQ(WorkDirFiles(), QStringList());
 }
 

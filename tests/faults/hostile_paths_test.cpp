@@ -65,7 +65,7 @@ protected:
     bool At(Place p) const { return GetParam().place == p || GetParam().place == Place::Everywhere; }
 
     static void CopyProgram(const QString& name, const QString& folder) {
-        ASSERT_TRUE(ShellCopyFile(Bin(name), folder + "/" + name)) << folder.toStdString();
+        ASSERT_TRUE(CopyFileMakingFolders(Bin(name), folder + "/" + name)) << folder.toStdString();
         QFile::setPermissions(folder + "/" + name,
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -106,6 +106,7 @@ TEST_P(HostilePathTest, ExtractionSucceedsAndRunsNothingElse) {
     Start();
     ASSERT_TRUE(form->isVisible()) << "the start showed no main window";
     EXPECT_EQ(session().workDir(), tempDir + "/~skribbon");
+    const QString folderBefore = QDir::currentPath();
     seam.dialogAnswers = {db};
     form->mnuDataItem_Click(DataItem::Open);
 
@@ -116,7 +117,7 @@ TEST_P(HostilePathTest, ExtractionSucceedsAndRunsNothingElse) {
     ExpectImages(sketches);
     ExpectLoadedState();
     EXPECT_EQ(form->ChildForms().size(), std::min<size_t>(3, size_t(form->Gallery()->SetSize)));
-    EXPECT_EQ(CurDir(), programDir);
+    EXPECT_EQ(QDir::currentPath(), folderBefore);
 
     // Each started line reads back as exactly the paths it was made of.
     ASSERT_EQ(seam.starts.size(), 4u);
@@ -124,9 +125,11 @@ TEST_P(HostilePathTest, ExtractionSucceedsAndRunsNothingElse) {
     EXPECT_EQ(sk::cmdline::SplitCommandLine(seam.starts[0].commandLine.toStdString()),
               (Items{session().commandInterpreter().toStdString(), "/c",
                      (session().workDir() + "/~sk_temp.bat").toStdString()}));
-    for (int n = 1; n <= 3; ++n)
+    for (int n = 1; n <= 3; ++n) {
         EXPECT_EQ(sk::cmdline::SplitCommandLine(seam.starts[n].commandLine.toStdString()),
                   (Items{session().converter().toStdString(), session().workCopy().toStdString(), std::to_string(n)}));
+        EXPECT_EQ(seam.starts[n].folder, session().workDir());  // where the pictures go
+    }
 
     // The recent entry leads back to the same database, and the store
     // keeps the path as it is.
@@ -175,12 +178,12 @@ TEST_P(LineBreakTest, NeverTurnsTheRestOfAPathIntoACommand) {
     session().setWorkDir(put(Place::WorkDir) + "/~skribbon");
     if (c.place == Place::Converter) {
         session().setConverter(odd + "/bugbmp.exe");
-        ASSERT_TRUE(ShellCopyFile(Bin("bugbmp.exe"), session().converter()));
+        ASSERT_TRUE(CopyFileMakingFolders(Bin("bugbmp.exe"), session().converter()));
         QFile::setPermissions(session().converter(), QFile::ReadOwner | QFile::ExeOwner);
     }
     if (c.place == Place::Interpreter) {
         session().setCommandInterpreter(odd + "/skribbon-cmd");
-        ASSERT_TRUE(ShellCopyFile(Bin("skribbon-cmd"), session().commandInterpreter()));
+        ASSERT_TRUE(CopyFileMakingFolders(Bin("skribbon-cmd"), session().commandInterpreter()));
         QFile::setPermissions(session().commandInterpreter(), QFile::ReadOwner | QFile::ExeOwner);
     }
     // The visible retry, the second run of the interpreter, opens no
