@@ -17,10 +17,6 @@ void Main();
 // once it has one, the main window with start and that converter.
 SetupDialog* AskForConverter(const Session& start);
 
-// The Windows family ("Win95", ..., "WinXP"), or "Failed": always
-// "Failed" here.
-QString GetWindowsVersion();
-
 // True when Main stopped on an error of its own (its settings could not
 // be stored) after telling the user.
 bool MainFailed();
