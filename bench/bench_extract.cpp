@@ -34,7 +34,7 @@ class NoProcessSeam : public bench::BenchSeam {
 public:
     QString report;    // the real report
     QString imageDir;  // the real images
-    int RunProcess(const QString& line, WindowStyle) override {
+    int RunProcess(const QString& line, WindowStyle, const QString& folder) override {
         if (line.contains(QLatin1String("skribbon-cmd"))) {
             QFile out(WorkDir + "/~sk_temp.out");
             if (out.open(QIODevice::WriteOnly)) out.write(report.toUtf8());
@@ -42,13 +42,13 @@ public:
             // A link, not a copy: making a file is the converter's work.
             const QString n = line.section(QLatin1Char(' '), -1);
             const QByteArray from = QFile::encodeName(imageDir + "/" + n + ".bmp");
-            const QByteArray to = QFile::encodeName(QDir::currentPath() + "/" + n + ".bmp");
+            const QByteArray to = QFile::encodeName(folder + "/" + n + ".bmp");
             if (::link(from.constData(), to.constData()) != 0) return ErrCannotStart;
         }
         return 0;
     }
-    qint64 StartProcess(const QString& line, int* error) override {
-        *error = RunProcess(line, WindowStyle::Hidden);
+    qint64 StartProcess(const QString& line, const QString& folder, int* error) override {
+        *error = RunProcess(line, WindowStyle::Hidden, folder);
         return *error == 0 ? 0 : -1;
     }
 };
@@ -178,13 +178,10 @@ int main(int argc, char** argv) {
         };
         const auto listing = bench::Interleave(ownOnly ? 1 : bench::Reps(40), 3, listingRun, oneTrue);
         auto imageRuns = [&] {
-            QDir::setCurrent(WorkDir);
             for (int n = 1; n <= 99; ++n) QFile::remove(WorkDir + "/" + QString::number(n) + ".bmp");
             const auto start = bench::Clock::now();
             for (int n = 1; n <= 99; ++n) RunPerImage(n);
-            const double ms = bench::MillisSince(start);
-            QDir::setCurrent(QCoreApplication::applicationDirPath());
-            return ms;
+            return bench::MillisSince(start);
         };
         auto trueRuns = [&] {
             const auto start = bench::Clock::now();

@@ -5,7 +5,6 @@
 #include "app/startup.h"
 #include "mainwindow/main_window.h"
 #include "platform/designed_sizes.h"
-#include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
 #include "platform/seam.h"
@@ -162,7 +161,7 @@ void SetupDialog::accept() {
         browseButton_->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (Dir(text, Lookup::Normal).toLower() != QLatin1String("bugbmp.exe")) {
+    if (!IsConverterFile(text)) {
         ShowMessage(QStringLiteral("Could not find \"bugbmp.exe\" on your system."),
                     QMessageBox::Warning, QMessageBox::Ok, title);
         browse();

@@ -6,13 +6,13 @@
 #include "app/palm_offer.h"
 #include "mainwindow/main_window.h"
 #include "platform/environment.h"
-#include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/seam.h"
 #include "platform/settings.h"
 #include "platform/single_instance.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QThread>
 
 namespace {
@@ -24,10 +24,6 @@ constexpr unsigned long kRetryMs = 50;
 
 QString Title() { return QString::fromLatin1(AppTitle); }
 
-// The look-up of start-up counts hidden files too.
-bool FoundAs(const QString& path, const QString& name) {
-    return Dir(path, Lookup::WithHidden).toLower() == name;
-}
 
 void SayAlreadyRunning() {
     ShowMessage(QStringLiteral("Skribbon is already running."), QMessageBox::Information,
@@ -92,9 +88,9 @@ void SetInterpreterAndWorkDir() {
 // whether BugBmpExe names it.
 bool FindConverter(const QString& skribbonDir) {
     BugBmpExe = skribbonDir + QStringLiteral("/bugbmp.exe");
-    if (FoundAs(BugBmpExe, QStringLiteral("bugbmp.exe"))) return true;
+    if (IsConverterFile(BugBmpExe)) return true;
     BugBmpExe = Settings().text(QStringLiteral("BugBmpPath"));
-    return !BugBmpExe.isEmpty() && FoundAs(BugBmpExe, QStringLiteral("bugbmp.exe"));
+    return IsConverterFile(BugBmpExe);
 }
 
 }  // namespace
@@ -103,6 +99,11 @@ bool FindConverter(const QString& skribbonDir) {
 QString GetWindowsVersion() { return QStringLiteral("Failed"); }
 
 bool MainFailed() { return mainFailed; }
+
+bool IsConverterFile(const QString& path) {
+    const QFileInfo file(path);
+    return !path.isEmpty() && file.isFile() && file.fileName().toLower() == QLatin1String("bugbmp.exe");
+}
 
 bool SettingsStoreWritable() { return Settings().isWritable(); }
 

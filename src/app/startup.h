@@ -18,6 +18,10 @@ QString GetWindowsVersion();
 // be stored) after telling the user.
 bool MainFailed();
 
+// Whether path names the converter: a file (links followed) called
+// bugbmp.exe in any letter case.
+bool IsConverterFile(const QString& path);
+
 // Whether the settings store can take a write, and the message when not.
 bool SettingsStoreWritable();
 void ReportSettingsNotWritable();

@@ -31,9 +31,9 @@ QString ShortPathBlock() {
 
 QString PathBlock() { return QStringLiteral("Path to BugBMP: ") + BugBmpExe + "\n" + ShortPathBlock(); }
 
-bool RunAndWait(const QString& CommandLine, WindowStyle Style) {
+bool RunAndWait(const QString& CommandLine, WindowStyle Style, const QString& folder) {
     RunFailed = false;
-    const int errorNumber = RunProcess(CommandLine, Style);
+    const int errorNumber = RunProcess(CommandLine, Style, folder);
     if (errorNumber == 0) return true;
     ShowRunError(errorNumber);
     RunFailed = true;
@@ -48,9 +48,6 @@ void ShowRunError(int errorNumber) {
                     ContactEmail() + QStringLiteral(">."),
                 QMessageBox::Critical, QMessageBox::Ok, QString::fromLatin1(AppTitle));
 }
-
-// The ANSI and the OEM code page are both UTF-8 here.
-QString AnsiToOem(const QString& Text) { return Text; }
 
 QString ListingCommandLine() {
     return QuotePath(BugBmpExe) + QStringLiteral(" ") + QuotePath(TempDatabase) +
@@ -68,13 +65,13 @@ void WriteListingBatch() {
     SelectedFile = ListingCommandLine();
     QFile file(WorkDir + QStringLiteral("/~sk_temp.bat"));
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        // UTF-8, every line ended with CR LF.
+        // UTF-8 (the interpreter's code page too), every line ended with CR LF.
         QTextStream batch(&file);
         batch << "@echo off\r\n";
         // A line feed would end the batch line and make the rest of a path a
         // command of its own; no quoting carries one, so such a line is
         // written empty: the listing then leaves no report and fails openly.
-        batch << (SelectedFile.contains(QLatin1Char('\n')) ? QString() : AnsiToOem(SelectedFile))
+        batch << (SelectedFile.contains(QLatin1Char('\n')) ? QString() : SelectedFile)
               << "\r\n";
         batch << "cls\r\n";
     }
@@ -84,7 +81,7 @@ void WriteListingBatch() {
 void RunListing() { RunAndWait(BatchRunLine(), WindowStyle::Hidden); }
 
 
-void RunPerImage(int n) { RunAndWait(PerImageCommandLine(n), WindowStyle::Hidden); }
+void RunPerImage(int n) { RunAndWait(PerImageCommandLine(n), WindowStyle::Hidden, WorkDir); }
 
 void VisibleRetry() {
     ShowMessage(QStringLiteral("Skribbon could not get output from BugBMP using ") + kQuote +

@@ -11,10 +11,11 @@
 constexpr int kConverterDamaged = 4;
 constexpr int kConverterOutputNotWritable = 5;
 
-// Starts CommandLine shown as Style says and waits for it to end. Returns
-// true when it was started and has ended; on an error shows the
-// "Unexpected Error: " message and returns false. Sets RunFailed.
-bool RunAndWait(const QString& CommandLine, WindowStyle Style);
+// Starts CommandLine shown as Style says, in folder ("": the program's
+// current one), and waits for it to end. Returns true when it was started
+// and has ended; on an error shows the "Unexpected Error: " message and
+// returns false. Sets RunFailed.
+bool RunAndWait(const QString& CommandLine, WindowStyle Style, const QString& folder = QString());
 // The "Unexpected Error: " message of a run that could not be started.
 void ShowRunError(int errorNumber);
 
@@ -22,9 +23,6 @@ void ShowRunError(int errorNumber);
 // directory and both databases, and with the converter in front.
 QString ShortPathBlock();
 QString PathBlock();
-
-// The text in the OEM code page: unchanged here.
-QString AnsiToOem(const QString& Text);
 
 // Writes WorkDir/~sk_temp.bat: "@echo off", the listing line, "cls".
 void WriteListingBatch();
@@ -35,6 +33,7 @@ QString PerImageCommandLine(int n);
 
 // The two runs of an extraction, and the visible retry in a terminal.
 void RunListing();
-// One per-image run, waited for (the extraction runs them side by side).
+// One per-image run in the work directory, where the converter writes
+// the picture, waited for (the extraction runs them side by side).
 void RunPerImage(int n);
 void VisibleRetry();

@@ -22,7 +22,6 @@
 #include "platform/statusbar.h"
 #include "platform/textwindow.h"
 #include "platform/toolbar.h"
-#include "platform/wildcard.h"
 #include "platform/workdir.h"
 
 #include <QFile>
@@ -48,26 +47,22 @@ const QString kReportHint =
 const QString kNoImages =
     QStringLiteral("No images extracted from database because of an error.");
 
-// Work files are looked up with hidden and system files included.
-constexpr Lookup kLookup = Lookup::WithHidden;
-
 bool IsKnownDatabaseName(const QString& storedName) {
     return sk::palm::IsKindFileName(storedName.toStdString());
 }
 
-// A work file exists when the look-up finds it under the expected name.
-bool WorkFileExists(const QString& name) {
-    return Dir(WorkDir + "/" + name, kLookup).toLower() == name;
-}
+// A work file exists when it is a file (links followed).
+bool WorkFileExists(const QString& name) { return QFileInfo(WorkDir + "/" + name).isFile(); }
 
 void DeleteWorkFile(const QString& name) {
-    if (WorkFileExists(name)) Kill(WorkDir + "/" + name);
+    if (WorkFileExists(name)) QFile::remove(WorkDir + "/" + name);
 }
 
 // The copy of the database goes only while it still bears a database's name.
 void DeleteTempDatabase() {
-    if (!TempDatabase.isEmpty() && IsKnownDatabaseName(Dir(TempDatabase, kLookup)))
-        Kill(TempDatabase);
+    const QFileInfo copy(TempDatabase);
+    if (!TempDatabase.isEmpty() && copy.isFile() && IsKnownDatabaseName(copy.fileName()))
+        QFile::remove(TempDatabase);
 }
 
 void SetStatus(MainWindow& f, const QString& text) {
@@ -77,8 +72,11 @@ void SetStatus(MainWindow& f, const QString& text) {
 
 void FailureExit(MainWindow& f, const QString& text) { EnterFailureState(&f, text); }
 
-void ReturnToOwnDirectory() {
-    ChDir(seam().ExecutableDir());
+// "... Total: ... bitmap(s).", the line of the report that gives the count.
+bool IsTotalLine(const QString& line) {
+    const QLatin1String total(" Total: "), end(" bitmap(s).");
+    const qsizetype at = line.indexOf(total);
+    return at >= 0 && line.endsWith(end) && line.size() - end.size() >= at + total.size();
 }
 
 // The count of a total line, as the converter listed it; nothing for a
@@ -239,8 +237,8 @@ bool CheckDatabase(MainWindow& f, const sk::palm::FileLook& database) {
 bool CopyDatabase(MainWindow& f, sk::palm::Kind kind, bool workDirUsable) {
     SetStatus(f, "Detecting number of images in database.");
     TempDatabase = WorkDir + "/" + QString::fromLatin1(sk::palm::FileNameOf(kind));
-    const bool copied = workDirUsable && FileCopy(CurrentDatabase, TempDatabase);
-    if (copied && IsKnownDatabaseName(Dir(TempDatabase, kLookup))) return true;
+    const bool copied = workDirUsable && CopyFileWhole(CurrentDatabase, TempDatabase);
+    if (copied && QFileInfo(TempDatabase).isFile()) return true;
     ShowMessage(QStringLiteral("Skribbon could not copy ") + kQuote + ShownPath(CurrentDatabase) + kQuote +
                     ".\n\n" + ShortPathBlock() + "\n\n" + kReportHint + ".",
                 QMessageBox::Warning, QMessageBox::Ok, kTitle);
@@ -270,10 +268,10 @@ bool ListImages(MainWindow& f) {
 std::optional<qint64> ReadTotalLine(MainWindow& f, QTextStream& report) {
     QString line;
     while (report.readLineInto(&line)) {
-        if (!Like(line, "* Total: * bitmap(s).")) continue;
+        if (!IsTotalLine(line)) continue;
         // A line that names neither format keeps the previous one.
-        if (Like(line, "*Compressed*")) f.CompressedFormat = true;
-        if (Like(line, "*Uncompressed*")) f.CompressedFormat = false;
+        if (line.contains(QLatin1String("Compressed"))) f.CompressedFormat = true;
+        if (line.contains(QLatin1String("Uncompressed"))) f.CompressedFormat = false;
         const std::optional<qint64> listed = CountOfTotalLine(line, f.CompressedFormat);
         f.ImageCount = ShownCount(listed.value_or(0));
         return listed;
@@ -382,7 +380,6 @@ ImageRuns RunEachSketch(MainWindow& f, BusyWork& busy) {
     // The batch file and the report are done with.
     DeleteWorkFile("~sk_temp.bat");
     DeleteWorkFile("~sk_temp.out");
-    ChDir(WorkDir);
     const int last = f.ImageCount;
     const int jobs = ParallelJobs();
     f.ProgressBar->setMaximum(last);
@@ -392,7 +389,7 @@ ImageRuns RunEachSketch(MainWindow& f, BusyWork& busy) {
 
     ImageRuns result;
     ProgressPainter progress(&f);
-    ParallelRuns runs;
+    ParallelRuns runs(WorkDir);
     // Esc pressed while the listing ran counts too.
     busy.LookNow();
     bool starting = !busy.StopRequested();
@@ -400,6 +397,12 @@ ImageRuns RunEachSketch(MainWindow& f, BusyWork& busy) {
     for (int next = 1;;) {
         while (starting && next <= last && runs.Running() < jobs) {
             if (const int error = runs.Start(PerImageCommandLine(next), next)) {
+                // No run starts in a work directory that has gone; telling
+                // so is the loading's, as for the runs already started there.
+                if (CheckWorkDir(WorkDir) != WorkDirCheck::Usable) {
+                    starting = false;
+                    break;
+                }
                 result.end = ImageRuns::End::CannotStart;
                 result.startError = error;
                 starting = false;
@@ -440,7 +443,6 @@ bool RunsLeaveImages(MainWindow& f, const ImageRuns& runs) {
         return true;
     case ImageRuns::End::Stopped:
         if (runs.ended > 0) return true;
-        ReturnToOwnDirectory();
         FailureExit(f, "Extraction stopped: 0 of " + QString::number(f.ImageCount) + " images extracted.");
         return false;
     case ImageRuns::End::CannotStart:
@@ -451,10 +453,8 @@ bool RunsLeaveImages(MainWindow& f, const ImageRuns& runs) {
         ShowWorkFolderFull(QStringLiteral("the extracted images"), WorkFolderWriteError());
         break;
     case ImageRuns::End::Exit:
-        ReturnToOwnDirectory();
         return false;
     }
-    ReturnToOwnDirectory();
     FailureExit(f, "Error while extracting images from database.");
     return false;
 }
@@ -473,7 +473,6 @@ void EndExtraction(MainWindow& f, qint64 listed, const ImageRuns& runs) {
     f.StatusBar->SetSimpleText(status, runs.damaged.isEmpty() ? QString() : DamagedList(runs.damaged));
     f.StatusBar->Refresh();
     DeleteTempDatabase();
-    ReturnToOwnDirectory();
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "gallery/details_window.h"
 #include "gallery/image_window.h"
 #include "gallery/gallery_host.h"
-#include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/plain_text.h"
 #include "platform/workdir.h"
@@ -37,7 +36,7 @@ void Gallery::ShowImageSet(int First, int Last) {
         const QString path = WorkDir + "/" + name;
         // An extracted file that is no readable picture counts as missing.
         const QImage picture =
-            Dir(path, Lookup::WithHidden) == name ? ImageWindow::LoadPicture(path) : QImage();
+            QFileInfo(path).isFile() ? ImageWindow::LoadPicture(path) : QImage();
         // One sketch the converter could not write is that sketch's
         // trouble; a work directory that is gone is everyone's.
         if (picture.isNull() && CheckWorkDir(WorkDir) != WorkDirCheck::Usable) {

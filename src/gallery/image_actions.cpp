@@ -9,7 +9,6 @@
 #include "gallery/gallery_host.h"
 #include "gallery/image_window.h"
 #include "platform/checked_file.h"
-#include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/printing.h"
 #include "platform/shell.h"

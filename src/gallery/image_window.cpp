@@ -8,11 +8,10 @@
 #include "gallery/gallery.h"
 #include "gallery/gallery_host.h"
 #include "platform/commands.h"
-#include "platform/files.h"
 #include "platform/menus.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
-#include "platform/wildcard.h"
+#include "recent/recent_list.h"
 #include "services/file_dialogs.h"
 
 #include <QClipboard>
@@ -181,7 +180,7 @@ void ImageWindow::ShowRecentList(const QStringList& captions) {
         const QString caption = captions.value(i - DataItem::FirstRecent);
         mnuData->SetItemCaption(i, caption);
         // An empty recent entry is just its accelerator and a blank.
-        mnuData->SetItemVisible(i, !Like(caption, "&[12345] "));
+        mnuData->SetItemVisible(i, caption != RecentCaption(i - DataItem::FirstRecent, QString()));
     }
 }
 
@@ -251,7 +250,7 @@ void ImageWindow::LoadSingleImage() {
 
     auto* f = new ImageWindow(*gallery_);
     f->SetPicture(picture);
-    f->SetCaption(Dir(SelectedFile, Lookup::WithHidden));
+    f->SetCaption(QFileInfo(SelectedFile).fileName());
     // A window outside the grid gets the state of the set that is open.
     host->SingleImageLoaded(f);
     f->Move(ToTwips(Frame()->ScaleWidth() / 2.0 - f->Width() / 2.0),

@@ -9,10 +9,10 @@
 #include "platform/busy.h"
 #include "platform/files.h"
 #include "platform/single_instance.h"
-#include "platform/wildcard.h"
 #include "platform/workdir.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QWidget>
@@ -35,17 +35,14 @@ bool IsOtherWindow(const QWidget* w, const QWidget* main) {
 }
 
 void EmptyAndRemoveWorkDir() {
-    if (!Like(WorkDir, QStringLiteral("*/~skribbon"))) return;
+    if (!WorkDir.endsWith(QLatin1String("/~skribbon"))) return;
     // Never through a link or in a folder that is not ours alone.
     if (CheckWorkDir(WorkDir) != WorkDirCheck::Usable) return;
-    for (const char* ext : {"bat", "bmp", "out", "pdb"}) {
-        const QString pattern = WorkDir + "/*." + ext;
-        const QString first = Dir(pattern, Lookup::WithHidden);
-        // A file that cannot be deleted stays; the exit goes on.
-        if (!first.isEmpty() && Like(first.toLower(), QStringLiteral("*.") + ext)) Kill(pattern);
-    }
+    // A file that cannot be deleted stays; the exit goes on.
+    RemoveFiles(WorkDir, {QStringLiteral("*.bat"), QStringLiteral("*.bmp"), QStringLiteral("*.out"),
+                          QStringLiteral("*.pdb")});
     // Other files or folders keep the directory; that is no error here.
-    RmDir(WorkDir);
+    QDir().rmdir(WorkDir);
 }
 
 // A signal only writes a byte; the application quits on the event loop.

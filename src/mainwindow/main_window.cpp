@@ -11,7 +11,6 @@
 #include "mainwindow/progress_painter.h"
 #include "mainwindow/properties_dialog.h"
 #include "platform/commands.h"
-#include "platform/files.h"
 #include "platform/menus.h"
 #include "platform/msgbox.h"
 #include "platform/native_path.h"
@@ -21,7 +20,6 @@
 #include "platform/statusbar.h"
 #include "platform/toolbar.h"
 #include "platform/twips.h"
-#include "platform/wildcard.h"
 #include "platform/workdir.h"
 #include "resources/pictures.h"
 #include "services/file_dialogs.h"
@@ -262,7 +260,7 @@ void MainWindow::Form_Load() {
         ShowMessage(reason, QMessageBox::Warning, QMessageBox::Ok, kTitle);
     // Images a killed session left behind are no one's any more; only in
     // a directory named as ours, as the clean-up at exit.
-    if (Like(WorkDir, "*/~skribbon")) RemoveNumberedImages(WorkDir);
+    if (WorkDir.endsWith(QLatin1String("/~skribbon"))) RemoveNumberedImages(WorkDir);
 }
 
 // --- The recent list ----------------------------------------------------------
@@ -274,7 +272,7 @@ void MainWindow::LoadRecentList() {
 
 void MainWindow::RestoreLastDatabase() {
     CurrentDatabase = StoredLastDatabase();
-    if (!CurrentDatabase.isEmpty() && !Dir(CurrentDatabase, Lookup::WithHidden).isEmpty()) {
+    if (!CurrentDatabase.isEmpty() && QFileInfo(CurrentDatabase).isFile()) {
         setWindowTitle(PlainTitle(kTitle + " - [" + CurrentDatabase + "]"));
         // Nothing is extracted before View: the empty window says how.
         StatusBar->SetSimpleText("Database > View (Ctrl+V) shows " + QFileInfo(CurrentDatabase).fileName() +

@@ -68,14 +68,14 @@ QString Seam::ShowSaveDialog(const QString& title, const QString& folder,
     return QtSaveDialog(title, folder, filters, proposedName);
 }
 
-int Seam::RunProcess(const QString& commandLine, WindowStyle style) {
-    return RunProcessReal(commandLine, style);
+int Seam::RunProcess(const QString& commandLine, WindowStyle style, const QString& folder) {
+    return RunProcessReal(commandLine, style, folder);
 }
 
 bool Seam::StartInTerminal(const QString& commandLine) { return StartInTerminalReal(commandLine); }
 
-qint64 Seam::StartProcess(const QString& commandLine, int* error) {
-    return StartProcessReal(commandLine, error);
+qint64 Seam::StartProcess(const QString& commandLine, const QString& folder, int* error) {
+    return StartProcessReal(commandLine, folder, error);
 }
 
 QString Seam::ChooseFolder(QWidget* owner, const QString& title, const QString& start) {

@@ -31,14 +31,15 @@ public:
     virtual QString ShowSaveDialog(const QString& title, const QString& folder,
                                    const QStringList& filters, const QString& proposedName);
 
-    // Process start (process.h): a run waited for, 0 or the error number;
-    // a console program in a terminal, not waited for.
-    virtual int RunProcess(const QString& commandLine, WindowStyle style);
+    // Process start (process.h): a run waited for in folder ("": the
+    // current one), 0 or the error number; a console program in a
+    // terminal, not waited for.
+    virtual int RunProcess(const QString& commandLine, WindowStyle style, const QString& folder);
     virtual bool StartInTerminal(const QString& commandLine);
-    // A run that others run beside (process.h): started, not waited for;
-    // its process id, 0 for one that has already ended with code 0, or -1
-    // with the error number in *error.
-    virtual qint64 StartProcess(const QString& commandLine, int* error);
+    // A run that others run beside (process.h), in folder: started, not
+    // waited for; its process id, 0 for one that has already ended with
+    // code 0, or -1 with the error number in *error.
+    virtual qint64 StartProcess(const QString& commandLine, const QString& folder, int* error);
 
     // A folder dialog starting in start; "" when cancelled.
     virtual QString ChooseFolder(QWidget* owner, const QString& title, const QString& start);

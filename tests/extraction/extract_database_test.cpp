@@ -65,6 +65,7 @@ TEST_F(ExtractDatabaseTest, OpenExtractsEveryImageAndEndsLoaded) {
     QObject::connect(form->ProgressBar, &QProgressBar::valueChanged, form,
                      [&](int v) { progress.push_back(v); });
 
+    const QString folderBefore = QDir::currentPath();
     seam.dialogAnswers = {db};
     form->mnuDataItem_Click(DataItem::Open);
 
@@ -100,7 +101,9 @@ TEST_F(ExtractDatabaseTest, OpenExtractsEveryImageAndEndsLoaded) {
     // The images, and nothing of the work files: copy, batch file, report.
     EXPECT_EQ(WorkDirFiles(), QStringList({"1.bmp", "2.bmp", "3.bmp", "old.keep"}));
     ExpectImages(sketches);
-    EXPECT_EQ(CurDir(), QString(SK_BIN_DIR));
+    // The converter ran in the work directory; the program stayed where it was.
+    for (size_t i = 1; i < seam.starts.size(); ++i) EXPECT_EQ(seam.starts[i].folder, WorkDir) << i;
+    EXPECT_EQ(QDir::currentPath(), folderBefore);
 
     // Loaded state.
     EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::View));
@@ -280,7 +283,7 @@ TEST_P(FailureExitTest, ShowsItsMessageAndEndsInTheFailureState) {
     const FailureCase& c = GetParam();
     c.setUp(*this);
     const QString titleBefore = "Skribbon - [" + CurrentDatabase + "]";
-    const QString dirBefore = CurDir();
+    const QString folderBefore = QDir::currentPath();
     form->ExtractDatabase();
 
     const QString expected = c.message();
@@ -301,8 +304,8 @@ TEST_P(FailureExitTest, ShowsItsMessageAndEndsInTheFailureState) {
     EXPECT_EQ(StatusText(form), c.status);
     EXPECT_EQ(form->windowTitle(), titleBefore);
     ExpectFailureState();
-    // Failures from the image runs on come back to the program's folder.
-    EXPECT_EQ(CurDir(), c.status.startsWith("Error while") ? QString(SK_BIN_DIR) : dirBefore);
+    // Failures from the image runs on leave the program where it was.
+    EXPECT_EQ(QDir::currentPath(), folderBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(

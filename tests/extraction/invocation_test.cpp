@@ -31,17 +31,17 @@ protected:
         WorkDir = root + "/T\u00EBmp dir/~skribbon";
         ASSERT_TRUE(EnsureWorkDir(WorkDir, &reason)) << reason.toStdString();
         BugBmpExe = root + "/Prog \u00FC files/bugbmp.exe";
-        ASSERT_TRUE(ShellCopyFile(SK_BIN_DIR "/bugbmp.exe", BugBmpExe));
+        ASSERT_TRUE(CopyFileMakingFolders(SK_BIN_DIR "/bugbmp.exe", BugBmpExe));
         CommandInterpreter = root + "/cmd dir/skribbon-cmd";
-        ASSERT_TRUE(ShellCopyFile(SK_BIN_DIR "/skribbon-cmd", CommandInterpreter));
+        ASSERT_TRUE(CopyFileMakingFolders(SK_BIN_DIR "/skribbon-cmd", CommandInterpreter));
         CurrentDatabase = root + "/orig/diddlebugdb.pdb";
         TempDatabase = WorkDir + "/DiddleBugDB.pdb";
         SelectedFile.clear();
         RunFailed = false;
-        startDir = CurDir();
+        startDir = QDir::currentPath();
     }
     void TearDown() override {
-        ChDir(startDir);
+        EXPECT_EQ(QDir::currentPath(), startDir) << "no run moves the program";
         CommandInterpreter.clear();
         WorkDir.clear();
         BugBmpExe.clear();
@@ -127,13 +127,13 @@ TEST_F(Invocation, ListingAndPerImageRunsWithTheRealConverter) {
         const QStringList lines = QString::fromUtf8(report).remove('\r').split('\n');
         EXPECT_TRUE(lines.contains(c.totalLine)) << report.constData();
 
-        // One image, with the work directory as the current folder.
-        ASSERT_TRUE(ChDir(WorkDir));
+        // One image, written where the run was started: the work directory.
         const int n = static_cast<int>(sketches.size());
         RunPerImage(n);
         EXPECT_FALSE(RunFailed);
         ASSERT_EQ(s.starts.size(), 2u);
         EXPECT_EQ(s.starts[1].commandLine, PerImageCommandLine(n));
+        EXPECT_EQ(s.starts[1].folder, WorkDir);
         int width = 0, height = 0;
         std::vector<uint8_t> pixels;
         const QString image = WorkDir + "/" + QString::number(n) + ".bmp";
@@ -141,13 +141,12 @@ TEST_F(Invocation, ListingAndPerImageRunsWithTheRealConverter) {
         EXPECT_EQ(width, c.width);
         EXPECT_EQ(height, c.width);
         EXPECT_TRUE(pixels == sketches.back().bitmap);
-        ASSERT_TRUE(Kill(WorkDir + "/*.bmp"));
+        ASSERT_TRUE(QFile::remove(image));
     }
 }
 
 TEST_F(Invocation, MissingProgramsGiveTheUnexpectedError) {
     ASSERT_TRUE(writeDatabase(fixtures::MakeDiddleBugDB(fixtures::PatternSketches(1))));
-    ASSERT_TRUE(ChDir(WorkDir));
     struct Case {
         const char* label;
         QString interpreter;

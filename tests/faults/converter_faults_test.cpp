@@ -52,6 +52,7 @@ TEST_P(RunFaultTest, TheExtractionGoesOnAndTheMissingImageShowsAsDamaged) {
     QDir().mkpath(Path("palm"));
     ASSERT_TRUE(fixtures::WriteFile(CurrentDatabase.toStdString(),
                                     DatabaseWithDamagedSketch(sketches, *c.standIn ? 99 : c.badImage - 1)));
+    const QString folderBefore = QDir::currentPath();
     form->ExtractDatabase();
 
     // The run ended normally as far as the extraction can tell: no message,
@@ -82,7 +83,7 @@ TEST_P(RunFaultTest, TheExtractionGoesOnAndTheMissingImageShowsAsDamaged) {
     EXPECT_TRUE(form->mnuTools->Enabled());
     for (const char* key : {"DataOpen", "DataView", "ToolsLoad", "WindCloseAll"})
         EXPECT_TRUE(form->ButtonEnabled(key)) << key;
-    EXPECT_EQ(CurDir(), QString(SK_BIN_DIR));
+    EXPECT_EQ(QDir::currentPath(), folderBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -280,7 +280,7 @@ TEST_P(SpecialFileTest, IsNoDatabaseAndNothingBlocks) {
     Settings().setText("RecDiddleBase_01", path);
     Load();
     EXPECT_FALSE(form->mnuData->ItemEnabled(DataItem::View)) << "View offered for it";
-    EXPECT_EQ(Dir(path, Lookup::WithHidden), "");
+    EXPECT_FALSE(QFileInfo(path).isFile());
     seam.writes.clear();
 
     const QString message = GetParam().gone ? GoneMessage(path) : NotADatabase(path);
@@ -301,7 +301,7 @@ TEST_P(SpecialFileTest, IsNoDatabaseAndNothingBlocks) {
     EXPECT_EQ(WorkDirFiles(), QStringList());
 
     // Even asked directly, the copy refuses at once and leaves nothing.
-    EXPECT_FALSE(FileCopy(path, WorkDir + "/diddlebugdb.pdb"));
+    EXPECT_FALSE(CopyFileWhole(path, WorkDir + "/diddlebugdb.pdb"));
     EXPECT_EQ(WorkDirFiles(), QStringList());
 }
 

@@ -65,7 +65,7 @@ protected:
     bool At(Place p) const { return GetParam().place == p || GetParam().place == Place::Everywhere; }
 
     static void CopyProgram(const QString& name, const QString& folder) {
-        ASSERT_TRUE(ShellCopyFile(Bin(name), folder + "/" + name)) << folder.toStdString();
+        ASSERT_TRUE(CopyFileMakingFolders(Bin(name), folder + "/" + name)) << folder.toStdString();
         QFile::setPermissions(folder + "/" + name,
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -106,6 +106,7 @@ TEST_P(HostilePathTest, ExtractionSucceedsAndRunsNothingElse) {
     Start();
     ASSERT_TRUE(form->isVisible()) << "the start showed no main window";
     EXPECT_EQ(WorkDir, tempDir + "/~skribbon");
+    const QString folderBefore = QDir::currentPath();
     seam.dialogAnswers = {db};
     form->mnuDataItem_Click(DataItem::Open);
 
@@ -116,7 +117,7 @@ TEST_P(HostilePathTest, ExtractionSucceedsAndRunsNothingElse) {
     ExpectImages(sketches);
     ExpectLoadedState();
     EXPECT_EQ(form->ChildForms().size(), std::min<size_t>(3, size_t(form->Gallery()->SetSize)));
-    EXPECT_EQ(CurDir(), programDir);
+    EXPECT_EQ(QDir::currentPath(), folderBefore);
 
     // Each started line reads back as exactly the paths it was made of.
     ASSERT_EQ(seam.starts.size(), 4u);
@@ -124,9 +125,11 @@ TEST_P(HostilePathTest, ExtractionSucceedsAndRunsNothingElse) {
     EXPECT_EQ(sk::cmdline::SplitCommandLine(seam.starts[0].commandLine.toStdString()),
               (Items{CommandInterpreter.toStdString(), "/c",
                      (WorkDir + "/~sk_temp.bat").toStdString()}));
-    for (int n = 1; n <= 3; ++n)
+    for (int n = 1; n <= 3; ++n) {
         EXPECT_EQ(sk::cmdline::SplitCommandLine(seam.starts[n].commandLine.toStdString()),
                   (Items{BugBmpExe.toStdString(), TempDatabase.toStdString(), std::to_string(n)}));
+        EXPECT_EQ(seam.starts[n].folder, WorkDir);  // where the pictures go
+    }
 
     // The recent entry leads back to the same database, and the store
     // keeps the path as it is.
@@ -174,12 +177,12 @@ TEST_P(LineBreakTest, NeverTurnsTheRestOfAPathIntoACommand) {
     WorkDir = put(Place::WorkDir) + "/~skribbon";
     if (c.place == Place::Converter) {
         BugBmpExe = odd + "/bugbmp.exe";
-        ASSERT_TRUE(ShellCopyFile(Bin("bugbmp.exe"), BugBmpExe));
+        ASSERT_TRUE(CopyFileMakingFolders(Bin("bugbmp.exe"), BugBmpExe));
         QFile::setPermissions(BugBmpExe, QFile::ReadOwner | QFile::ExeOwner);
     }
     if (c.place == Place::Interpreter) {
         CommandInterpreter = odd + "/skribbon-cmd";
-        ASSERT_TRUE(ShellCopyFile(Bin("skribbon-cmd"), CommandInterpreter));
+        ASSERT_TRUE(CopyFileMakingFolders(Bin("skribbon-cmd"), CommandInterpreter));
         QFile::setPermissions(CommandInterpreter, QFile::ReadOwner | QFile::ExeOwner);
     }
     // The visible retry, the second run of the interpreter, opens no

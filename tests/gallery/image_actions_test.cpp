@@ -71,8 +71,8 @@ TEST_F(ImageActions, ViewAndOpenHandFreshCopiesToTheDesktopAndPrintWritesOneToo)
     ASSERT_NE(f->TempImagePath, beforePrint);
     files << f->TempImagePath;
     for (const QString& file : files) {
-        EXPECT_EQ(ParentOf(file), WorkDir);
-        EXPECT_TRUE(name.match(NameOf(file)).hasMatch()) << file.toStdString();
+        EXPECT_EQ(QFileInfo(file).path(), WorkDir);
+        EXPECT_TRUE(name.match(QFileInfo(file).fileName()).hasMatch()) << file.toStdString();
         int width = 0;
         EXPECT_EQ(Pixels(file, &width), extracted) << file.toStdString();
         EXPECT_EQ(width, 160);
@@ -293,7 +293,7 @@ TEST_F(ImageActions, SaveAsWritesTheFormatItsNameAsksFor) {
             EXPECT_EQ(named, writable) << "PNG and the bitmap, then every format Qt writes";
             EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
             EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-            EXPECT_FALSE(QFileInfo::exists(ParentOf(target))) << "no file, no folder";
+            EXPECT_FALSE(QFileInfo::exists(QFileInfo(target).path())) << "no file, no folder";
             continue;
         }
         EXPECT_TRUE(seam.messages.empty());

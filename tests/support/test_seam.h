@@ -43,6 +43,7 @@ public:
         QString commandLine;
         WindowStyle windowStyle;
         bool terminal;  // in a terminal window, not waited for
+        QString folder;  // the folder it runs in, "" for the program's own
     };
     struct ShellCall {
         QString verb;
@@ -130,13 +131,13 @@ public:
         return dialog({true, title, folder, filters, proposedName});
     }
 
-    int RunProcess(const QString& line, WindowStyle style) override {
-        starts.push_back({line, style, false});
+    int RunProcess(const QString& line, WindowStyle style, const QString& folder) override {
+        starts.push_back({line, style, false, folder});
         if (fakeStart && fakeStart(line)) return 0;
-        return Seam::RunProcess(line, style);
+        return Seam::RunProcess(line, style, folder);
     }
-    qint64 StartProcess(const QString& line, int* error) override {
-        starts.push_back({line, WindowStyle::Hidden, false});
+    qint64 StartProcess(const QString& line, const QString& folder, int* error) override {
+        starts.push_back({line, WindowStyle::Hidden, false, folder});
         if (refuseStart) {
             if ((*error = refuseStart(line)) != 0) return -1;
         }
@@ -144,7 +145,7 @@ public:
             *error = 0;
             return 0;
         }
-        return Seam::StartProcess(line, error);
+        return Seam::StartProcess(line, folder, error);
     }
     bool StartInTerminal(const QString& line) override {
         starts.push_back({line, WindowStyle::Visible, true});
