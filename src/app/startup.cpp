@@ -76,9 +76,8 @@ bool RememberThisPlace(const QString& skribbonDir) {
     return true;
 }
 
-// The command interpreter is COMSPEC (else skribbon-cmd beside the
-// program): Linux is none of the Windows 95 family, so Win95Cmd.exe never
-// applies. The work directory is created by MainWindow's load.
+// The command interpreter is COMSPEC, else skribbon-cmd beside the
+// program. The work directory is created by MainWindow's load.
 void SetInterpreterAndWorkDir() {
     CommandInterpreter = CommandInterpreterPath();
     WorkDir = WorkDirOfThisStart();
@@ -94,9 +93,6 @@ bool FindConverter(const QString& skribbonDir) {
 }
 
 }  // namespace
-
-// Linux is none of the Windows platforms.
-QString GetWindowsVersion() { return QStringLiteral("Failed"); }
 
 bool MainFailed() { return mainFailed; }
 

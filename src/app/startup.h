@@ -10,10 +10,6 @@
 // unless that one does not answer.
 void Main();
 
-// The Windows family ("Win95", ..., "WinXP"), or "Failed": always
-// "Failed" here.
-QString GetWindowsVersion();
-
 // True when Main stopped on an error of its own (its settings could not
 // be stored) after telling the user.
 bool MainFailed();
