@@ -71,6 +71,8 @@ protected:
 
 private:
     GalleryHost* Host() const;  // nullptr once the main window is going away
+    // The work folder of the gallery's session ("" once it is going away).
+    QString WorkDir() const;
     void Zoom(bool in);
     // Runs a shared command on this window: it becomes the active one.
     void RunCommand(QAction* action);

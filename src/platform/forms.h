@@ -10,7 +10,6 @@
 // that Qt deletes once it is closed; a closed form is no longer listed in
 // ChildForms(). Outer sizes are those of the subwindow frame.
 #pragma once
-#include "platform/files.h"
 
 #include <QMainWindow>
 #include <QMdiSubWindow>

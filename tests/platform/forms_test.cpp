@@ -127,7 +127,7 @@ TEST_F(FormsTest, OnlyTheFirstAmpersandOfACaptionIsTheAccessKey) {
         {"&", "&1 &&"},
     };
     for (const auto& [path, shown] : cases) {
-        SaveSetting("Skribbon", "Settings", "RecDiddleBase_01", path);
+        Settings().setText("RecDiddleBase_01", path);
         form->LoadRecentList();
         EXPECT_EQ(Caption(form, RecentAction(1)), "&1 " + path);
         EXPECT_EQ(Action(form, RecentAction(1))->text(), shown);
@@ -193,12 +193,12 @@ TEST_F(ImageWindowsTest, AWindowIsNeverDeletedUnderItsOwnCommand) {
         form->nextSet();
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        aliveInItsCommand = !subB.isNull() && CurrentDatabase != other;
+        aliveInItsCommand = !subB.isNull() && session().database() != other;
     };
     Press(b, "actionLoadSingleImage");  // the dialog, cancelled
     seam.onDialog = nullptr;
     EXPECT_TRUE(aliveInItsCommand);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return CurrentDatabase == other && Images().size() == 3; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session().database() == other && Images().size() == 3; }, 20000));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(subB.isNull());
 }
