@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SetupDialog: asks where bugbmp.exe is when the start-up could not find it.
 // It accepts only a path that names an existing bugbmp.exe, stores it and
-// opens the main window. There is no cancel: Esc runs OK too, and the
-// close box ends Skribbon.
+// says so (converterChosen): the start-up then opens the main window.
+// There is no cancel: Esc runs OK too, and the close box ends Skribbon.
 #pragma once
 #include <QDialog>
 
@@ -22,6 +22,10 @@ public slots:
 private slots:
     // "...": the file dialog's choice replaces the path.
     void browse();
+
+signals:
+    // OK found the converter at path (whole, stored): the dialog has closed.
+    void converterChosen(const QString& path);
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -88,8 +88,10 @@ fake DoodleDB.pdb '' '';                expect DoodleDB.pdb yes
 unset XDG_DATA_DIRS XDG_DATA_HOME GIO_USE_VFS
 
 cd "$scratch"
-"$program/bugbmp.exe" --version | grep -q '^BugBMP '
-"$program/skribbon-cmd" | grep -qi 'skribbon-cmd'
+# grep reads to the end: stopping at the match (-q) could end the writer
+# with SIGPIPE, which pipefail takes for a failure.
+"$program/bugbmp.exe" --version | grep '^BugBMP ' >/dev/null
+"$program/skribbon-cmd" | grep -i 'skribbon-cmd' >/dev/null
 
 # The launcher starts the installed program from an unrelated folder: run
 # it offscreen with its own settings (the first-run question answered in
