@@ -231,7 +231,7 @@ bool CheckDatabase(MainWindow& f, const sk::palm::FileLook& database) {
 // The listing begins with a copy of the database under the file name of
 // its kind: a backup the user renamed is the same database to the
 // converter.
-bool CopyDatabase(MainWindow& f, sk::palm::Kind kind, bool workDirUsable) {
+bool CopyDatabase(MainWindow& f, bugbmp::Kind kind, bool workDirUsable) {
     SetStatus(f, "Detecting number of images in database.");
     Session& s = f.session();
     s.setWorkCopy(s.workDir() + "/" + QString::fromLatin1(sk::palm::FileNameOf(kind)));
