@@ -34,9 +34,10 @@ class NoProcessSeam : public bench::BenchSeam {
 public:
     QString report;    // the real report
     QString imageDir;  // the real images
+    QString workDir;   // where the listing leaves its report
     int RunProcess(const QString& line, WindowStyle, const QString& folder) override {
         if (line.contains(QLatin1String("skribbon-cmd"))) {
-            QFile out(WorkDir + "/~sk_temp.out");
+            QFile out(workDir + "/~sk_temp.out");
             if (out.open(QIODevice::WriteOnly)) out.write(report.toUtf8());
         } else {
             // A link, not a copy: making a file is the converter's work.
@@ -91,12 +92,12 @@ int main(int argc, char** argv) {
     bench::NameApplication();
     bench::BenchSeam seam;
     setSeam(&seam);
-    bench::SetProgramPaths();
 
     const std::string db = bench::WritePatternDatabase(root);
 
-    ShowMainWindow();
+    ShowMainWindow(bench::ProgramSession());
     MainWindow* form = TheMainWindow();
+    Session& session = form->session();
     bench::Settle();
 
     bool extractOk = true;
@@ -106,11 +107,11 @@ int main(int argc, char** argv) {
         // an extraction after the first one would, with no windows left.
         form->UnloadChildForms();
         bench::Settle();
-        CurrentDatabase = QString::fromStdString(db);
+        session.setDatabase(QString::fromStdString(db));
         const auto start = bench::Clock::now();
         form->ExtractDatabase();
         const double ms = bench::MillisSince(start);
-        if (form->ImageCount != 99 ||
+        if (session.imageCount() != 99 ||
             form->StatusBar->SimpleText() != "99 image(s) extracted from database." ||
             !seam.messages.empty())
             extractOk = false;
@@ -121,8 +122,7 @@ int main(int argc, char** argv) {
     auto floor = [&] {
         const auto start = bench::Clock::now();
         for (int i = 0; i < 100; ++i) {
-            RunAndWait(QStringLiteral("/bin/true"), WindowStyle::Hidden);
-            if (RunFailed) floorOk = false;
+            if (!RunAndWait(session, QStringLiteral("/bin/true"), WindowStyle::Hidden)) floorOk = false;
         }
         return bench::MillisSince(start);
     };
@@ -154,45 +154,46 @@ int main(int argc, char** argv) {
         const QString images = QString::fromStdString(root) + "/images";
         QDir().mkpath(images);
         for (int n = 1; n <= 99; ++n)
-            QFile::copy(WorkDir + "/" + QString::number(n) + ".bmp",
+            QFile::copy(session.workDir() + "/" + QString::number(n) + ".bmp",
                         images + "/" + QString::number(n) + ".bmp");
-        TempDatabase = WorkDir + "/DiddleBugDB.pdb";
-        QFile::copy(QString::fromStdString(db), TempDatabase);
-        WriteListingBatch();
-        RunListing();
+        session.setWorkCopy(session.workDir() + "/DiddleBugDB.pdb");
+        QFile::copy(QString::fromStdString(db), session.workCopy());
+        WriteListingBatch(session);
+        RunListing(session);
         NoProcessSeam quiet;
-        QFile report(WorkDir + "/~sk_temp.out");
+        quiet.workDir = session.workDir();
+        QFile report(session.workDir() + "/~sk_temp.out");
         if (report.open(QIODevice::ReadOnly)) quiet.report = QString::fromUtf8(report.readAll());
         quiet.imageDir = images;
 
         auto listingRun = [&] {
-            WriteListingBatch();
+            WriteListingBatch(session);
             const auto start = bench::Clock::now();
-            RunListing();
+            RunListing(session);
             return bench::MillisSince(start);
         };
         auto oneTrue = [&] {
             const auto start = bench::Clock::now();
-            RunAndWait(QStringLiteral("/bin/true"), WindowStyle::Hidden);
+            RunAndWait(session, QStringLiteral("/bin/true"), WindowStyle::Hidden);
             return bench::MillisSince(start);
         };
         const auto listing = bench::Interleave(ownOnly ? 1 : bench::Reps(40), 3, listingRun, oneTrue);
         auto imageRuns = [&] {
-            for (int n = 1; n <= 99; ++n) QFile::remove(WorkDir + "/" + QString::number(n) + ".bmp");
+            for (int n = 1; n <= 99; ++n) QFile::remove(session.workDir() + "/" + QString::number(n) + ".bmp");
             const auto start = bench::Clock::now();
-            for (int n = 1; n <= 99; ++n) RunPerImage(n);
+            for (int n = 1; n <= 99; ++n) RunPerImage(session, n);
             return bench::MillisSince(start);
         };
         auto trueRuns = [&] {
             const auto start = bench::Clock::now();
-            for (int n = 1; n <= 99; ++n) RunAndWait(QStringLiteral("/bin/true"), WindowStyle::Hidden);
+            for (int n = 1; n <= 99; ++n) RunAndWait(session, QStringLiteral("/bin/true"), WindowStyle::Hidden);
             return bench::MillisSince(start);
         };
         const auto perImage = bench::Interleave(ownOnly ? 1 : bench::Reps(9), 1, imageRuns, trueRuns);
         // The command-line search alone, as every start makes it.
         auto search = [&] {
             const std::string exeDir = seam.ExecutableDir().toStdString();
-            const std::string line = PerImageCommandLine(99).toStdString();
+            const std::string line = PerImageCommandLine(session, 99).toStdString();
             sk::cmdline::Resolved resolved;
             const auto start = bench::Clock::now();
             for (int i = 0; i < 100; ++i) sk::cmdline::ResolveCommandLine(line, exeDir, resolved);
@@ -205,11 +206,11 @@ int main(int argc, char** argv) {
         for (int i = 0; i < bench::Reps(ownOnly ? 60 : 15); ++i) {
             form->UnloadChildForms();
             bench::Settle();
-            CurrentDatabase = QString::fromStdString(db);
+            session.setDatabase(QString::fromStdString(db));
             const auto start = bench::Clock::now();
             form->ExtractDatabase();
             own.push_back(bench::MillisSince(start));
-            if (form->ImageCount != 99) extractOk = false;
+            if (session.imageCount() != 99) extractOk = false;
         }
         setSeam(&seam);
         ownMs = bench::Median(own);
@@ -252,11 +253,11 @@ int main(int argc, char** argv) {
         auto extract3000 = [&] {
             form->UnloadChildForms();
             bench::Settle();
-            CurrentDatabase = QString::fromStdString(bigDb);
+            session.setDatabase(QString::fromStdString(bigDb));
             const auto start = bench::Clock::now();
             form->ExtractDatabase();
             const double ms = bench::MillisSince(start);
-            if (form->ImageCount != 3000 || !seam.messages.empty()) bigOk = false;
+            if (session.imageCount() != 3000 || !seam.messages.empty()) bigOk = false;
             return ms;
         };
         auto bare3000 = [&] {

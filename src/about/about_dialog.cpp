@@ -4,7 +4,7 @@
 #include "about/owner_dialog.h"
 #include "about/placement.h"
 #include "build_settings.h"
-#include "app/globals.h"
+#include "app/build_info.h"
 #include "platform/designed_sizes.h"
 #include "platform/shell.h"
 #include "platform/fonts.h"

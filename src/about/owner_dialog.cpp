@@ -2,7 +2,7 @@
 #include "about/owner_dialog.h"
 
 #include "about/placement.h"
-#include "app/globals.h"
+#include "app/build_info.h"
 #include "platform/designed_sizes.h"
 
 #include <QLabel>

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/palm_offer.h"
 
-#include "app/globals.h"
+#include "app/build_info.h"
 #include "core/cmdline.h"
-#include "extraction/bugbmp_invocation.h"
+#include "app/outside_run.h"
+#include "app/session.h"
 #include "platform/msgbox.h"
 #include "platform/process.h"
 #include "platform/seam.h"
@@ -98,5 +99,7 @@ void OfferPalmDesktopButton(const QString& skribbonDir, const QString& ownPathKe
 
     ShowMessage(QStringLiteral("Please confirm the following \"Registry Editor\" message(s)."),
                 QMessageBox::Information, QMessageBox::Ok, title);
-    RunAndWait(QStringLiteral("regedit.exe ") + QuotePath(regFile), WindowStyle::Visible);
+    // The offer comes before the start-up has set any path: the message of
+    // a failed start names none.
+    RunAndWait(Session(), QStringLiteral("regedit.exe ") + QuotePath(regFile), WindowStyle::Visible);
 }

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/setup_dialog.h"
 
-#include "app/globals.h"
+#include "app/build_info.h"
 #include "app/startup.h"
-#include "mainwindow/main_window.h"
 #include "platform/designed_sizes.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
@@ -177,13 +176,13 @@ void SetupDialog::accept() {
     }
     // The converter is started from the work directory, so a path taken
     // relative to the folder Skribbon started in must be made whole first.
-    BugBmpExe = QFileInfo(text).isAbsolute() ? text : QFileInfo(text).absoluteFilePath();
-    Settings().setText(QStringLiteral("BugBmpPath"), BugBmpExe);
+    const QString converter = QFileInfo(text).isAbsolute() ? text : QFileInfo(text).absoluteFilePath();
+    Settings().setText(QStringLiteral("BugBmpPath"), converter);
 
     // Handing over to the main window is no reason to quit.
     setAttribute(Qt::WA_QuitOnClose, false);
     close();
-    ShowMainWindow();
+    emit converterChosen(converter);
 }
 
 void SetupDialog::changeEvent(QEvent* event) {

@@ -2,7 +2,8 @@
 #include "app/startup.h"
 
 #include "app/setup_dialog.h"
-#include "app/globals.h"
+#include "app/build_info.h"
+#include "app/session.h"
 #include "app/palm_offer.h"
 #include "mainwindow/main_window.h"
 #include "platform/environment.h"
@@ -78,21 +79,31 @@ bool RememberThisPlace(const QString& skribbonDir) {
 
 // The command interpreter is COMSPEC, else skribbon-cmd beside the
 // program. The work directory is created by MainWindow's load.
-void SetInterpreterAndWorkDir() {
-    CommandInterpreter = CommandInterpreterPath();
-    WorkDir = WorkDirOfThisStart();
+void SetInterpreterAndWorkDir(Session& start) {
+    start.setCommandInterpreter(CommandInterpreterPath());
+    start.setWorkDir(WorkDirOfThisStart());
 }
 
-// The converter: beside the program, else where the user said. Returns
-// whether BugBmpExe names it.
-bool FindConverter(const QString& skribbonDir) {
-    BugBmpExe = skribbonDir + QStringLiteral("/bugbmp.exe");
-    if (IsConverterFile(BugBmpExe)) return true;
-    BugBmpExe = Settings().text(QStringLiteral("BugBmpPath"));
-    return IsConverterFile(BugBmpExe);
+// The converter: beside the program, else where the user said; "" when
+// neither names one.
+QString FindConverter(const QString& skribbonDir) {
+    const QString beside = skribbonDir + QStringLiteral("/bugbmp.exe");
+    if (IsConverterFile(beside)) return beside;
+    const QString stored = Settings().text(QStringLiteral("BugBmpPath"));
+    return IsConverterFile(stored) ? stored : QString();
 }
 
 }  // namespace
+
+SetupDialog* AskForConverter(const Session& start) {
+    SetupDialog* dialog = ShowSetupDialog();
+    QObject::connect(dialog, &SetupDialog::converterChosen, dialog, [start](const QString& converter) {
+        Session withConverter = start;
+        withConverter.setConverter(converter);
+        ShowMainWindow(withConverter);
+    });
+    return dialog;
+}
 
 bool MainFailed() { return mainFailed; }
 
@@ -118,8 +129,9 @@ void Main() {
         mainFailed = true;
         return;
     }
-    SetInterpreterAndWorkDir();
-    // Without a converter the user says where it is first.
-    if (FindConverter(skribbonDir)) ShowMainWindow();
-    else ShowSetupDialog();
+    Session start;
+    SetInterpreterAndWorkDir(start);
+    start.setConverter(FindConverter(skribbonDir));
+    if (start.converter().isEmpty()) AskForConverter(start);
+    else ShowMainWindow(start);
 }

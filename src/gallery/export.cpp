@@ -2,7 +2,8 @@
 #include "gallery/export.h"
 #include "gallery/export_index.h"
 
-#include "app/globals.h"
+#include "app/build_info.h"
+#include "app/session.h"
 #include "gallery/gallery.h"
 #include "gallery/gallery_host.h"
 #include "platform/busy.h"
@@ -211,10 +212,10 @@ bool PlaceFile(const ExportPlan& plan, Placer& placer, const QByteArray& bytes, 
 
 // Each extracted sketch as a PNG file under its name in the folder, then
 // the two index files.
-ExportResult WriteSketches(GalleryHost& host, const ExportPlan& plan, BusyWork& busy) {
+ExportResult WriteSketches(const Session& session, GalleryHost& host, const ExportPlan& plan, BusyWork& busy) {
     const int count = static_cast<int>(plan.files.size());
-    const QStringList& names = host.ExtractedSketchNames();
-    const bugbmp::DatabaseDetails* details = host.SketchDetails();
+    const QStringList& names = session.sketchNames();
+    const bugbmp::DatabaseDetails* details = session.details();
     Placer placer(plan);
     ExportResult result;
     std::vector<ExportedSketch> exported;
@@ -226,7 +227,7 @@ ExportResult WriteSketches(GalleryHost& host, const ExportPlan& plan, BusyWork& 
         sketch.name = n <= names.size() ? names[n - 1] : QString();
         // The converter writes bitmaps: anything else under the name does
         // not read. A damaged sketch has none.
-        QImageReader reader(WorkDir + "/" + QString::number(n) + ".bmp", "bmp");
+        QImageReader reader(session.workDir() + "/" + QString::number(n) + ".bmp", "bmp");
         QImage picture = reader.read();
         if (picture.isNull()) {
             ++result.skipped;
@@ -254,7 +255,7 @@ ExportResult WriteSketches(GalleryHost& host, const ExportPlan& plan, BusyWork& 
     }
     QString csv = plan.csvFile, html = plan.htmlFile;
     result.indexFailures += !PlaceFile(plan, placer, IndexCsv(exported, details), kCsvFile, &csv, result);
-    result.indexFailures += !PlaceFile(plan, placer, IndexHtml(exported, details, QFileInfo(CurrentDatabase).fileName()),
+    result.indexFailures += !PlaceFile(plan, placer, IndexHtml(exported, details, QFileInfo(session.database()).fileName()),
                                        kHtmlFile, &html, result);
     // Success means on the disk: one sync for the whole folder.
     if (result.written > 0 || result.indexFailures < 2) SyncFolder(plan.folder, &result.syncError);
@@ -347,7 +348,7 @@ void Gallery::ExportAllSketches() {
     LastExportFolder = folder;
 
     const std::optional<ExportPlan> plan =
-        ExportTargets(folder, host_.ExtractedSketchNames(), host_.ExtractedImageCount());
+        ExportTargets(folder, session_.sketchNames(), session_.imageCount());
     if (!plan) return;
     // Busy meanwhile; afterwards everything is as it was.
     host_.ExportBegun(static_cast<int>(plan->files.size()));
@@ -355,7 +356,7 @@ void Gallery::ExportAllSketches() {
     {
         // Input meanwhile is dropped; Esc stops after the picture in hand.
         BusyWork busy(frame_);
-        result = WriteSketches(host_, *plan, busy);
+        result = WriteSketches(session_, host_, *plan, busy);
         if (busy.ExitRequested()) return;  // the program ends: nothing more to say
     }
     ReportExport(host_, folder, result);

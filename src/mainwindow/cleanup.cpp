@@ -4,7 +4,6 @@
 // way of closing the main window, once.
 #include "mainwindow/cleanup.h"
 
-#include "app/globals.h"
 #include "mainwindow/main_window.h"
 #include "platform/busy.h"
 #include "platform/files.h"
@@ -34,15 +33,15 @@ bool IsOtherWindow(const QWidget* w, const QWidget* main) {
     return type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet || type == Qt::Tool;
 }
 
-void EmptyAndRemoveWorkDir() {
-    if (!WorkDir.endsWith(QLatin1String("/~skribbon"))) return;
+void EmptyAndRemoveWorkDir(const QString& workDir) {
+    if (!workDir.endsWith(QLatin1String("/~skribbon"))) return;
     // Never through a link or in a folder that is not ours alone.
-    if (CheckWorkDir(WorkDir) != WorkDirCheck::Usable) return;
+    if (CheckWorkDir(workDir) != WorkDirCheck::Usable) return;
     // A file that cannot be deleted stays; the exit goes on.
-    RemoveFiles(WorkDir, {QStringLiteral("*.bat"), QStringLiteral("*.bmp"), QStringLiteral("*.out"),
+    RemoveFiles(workDir, {QStringLiteral("*.bat"), QStringLiteral("*.bmp"), QStringLiteral("*.out"),
                           QStringLiteral("*.pdb")});
     // Other files or folders keep the directory; that is no error here.
-    QDir().rmdir(WorkDir);
+    QDir().rmdir(workDir);
 }
 
 // A signal only writes a byte; the application quits on the event loop.
@@ -90,7 +89,7 @@ void MainWindow::Form_Unload() {
     // A later start from now on waits for this one to end and runs itself.
     StopListeningForLaterStarts();
 
-    EmptyAndRemoveWorkDir();
+    EmptyAndRemoveWorkDir(session_.workDir());
     UnlockWorkFolder();
 
     UnloadChildForms();

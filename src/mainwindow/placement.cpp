@@ -4,7 +4,7 @@
 // window (frame included), the screen's top-left corner being 0, 0.
 #include "mainwindow/main_window.h"
 
-#include "app/globals.h"
+#include "app/build_info.h"
 #include "platform/designed_sizes.h"
 #include "platform/seam.h"
 #include "platform/settings.h"

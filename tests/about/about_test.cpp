@@ -2,7 +2,7 @@
 #include "about/about_dialog.h"
 #include "about/owner_dialog.h"
 #include "about/help.h"
-#include "app/globals.h"
+#include "app/build_info.h"
 #include "platform/designed_sizes.h"
 #include "support/test_seam.h"
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/setup_dialog.h"
+#include "app/startup.h"
 #include "mainwindow/main_window.h"
 #include "platform/environment.h"
 #include "platform/designed_sizes.h"
@@ -29,15 +30,15 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         ClearSettings();
-        ClearGlobals();
         // As the start-up leaves them for the main window.
-        WorkDir = TempFolder() + QStringLiteral("/~skribbon");
-        CommandInterpreter = CommandInterpreterPath();
+        Session start;
+        start.setWorkDir(TempFolder() + QStringLiteral("/~skribbon"));
+        start.setCommandInterpreter(CommandInterpreterPath());
         converter = dir.path() + QStringLiteral("/Tools/BugBMP.exe");
         ASSERT_TRUE(QDir().mkpath(dir.path() + QStringLiteral("/Tools")));
         ASSERT_TRUE(WriteFile(converter));
         test.screenSize = QSize(960, 720);
-        dialog = ShowSetupDialog();
+        dialog = AskForConverter(start);
         dialog->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
         path = dialog->findChild<QLineEdit*>(QStringLiteral("pathEdit"));
@@ -177,7 +178,7 @@ TEST_F(SetupDialogTest, ClickingOkTrimsTheTextThenStoresItAndOpensTheMainWindow)
     QTest::mouseClick(ok, Qt::LeftButton);
 
     EXPECT_TRUE(test.messages.empty());
-    EXPECT_EQ(BugBmpExe, converter);
+    EXPECT_EQ(ShownSession().converter(), converter);
     EXPECT_EQ(Setting(QStringLiteral("BugBmpPath")), converter);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(dialog.isNull());
@@ -194,7 +195,7 @@ TEST_F(SetupDialogTest, ARelativePathIsStoredWhole) {
     QDir::setCurrent(before);
 
     EXPECT_TRUE(test.messages.empty());
-    EXPECT_EQ(BugBmpExe, converter);
+    EXPECT_EQ(ShownSession().converter(), converter);
     EXPECT_EQ(Setting(QStringLiteral("BugBmpPath")), converter);
 }
 
@@ -240,7 +241,7 @@ TEST_F(SetupDialogTest, TheCloseBoxEndsSkribbonWithNothingStored) {
     EXPECT_EQ(QApplication::exec(), 0);
 
     EXPECT_EQ(Setting(QStringLiteral("BugBmpPath")), QStringLiteral("/earlier/bugbmp.exe"));
-    EXPECT_TRUE(BugBmpExe.isEmpty());
+    EXPECT_TRUE(ShownSession().converter().isEmpty());
     EXPECT_TRUE(VisibleWindows().empty());
 }
 

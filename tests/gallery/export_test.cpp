@@ -188,8 +188,8 @@ TEST_F(ExportTest, AFileThatCannotBeWrittenIsNamedAndTheOthersAreWritten) {
 // are written.
 TEST_F(ExportTest, SketchesWithoutAReadablePictureAreSkippedAndCounted) {
     Extract(4);
-    WriteText(WorkDir + "/2.bmp", "BM and then nothing of a bitmap");
-    ASSERT_TRUE(QFile::remove(WorkDir + "/3.bmp"));
+    WriteText(session().workDir() + "/2.bmp", "BM and then nothing of a bitmap");
+    ASSERT_TRUE(QFile::remove(session().workDir() + "/3.bmp"));
     const QString out = Path("export");
     QDir().mkpath(out);
     seam.folderAnswers = {out};
@@ -314,7 +314,7 @@ TEST_F(ExportTest, OnlyWhileTheImagesOfTheDatabaseAreExtracted) {
     EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::ExportAll)) << "set change";
 
     // A failed extraction: disabled, and choosing it does nothing.
-    CurrentDatabase = Path("gone/diddlebugdb.pdb");
+    session().setDatabase(Path("gone/diddlebugdb.pdb"));
     form->ExtractDatabase();
     EXPECT_FALSE(form->mnuData->ItemEnabled(DataItem::ExportAll)) << "failure";
     form->mnuData->Choose(DataItem::ExportAll);
@@ -416,10 +416,10 @@ TEST_F(ExportTest, NotesCategoriesAlarmsAndMarksGoOutWithThePicturesAndInBothInd
     fixtures::DatabaseInfo info;
     info.appInfo = fixtures::CategoryList({"Unfiled", "Harbour", "Hills"}, 0b110);
     info.created = fixtures::PalmSeconds(2003, 5, 17, 9, 0);
-    CurrentDatabase = WriteDatabase("db/diddlebugdb.pdb",
-                                    fixtures::MakePdb("DiddleBugDB", "DIDB", records, {}, info, attributes));
+    session().setDatabase(WriteDatabase("db/diddlebugdb.pdb",
+                                    fixtures::MakePdb("DiddleBugDB", "DIDB", records, {}, info, attributes)));
     form->ExtractDatabase();
-    ASSERT_EQ(form->ImageCount, 5) << StatusText(form).toStdString();
+    ASSERT_EQ(form->session().imageCount(), 5) << StatusText(form).toStdString();
 
     const QString out = Path("export");
     QDir().mkpath(out);

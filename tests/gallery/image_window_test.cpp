@@ -135,7 +135,7 @@ TEST_F(ImageWindowTest, CopiesTheRecentListOnceWhenItLoads) {
     }
     EXPECT_EQ(f->mnuData->ItemCaption(RecentItem(3)), "&3 /data/b/diddledb.pdb");
     // A database listed later reaches the main window, not this one.
-    CurrentDatabase = "/elsewhere/diddlebugdb.pdb";
+    session().setDatabase("/elsewhere/diddlebugdb.pdb");
     form->UpdateRecentList();
     ASSERT_EQ(form->mnuData->ItemCaption(RecentItem(1)), "&1 /elsewhere/diddlebugdb.pdb");
     EXPECT_EQ(f->mnuData->ItemCaption(RecentItem(1)), first);
@@ -251,7 +251,7 @@ TEST_F(ImageWindowTest, LoadSingleImageOpensAnyBitmapCentred) {
     ASSERT_EQ(seam.dialogs.size(), 1u);
     const TestSeam::Dialog& request = seam.dialogs[0];
     EXPECT_FALSE(request.save);
-    EXPECT_EQ(request.folder, WorkDir);
+    EXPECT_EQ(request.folder, session().workDir());
     EXPECT_EQ(request.filters, QStringList{"Bitmaps (*.bmp) (*.bmp)"});
     EXPECT_TRUE(request.title.isEmpty());
 
@@ -263,7 +263,6 @@ TEST_F(ImageWindowTest, LoadSingleImageOpensAnyBitmapCentred) {
     EXPECT_NEAR(single->Top(), form->ScaleHeight() / 2.0 - 2835 / 2.0, TwipsPerPixelY());
     EXPECT_TRUE(single->isVisible());
     EXPECT_EQ(form->ActiveForm(), single);
-    EXPECT_TRUE(SelectedFile.isEmpty());
     EXPECT_TRUE(seam.messages.empty());
 }
 
@@ -290,13 +289,12 @@ TEST_F(ImageWindowTest, UnreadablePictureIsReportedAndLeavesNoWindow) {
     EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
     EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_TRUE(seam.messages[0].prompt.contains(broken));
-    EXPECT_TRUE(SelectedFile.isEmpty());
     ExpectImageCommands(true);
 }
 
 TEST_F(ImageWindowTest, SingleImageTakesTheStateOfTheOpenSet) {
     Extract(14);  // first of three sets: Previous off, Next on
-    ImageWindow* single = LoadSingle(Images().front(), WorkDir + "/9.bmp");
+    ImageWindow* single = LoadSingle(Images().front(), session().workDir() + "/9.bmp");
     ASSERT_NE(single, nullptr);
     EXPECT_EQ(single->Caption(), "9.bmp");
     EXPECT_FALSE(single->mnuTools->ItemEnabled(ToolsItem::PreviousImages));
@@ -403,7 +401,7 @@ TEST_F(ImageWindowTest, ThePictureNamesItsSketch) {
     const QString path = Path("db/diddlebugdb.pdb");
     QDir().mkpath(Path("db"));
     ASSERT_TRUE(fixtures::WriteFile(path.toStdString(), fixtures::MakeDiddleBugDB(sketches, false, info)));
-    CurrentDatabase = path;
+    session().setDatabase(path);
     form->ExtractDatabase();
     ASSERT_EQ(Images().size(), 3u);
     EXPECT_EQ(Captions(), SetCaptions(1, 3, 3));
@@ -419,7 +417,7 @@ TEST_F(ImageWindowTest, ThePictureNamesItsSketch) {
 TEST_F(ImageWindowTest, HighResolutionSketchShowsWholeAtHalfSize) {
     std::vector<fixtures::Sketch> sketches(3);
     for (int i = 0; i < 3; ++i) sketches[i] = {"", fixtures::PatternBitmap(i + 1, 320, 320)};
-    CurrentDatabase = WriteDatabase("db/diddlebugdb.pdb", fixtures::MakeDiddleBugDB(sketches, true));
+    session().setDatabase(WriteDatabase("db/diddlebugdb.pdb", fixtures::MakeDiddleBugDB(sketches, true)));
     SetInnerSize(7700, 5700);
     form->ExtractDatabase();
     ASSERT_EQ(Images().size(), 3u) << StatusText(form).toStdString();
@@ -471,12 +469,12 @@ class ImageNumber : public ImageWindowTest, public ::testing::WithParamInterface
 TEST_P(ImageNumber, IsKeptAndProposedBySaveAs) {
     const int n = GetParam();
     std::vector<fixtures::Sketch> unnamed = {{"", fixtures::PatternBitmap(1)}};
-    CurrentDatabase = Database("db/diddlebugdb.pdb", unnamed);
+    session().setDatabase(Database("db/diddlebugdb.pdb", unnamed));
     form->ExtractDatabase();
-    ASSERT_EQ(form->ImageCount, 1);
+    ASSERT_EQ(form->session().imageCount(), 1);
     // The database as large as the number needs; its picture n is 1's.
-    form->ImageCount = Gallery::kMaxImageNumber;
-    if (n > 1) ASSERT_TRUE(QFile::copy(WorkDir + "/1.bmp", WorkDir + "/" + QString::number(n) + ".bmp"));
+    form->session().setImageCount(Gallery::kMaxImageNumber);
+    if (n > 1) ASSERT_TRUE(QFile::copy(session().workDir() + "/1.bmp", session().workDir() + "/" + QString::number(n) + ".bmp"));
     form->UnloadChildForms();
     form->Gallery()->ShowImageSet(n, n);
     ASSERT_EQ(Captions(), SetCaptions(n, n, Gallery::kMaxImageNumber));
@@ -492,7 +490,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, ImageNumber,
 
 TEST_F(ImageWindowTest, APictureLoadedAloneHasNoImageNumber) {
     Extract(1);
-    seam.dialogAnswers = {WorkDir + "/1.bmp"};
+    seam.dialogAnswers = {session().workDir() + "/1.bmp"};
     Images().front()->mnuTools->Choose(ToolsItem::LoadSingleImage);
     ASSERT_EQ(Images().size(), 2u);
     EXPECT_EQ(Images().front()->ImageNumber(), 1);

@@ -251,10 +251,10 @@ TEST_F(RealDisks, AFullDiskStopsViewAndNeverCostsSaveAsTheEarlierFile) {
     }
     const QStringList onDisk = Left(disk);
     ImageWindow* f = Images().front();
-    const QString workDir = WorkDir;
-    WorkDir = disk;
+    const QString workDir = session().workDir();
+    session().setWorkDir(disk);
     f->mnuImage->Choose(ImageItem::View);
-    WorkDir = workDir;
+    session().setWorkDir(workDir);
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].prompt, "Skribbon could not write the copy of the image into the work folder\n\"" +
                                            disk + "\":\nNo space left on device.");
@@ -276,9 +276,9 @@ TEST_F(RealDisks, AFullDiskStopsViewAndNeverCostsSaveAsTheEarlierFile) {
     seam.messages.clear();
     const QString elsewhere = Path("saved/sketch.bmp");
     seam.dialogAnswers = {elsewhere};
-    WorkDir = disk;
+    session().setWorkDir(disk);
     f->mnuImage->Choose(ImageItem::SaveAs);
-    WorkDir = workDir;
+    session().setWorkDir(workDir);
     EXPECT_TRUE(seam.messages.empty()) << AllPrompts();
     EXPECT_EQ(Pixels(elsewhere), Pixels(workDir + "/1.bmp"));
 }
