@@ -35,9 +35,9 @@ int main(int argc, char** argv) {
     bench::NameApplication();
     ExportSeam seam;
     setSeam(&seam);
-    bench::SetProgramPaths();
-    ShowMainWindow();
+    ShowMainWindow(bench::ProgramSession());
     MainWindow* form = TheMainWindow();
+    Session& session = form->session();
     bench::Settle();
 
     // 5000 extracted images, as the converter leaves them: one bitmap,
@@ -46,15 +46,15 @@ int main(int argc, char** argv) {
     sketch.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     for (int y = 0; y < 160; ++y)
         for (int x = 0; x < 160; ++x) sketch.setPixel(x, y, (x * 7 + y * 3) % 5 == 0);
-    const QString first = WorkDir + "/1.bmp";
+    const QString first = session.workDir() + "/1.bmp";
     sketch.save(first, "BMP");
     QStringList names;
     for (int n = 2; n <= kSketches; ++n)
         ::link(QFile::encodeName(first).constData(),
-               QFile::encodeName(WorkDir + "/" + QString::number(n) + ".bmp").constData());
+               QFile::encodeName(session.workDir() + "/" + QString::number(n) + ".bmp").constData());
     for (int n = 1; n <= kSketches; ++n) names << (n % 10 == 0 ? QString("Star") : "Sketch no. " + QString::number(n));
-    form->ImageCount = kSketches;
-    form->SketchNames = names;
+    session.setImageCount(kSketches);
+    session.setSketchNames(names);
     form->mnuData->SetItemEnabled(DataItem::ExportAll, true);
 
     // Every round writes into a new folder, and the folders stay until the
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
         const QString folder = fresh();
         const auto start = bench::Clock::now();
         for (int n = 1; n <= kSketches; ++n) {
-            const QImage image(WorkDir + "/" + QString::number(n) + ".bmp");
+            const QImage image(session.workDir() + "/" + QString::number(n) + ".bmp");
             image.save(folder + "/" + QString::number(n) + ".png", "PNG");
         }
         return bench::MillisSince(start);

@@ -34,21 +34,22 @@ class NoProcessSeam : public bench::BenchSeam {
 public:
     QString report;    // the real report
     QString imageDir;  // the real images
-    int RunProcess(const QString& line, WindowStyle) override {
+    QString workDir;   // where the listing leaves its report
+    int RunProcess(const QString& line, WindowStyle, const QString& folder) override {
         if (line.contains(QLatin1String("skribbon-cmd"))) {
-            QFile out(WorkDir + "/~sk_temp.out");
+            QFile out(workDir + "/~sk_temp.out");
             if (out.open(QIODevice::WriteOnly)) out.write(report.toUtf8());
         } else {
             // A link, not a copy: making a file is the converter's work.
             const QString n = line.section(QLatin1Char(' '), -1);
             const QByteArray from = QFile::encodeName(imageDir + "/" + n + ".bmp");
-            const QByteArray to = QFile::encodeName(QDir::currentPath() + "/" + n + ".bmp");
+            const QByteArray to = QFile::encodeName(folder + "/" + n + ".bmp");
             if (::link(from.constData(), to.constData()) != 0) return ErrCannotStart;
         }
         return 0;
     }
-    qint64 StartProcess(const QString& line, int* error) override {
-        *error = RunProcess(line, WindowStyle::Hidden);
+    qint64 StartProcess(const QString& line, const QString& folder, int* error) override {
+        *error = RunProcess(line, WindowStyle::Hidden, folder);
         return *error == 0 ? 0 : -1;
     }
 };
@@ -128,13 +129,13 @@ void Parallel3000(MainWindow* form, const bench::BenchSeam& seam, const std::str
     auto extract3000 = [&] {
         form->UnloadChildForms();
         bench::Settle();
-        CurrentDatabase = QString::fromStdString(bigDb);
+        form->session().setDatabase(QString::fromStdString(bigDb));
         const double cpuStart = bench::ThreadCpuMs();
         const auto start = bench::Clock::now();
         form->ExtractDatabase();
         const double ms = bench::MillisSince(start);
         ownCpu.push_back(bench::ThreadCpuMs() - cpuStart);
-        if (form->ImageCount != 3000 || !seam.messages.empty()) bigOk = false;
+        if (form->session().imageCount() != 3000 || !seam.messages.empty()) bigOk = false;
         return ms;
     };
     if (extractOnly) {
@@ -159,7 +160,7 @@ void Parallel3000(MainWindow* form, const bench::BenchSeam& seam, const std::str
     bool loopOk = true;
     auto converterLoop3000 = [&] {
         for (int n = 1; n <= 3000; ++n) ::unlink((bareFolder + "/" + std::to_string(n) + ".bmp").c_str());
-        const double ms = ConverterRunsSideBySide(BugBmpExe.toStdString(), bigDb, bareFolder, 3000, ParallelJobs());
+        const double ms = ConverterRunsSideBySide(form->session().converter().toStdString(), bigDb, bareFolder, 3000, ParallelJobs());
         if (ms < 0 || !bench::FileExists(bareFolder + "/3000.bmp")) loopOk = false;
         return ms;
     };
@@ -199,12 +200,12 @@ int main(int argc, char** argv) {
     bench::NameApplication();
     bench::BenchSeam seam;
     setSeam(&seam);
-    bench::SetProgramPaths();
 
     const std::string db = bench::WritePatternDatabase(root);
 
-    ShowMainWindow();
+    ShowMainWindow(bench::ProgramSession());
     MainWindow* form = TheMainWindow();
+    Session& session = form->session();
     bench::Settle();
     if (mode == "--3000-only") {
         Parallel3000(form, seam, root, true);
@@ -222,11 +223,11 @@ int main(int argc, char** argv) {
         // an extraction after the first one would, with no windows left.
         form->UnloadChildForms();
         bench::Settle();
-        CurrentDatabase = QString::fromStdString(db);
+        session.setDatabase(QString::fromStdString(db));
         const auto start = bench::Clock::now();
         form->ExtractDatabase();
         const double ms = bench::MillisSince(start);
-        if (form->ImageCount != 99 ||
+        if (session.imageCount() != 99 ||
             form->StatusBar->SimpleText() != "99 image(s) extracted from database." ||
             !seam.messages.empty())
             extractOk = false;
@@ -237,8 +238,7 @@ int main(int argc, char** argv) {
     auto floor = [&] {
         const auto start = bench::Clock::now();
         for (int i = 0; i < 100; ++i) {
-            RunAndWait(QStringLiteral("/bin/true"), WindowStyle::Hidden);
-            if (RunFailed) floorOk = false;
+            if (!RunAndWait(session, QStringLiteral("/bin/true"), WindowStyle::Hidden)) floorOk = false;
         }
         return bench::MillisSince(start);
     };
@@ -270,48 +270,46 @@ int main(int argc, char** argv) {
         const QString images = QString::fromStdString(root) + "/images";
         QDir().mkpath(images);
         for (int n = 1; n <= 99; ++n)
-            QFile::copy(WorkDir + "/" + QString::number(n) + ".bmp",
+            QFile::copy(session.workDir() + "/" + QString::number(n) + ".bmp",
                         images + "/" + QString::number(n) + ".bmp");
-        TempDatabase = WorkDir + "/DiddleBugDB.pdb";
-        QFile::copy(QString::fromStdString(db), TempDatabase);
-        WriteListingBatch();
-        RunListing();
+        session.setWorkCopy(session.workDir() + "/DiddleBugDB.pdb");
+        QFile::copy(QString::fromStdString(db), session.workCopy());
+        WriteListingBatch(session);
+        RunListing(session);
         NoProcessSeam quiet;
-        QFile report(WorkDir + "/~sk_temp.out");
+        quiet.workDir = session.workDir();
+        QFile report(session.workDir() + "/~sk_temp.out");
         if (report.open(QIODevice::ReadOnly)) quiet.report = QString::fromUtf8(report.readAll());
         quiet.imageDir = images;
 
         auto listingRun = [&] {
-            WriteListingBatch();
+            WriteListingBatch(session);
             const auto start = bench::Clock::now();
-            RunListing();
+            RunListing(session);
             return bench::MillisSince(start);
         };
         auto oneTrue = [&] {
             const auto start = bench::Clock::now();
-            RunAndWait(QStringLiteral("/bin/true"), WindowStyle::Hidden);
+            RunAndWait(session, QStringLiteral("/bin/true"), WindowStyle::Hidden);
             return bench::MillisSince(start);
         };
         const auto listing = bench::Interleave(ownOnly ? 1 : bench::Reps(40), 3, listingRun, oneTrue);
         auto imageRuns = [&] {
-            QDir::setCurrent(WorkDir);
-            for (int n = 1; n <= 99; ++n) QFile::remove(WorkDir + "/" + QString::number(n) + ".bmp");
+            for (int n = 1; n <= 99; ++n) QFile::remove(session.workDir() + "/" + QString::number(n) + ".bmp");
             const auto start = bench::Clock::now();
-            for (int n = 1; n <= 99; ++n) RunPerImage(n);
-            const double ms = bench::MillisSince(start);
-            QDir::setCurrent(QCoreApplication::applicationDirPath());
-            return ms;
+            for (int n = 1; n <= 99; ++n) RunPerImage(session, n);
+            return bench::MillisSince(start);
         };
         auto trueRuns = [&] {
             const auto start = bench::Clock::now();
-            for (int n = 1; n <= 99; ++n) RunAndWait(QStringLiteral("/bin/true"), WindowStyle::Hidden);
+            for (int n = 1; n <= 99; ++n) RunAndWait(session, QStringLiteral("/bin/true"), WindowStyle::Hidden);
             return bench::MillisSince(start);
         };
         const auto perImage = bench::Interleave(ownOnly ? 1 : bench::Reps(9), 1, imageRuns, trueRuns);
         // The command-line search alone, as every start makes it.
         auto search = [&] {
             const std::string exeDir = seam.ExecutableDir().toStdString();
-            const std::string line = PerImageCommandLine(99).toStdString();
+            const std::string line = PerImageCommandLine(session, 99).toStdString();
             sk::cmdline::Resolved resolved;
             const auto start = bench::Clock::now();
             for (int i = 0; i < 100; ++i) sk::cmdline::ResolveCommandLine(line, exeDir, resolved);
@@ -324,11 +322,11 @@ int main(int argc, char** argv) {
         for (int i = 0; i < bench::Reps(ownOnly ? 60 : 15); ++i) {
             form->UnloadChildForms();
             bench::Settle();
-            CurrentDatabase = QString::fromStdString(db);
+            session.setDatabase(QString::fromStdString(db));
             const auto start = bench::Clock::now();
             form->ExtractDatabase();
             own.push_back(bench::MillisSince(start));
-            if (form->ImageCount != 99) extractOk = false;
+            if (session.imageCount() != 99) extractOk = false;
         }
         setSeam(&seam);
         ownMs = bench::Median(own);

@@ -124,24 +124,24 @@ int main(int argc, char** argv) {
     bench::BenchSeam seam;
     if (large) seam.commandLine = "/5";
     setSeam(&seam);
-    bench::SetProgramPaths();
 
     const std::string db = bench::WritePatternDatabase(root);
 
-    ShowMainWindow();
+    ShowMainWindow(bench::ProgramSession());
     MainWindow* form = TheMainWindow();
+    Session& session = form->session();
     if (large) form->showMaximized();
     bench::Settle();
     const bench::Memory beforeExtraction = bench::ReadMemory();
 
-    CurrentDatabase = QString::fromStdString(db);
+    session.setDatabase(QString::fromStdString(db));
     form->ExtractDatabase();
-    if (form->ImageCount != 99 || form->ChildForms().empty()) {
-        std::printf("extraction failed: %d images, status \"%s\"\n", form->ImageCount,
+    if (session.imageCount() != 99 || form->ChildForms().empty()) {
+        std::printf("extraction failed: %d images, status \"%s\"\n", session.imageCount(),
                     qPrintable(form->StatusBar->SimpleText()));
         return 2;
     }
-    const int sets = (form->ImageCount + form->Gallery()->SetSize - 1) / form->Gallery()->SetSize;
+    const int sets = (session.imageCount() + form->Gallery()->SetSize - 1) / form->Gallery()->SetSize;
     std::printf("Paging through %d sets of %d images (grid %g x %g), 99 images\n", sets,
                 form->Gallery()->SetSize, form->Gallery()->Columns, form->Gallery()->Rows);
 
@@ -225,10 +225,10 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(root + "/palm-burst");
     fixtures::WriteFile(burstDb,
                         fixtures::MakeDiddleBugDB(fixtures::PatternSketches(burstImages)));
-    CurrentDatabase = QString::fromStdString(burstDb);
+    session.setDatabase(QString::fromStdString(burstDb));
     form->ExtractDatabase();
-    if (form->ImageCount != burstImages) {
-        std::printf("extraction failed: %d images, status \"%s\"\n", form->ImageCount,
+    if (session.imageCount() != burstImages) {
+        std::printf("extraction failed: %d images, status \"%s\"\n", session.imageCount(),
                     qPrintable(form->StatusBar->SimpleText()));
         return 2;
     }

@@ -4,7 +4,7 @@
 // the real converter and interpreter from the build's bin folder, and a
 // seam that answers every message box at once.
 #pragma once
-#include "app/globals.h"
+#include "app/session.h"
 #include "bench_util.h"
 #include "pdbwriter/pdb_writer.h"
 #include "mainwindow/main_window.h"
@@ -55,15 +55,15 @@ inline void NameApplication() {
     QCoreApplication::setApplicationName(QStringLiteral("Skribbon"));
 }
 
-// The shared paths as start-up sets them, the converter and interpreter
-// beside this program.
-inline void SetProgramPaths() {
+// The session as start-up hands it to the main window, the converter and
+// interpreter beside this program.
+inline Session ProgramSession() {
     const QString bin = QCoreApplication::applicationDirPath();
-    CommandInterpreter = bin + "/skribbon-cmd";
-    BugBmpExe = bin + "/bugbmp.exe";
-    WorkDir = qEnvironmentVariable("TEMP") + "/~skribbon";
-    CurrentDatabase = TempDatabase = SelectedFile = QString();
-    RunFailed = false;
+    Session start;
+    start.setCommandInterpreter(bin + "/skribbon-cmd");
+    start.setConverter(bin + "/bugbmp.exe");
+    start.setWorkDir(qEnvironmentVariable("TEMP") + "/~skribbon");
+    return start;
 }
 
 // The 99-sketch database the Qt benchmarks open, written under root.

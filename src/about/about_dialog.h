@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // AboutDialog: Skribbon's name and version, the maker's web page and mail
-// address as links, and the owner picture behind the trigger letter.
+// address as links, the licence, and the owner picture behind the trigger
+// letter.
 #pragma once
-#include <QChar>
 #include <QDialog>
 
 class QLabel;
@@ -11,31 +11,21 @@ class QPushButton;
 class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    // Placed from mainWindow (see Form_Load).
+    // Opens a little below and right of mainWindow.
     explicit AboutDialog(QWidget* mainWindow);
 
-    // --- Handlers -------------------------------------------------------
-    void Form_Load();
-    void OK_Click();
-    void OK_KeyPress(QChar KeyAscii);
-    void LabelLink_Click();
-    void LabelMail_Click();
-
-    // --- Controls -------------------------------------------------------
-    QLabel* Image1 = nullptr;
-    QLabel* LabelName = nullptr;
-    QLabel* LabelLink = nullptr;
-    QLabel* LabelMail = nullptr;
-    QLabel* LabelLicence = nullptr;
-    QPushButton* OK = nullptr;
-
-    static constexpr int kWidthTwips = 3900;
-    static constexpr int kHeightTwips = 1470;
+private slots:
+    void openWebPage();
+    void writeMail();
+    // The trigger letter typed on OK: the owner picture, modal over the box.
+    void showOwnerPicture();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* mainWindow_;
+    QLabel* linkLabel_;
+    QLabel* mailLabel_;
+    QPushButton* okButton_;
 };

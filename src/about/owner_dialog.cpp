@@ -2,12 +2,13 @@
 #include "about/owner_dialog.h"
 
 #include "about/placement.h"
-#include "app/globals.h"
-#include "platform/twips.h"
+#include "app/build_info.h"
+#include "platform/designed_sizes.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QVBoxLayout>
 
 // The picture lives in a resource of the static library: it must be
 // registered before its first use.
@@ -15,31 +16,32 @@ static void LoadOwnerPicture() { Q_INIT_RESOURCE(about); }
 
 OwnerDialog::OwnerDialog(QWidget* aboutBox)
     : QDialog(aboutBox, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                            Qt::WindowCloseButtonHint),
-      aboutBox_(aboutBox) {
+                            Qt::WindowCloseButtonHint) {
+    using namespace Designed;
     setWindowTitle(QString::fromLatin1(AppTitle));
-    setFixedSize(TwipsToPixelsX(kWidthTwips), TwipsToPixelsY(kHeightTwips));
+    setFixedSize(kOwnerDialog.pixels());
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(TwipsRect(105, 105, 1485, 960));
+    picture_ = new QLabel(this);
+    picture_->setObjectName(QStringLiteral("picture"));
+    picture_->setFixedSize(kOwnerPicture.size());
     LoadOwnerPicture();
-    Image1->setPixmap(QPixmap(QStringLiteral(":/about/owner_picture.xbm")));
-    Image1->setScaledContents(true);
-    Image1->installEventFilter(this);
+    picture_->setPixmap(QPixmap(QStringLiteral(":/about/owner_picture.xbm")));
+    picture_->setScaledContents(true);
+    picture_->installEventFilter(this);
 
-    Form_Load();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(RoomAround(kOwnerPicture, kOwnerDialog));
+    layout->addWidget(picture_, 0, Qt::AlignLeft | Qt::AlignTop);
+
+    PlaceBox(this, aboutBox);
 }
 
-void OwnerDialog::Form_Load() { PlaceBox(this, aboutBox_, QSize(kWidthTwips, kHeightTwips)); }
-
-void OwnerDialog::Image1_Click() { close(); }
-
 bool OwnerDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Image1 && event->type() == QEvent::MouseButtonRelease) {
+    // A click on the picture closes the window.
+    if (watched == picture_ && event->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && Image1->rect().contains(mouse->position().toPoint())) {
-            Image1_Click();
+        if (mouse->button() == Qt::LeftButton && picture_->rect().contains(mouse->position().toPoint())) {
+            close();
             return true;
         }
     }

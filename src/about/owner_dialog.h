@@ -9,20 +9,13 @@ class QLabel;
 class OwnerDialog : public QDialog {
     Q_OBJECT
 public:
-    // Placed from aboutBox, as the About box is from the main window.
+    // Opens a little below and right of aboutBox, as the About box does
+    // from the main window.
     explicit OwnerDialog(QWidget* aboutBox);
-
-    void Form_Load();
-    void Image1_Click();
-
-    QLabel* Image1 = nullptr;
-
-    static constexpr int kWidthTwips = 1695;
-    static constexpr int kHeightTwips = 1170;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* aboutBox_;
+    QLabel* picture_;
 };

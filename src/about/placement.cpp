@@ -1,23 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "about/placement.h"
 
+#include "platform/designed_sizes.h"
 #include "platform/seam.h"
-#include "platform/twips.h"
 
 #include <QWidget>
 
-QPoint BoxPlacementTwips(const QWidget* owner, QSize boxSize) {
-    const QPoint ownerPos = owner ? owner->pos() : QPoint(0, 0);
-    int top = PixelsToTwipsY(ownerPos.y()) + 345;
-    int left = PixelsToTwipsX(ownerPos.x()) + 60;
+QPoint BoxPlacement(const QWidget* owner, QSize boxSize) {
+    QPoint place = (owner ? owner->pos() : QPoint(0, 0)) + Designed::kBoxOffset.pixels();
     // Only the bottom and right edges are corrected.
-    const QSize screen = seam().ScreenSizeTwips();
-    if (top + boxSize.height() > screen.height()) top = screen.height() - boxSize.height();
-    if (left + boxSize.width() > screen.width()) left = screen.width() - boxSize.width();
-    return QPoint(left, top);
+    const QSize twips = seam().ScreenSizeTwips();
+    const QSize screen(TwipsToPixelsX(twips.width()), TwipsToPixelsY(twips.height()));
+    if (place.y() + boxSize.height() > screen.height()) place.setY(screen.height() - boxSize.height());
+    if (place.x() + boxSize.width() > screen.width()) place.setX(screen.width() - boxSize.width());
+    return place;
 }
 
-void PlaceBox(QWidget* box, const QWidget* owner, QSize boxSize) {
-    const QPoint twips = BoxPlacementTwips(owner, boxSize);
-    box->move(TwipsToPixelsX(twips.x()), TwipsToPixelsY(twips.y()));
-}
+void PlaceBox(QWidget* box, const QWidget* owner) { box->move(BoxPlacement(owner, box->size())); }

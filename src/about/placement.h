@@ -8,9 +8,9 @@
 
 class QWidget;
 
-// Top-left corner in twips for a box of boxSize twips opened from owner
-// (nullptr: the screen's corner).
-QPoint BoxPlacementTwips(const QWidget* owner, QSize boxSize);
+// Top-left corner for a box of boxSize opened from owner (nullptr: the
+// screen's corner).
+QPoint BoxPlacement(const QWidget* owner, QSize boxSize);
 
-// Moves box to the placement above.
-void PlaceBox(QWidget* box, const QWidget* owner, QSize boxSize);
+// Moves box, at its present size, to the placement above.
+void PlaceBox(QWidget* box, const QWidget* owner);

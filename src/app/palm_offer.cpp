@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/palm_offer.h"
 
-#include "app/globals.h"
+#include "app/build_info.h"
 #include "core/cmdline.h"
-#include "extraction/bugbmp_invocation.h"
+#include "app/outside_run.h"
+#include "app/session.h"
 #include "platform/msgbox.h"
 #include "platform/process.h"
 #include "platform/seam.h"
@@ -80,23 +81,25 @@ void OfferPalmDesktopButton(const QString& skribbonDir, const QString& ownPathKe
 
     if (!WriteFile(regFile, PalmButtonRegFile(ownPathKey))) {
         // Without the file there is nothing to ask about or to merge.
-        MsgBox(QStringLiteral("Skribbon could not write the file") + CRLF + kQuote + regFile +
-                   kQuote + QStringLiteral(".") + CRLF + LF +
-                   QStringLiteral("No button for Skribbon can be added in \"Palm Desktop\" now."),
-               QMessageBox::Warning, QMessageBox::Ok, title);
+        ShowMessage(QStringLiteral("Skribbon could not write the file") + "\n" + kQuote + regFile +
+                        kQuote + QStringLiteral(".") + "\n\n" +
+                        QStringLiteral("No button for Skribbon can be added in \"Palm Desktop\" now."),
+                    QMessageBox::Warning, QMessageBox::Ok, title);
         return;
     }
 
     const int answer =
-        MsgBox(QStringLiteral("Do you want to add a button for Skribbon in \"Palm Desktop\"?") +
-                   CRLF + LF +
-                   QStringLiteral("If you choose \"No\" now, you can add this button later by "
-                                  "merging the file") +
-                   CRLF + kQuote + regFile + kQuote + QStringLiteral(" with the Registry."),
-               QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, title);
+        ShowMessage(QStringLiteral("Do you want to add a button for Skribbon in \"Palm Desktop\"?") +
+                        "\n\n" +
+                        QStringLiteral("If you choose \"No\" now, you can add this button later by "
+                                       "merging the file") +
+                        "\n" + kQuote + regFile + kQuote + QStringLiteral(" with the Registry."),
+                    QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, title);
     if (answer != QMessageBox::Yes) return;
 
-    MsgBox(QStringLiteral("Please confirm the following \"Registry Editor\" message(s)."),
-           QMessageBox::Information, QMessageBox::Ok, title);
-    RunAndWait(QStringLiteral("regedit.exe ") + QuotePath(regFile), WindowStyle::Visible);
+    ShowMessage(QStringLiteral("Please confirm the following \"Registry Editor\" message(s)."),
+                QMessageBox::Information, QMessageBox::Ok, title);
+    // The offer comes before the start-up has set any path: the message of
+    // a failed start names none.
+    RunAndWait(Session(), QStringLiteral("regedit.exe ") + QuotePath(regFile), WindowStyle::Visible);
 }

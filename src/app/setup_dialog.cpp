@@ -1,34 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/setup_dialog.h"
 
-#include "app/globals.h"
+#include "app/build_info.h"
 #include "app/startup.h"
-#include "mainwindow/main_window.h"
-#include "platform/files.h"
+#include "platform/designed_sizes.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
 #include "platform/seam.h"
 #include "platform/settings.h"
 #include "platform/taskbar.h"
-#include "platform/twips.h"
 #include "services/file_dialogs.h"
 
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
-
-// The window's size in twips.
-constexpr int kWidth = 4005;
-constexpr int kHeight = 1365;
 
 // Spaces only, as the text box's own trimming does; tabs stay.
 QString TrimSpaces(const QString& text) {
@@ -39,11 +37,21 @@ QString TrimSpaces(const QString& text) {
     return text.mid(first, last - first);
 }
 
+// Margins that put a layout's content where it was drawn, less what the
+// widget itself keeps inside its edges (a frame's border).
+QMargins Inside(const QMargins& designed, const QWidget* widget) {
+    const QMargins own = widget->contentsMargins();
+    return QMargins(std::max(0, designed.left() - own.left()), std::max(0, designed.top() - own.top()),
+                    std::max(0, designed.right() - own.right()),
+                    std::max(0, designed.bottom() - own.bottom()));
+}
+
 }  // namespace
 
 SetupDialog::SetupDialog(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
+    using namespace Designed;
     setAttribute(Qt::WA_DeleteOnClose);
     // The only window while it is open: its close box ends Skribbon.
     setAttribute(Qt::WA_QuitOnClose, true);
@@ -51,81 +59,112 @@ SetupDialog::SetupDialog(QWidget* parent)
     // Not shown in the task bar.
     KeepOffTaskBar(this);
     UseDesignedFont(this);
-    setFixedSize(TwipsToPixelsX(kWidth), TwipsToPixelsY(kHeight));
+    setFixedSize(kSetupDialog.pixels());
 
-    Frame1 = new QGroupBox(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(TwipsRect(105, 0, 3795, 855));
+    auto* frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("frame"));
+    frame->setFixedSize(kSetupFrame.size());
 
-    TxtBugBmp = new QLineEdit(Frame1);
-    TxtBugBmp->setObjectName(QStringLiteral("TxtBugBmp"));
-    TxtBugBmp->setGeometry(TwipsRect(105, 420, 3165, 285));
-    TxtBugBmp->installEventFilter(this);
-
-    BtnBugBmp = new QPushButton(QStringLiteral("..."), Frame1);
-    BtnBugBmp->setObjectName(QStringLiteral("BtnBugBmp"));
-    BtnBugBmp->setGeometry(TwipsRect(3360, 420, 330, 285));
-
-    BtnOk = new QPushButton(QStringLiteral("&OK"), this);
-    BtnOk->setObjectName(QStringLiteral("BtnOk"));
-    BtnOk->setGeometry(TwipsRect(105, 945, 3795, 330));
-    BtnOk->setDefault(true);
-
-    Label1 = new QLabel(QStringLiteral("Path of the BugBMP exe-file (bugbmp.exe):"), Frame1);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(TwipsRect(105, 210, 3585, 225));
-    QPalette blue = Label1->palette();
+    auto* label = new QLabel(QStringLiteral("Path of the BugBMP exe-file (bugbmp.exe):"), frame);
+    label->setObjectName(QStringLiteral("pathLabel"));
+    // Drawn a pixel into the path's row, the label gives that pixel up.
+    const QRect labelPlace = kSetupLabel.pixels();
+    const QRect pathPlace = kSetupPath.pixels();
+    label->setFixedSize(labelPlace.width(),
+                        std::min(labelPlace.height(), pathPlace.top() - labelPlace.top()));
+    QPalette blue = label->palette();
     blue.setColor(QPalette::WindowText, QColor(0, 0, 192));
-    Label1->setPalette(blue);
-    FitText(Label1);
+    label->setPalette(blue);
+    FitText(label);
 
-    setTabOrder(TxtBugBmp, BtnBugBmp);
-    setTabOrder(BtnBugBmp, BtnOk);
+    pathEdit_ = new QLineEdit(frame);
+    pathEdit_->setObjectName(QStringLiteral("pathEdit"));
+    pathEdit_->setFixedSize(pathPlace.size());
+    pathEdit_->installEventFilter(this);
 
-    connect(BtnBugBmp, &QPushButton::clicked, this, [this] { BtnBugBmp_Click(); });
-    connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOk_Click(); });
+    browseButton_ = new QPushButton(QStringLiteral("..."), frame);
+    browseButton_->setObjectName(QStringLiteral("browseButton"));
+    browseButton_->setFixedSize(kSetupBrowse.size());
+    browseButton_->setAutoDefault(false);
 
-    TxtBugBmp->setFocus(Qt::OtherFocusReason);
-    Form_Load();
+    auto* pathRow = new QHBoxLayout;
+    pathRow->setSpacing(kSetupBrowse.pixels().left() - pathPlace.right() - 1);
+    pathRow->addWidget(pathEdit_);
+    pathRow->addWidget(browseButton_);
+    pathRow->addStretch();
+
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->setSpacing(0);
+    const DesignedSize frameSize{kSetupFrame.width, kSetupFrame.height};
+    const QMargins labelRoom = RoomAround(kSetupLabel, frameSize);
+    frameLayout->setContentsMargins(
+        Inside(QMargins(labelRoom.left(), labelRoom.top(), RoomAround(kSetupBrowse, frameSize).right(),
+                        RoomAround(kSetupPath, frameSize).bottom()),
+               frame));
+    frameLayout->addWidget(label);
+    frameLayout->addSpacing(pathPlace.top() - labelPlace.top() - label->height());
+    frameLayout->addLayout(pathRow);
+    frameLayout->addStretch();
+
+    auto* buttons = new QDialogButtonBox(this);
+    okButton_ = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    okButton_->setObjectName(QStringLiteral("okButton"));
+    okButton_->setFixedSize(kSetupOk.size());
+    okButton_->setDefault(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(kSetupOk.pixels().top() - kSetupFrame.pixels().bottom() - 1);
+    const QMargins frameRoom = RoomAround(kSetupFrame, kSetupDialog);
+    layout->setContentsMargins(frameRoom.left(), frameRoom.top(), frameRoom.right(),
+                               RoomAround(kSetupOk, kSetupDialog).bottom());
+    layout->addWidget(frame);
+    layout->addWidget(buttons);
+
+    setTabOrder(pathEdit_, browseButton_);
+    setTabOrder(browseButton_, okButton_);
+
+    connect(browseButton_, &QPushButton::clicked, this, &SetupDialog::browse);
+    connect(buttons, &QDialogButtonBox::accepted, this, &SetupDialog::accept);
+
+    pathEdit_->setFocus(Qt::OtherFocusReason);
+    placeCentred();
 }
 
-void SetupDialog::Form_Load() {
+void SetupDialog::placeCentred() {
     const QSize screen = seam().ScreenSizeTwips();
-    const double top = screen.height() / 2.0 - kHeight / 2.0;
-    const double left = screen.width() / 2.0 - kWidth / 2.0;
-    move(TwipsToPixelsX(static_cast<int>(std::lround(left))),
-         TwipsToPixelsY(static_cast<int>(std::lround(top))));
+    const QSize box = Designed::kSetupDialog.pixels();
+    const double top = TwipsToPixelsY(screen.height()) / 2.0 - box.height() / 2.0;
+    const double left = TwipsToPixelsX(screen.width()) / 2.0 - box.width() / 2.0;
+    move(static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)));
 }
 
-void SetupDialog::TxtBugBmp_GotFocus() { TxtBugBmp->setSelection(0, TxtBugBmp->text().size()); }
-
-void SetupDialog::TxtBugBmp_LostFocus() {
+void SetupDialog::trimPath() {
     // Linux paths keep their letter case: only the blanks go.
-    TxtBugBmp->setText(TrimSpaces(TxtBugBmp->text()));
+    pathEdit_->setText(TrimSpaces(pathEdit_->text()));
 }
 
-void SetupDialog::BtnBugBmp_Click() {
+void SetupDialog::browse() {
     // The dialog's result is taken as it is: on Linux the letter case of
     // a path counts.
-    TxtBugBmp->setText(ShowOpenDialog(
+    pathEdit_->setText(ShowOpenDialog(
         QString(), QString(), {DialogFilter("BugBMP exe-file (bugbmp.exe)", "bugbmp.exe")}));
 }
 
-void SetupDialog::BtnOk_Click() {
+void SetupDialog::accept() {
     const QString title = QString::fromLatin1(AppTitle);
-    const QString text = TxtBugBmp->text();
+    const QString text = pathEdit_->text();
     if (text.isEmpty()) {
-        MsgBox(QStringLiteral("Please enter the path of the \"BugBMP\" exe-file."),
-               QMessageBox::Warning, QMessageBox::Ok, title);
-        BtnBugBmp_Click();
-        BtnBugBmp->setFocus(Qt::OtherFocusReason);
+        ShowMessage(QStringLiteral("Please enter the path of the \"BugBMP\" exe-file."),
+                    QMessageBox::Warning, QMessageBox::Ok, title);
+        browse();
+        browseButton_->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (Dir(text, Lookup::Normal).toLower() != QLatin1String("bugbmp.exe")) {
-        MsgBox(QStringLiteral("Could not find \"bugbmp.exe\" on your system."),
-               QMessageBox::Warning, QMessageBox::Ok, title);
-        BtnBugBmp_Click();
-        BtnBugBmp->setFocus(Qt::OtherFocusReason);
+    if (!IsConverterFile(text)) {
+        ShowMessage(QStringLiteral("Could not find \"bugbmp.exe\" on your system."),
+                    QMessageBox::Warning, QMessageBox::Ok, title);
+        browse();
+        browseButton_->setFocus(Qt::OtherFocusReason);
         return;
     }
 
@@ -137,13 +176,13 @@ void SetupDialog::BtnOk_Click() {
     }
     // The converter is started from the work directory, so a path taken
     // relative to the folder Skribbon started in must be made whole first.
-    BugBmpExe = QFileInfo(text).isAbsolute() ? text : QFileInfo(text).absoluteFilePath();
-    SaveSetting(title, QStringLiteral("Settings"), QStringLiteral("BugBmpPath"), BugBmpExe);
+    const QString converter = QFileInfo(text).isAbsolute() ? text : QFileInfo(text).absoluteFilePath();
+    Settings().setText(QStringLiteral("BugBmpPath"), converter);
 
     // Handing over to the main window is no reason to quit.
     setAttribute(Qt::WA_QuitOnClose, false);
     close();
-    ShowMainWindow();
+    emit converterChosen(converter);
 }
 
 void SetupDialog::changeEvent(QEvent* event) {
@@ -164,22 +203,22 @@ void SetupDialog::keyPressEvent(QKeyEvent* event) {
     // Esc is OK too: the dialog has no cancel.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
-        BtnOk->click();
+        okButton_->click();
         return;
     }
     QDialog::keyPressEvent(event);
 }
 
 bool SetupDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == TxtBugBmp) {
+    if (watched == pathEdit_) {
         if (event->type() == QEvent::FocusIn) {
-            TxtBugBmp_GotFocus();
+            // Typing replaces the whole path.
+            pathEdit_->selectAll();
         } else if (event->type() == QEvent::FocusOut) {
             // Only a move to another control counts, not a message box
             // or another window taking the activation.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                TxtBugBmp_LostFocus();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) trimPath();
         }
     }
     return QDialog::eventFilter(watched, event);

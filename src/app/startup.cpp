@@ -2,45 +2,36 @@
 #include "app/startup.h"
 
 #include "app/setup_dialog.h"
-#include "app/globals.h"
+#include "app/build_info.h"
+#include "app/session.h"
 #include "app/palm_offer.h"
 #include "mainwindow/main_window.h"
 #include "platform/environment.h"
-#include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/seam.h"
 #include "platform/settings.h"
 #include "platform/single_instance.h"
 
 #include <QDeadlineTimer>
-#include <QSettings>
+#include <QFileInfo>
 #include <QThread>
 
 namespace {
 
 bool mainFailed = false;
 
-const QString kSection = QStringLiteral("Settings");
 // How often a later start looks again for a running instance that is ending.
 constexpr unsigned long kRetryMs = 50;
 
 QString Title() { return QString::fromLatin1(AppTitle); }
 
-// The look-up of start-up counts hidden files too.
-bool FoundAs(const QString& path, const QString& name) {
-    return Dir(path, Lookup::WithHidden).toLower() == name;
-}
-
-QSettings Store() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, Title(), Title());
-}
 
 void SayAlreadyRunning() {
-    MsgBox(QStringLiteral("Skribbon is already running."), QMessageBox::Information,
-           QMessageBox::Ok, Title());
+    ShowMessage(QStringLiteral("Skribbon is already running."), QMessageBox::Information,
+                QMessageBox::Ok, Title());
 }
 
-QString WorkDirOfThisStart() { return Environ(QStringLiteral("TEMP")) + QStringLiteral("/~skribbon"); }
+QString WorkDirOfThisStart() { return TempFolder() + QStringLiteral("/~skribbon"); }
 
 // One instance. A later start hands its file (or, without one, only a
 // wish to see the window) to the window that runs, and ends. One that is
@@ -75,47 +66,59 @@ bool BecomeTheOnlyInstance() {
 // Returns false when the store cannot keep it (told).
 bool RememberThisPlace(const QString& skribbonDir) {
     const QString ownPathKey = skribbonDir + QStringLiteral("/skribbon.exe");
-    if (GetSetting(Title(), kSection, QStringLiteral("_ExePath"), QString()) == ownPathKey) return true;
+    Settings settings;
+    if (settings.text(QStringLiteral("_ExePath")) == ownPathKey) return true;
     if (!SettingsStoreWritable()) {
         ReportSettingsNotWritable();
         return false;
     }
-    SaveSetting(Title(), kSection, QStringLiteral("_ExePath"), ownPathKey);
+    settings.setText(QStringLiteral("_ExePath"), ownPathKey);
     if (RegistryEditorFound()) OfferPalmDesktopButton(skribbonDir, ownPathKey);
     return true;
 }
 
-// The command interpreter is COMSPEC (else skribbon-cmd beside the
-// program): Linux is none of the Windows 95 family, so Win95Cmd.exe never
-// applies. The work directory is created by MainWindow's load.
-void SetInterpreterAndWorkDir() {
-    CommandInterpreter = Environ(QStringLiteral("COMSPEC"));
-    WorkDir = WorkDirOfThisStart();
+// The command interpreter is COMSPEC, else skribbon-cmd beside the
+// program. The work directory is created by MainWindow's load.
+void SetInterpreterAndWorkDir(Session& start) {
+    start.setCommandInterpreter(CommandInterpreterPath());
+    start.setWorkDir(WorkDirOfThisStart());
 }
 
-// The converter: beside the program, else where the user said. Returns
-// whether BugBmpExe names it.
-bool FindConverter(const QString& skribbonDir) {
-    BugBmpExe = skribbonDir + QStringLiteral("/bugbmp.exe");
-    if (FoundAs(BugBmpExe, QStringLiteral("bugbmp.exe"))) return true;
-    BugBmpExe = GetSetting(Title(), kSection, QStringLiteral("BugBmpPath"), QString());
-    return !BugBmpExe.isEmpty() && FoundAs(BugBmpExe, QStringLiteral("bugbmp.exe"));
+// The converter: beside the program, else where the user said; "" when
+// neither names one.
+QString FindConverter(const QString& skribbonDir) {
+    const QString beside = skribbonDir + QStringLiteral("/bugbmp.exe");
+    if (IsConverterFile(beside)) return beside;
+    const QString stored = Settings().text(QStringLiteral("BugBmpPath"));
+    return IsConverterFile(stored) ? stored : QString();
 }
 
 }  // namespace
 
-// Linux is none of the Windows platforms.
-QString GetWindowsVersion() { return QStringLiteral("Failed"); }
+SetupDialog* AskForConverter(const Session& start) {
+    SetupDialog* dialog = ShowSetupDialog();
+    QObject::connect(dialog, &SetupDialog::converterChosen, dialog, [start](const QString& converter) {
+        Session withConverter = start;
+        withConverter.setConverter(converter);
+        ShowMainWindow(withConverter);
+    });
+    return dialog;
+}
 
 bool MainFailed() { return mainFailed; }
 
-bool SettingsStoreWritable() { return Store().isWritable(); }
+bool IsConverterFile(const QString& path) {
+    const QFileInfo file(path);
+    return !path.isEmpty() && file.isFile() && file.fileName().toLower() == QLatin1String("bugbmp.exe");
+}
+
+bool SettingsStoreWritable() { return Settings().isWritable(); }
 
 void ReportSettingsNotWritable() {
-    MsgBox(QStringLiteral("Skribbon could not store its settings in") + CRLF +
-               QStringLiteral("\"") + Store().fileName() + QStringLiteral("\".") + CRLF + LF +
-               QStringLiteral("Please make sure that this file can be written."),
-           QMessageBox::Warning, QMessageBox::Ok, Title());
+    ShowMessage(QStringLiteral("Skribbon could not store its settings in") + "\n" +
+                    QStringLiteral("\"") + Settings().fileName() + QStringLiteral("\".") + "\n\n" +
+                    QStringLiteral("Please make sure that this file can be written."),
+                QMessageBox::Warning, QMessageBox::Ok, Title());
 }
 
 void Main() {
@@ -126,8 +129,9 @@ void Main() {
         mainFailed = true;
         return;
     }
-    SetInterpreterAndWorkDir();
-    // Without a converter the user says where it is first.
-    if (FindConverter(skribbonDir)) ShowMainWindow();
-    else ShowSetupDialog();
+    Session start;
+    SetInterpreterAndWorkDir(start);
+    start.setConverter(FindConverter(skribbonDir));
+    if (start.converter().isEmpty()) AskForConverter(start);
+    else ShowMainWindow(start);
 }

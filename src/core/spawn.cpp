@@ -51,7 +51,7 @@ int AddRedirections(posix_spawn_file_actions_t* actions, const Redirect& r) {
 }  // namespace
 
 pid_t Start(const std::string& program, const std::vector<std::string>& argv,
-            const Redirect* redirect, int* error) {
+            const Redirect* redirect, int* error, const std::string& folder) {
     int dummy = 0;
     if (error == nullptr) error = &dummy;
     *error = 0;
@@ -74,6 +74,9 @@ pid_t Start(const std::string& program, const std::vector<std::string>& argv,
     }
     rec.actionsReady = true;
     if (redirect != nullptr) rc = AddRedirections(&rec.actions, *redirect);
+    // The child's own folder: this process's stays where it is.
+    if (rc == 0 && !folder.empty())
+        rc = posix_spawn_file_actions_addchdir_np(&rec.actions, folder.c_str());
 #if defined(__GLIBC__) && __GLIBC_PREREQ(2, 34)
     // Whatever this process holds open stays here.
     if (rc == 0) rc = posix_spawn_file_actions_addclosefrom_np(&rec.actions, 3);

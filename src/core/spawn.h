@@ -20,12 +20,12 @@ struct Redirect {
     int errorFd = -1;
 };
 
-// Starts program with argv (argv[0] included), the current folder and
-// environment inherited; no descriptor beyond the standard three reaches
-// the child. Returns the process id, or -1 with the errno
-// value in *error.
+// Starts program with argv (argv[0] included) in folder ("": this
+// process's current folder), the environment inherited; no descriptor
+// beyond the standard three reaches the child. Returns the process id, or
+// -1 with the errno value in *error.
 pid_t Start(const std::string& program, const std::vector<std::string>& argv,
-            const Redirect* redirect, int* error);
+            const Redirect* redirect, int* error, const std::string& folder = std::string());
 
 // Waits for a process started by Start and returns its exit code
 // (128 + signal number when it was killed), or -1 when it is not ours.

@@ -1,40 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starting the converter and the other outside programs, and waiting.
 #pragma once
-#include "platform/process.h"
+#include "app/outside_run.h"
 
 #include <QString>
 #include <cstdint>
+
+class Session;
 
 // Exit codes of the converter's per-image call that the extraction tells
 // apart: a damaged sketch, and a picture it could not write.
 constexpr int kConverterDamaged = 4;
 constexpr int kConverterOutputNotWritable = 5;
 
-// Starts CommandLine shown as Style says and waits for it to end. Returns
-// true when it was started and has ended; on an error shows the
-// "Unexpected Error: " message and returns false. Sets RunFailed.
-bool RunAndWait(const QString& CommandLine, WindowStyle Style);
-// The "Unexpected Error: " message of a run that could not be started.
-void ShowRunError(int errorNumber);
-
-// The paths a run message ends with, as they are right now: the work
-// directory and both databases, and with the converter in front.
-QString ShortPathBlock();
-QString PathBlock();
-
-// The text in the OEM code page: unchanged here.
-QString AnsiToOem(const QString& Text);
-
-// Writes WorkDir/~sk_temp.bat: "@echo off", the listing line, "cls".
-void WriteListingBatch();
+// Writes the work folder's ~sk_temp.bat: "@echo off", the listing line, "cls".
+void WriteListingBatch(const Session& session);
 
 // The listing command line and the per-image command line for image n.
-QString ListingCommandLine();
-QString PerImageCommandLine(int n);
+QString ListingCommandLine(const Session& session);
+QString PerImageCommandLine(const Session& session, int n);
 
-// The two runs of an extraction, and the visible retry in a terminal.
-void RunListing();
-// One per-image run, waited for (the extraction runs them side by side).
-void RunPerImage(int n);
-void VisibleRetry();
+// The listing run, through the batch file; whether it ran (a failure is
+// told).
+bool RunListing(const Session& session);
+// The visible retry of the listing in a terminal, after saying why.
+void VisibleRetry(const Session& session);
+// One per-image run of image n in the work directory, where the converter
+// writes the picture, waited for (the extraction runs them side by side);
+// whether it ran (a failure is told).
+bool RunPerImage(const Session& session, int n);

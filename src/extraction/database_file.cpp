@@ -13,7 +13,7 @@
 #include <cstring>
 
 using sk::palm::FileLook;
-using sk::palm::Kind;
+using bugbmp::Kind;
 using sk::palm::Verdict;
 
 namespace {
@@ -39,19 +39,19 @@ QString RefusalText(const QString& path, const FileLook& look) {
     case Verdict::Database:
         return QString();
     case Verdict::Missing:
-        return QStringLiteral("The database:") + CRLF + quoted + CRLF +
+        return QStringLiteral("The database:") + "\n" + quoted + "\n" +
                QStringLiteral("does not exist anymore.");
     case Verdict::TooLarge:
-        return QStringLiteral("The file:") + CRLF + quoted + CRLF +
-               QStringLiteral("is too large to be a Diddle or DiddleBug database.") + CRLF +
+        return QStringLiteral("The file:") + "\n" + quoted + "\n" +
+               QStringLiteral("is too large to be a Diddle or DiddleBug database.") + "\n" +
                QStringLiteral("Its size is ") + SizeText(look.size) +
                QStringLiteral("; Skribbon opens files of up to ") +
                QLocale::c().formattedDataSize(sk::palm::kMaxDatabaseBytes, 0,
                                               QLocale::DataSizeIecFormat) +
                QStringLiteral(".");
     case Verdict::Unreadable:
-        return QStringLiteral("The file:") + CRLF + quoted + CRLF +
-               QStringLiteral("is not a Diddle or DiddleBug database.") + CRLF +
+        return QStringLiteral("The file:") + "\n" + quoted + "\n" +
+               QStringLiteral("is not a Diddle or DiddleBug database.") + "\n" +
                QStringLiteral("It cannot be read: ") + QString::fromLocal8Bit(std::strerror(look.error)) +
                QStringLiteral(".");
     case Verdict::NotAFile:
@@ -59,7 +59,7 @@ QString RefusalText(const QString& path, const FileLook& look) {
     case Verdict::OtherType:
         break;
     }
-    return QStringLiteral("The file:") + CRLF + quoted + CRLF +
+    return QStringLiteral("The file:") + "\n" + quoted + "\n" +
            QStringLiteral("is not a Diddle or DiddleBug database.");
 }
 

@@ -14,7 +14,7 @@ class QMimeData;
 sk::palm::FileLook LookAtDatabase(const QString& path);
 
 // The message that refuses a file that is no sketch database, its lines
-// joined by CR LF: "The database:" ... "does not exist anymore." for a
+// joined by line breaks: "The database:" ... "does not exist anymore." for a
 // missing file, "The file:" ... "is not a Diddle or DiddleBug database."
 // for anything else, with why it cannot be read or how large it is where
 // that is the reason. "" for a database.

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// ExtractDatabase: copies CurrentDatabase into WorkDir, lets BugBMP list
+// ExtractDatabase: copies the database into the work folder, lets BugBMP list
 // it, reads the report, lets BugBMP write one bitmap per sketch, and hands
 // the images to the set layout, each a step below. Every check between the
 // steps ends in a failure exit that leaves the failure state and a status
 // text.
 #include "mainwindow/main_window.h"
 
-#include "app/globals.h"
+#include "app/build_info.h"
+#include "app/session.h"
 #include "extraction/bugbmp_invocation.h"
 #include "extraction/database_file.h"
 #include "mainwindow/command_states.h"
@@ -22,7 +23,6 @@
 #include "platform/statusbar.h"
 #include "platform/textwindow.h"
 #include "platform/toolbar.h"
-#include "platform/wildcard.h"
 #include "platform/workdir.h"
 
 #include <QFile>
@@ -48,26 +48,22 @@ const QString kReportHint =
 const QString kNoImages =
     QStringLiteral("No images extracted from database because of an error.");
 
-// Work files are looked up with hidden and system files included.
-constexpr Lookup kLookup = Lookup::WithHidden;
-
 bool IsKnownDatabaseName(const QString& storedName) {
     return sk::palm::IsKindFileName(storedName.toStdString());
 }
 
-// A work file exists when the look-up finds it under the expected name.
-bool WorkFileExists(const QString& name) {
-    return Dir(WorkDir + "/" + name, kLookup).toLower() == name;
-}
+// A work file exists when it is a file (links followed).
+bool WorkFileExists(const Session& s, const QString& name) { return QFileInfo(s.workDir() + "/" + name).isFile(); }
 
-void DeleteWorkFile(const QString& name) {
-    if (WorkFileExists(name)) Kill(WorkDir + "/" + name);
+void DeleteWorkFile(const Session& s, const QString& name) {
+    if (WorkFileExists(s, name)) QFile::remove(s.workDir() + "/" + name);
 }
 
 // The copy of the database goes only while it still bears a database's name.
-void DeleteTempDatabase() {
-    if (!TempDatabase.isEmpty() && IsKnownDatabaseName(Dir(TempDatabase, kLookup)))
-        Kill(TempDatabase);
+void DeleteTempDatabase(const Session& s) {
+    const QFileInfo copy(s.workCopy());
+    if (!s.workCopy().isEmpty() && copy.isFile() && IsKnownDatabaseName(copy.fileName()))
+        QFile::remove(s.workCopy());
 }
 
 void SetStatus(MainWindow& f, const QString& text) {
@@ -77,8 +73,11 @@ void SetStatus(MainWindow& f, const QString& text) {
 
 void FailureExit(MainWindow& f, const QString& text) { EnterFailureState(&f, text); }
 
-void ReturnToOwnDirectory() {
-    ChDir(seam().ExecutableDir());
+// "... Total: ... bitmap(s).", the line of the report that gives the count.
+bool IsTotalLine(const QString& line) {
+    const QLatin1String total(" Total: "), end(" bitmap(s).");
+    const qsizetype at = line.indexOf(total);
+    return at >= 0 && line.endsWith(end) && line.size() - end.size() >= at + total.size();
 }
 
 // The count of a total line, as the converter listed it; nothing for a
@@ -169,8 +168,8 @@ QString DamagedList(const QList<int>& damaged) {
 
 // The work folder's own answer to a write of a picture's size: "" when it
 // takes one, else the system's reason ("No space left on device").
-QString WorkFolderWriteError() {
-    const QByteArray probe = QFile::encodeName(WorkDir + "/~sk_probe.out");
+QString WorkFolderWriteError(const Session& s) {
+    const QByteArray probe = QFile::encodeName(s.workDir() + "/~sk_probe.out");
     const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return QString::fromLocal8Bit(std::strerror(errno));
     static const char block[4096] = {};
@@ -187,10 +186,10 @@ QString WorkFolderWriteError() {
 
 // A work folder that takes no more files: the user must make room, the
 // database is not to blame.
-void ShowWorkFolderFull(const QString& what, QString reason) {
+void ShowWorkFolderFull(const Session& s, const QString& what, QString reason) {
     if (reason.isEmpty()) reason = QStringLiteral("the converter could not write into it");
-    MsgBox(QStringLiteral("The work folder:") + CRLF + kQuote + WorkDir + kQuote + CRLF +
-               QStringLiteral("cannot take ") + what + QStringLiteral(": ") + reason + "." + CRLF + LF +
+    ShowMessage(QStringLiteral("The work folder:\n") + kQuote + s.workDir() + kQuote + "\n" +
+               QStringLiteral("cannot take ") + what + QStringLiteral(": ") + reason + ".\n\n" +
                QStringLiteral("Please make room there and open the database again."),
            QMessageBox::Warning, QMessageBox::Ok, kTitle);
 }
@@ -203,7 +202,7 @@ void ShowWorkFolderFull(const QString& what, QString reason) {
 // busy with an empty status and progress.
 void BeginExtraction(MainWindow& f) {
     if (f.ActiveForm() || !f.ChildForms().empty()) f.UnloadChildForms();
-    f.setWindowTitle(PlainTitle(kTitle + " - [" + ShownPath(CurrentDatabase) + "]"));
+    f.setWindowTitle(PlainTitle(kTitle + " - [" + ShownPath(f.session().database()) + "]"));
     EnterBusyState(&f);
     SetStatus(f, QString());
     f.ProgressBar->setValue(f.ProgressBar->minimum());
@@ -212,22 +211,22 @@ void BeginExtraction(MainWindow& f) {
 // Removes what an earlier extraction left, only in a work directory that
 // is really ours: never through a link or in someone else's folder.
 // Returns whether it is.
-bool ClearWorkDir() {
-    if (CheckWorkDir(WorkDir) != WorkDirCheck::Usable) return false;
-    DeleteWorkFile("~sk_temp.bat");
-    DeleteWorkFile("~sk_temp.out");
-    DeleteTempDatabase();
+bool ClearWorkDir(const Session& s) {
+    if (CheckWorkDir(s.workDir()) != WorkDirCheck::Usable) return false;
+    DeleteWorkFile(s, "~sk_temp.bat");
+    DeleteWorkFile(s, "~sk_temp.out");
+    DeleteTempDatabase(s);
     // Every numbered image goes, whatever its number and whoever left it
     // (a session that was killed, too): an image the converter fails to
     // write must never show one of another database.
-    RemoveNumberedImages(WorkDir);
+    RemoveNumberedImages(s.workDir());
     return true;
 }
 
 // The database is known by its header, whatever the file is called.
 bool CheckDatabase(MainWindow& f, const sk::palm::FileLook& database) {
     if (database.verdict == sk::palm::Verdict::Database) return true;
-    MsgBox(RefusalText(ShownPath(CurrentDatabase), database), QMessageBox::Warning, QMessageBox::Ok, kTitle);
+    ShowMessage(RefusalText(ShownPath(f.session().database()), database), QMessageBox::Warning, QMessageBox::Ok, kTitle);
     FailureExit(f, "Please choose a Diddle or DiddleBug database.");
     return false;
 }
@@ -235,46 +234,48 @@ bool CheckDatabase(MainWindow& f, const sk::palm::FileLook& database) {
 // The listing begins with a copy of the database under the file name of
 // its kind: a backup the user renamed is the same database to the
 // converter.
-bool CopyDatabase(MainWindow& f, sk::palm::Kind kind, bool workDirUsable) {
+bool CopyDatabase(MainWindow& f, bugbmp::Kind kind, bool workDirUsable) {
     SetStatus(f, "Detecting number of images in database.");
-    TempDatabase = WorkDir + "/" + QString::fromLatin1(sk::palm::FileNameOf(kind));
-    const bool copied = workDirUsable && FileCopy(CurrentDatabase, TempDatabase);
-    if (copied && IsKnownDatabaseName(Dir(TempDatabase, kLookup))) return true;
-    MsgBox(QStringLiteral("Skribbon could not copy ") + kQuote + ShownPath(CurrentDatabase) + kQuote + "." + CRLF +
-               LF + ShortPathBlock() + CRLF + LF + kReportHint + ".",
-           QMessageBox::Warning, QMessageBox::Ok, kTitle);
+    Session& s = f.session();
+    s.setWorkCopy(s.workDir() + "/" + QString::fromLatin1(sk::palm::FileNameOf(kind)));
+    const bool copied = workDirUsable && CopyFileWhole(s.database(), s.workCopy());
+    if (copied && QFileInfo(s.workCopy()).isFile()) return true;
+    ShowMessage(QStringLiteral("Skribbon could not copy ") + kQuote + ShownPath(s.database()) + kQuote +
+                    ".\n\n" + ShortPathBlock(s) + "\n\n" + kReportHint + ".",
+                QMessageBox::Warning, QMessageBox::Ok, kTitle);
     FailureExit(f, kNoImages);
     return false;
 }
 
 // The listing run, from its batch file; it writes the report.
 bool ListImages(MainWindow& f) {
-    WriteListingBatch();
-    if (!WorkFileExists("~sk_temp.bat")) {
-        MsgBox(QStringLiteral("Skribbon could not write ") + kQuote + WorkDir + "/~sk_temp.bat" + kQuote +
-                   "." + CRLF + LF + PathBlock() + CRLF + LF + kReportHint + ".",
+    const Session& s = f.session();
+    WriteListingBatch(s);
+    if (!WorkFileExists(s, "~sk_temp.bat")) {
+        ShowMessage(QStringLiteral("Skribbon could not write ") + kQuote + s.workDir() + "/~sk_temp.bat" + kQuote +
+                   ".\n\n" + PathBlock(s) + "\n\n" + kReportHint + ".",
                QMessageBox::Warning, QMessageBox::Ok, kTitle);
         FailureExit(f, kNoImages);
         return false;
     }
-    RunListing();
-    if (!RunFailed) return true;
+    if (RunListing(s)) return true;
     FailureExit(f, kNoImages);
     return false;
 }
 
-// The first total line of the report sets ImageCount and the format.
+// The first total line of the report sets the image count and the format.
 // Returns the count as the converter listed it (it may be more than is
 // shown), or nothing for a report without a usable total line.
 std::optional<qint64> ReadTotalLine(MainWindow& f, QTextStream& report) {
     QString line;
     while (report.readLineInto(&line)) {
-        if (!Like(line, "* Total: * bitmap(s).")) continue;
+        if (!IsTotalLine(line)) continue;
         // A line that names neither format keeps the previous one.
-        if (Like(line, "*Compressed*")) f.CompressedFormat = true;
-        if (Like(line, "*Uncompressed*")) f.CompressedFormat = false;
-        const std::optional<qint64> listed = CountOfTotalLine(line, f.CompressedFormat);
-        f.ImageCount = ShownCount(listed.value_or(0));
+        Session& s = f.session();
+        if (line.contains(QLatin1String("Compressed"))) s.setCompressedFormat(true);
+        if (line.contains(QLatin1String("Uncompressed"))) s.setCompressedFormat(false);
+        const std::optional<qint64> listed = CountOfTotalLine(line, s.compressedFormat());
+        s.setImageCount(ShownCount(listed.value_or(0)));
         return listed;
     }
     return std::nullopt;
@@ -282,29 +283,41 @@ std::optional<qint64> ReadTotalLine(MainWindow& f, QTextStream& report) {
 
 // The sketches' lines follow the total line: their names become the
 // pictures' tool tips.
-void ReadSketchNames(MainWindow& f, QTextStream& report) {
+QStringList ReadSketchNames(QTextStream& report, int imageCount) {
+    QStringList names;
     QString line;
     while (report.readLineInto(&line)) {
         int number = 0;
         QString name;
-        if (!SketchLineName(line, &number, &name) || number > f.ImageCount) continue;
-        if (f.SketchNames.size() < number) f.SketchNames.resize(number);
-        f.SketchNames[number - 1] = name;
+        if (!SketchLineName(line, &number, &name) || number > imageCount) continue;
+        if (names.size() < number) names.resize(number);
+        names[number - 1] = name;
     }
+    return names;
 }
 
-// Reads ImageCount, the format and the sketches' names from the report.
+// In process, from the copy the listing read: the converter's report
+// carries the names only. Nothing for a database without images.
+std::shared_ptr<const bugbmp::DatabaseDetails> ReadSketchDetails(const Session& s) {
+    if (s.imageCount() <= 0 || s.workCopy().isEmpty()) return nullptr;
+    auto details = std::make_shared<bugbmp::DatabaseDetails>();
+    std::string reason;
+    if (!bugbmp::ReadDetailsFile(QFile::encodeName(s.workCopy()).toStdString(), *details, reason)) return nullptr;
+    return details;
+}
+
+// Reads the image count, the format and the sketches' names from the report.
 // UTF-8; CR LF and LF both end a line, and the last needs neither. An
 // unreadable report reads as one without a total line.
 std::optional<qint64> ReadReportFile(MainWindow& f) {
-    QFile file(WorkDir + "/~sk_temp.out");
+    Session& s = f.session();
+    QFile file(s.workDir() + "/~sk_temp.out");
     const bool readable = file.open(QIODevice::ReadOnly);
     QTextStream report(&file);
-    f.ImageCount = 0;
+    s.setImageCount(0);
     const std::optional<qint64> listed = readable ? ReadTotalLine(f, report) : std::nullopt;
-    f.SketchNames.clear();
-    if (readable && f.ImageCount > 0) ReadSketchNames(f, report);
-    f.ReadSketchDetails();
+    s.setSketchNames(readable && s.imageCount() > 0 ? ReadSketchNames(report, s.imageCount()) : QStringList());
+    s.setDetails(ReadSketchDetails(s));
     return listed;
 }
 
@@ -313,19 +326,20 @@ std::optional<qint64> ReadReportFile(MainWindow& f) {
 // database holds no sketch, or when the report has no count (the report is
 // shown).
 std::optional<qint64> ReadReport(MainWindow& f) {
-    const bool reportThere = WorkFileExists("~sk_temp.out");
+    const Session& s = f.session();
+    const bool reportThere = WorkFileExists(s, "~sk_temp.out");
     std::optional<qint64> listed = reportThere ? ReadReportFile(f) : std::nullopt;
     if (!listed) {
         // A report cut short or never written by a folder that is full.
-        const QString full = WorkFolderWriteError();
+        const QString full = WorkFolderWriteError(s);
         if (!full.isEmpty()) {
-            ShowWorkFolderFull(QStringLiteral("the converter's report"), full);
+            ShowWorkFolderFull(s, QStringLiteral("the converter's report"), full);
             FailureExit(f, kNoImages);
             return std::nullopt;
         }
     }
     if (!reportThere) {
-        VisibleRetry();
+        VisibleRetry(s);
         FailureExit(f, kNoImages);
         return std::nullopt;
     }
@@ -335,12 +349,12 @@ std::optional<qint64> ReadReport(MainWindow& f) {
         FailureExit(f, "The database holds no sketches.");
         return std::nullopt;
     }
-    MsgBox(QStringLiteral("Skribbon could not get output from BugBMP reading ") + kQuote + "~sk_temp.out" +
-               kQuote + "." + CRLF + kQuote + "~sk_temp.out" + kQuote +
-               " will be opened in a text window now to show the output." + CRLF + LF + PathBlock() + CRLF +
-               LF + kReportHint + CRLF + "and the contents of " + kQuote + "~sk_temp.out" + kQuote + ".",
+    ShowMessage(QStringLiteral("Skribbon could not get output from BugBMP reading ") + kQuote + "~sk_temp.out" +
+               kQuote + ".\n" + kQuote + "~sk_temp.out" + kQuote +
+               " will be opened in a text window now to show the output.\n\n" + PathBlock(s) + "\n\n" +
+               kReportHint + "\nand the contents of " + kQuote + "~sk_temp.out" + kQuote + ".",
            QMessageBox::Warning, QMessageBox::Ok, kTitle);
-    ShowTextWindow(WorkDir + "/~sk_temp.out");
+    ShowTextWindow(s.workDir() + "/~sk_temp.out");
     FailureExit(f, kNoImages);
     return std::nullopt;
 }
@@ -348,9 +362,9 @@ std::optional<qint64> ReadReport(MainWindow& f) {
 // Whether run n left its picture: a plain file of the very name the
 // converter writes (no look-up through the whole folder, which holds
 // thousands of pictures by the end).
-bool PictureWritten(int n) {
+bool PictureWritten(const Session& s, int n) {
     struct stat st {};
-    const QByteArray path = QFile::encodeName(WorkDir + "/" + QString::number(n) + ".bmp");
+    const QByteArray path = QFile::encodeName(s.workDir() + "/" + QString::number(n) + ".bmp");
     return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -379,10 +393,10 @@ constexpr int kRunWaitMs = 16;
 // end first.
 ImageRuns RunEachSketch(MainWindow& f, BusyWork& busy) {
     // The batch file and the report are done with.
-    DeleteWorkFile("~sk_temp.bat");
-    DeleteWorkFile("~sk_temp.out");
-    ChDir(WorkDir);
-    const int last = f.ImageCount;
+    const Session& s = f.session();
+    DeleteWorkFile(s, "~sk_temp.bat");
+    DeleteWorkFile(s, "~sk_temp.out");
+    const int last = s.imageCount();
     const int jobs = ParallelJobs();
     f.ProgressBar->setMaximum(last);
     f.ProgressBar->setFormat(QStringLiteral("Esc stops"));
@@ -391,14 +405,20 @@ ImageRuns RunEachSketch(MainWindow& f, BusyWork& busy) {
 
     ImageRuns result;
     ProgressPainter progress(&f);
-    ParallelRuns runs;
+    ParallelRuns runs(s.workDir());
     // Esc pressed while the listing ran counts too.
     busy.LookNow();
     bool starting = !busy.StopRequested();
     if (!starting) result.end = ImageRuns::End::Stopped;
     for (int next = 1;;) {
         while (starting && next <= last && runs.Running() < jobs) {
-            if (const int error = runs.Start(PerImageCommandLine(next), next)) {
+            if (const int error = runs.Start(PerImageCommandLine(s, next), next)) {
+                // No run starts in a work directory that has gone; telling
+                // so is the loading's, as for the runs already started there.
+                if (CheckWorkDir(s.workDir()) != WorkDirCheck::Usable) {
+                    starting = false;
+                    break;
+                }
                 result.end = ImageRuns::End::CannotStart;
                 result.startError = error;
                 starting = false;
@@ -414,7 +434,7 @@ ImageRuns RunEachSketch(MainWindow& f, BusyWork& busy) {
             if (code == kConverterOutputNotWritable) {
                 if (result.end == ImageRuns::End::Done) result.end = ImageRuns::End::NotWritable;
                 starting = false;
-            } else if (!PictureWritten(n)) {
+            } else if (!PictureWritten(s, n)) {
                 result.damaged << n;
             }
             f.ProgressBar->setValue(result.ended);
@@ -439,40 +459,36 @@ bool RunsLeaveImages(MainWindow& f, const ImageRuns& runs) {
         return true;
     case ImageRuns::End::Stopped:
         if (runs.ended > 0) return true;
-        ReturnToOwnDirectory();
-        FailureExit(f, "Extraction stopped: 0 of " + QString::number(f.ImageCount) + " images extracted.");
+        FailureExit(f, "Extraction stopped: 0 of " + QString::number(f.session().imageCount()) + " images extracted.");
         return false;
     case ImageRuns::End::CannotStart:
-        RunFailed = true;
-        ShowRunError(runs.startError);
+        ShowRunError(f.session(), runs.startError);
         break;
     case ImageRuns::End::NotWritable:
-        ShowWorkFolderFull(QStringLiteral("the extracted images"), WorkFolderWriteError());
+        ShowWorkFolderFull(f.session(), QStringLiteral("the extracted images"), WorkFolderWriteError(f.session()));
         break;
     case ImageRuns::End::Exit:
-        ReturnToOwnDirectory();
         return false;
     }
-    ReturnToOwnDirectory();
     FailureExit(f, "Error while extracting images from database.");
     return false;
 }
 
 // The count, on screen at once: what was written and what was not, or how
 // far the runs came before Esc stopped them. Then the copy goes
-// (TempDatabase keeps its value), and the program is back in its own
+// (the session keeps its path), and the program is back in its own
 // directory.
 void EndExtraction(MainWindow& f, qint64 listed, const ImageRuns& runs) {
-    QString status = ExtractedStatus(f.ImageCount, runs.damaged) + ShownCountNote(listed);
+    Session& s = f.session();
+    QString status = ExtractedStatus(s.imageCount(), runs.damaged) + ShownCountNote(listed);
     if (runs.end == ImageRuns::End::Stopped) {
         status = "Extraction stopped: " + QString::number(runs.ended) + " of " +
-                 QString::number(f.ImageCount) + " images extracted.";
-        f.ImageCount = runs.ended;
+                 QString::number(s.imageCount()) + " images extracted.";
+        s.setImageCount(runs.ended);
     }
     f.StatusBar->SetSimpleText(status, runs.damaged.isEmpty() ? QString() : DamagedList(runs.damaged));
     f.StatusBar->Refresh();
-    DeleteTempDatabase();
-    ReturnToOwnDirectory();
+    DeleteTempDatabase(s);
 }
 
 }  // namespace
@@ -482,8 +498,8 @@ void MainWindow::ExtractDatabase() {
     // and the end signals end the program once they have ended.
     BusyWork busy(this);
     BeginExtraction(*this);
-    const bool workDirUsable = ClearWorkDir();
-    const sk::palm::FileLook database = LookAtDatabase(CurrentDatabase);
+    const bool workDirUsable = ClearWorkDir(session());
+    const sk::palm::FileLook database = LookAtDatabase(session().database());
     if (!CheckDatabase(*this, database)) return;
     // From here on the database is in the recent list.
     UpdateRecentList();
@@ -498,7 +514,7 @@ void MainWindow::ExtractDatabase() {
 
     // The sets open from the work directory, which must still be ours. A
     // missing image, the first one too, is shown as a damaged sketch.
-    if (CheckWorkDir(WorkDir) != WorkDirCheck::Usable) {
+    if (CheckWorkDir(session().workDir()) != WorkDirCheck::Usable) {
         FailureExit(*this, "Error while loading extracted images.");
         return;
     }

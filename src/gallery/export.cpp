@@ -2,7 +2,8 @@
 #include "gallery/export.h"
 #include "gallery/export_index.h"
 
-#include "app/globals.h"
+#include "app/build_info.h"
+#include "app/session.h"
 #include "gallery/gallery.h"
 #include "gallery/gallery_host.h"
 #include "platform/busy.h"
@@ -153,10 +154,10 @@ std::optional<ExportPlan> ExportTargets(const QString& folder, const QStringList
     const auto existing = std::count_if(plan.files.begin(), plan.files.end(), present) +
                           present(plan.csvFile) + present(plan.htmlFile);
     if (existing == 0) return plan;
-    const int answer = MsgBox(
-        QString::number(existing) + " of the " + QString::number(count + 2) + " files to export already exist in" +
-            CRLF + "\"" + folder + "\"." + CRLF + LF +
-            "Yes replaces them; No keeps them and writes the new files under other names.",
+    const int answer = ShowMessage(
+        QString::number(existing) + " of the " + QString::number(count + 2) +
+            " files to export already exist in\n\"" + folder +
+            "\".\n\nYes replaces them; No keeps them and writes the new files under other names.",
         QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, kTitle);
     if (answer == QMessageBox::Cancel) return std::nullopt;
     // The sketches of one name take the next free numbers in their order.
@@ -213,10 +214,10 @@ bool PlaceFile(const ExportPlan& plan, Placer& placer, const QByteArray& bytes, 
 
 // Each extracted sketch as a PNG file under its name in the folder, then
 // the two index files.
-ExportResult WriteSketches(GalleryHost& host, const ExportPlan& plan, BusyWork& busy) {
+ExportResult WriteSketches(const Session& session, GalleryHost& host, const ExportPlan& plan, BusyWork& busy) {
     const int count = static_cast<int>(plan.files.size());
-    const QStringList& names = host.ExtractedSketchNames();
-    const bugbmp::DatabaseDetails* details = host.SketchDetails();
+    const QStringList& names = session.sketchNames();
+    const bugbmp::DatabaseDetails* details = session.details();
     Placer placer(plan);
     ExportResult result;
     std::vector<ExportedSketch> exported;
@@ -228,7 +229,7 @@ ExportResult WriteSketches(GalleryHost& host, const ExportPlan& plan, BusyWork& 
         sketch.name = n <= names.size() ? names[n - 1] : QString();
         // The converter writes bitmaps: anything else under the name does
         // not read. A damaged sketch has none.
-        QImageReader reader(WorkDir + "/" + QString::number(n) + ".bmp", "bmp");
+        QImageReader reader(session.workDir() + "/" + QString::number(n) + ".bmp", "bmp");
         QImage picture = reader.read();
         if (picture.isNull()) {
             ++result.skipped;
@@ -256,7 +257,7 @@ ExportResult WriteSketches(GalleryHost& host, const ExportPlan& plan, BusyWork& 
     }
     QString csv = plan.csvFile, html = plan.htmlFile;
     result.indexFailures += !PlaceFile(plan, placer, IndexCsv(exported, details), kCsvFile, &csv, result);
-    result.indexFailures += !PlaceFile(plan, placer, IndexHtml(exported, details, QFileInfo(CurrentDatabase).fileName()),
+    result.indexFailures += !PlaceFile(plan, placer, IndexHtml(exported, details, QFileInfo(session.database()).fileName()),
                                        kHtmlFile, &html, result);
     // Success means on the disk: one sync of the folder's file system
     // writes the data and names of all the files in one pass, where a sync
@@ -272,18 +273,18 @@ void ShowExportFailures(const QString& folder, const ExportResult& result, const
     const std::vector<Failure>& failures = result.failures;
     QString list;
     for (size_t i = 0; i < failures.size() && i < kFailuresNamed; ++i)
-        list += "\"" + failures[i].file + "\" (" + failures[i].reason + ")." + CRLF;
+        list += "\"" + failures[i].file + "\" (" + failures[i].reason + ").\n";
     if (failures.size() > kFailuresNamed)
-        list += "and " + QString::number(failures.size() - kFailuresNamed) + " more." + CRLF;
+        list += "and " + QString::number(failures.size() - kFailuresNamed) + " more.\n";
     if (!result.syncError.isEmpty())
-        list += "The disk reported an error when the files were saved (" + result.syncError + ")." + CRLF;
+        list += "The disk reported an error when the files were saved (" + result.syncError + ").\n";
     QString counts = QString::number(result.written) + " sketch(es) were " +
                      (result.syncError.isEmpty() ? "exported" : "written, but may not be whole on the disk");
     if (failures.size() > static_cast<size_t>(result.indexFailures)) counts += ", " + failed;
     if (result.skipped > 0) counts += ", " + skippedText;
-    MsgBox(QStringLiteral("Skribbon could not write into the folder") + CRLF + "\"" + folder + "\":" + CRLF +
-               list + LF + counts + ".",
-           QMessageBox::Warning, QMessageBox::Ok, kTitle);
+    ShowMessage(QStringLiteral("Skribbon could not write into the folder") + "\n\"" + folder + "\":\n" +
+                    list + "\n" + counts + ".",
+                QMessageBox::Warning, QMessageBox::Ok, kTitle);
 }
 
 // The result on the status bar, and in a message when files failed.
@@ -351,7 +352,7 @@ void Gallery::ExportAllSketches() {
     LastExportFolder = folder;
 
     const std::optional<ExportPlan> plan =
-        ExportTargets(folder, host_.ExtractedSketchNames(), host_.ExtractedImageCount());
+        ExportTargets(folder, session_.sketchNames(), session_.imageCount());
     if (!plan) return;
     // Busy meanwhile; afterwards everything is as it was.
     host_.ExportBegun(static_cast<int>(plan->files.size()));
@@ -359,7 +360,7 @@ void Gallery::ExportAllSketches() {
     {
         // Input meanwhile is dropped; Esc stops after the picture in hand.
         BusyWork busy(frame_);
-        result = WriteSketches(host_, *plan, busy);
+        result = WriteSketches(session_, host_, *plan, busy);
         if (busy.ExitRequested()) return;  // the program ends: nothing more to say
     }
     ReportExport(host_, folder, result);

@@ -2,10 +2,10 @@
 // The opening of one set of images into the grid.
 #include "gallery/gallery.h"
 
-#include "app/globals.h"
+#include "app/session.h"
+#include "gallery/details_window.h"
 #include "gallery/image_window.h"
 #include "gallery/gallery_host.h"
-#include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/plain_text.h"
 #include "platform/workdir.h"
@@ -13,33 +13,36 @@
 #include <QDir>
 #include <QFileInfo>
 
-Gallery::Gallery(MdiFrame* frame, GalleryHost& host) : frame_(frame), host_(host) {}
+Gallery::Gallery(MdiFrame* frame, const Session& session, GalleryHost& host)
+    : frame_(frame), session_(session), host_(host) {}
 
 Gallery::~Gallery() = default;
 
 QString Gallery::DragFolder() {
     if (!dragFolder_) {
-        const QString beside = WorkDir.isEmpty() ? QDir::tempPath() : QFileInfo(WorkDir).path();
+        const QString& workDir = session_.workDir();
+        const QString beside = workDir.isEmpty() ? QDir::tempPath() : QFileInfo(workDir).path();
         dragFolder_ = std::make_unique<QTemporaryDir>(beside + "/~skribbon-drag-XXXXXX");
     }
     return dragFolder_->isValid() ? dragFolder_->path() : QString();
 }
 
 void Gallery::ShowImageSet(int First, int Last) {
-    const int count = host_.ExtractedImageCount();
-    const QStringList& names = host_.ExtractedSketchNames();
+    const int count = session_.imageCount();
+    const QStringList& names = session_.sketchNames();
+    const QString& workDir = session_.workDir();
     CurColumn = 1;
     CurRow = 1;
     for (int n = First; n <= Last; ++n) {
         if (n > count) break;
         const QString name = QString::number(n) + ".bmp";
-        const QString path = WorkDir + "/" + name;
+        const QString path = workDir + "/" + name;
         // An extracted file that is no readable picture counts as missing.
         const QImage picture =
-            Dir(path, Lookup::WithHidden) == name ? ImageWindow::LoadPicture(path) : QImage();
+            QFileInfo(path).isFile() ? ImageWindow::LoadPicture(path) : QImage();
         // One sketch the converter could not write is that sketch's
         // trouble; a work directory that is gone is everyone's.
-        if (picture.isNull() && CheckWorkDir(WorkDir) != WorkDirCheck::Usable) {
+        if (picture.isNull() && CheckWorkDir(workDir) != WorkDirCheck::Usable) {
             host_.ImageLoadFailed(n);
             return;
         }
@@ -49,8 +52,9 @@ void Gallery::ShowImageSet(int First, int Last) {
         if (picture.isNull()) f->ShowDamagedSketch(n);
         else f->SetPicture(picture);
         f->SetCaption("Image " + QString::number(n) + "/" + QString::number(count));
-        // The sketch's name from the listing, on the picture.
-        if (n <= names.size()) f->Sketch->setToolTip(PlainToolTip(names[n - 1]));
+        // The sketch's name from the listing and its category, on the picture.
+        if (n <= names.size())
+            f->Sketch->setToolTip(PlainToolTip(SketchToolTipText(names[n - 1], session_.details(), n)));
         const int top = (CurRow - 1) * CellHeight;
         const int left = (CurColumn - 1) * CellWidth;
         f->Move(left, top);

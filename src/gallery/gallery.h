@@ -13,15 +13,18 @@
 
 class GalleryHost;
 class MdiFrame;
+class Session;
 
 class Gallery : public QObject {
     Q_OBJECT
 public:
-    Gallery(MdiFrame* frame, GalleryHost& host);
+    // The images and names it shows are the session's.
+    Gallery(MdiFrame* frame, const Session& session, GalleryHost& host);
     ~Gallery() override;
 
     MdiFrame* Frame() const { return frame_; }
     GalleryHost& Host() const { return host_; }
+    const Session& session() const { return session_; }
 
     // Image numbers are 16-bit: no database shows more images than this.
     static constexpr int kMaxImageNumber = 32767;
@@ -67,6 +70,7 @@ private:
     void OpenSetAfresh(int set);
 
     MdiFrame* frame_;
+    const Session& session_;
     GalleryHost& host_;
     std::unique_ptr<QTemporaryDir> dragFolder_;
 };

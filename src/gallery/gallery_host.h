@@ -7,20 +7,11 @@
 #include <QString>
 #include <QStringList>
 
-#include "bugbmp/details.h"
-
 class MdiChildForm;
 
 class GalleryHost {
 public:
     // --- What the gallery asks ------------------------------------------
-    // The images of the database in use, numbered from 1, and the sketch
-    // names from its listing, by image number - 1 (shorter when unnamed).
-    virtual int ExtractedImageCount() const = 0;
-    virtual const QStringList& ExtractedSketchNames() const = 0;
-    // What the database holds besides the pictures (notes, categories,
-    // alarms, its dates), read with the listing; nullptr when none.
-    virtual const bugbmp::DatabaseDetails* SketchDetails() const = 0;
     // The captions of the recent list as the Database menu shows them.
     virtual QStringList RecentCaptions() const = 0;
     // Whether Previous and Next may run: the failure states turn them off.

@@ -4,12 +4,13 @@
 // Save As copies it to a chosen name. The extracted images themselves are
 // never handed out.
 #include "app/command_table.h"
-#include "app/globals.h"
+#include "app/build_info.h"
+#include "app/session.h"
+#include "gallery/gallery.h"
 #include "gallery/export.h"
 #include "gallery/gallery_host.h"
 #include "gallery/image_window.h"
 #include "platform/checked_file.h"
-#include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/printing.h"
 #include "platform/shell.h"
@@ -83,8 +84,8 @@ bool NotWritable(const QString& target) {
 QString NotWritableText(const QString& target) {
     QStringList writable;
     for (const QByteArray& extension : WritableExtensions()) writable << "." + QString::fromLatin1(extension);
-    return QString("The image could not be saved as:") + CRLF + "\"" + target + "\"" + CRLF + LF +
-           "Skribbon cannot write ." + QString::fromLatin1(ExtensionOf(target)) +
+    return QString("The image could not be saved as:") + "\n\"" + target +
+           "\"\n\nSkribbon cannot write ." + QString::fromLatin1(ExtensionOf(target)) +
            " images. It can write: " + writable.join(", ") + ".";
 }
 
@@ -159,9 +160,9 @@ bool SavePicture(const QImage& picture, const QString& target, QString* error) {
     return false;
 }
 
-QString CopyFailedText(const QString& reason) {
-    return QStringLiteral("Skribbon could not write the copy of the image into the work folder") + CRLF + "\"" + WorkDir + "\":" +
-           CRLF + reason + ".";
+QString CopyFailedText(const QString& workDir, const QString& reason) {
+    return QStringLiteral("Skribbon could not write the copy of the image into the work folder") + "\n\"" +
+           workDir + "\":\n" + reason + ".";
 }
 
 }  // namespace
@@ -169,7 +170,8 @@ QString CopyFailedText(const QString& reason) {
 QString ImageWindow::WriteTempCopy() {
     // The picture as loaded: zooming only changes how it is shown. Written
     // whole or not at all: the viewer must never get an empty file.
-    CheckedFile copy(WorkDir);
+    const QString workDir = WorkDir();
+    CheckedFile copy(workDir);
     if (!copy.Open() || !copy.WriteImage(Picture(), "bmp") || !copy.Finish(CheckedFile::Sync::None)) return copy.Error();
     std::mt19937 generator(static_cast<std::mt19937::result_type>(
         std::chrono::high_resolution_clock::now().time_since_epoch().count()));
@@ -183,7 +185,7 @@ QString ImageWindow::WriteTempCopy() {
         const QString name = QString::number(number) + ".bmp";
         switch (copy.PlaceAs(name, false)) {
         case CheckedFile::Placed::Done:
-            TempImagePath = WorkDir + "/" + name;
+            TempImagePath = workDir + "/" + name;
             return QString();
         case CheckedFile::Placed::Taken:
             continue;
@@ -201,7 +203,7 @@ void ImageWindow::mnuImageItem_Click(int Index) {
     // Nothing is handed on without its copy, and the user is told why; Save
     // As writes from the picture itself and goes on without one.
     if (const QString failed = WriteTempCopy(); !failed.isEmpty() && Index != ImageItem::SaveAs) {
-        MsgBox(CopyFailedText(failed), QMessageBox::Warning, QMessageBox::Ok, AppTitle);
+        ShowMessage(CopyFailedText(WorkDir(), failed), QMessageBox::Warning, QMessageBox::Ok, AppTitle);
         return;
     }
 
@@ -231,10 +233,10 @@ void ImageWindow::PrintImage() {
     printer.setDocName(Caption().replace(QLatin1Char('/'), QLatin1Char('-')));
     if (!PrintDialog(&printer, this)) return;
     if (!PrintPicture(printer, Picture())) {
-        MsgBox(QString("The image could not be printed on:") + CRLF + "\"" +
-                   (printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName()) +
-                   "\"",
-               QMessageBox::Warning, QMessageBox::Ok, AppTitle);
+        ShowMessage(QString("The image could not be printed on:") + "\n\"" +
+                        (printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName()) +
+                        "\"",
+                    QMessageBox::Warning, QMessageBox::Ok, AppTitle);
     }
 }
 
@@ -242,22 +244,20 @@ void ImageWindow::SaveImageAs() {
     // A sketch of the database: its name as the export names it, else its
     // number. A picture loaded alone keeps the last name proposed.
     if (const int n = ImageNumber(); n > 0) {
-        static const QStringList none;
-        const QStringList& names = Host() ? Host()->ExtractedSketchNames() : none;
+        const QStringList names = gallery_ ? gallery_->session().sketchNames() : QStringList();
         const QString name = n <= names.size() ? names[n - 1] : QString();
         SuggestedName = name.trimmed().isEmpty() ? QString::number(n) + ".bmp" : SketchFileName(name, n) + ".png";
     }
     // The user's Pictures folder, else home, in place of the drive root.
-    SelectedFile = ShowSaveDialog(QString(), SaveAsFolder(), SaveAsFilters(), SuggestedName);
-    if (SelectedFile.isEmpty()) return;
+    const QString chosen = ShowSaveDialog(QString(), SaveAsFolder(), SaveAsFilters(), SuggestedName);
+    if (chosen.isEmpty()) return;
     // A save that did not happen must not pass for one: the user may
     // rely on the file being there. Nor may a bitmap pass for a GIF.
-    if (NotWritable(SelectedFile)) {
-        MsgBox(NotWritableText(SelectedFile), QMessageBox::Warning, QMessageBox::Ok, AppTitle);
-    } else if (QString reason; !SavePicture(Picture(), SelectedFile, &reason)) {
-        MsgBox(QString("The image could not be saved as:") + CRLF + "\"" + SelectedFile + "\"" + CRLF + LF + reason +
-                   ".",
-               QMessageBox::Warning, QMessageBox::Ok, AppTitle);
+    if (NotWritable(chosen)) {
+        ShowMessage(NotWritableText(chosen), QMessageBox::Warning, QMessageBox::Ok, AppTitle);
+    } else if (QString reason; !SavePicture(Picture(), chosen, &reason)) {
+        ShowMessage(QString("The image could not be saved as:") + "\n\"" + chosen + "\"\n\n" + reason +
+                        ".",
+                    QMessageBox::Warning, QMessageBox::Ok, AppTitle);
     }
-    SelectedFile.clear();
 }

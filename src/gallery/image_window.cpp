@@ -2,17 +2,17 @@
 #include "gallery/image_window.h"
 
 #include "app/command_table.h"
-#include "app/globals.h"
+#include "app/build_info.h"
+#include "app/session.h"
 #include "extraction/database_file.h"
 #include "gallery/export.h"
 #include "gallery/gallery.h"
 #include "gallery/gallery_host.h"
 #include "platform/commands.h"
-#include "platform/files.h"
 #include "platform/menus.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
-#include "platform/wildcard.h"
+#include "recent/recent_list.h"
 #include "services/file_dialogs.h"
 
 #include <QClipboard>
@@ -107,6 +107,7 @@ void ImageWindow::createMenus() {
 }
 
 GalleryHost* ImageWindow::Host() const { return gallery_ ? &gallery_->Host() : nullptr; }
+QString ImageWindow::WorkDir() const { return gallery_ ? gallery_->session().workDir() : QString(); }
 
 QImage ImageWindow::LoadPicture(const QString& path) {
     QImageReader reader(path);
@@ -132,8 +133,7 @@ void ImageWindow::CopyPicture() {
 
 QString ImageWindow::PictureFileName() const {
     if (ImageNumber() == 0) return QFileInfo(Caption()).completeBaseName() + ".png";
-    GalleryHost* host = Host();
-    const QStringList names = host ? host->ExtractedSketchNames() : QStringList();
+    const QStringList names = gallery_ ? gallery_->session().sketchNames() : QStringList();
     const int n = ImageNumber();
     return SketchFileName(n <= names.size() ? names[n - 1] : QString(), n) + ".png";
 }
@@ -181,7 +181,7 @@ void ImageWindow::ShowRecentList(const QStringList& captions) {
         const QString caption = captions.value(i - DataItem::FirstRecent);
         mnuData->SetItemCaption(i, caption);
         // An empty recent entry is just its accelerator and a blank.
-        mnuData->SetItemVisible(i, !Like(caption, "&[12345] "));
+        mnuData->SetItemVisible(i, caption != RecentCaption(i - DataItem::FirstRecent, QString()));
     }
 }
 
@@ -236,30 +236,27 @@ void ImageWindow::LoadSingleImage() {
     GalleryHost* host = Host();
     if (!host) return;
     // Linux paths keep their case, or the file could not be found again.
-    SelectedFile = ShowOpenDialog(QString(), WorkDir, {DialogFilter("Bitmaps (*.bmp)", "*.bmp")});
+    const QString chosen = ShowOpenDialog(QString(), WorkDir(), {DialogFilter("Bitmaps (*.bmp)", "*.bmp")});
     host->DialogClosed();
-    if (SelectedFile.isEmpty()) return;
+    if (chosen.isEmpty()) return;
 
     // Read first: a file that is no picture must not leave an empty window.
-    const QImage picture = LoadPicture(SelectedFile);
+    const QImage picture = LoadPicture(chosen);
     if (picture.isNull()) {
-        MsgBox(QString("The file:") + CRLF + "\"" + SelectedFile + "\"" + CRLF +
-                   "cannot be read as a picture.",
-               QMessageBox::Warning, QMessageBox::Ok, AppTitle);
-        SelectedFile.clear();
+        ShowMessage(QString("The file:") + "\n\"" + chosen + "\"\ncannot be read as a picture.",
+                    QMessageBox::Warning, QMessageBox::Ok, AppTitle);
         return;
     }
 
     auto* f = new ImageWindow(*gallery_);
     f->SetPicture(picture);
-    f->SetCaption(Dir(SelectedFile, Lookup::WithHidden));
+    f->SetCaption(QFileInfo(chosen).fileName());
     // A window outside the grid gets the state of the set that is open.
     host->SingleImageLoaded(f);
     f->Move(ToTwips(Frame()->ScaleWidth() / 2.0 - f->Width() / 2.0),
             ToTwips(Frame()->ScaleHeight() / 2.0 - f->Height() / 2.0));
     f->ShowChild();
     f->Refresh();
-    SelectedFile.clear();
 }
 
 void ImageWindow::Zoom(bool in) {

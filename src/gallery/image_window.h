@@ -71,6 +71,8 @@ protected:
 
 private:
     GalleryHost* Host() const;  // nullptr once the main window is going away
+    // The work folder of the gallery's session ("" once it is going away).
+    QString WorkDir() const;
     // The bar's menus in order; Database and Help as the main window's.
     void createMenus();
     void ShowRecentList(const QStringList& captions);

@@ -9,6 +9,8 @@
 // and presses that come back to the open set change nothing.
 #include "gallery/gallery.h"
 
+#include "app/session.h"
+
 #include "gallery/image_window.h"
 
 #include "app/command_table.h"
@@ -24,13 +26,13 @@
 
 // Sets are numbered from 1; set k holds the images (k - 1) x SetSize + 1
 // to k x SetSize.
-int Gallery::LastSet() const { return (host_.ExtractedImageCount() + SetSize - 1) / SetSize; }
+int Gallery::LastSet() const { return (session_.imageCount() + SetSize - 1) / SetSize; }
 
 // The open set. Rounded up: the last set of 32767 images may end at
 // 32767, short of a whole multiple of the set size.
 int Gallery::OpenSet() const { return std::clamp((LastShown + SetSize - 1) / SetSize, 1, LastSet()); }
 
-bool Gallery::CanPage() const { return SetSize > 0 && host_.ExtractedImageCount() > 0; }
+bool Gallery::CanPage() const { return SetSize > 0 && session_.imageCount() > 0; }
 
 void Gallery::GoToPendingSet() {
     const int set = std::exchange(PendingSet, 0);
@@ -55,7 +57,7 @@ void Gallery::OpenSetAfresh(int set) {
 }
 
 void Gallery::ShowSketch(int n) {
-    if (!CanPage() || n < 1 || n > host_.ExtractedImageCount()) return;
+    if (!CanPage() || n < 1 || n > session_.imageCount()) return;
     auto window = [this, n]() -> ImageWindow* {
         for (MdiChildForm* form : frame_->ChildForms())
             if (auto* f = qobject_cast<ImageWindow*>(form); f && f->ImageNumber() == n) return f;

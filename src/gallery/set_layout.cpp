@@ -3,6 +3,8 @@
 #include "gallery/set_layout.h"
 
 #include "gallery/gallery.h"
+
+#include "app/session.h"
 #include "gallery/gallery_host.h"
 #include "platform/forms.h"
 #include "platform/seam.h"
@@ -32,7 +34,7 @@ int ImagesInGrid(float columns, float rows) {
 
 void Gallery::FollowInnerSize() {
     // Only a set that is open follows; the failure states keep what they show.
-    if (SetSize <= 0 || LastShown <= 0 || host_.ExtractedImageCount() <= 0 || !host_.SetCommandsOn()) return;
+    if (SetSize <= 0 || LastShown <= 0 || session_.imageCount() <= 0 || !host_.SetCommandsOn()) return;
     const int first = (OpenSet() - 1) * SetSize + 1;
     const float columns = Columns, rows = Rows;
     const int size = SetSize;

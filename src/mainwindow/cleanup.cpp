@@ -4,15 +4,14 @@
 // way of closing the main window, once.
 #include "mainwindow/cleanup.h"
 
-#include "app/globals.h"
 #include "mainwindow/main_window.h"
 #include "platform/busy.h"
 #include "platform/files.h"
 #include "platform/single_instance.h"
-#include "platform/wildcard.h"
 #include "platform/workdir.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QWidget>
@@ -34,18 +33,15 @@ bool IsOtherWindow(const QWidget* w, const QWidget* main) {
     return type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet || type == Qt::Tool;
 }
 
-void EmptyAndRemoveWorkDir() {
-    if (!Like(WorkDir, QStringLiteral("*/~skribbon"))) return;
+void EmptyAndRemoveWorkDir(const QString& workDir) {
+    if (!workDir.endsWith(QLatin1String("/~skribbon"))) return;
     // Never through a link or in a folder that is not ours alone.
-    if (CheckWorkDir(WorkDir) != WorkDirCheck::Usable) return;
-    for (const char* ext : {"bat", "bmp", "out", "pdb"}) {
-        const QString pattern = WorkDir + "/*." + ext;
-        const QString first = Dir(pattern, Lookup::WithHidden);
-        // A file that cannot be deleted stays; the exit goes on.
-        if (!first.isEmpty() && Like(first.toLower(), QStringLiteral("*.") + ext)) Kill(pattern);
-    }
+    if (CheckWorkDir(workDir) != WorkDirCheck::Usable) return;
+    // A file that cannot be deleted stays; the exit goes on.
+    RemoveFiles(workDir, {QStringLiteral("*.bat"), QStringLiteral("*.bmp"), QStringLiteral("*.out"),
+                          QStringLiteral("*.pdb")});
     // Other files or folders keep the directory; that is no error here.
-    RmDir(WorkDir);
+    QDir().rmdir(workDir);
 }
 
 // A signal only writes a byte; the application quits on the event loop.
@@ -93,7 +89,7 @@ void MainWindow::Form_Unload() {
     // A later start from now on waits for this one to end and runs itself.
     StopListeningForLaterStarts();
 
-    EmptyAndRemoveWorkDir();
+    EmptyAndRemoveWorkDir(session_.workDir());
     UnlockWorkFolder();
 
     UnloadChildForms();

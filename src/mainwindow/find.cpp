@@ -3,7 +3,7 @@
 // word of its name or note, or by its number, shown in its set.
 #include "mainwindow/main_window.h"
 
-#include "app/globals.h"
+#include "app/build_info.h"
 #include "bugbmp/details.h"
 #include "mainwindow/properties_dialog.h"
 #include "mainwindow/sketch_search.h"
@@ -21,7 +21,8 @@ QString FromUtf8(const std::string& text) {
 }  // namespace
 
 void MainWindow::FindSketch() {
-    if (ImageCount <= 0) return;
+    const int count = session_.imageCount();
+    if (count <= 0) return;
     bool ok = false;
     const QString query =
         QInputDialog::getText(this, QStringLiteral("Find Sketch"),
@@ -30,15 +31,15 @@ void MainWindow::FindSketch() {
     if (!ok || SearchForm(query).isEmpty()) return;
     // Names and notes as the database holds them; without its details, the
     // names of the listing.
-    QStringList names = SketchNames, notes;
-    if (Details) {
+    QStringList names = session_.sketchNames(), notes;
+    if (const bugbmp::DatabaseDetails* details = session_.details()) {
         names.clear();
-        for (const bugbmp::SketchDetails& s : Details->sketches) {
+        for (const bugbmp::SketchDetails& s : details->sketches) {
             names << FromUtf8(s.name);
             notes << FromUtf8(s.note);
         }
     }
-    const QList<int> found = MatchingSketches(query, ImageCount, names, notes);
+    const QList<int> found = MatchingSketches(query, count, names, notes);
     if (found.isEmpty()) {
         // The sets, the windows and the last search stay as they are.
         StatusBar->SetSimpleText("No sketch's name or note holds \"" + query + "\".");
@@ -71,25 +72,27 @@ void MainWindow::ShowMatch() {
 }
 
 void MainWindow::GoToSketch() {
-    if (ImageCount <= 0) return;
+    const int count = session_.imageCount();
+    if (count <= 0) return;
     const int open = (Gallery()->OpenSet() - 1) * Gallery()->SetSize + 1;
     bool ok = false;
     const int n = QInputDialog::getInt(this, QStringLiteral("Go to Sketch"),
-                                       "Sketch number (1 to " + QString::number(ImageCount) + "):",
-                                       std::clamp(open, 1, ImageCount), 1, ImageCount, 1, &ok);
+                                       "Sketch number (1 to " + QString::number(count) + "):",
+                                       std::clamp(open, 1, count), 1, count, 1, &ok);
     if (ok) Gallery()->ShowSketch(n);
 }
 
 PropertiesDialog* MainWindow::Properties() const { return properties_.data(); }
 
 void MainWindow::ShowProperties() {
-    if (!Details) {
-        MsgBox(QStringLiteral("The database holds nothing Skribbon could read beyond its pictures."),
-               QMessageBox::Information, QMessageBox::Ok, QString::fromLatin1(AppTitle));
+    const bugbmp::DatabaseDetails* details = session_.details();
+    if (!details) {
+        ShowMessage(QStringLiteral("The database holds nothing Skribbon could read beyond its pictures."),
+                    QMessageBox::Information, QMessageBox::Ok, QString::fromLatin1(AppTitle));
         return;
     }
     if (properties_) properties_->close();
-    properties_ = new PropertiesDialog(*Details, CurrentDatabase, this);
+    properties_ = new PropertiesDialog(*details, session_.database(), this);
     properties_->setAttribute(Qt::WA_DeleteOnClose);
     properties_->show();
 }

@@ -6,7 +6,6 @@
 #include "recent/recent_list.h"
 
 #include "app/command_table.h"
-#include "app/globals.h"
 #include "mainwindow/command_states.h"
 #include "mainwindow/progress_painter.h"
 #include "platform/commands.h"
@@ -17,20 +16,6 @@
 #include <QFile>
 #include <QProgressBar>
 
-int MainWindow::ExtractedImageCount() const { return ImageCount; }
-const QStringList& MainWindow::ExtractedSketchNames() const { return SketchNames; }
-const bugbmp::DatabaseDetails* MainWindow::SketchDetails() const { return Details.get(); }
-
-void MainWindow::ReadSketchDetails() {
-    Details.reset();
-    if (ImageCount <= 0 || TempDatabase.isEmpty()) return;
-    // In process, from the copy the listing read: the converter's report
-    // carries the names only.
-    auto details = std::make_unique<bugbmp::DatabaseDetails>();
-    std::string reason;
-    if (bugbmp::ReadDetailsFile(QFile::encodeName(TempDatabase).toStdString(), *details, reason))
-        Details = std::move(details);
-}
 
 QStringList MainWindow::RecentCaptions() const {
     QStringList captions;

@@ -4,14 +4,14 @@
 #include "about/help.h"
 #include "app/command_line.h"
 #include "app/command_table.h"
-#include "app/globals.h"
+#include "app/build_info.h"
+#include "app/session.h"
 #include "extraction/database_file.h"
 #include "mainwindow/cleanup.h"
 #include "mainwindow/command_states.h"
 #include "mainwindow/progress_painter.h"
 #include "mainwindow/properties_dialog.h"
 #include "platform/commands.h"
-#include "platform/files.h"
 #include "platform/menus.h"
 #include "platform/msgbox.h"
 #include "platform/native_path.h"
@@ -21,7 +21,6 @@
 #include "platform/statusbar.h"
 #include "platform/toolbar.h"
 #include "platform/twips.h"
-#include "platform/wildcard.h"
 #include "platform/workdir.h"
 #include "resources/pictures.h"
 #include "services/file_dialogs.h"
@@ -155,7 +154,7 @@ MainWindow::MainWindow(QWidget* parent) : MdiFrame(parent) {
     pal.setBrush(QPalette::Window, pal.brush(QPalette::Dark));
     mdiArea()->setPalette(pal);
 
-    gallery_ = std::make_unique<::Gallery>(this, static_cast<GalleryHost&>(*this));
+    gallery_ = std::make_unique<::Gallery>(this, session_, static_cast<GalleryHost&>(*this));
     createMenus();
     createToolbar();
     createBottomStrip();
@@ -258,11 +257,11 @@ void MainWindow::Form_Load() {
     // 5: the work directory. A refusal is told once; each extraction then
     // fails at its checks of the files it expects there.
     QString reason;
-    if (!EnsureWorkDir(WorkDir, &reason))
-        MsgBox(reason, QMessageBox::Warning, QMessageBox::Ok, kTitle);
+    if (!EnsureWorkDir(session_.workDir(), &reason))
+        ShowMessage(reason, QMessageBox::Warning, QMessageBox::Ok, kTitle);
     // Images a killed session left behind are no one's any more; only in
     // a directory named as ours, as the clean-up at exit.
-    if (Like(WorkDir, "*/~skribbon")) RemoveNumberedImages(WorkDir);
+    if (session_.workDir().endsWith(QLatin1String("/~skribbon"))) RemoveNumberedImages(session_.workDir());
 }
 
 // --- The recent list ----------------------------------------------------------
@@ -273,11 +272,12 @@ void MainWindow::LoadRecentList() {
 }
 
 void MainWindow::RestoreLastDatabase() {
-    CurrentDatabase = StoredLastDatabase();
-    if (!CurrentDatabase.isEmpty() && !Dir(CurrentDatabase, Lookup::WithHidden).isEmpty()) {
-        setWindowTitle(PlainTitle(kTitle + " - [" + CurrentDatabase + "]"));
+    session_.setDatabase(StoredLastDatabase());
+    const QString& database = session_.database();
+    if (!database.isEmpty() && QFileInfo(database).isFile()) {
+        setWindowTitle(PlainTitle(kTitle + " - [" + database + "]"));
         // Nothing is extracted before View: the empty window says how.
-        StatusBar->SetSimpleText("Database > View (Ctrl+V) shows " + QFileInfo(CurrentDatabase).fileName() +
+        StatusBar->SetSimpleText("Database > View (Ctrl+V) shows " + QFileInfo(database).fileName() +
                                  ".");
         return;
     }
@@ -288,10 +288,11 @@ void MainWindow::RestoreLastDatabase() {
 void MainWindow::UpdateRecentList() {
     // A name that is no text cannot be stored as text: it stays unlisted,
     // and the stored values keep theirs.
-    if (IsStandIn(CurrentDatabase)) return;
+    const QString& database = session_.database();
+    if (IsStandIn(database)) return;
     // A database already listed keeps its place.
-    if (recentList_.Add(CurrentDatabase)) ShowRecentList();
-    StoreLastDatabase(CurrentDatabase);
+    if (recentList_.Add(database)) ShowRecentList();
+    StoreLastDatabase(database);
 }
 
 // The Database items 11 to 15 made from the list. An empty slot keeps its
@@ -362,11 +363,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::mnuDataItem_Click(int Index) {
     switch (Index) {
     case DataItem::Open: {
-        SelectedFile = ShowOpenDialog(QString(), DatabaseFolder(CurrentDatabase), DatabaseFilters());
+        const QString chosen = ShowOpenDialog(QString(), DatabaseFolder(session_.database()), DatabaseFilters());
         Toolbar->Refresh();
-        if (SelectedFile.isEmpty()) return;
-        const QString chosen = SelectedFile;
-        SelectedFile = QString();
+        if (chosen.isEmpty()) return;
         OpenDatabaseFile(chosen);
         return;
     }
@@ -377,7 +376,7 @@ void MainWindow::mnuDataItem_Click(int Index) {
         ShowProperties();
         return;
     case DataItem::View:  // a fresh extraction from the database file itself
-        OpenDatabaseFile(CurrentDatabase);
+        OpenDatabaseFile(session_.database());
         return;
     case 11:
     case 12:
@@ -415,10 +414,10 @@ void MainWindow::OpenDatabaseFile(const QString& path) {
     // the windows, the caption, the recent list and the commands as they are.
     const sk::palm::FileLook look = LookAtDatabase(path);
     if (look.verdict != sk::palm::Verdict::Database) {
-        MsgBox(RefusalText(ShownPath(path), look), QMessageBox::Warning, QMessageBox::Ok, kTitle);
+        ShowMessage(RefusalText(ShownPath(path), look), QMessageBox::Warning, QMessageBox::Ok, kTitle);
         return;
     }
-    CurrentDatabase = path;
+    session_.setDatabase(path);
     // The matches and the properties were of the database before.
     matches_.clear();
     if (properties_) properties_->close();
@@ -503,13 +502,14 @@ MainWindow* TheMainWindow() {
     return theMainWindow;
 }
 
-void ShowMainWindow() {
+void ShowMainWindow(const Session& start) {
     MainWindow* f = TheMainWindow();
     if (f->loaded_) {
         f->show();
         return;
     }
     f->loaded_ = true;
+    f->session_ = start;
     f->Form_Load();
     f->show();
     // "skribbon FILE", or the file of a later start before the window was

@@ -7,6 +7,7 @@
 // Handlers are public: the toolbar calls them with an item number. Sizes
 // and positions are in twips.
 #pragma once
+#include "app/session.h"
 #include "gallery/gallery.h"
 #include "gallery/gallery_host.h"
 #include "platform/forms.h"
@@ -65,8 +66,8 @@ public:
     // The one way a path comes in (Open, View, a recent entry, the FILE
     // argument, a drop): its content decides. A file that is no sketch
     // database, or one of the two unsupported kinds, is refused with a
-    // message and changes nothing; a database becomes CurrentDatabase and
-    // is extracted.
+    // message and changes nothing; a database becomes the session's
+    // database and is extracted.
     void OpenDatabaseFile(const QString& path);
     // A file handed over by a later start of the program ("" for none): the
     // window comes to the front and opens the file as a FILE argument would,
@@ -76,24 +77,21 @@ public:
     // Database > Properties: the dialog, or nullptr while none is open.
     PropertiesDialog* Properties() const;
     void ExtractDatabase();                          // extraction/extract_database.cpp
-    // The recent list: CurrentDatabase at its head, stored, shown.
+    // The recent list: the session's database at its head, stored, shown.
     void UpdateRecentList();
     void LoadRecentList();       // from the store, shown
-    void RestoreLastDatabase();  // CurrentDatabase as stored, when its file is there
+    void RestoreLastDatabase();  // the session's database as stored, when its file is there
     void RestorePlacement();                         // mainwindow/placement.cpp
     void SavePlacement();                            // mainwindow/placement.cpp
 
     // The image windows, their sets and the export.
     ::Gallery* Gallery() const { return gallery_.get(); }
 
-    // --- The extraction's results, which the gallery shows ---------------
+    // What the window works on: the tools, the work folder, the database
+    // in use and what its extraction found.
+    Session& session() { return session_; }
+    const Session& session() const { return session_; }
     static constexpr int kMaxImageNumber = ::Gallery::kMaxImageNumber;
-    int ImageCount = 0;
-    QStringList SketchNames;  // from the listing report, by image number - 1
-    // The database copy's details, read after the listing; none when unread.
-    std::unique_ptr<bugbmp::DatabaseDetails> Details;
-    void ReadSketchDetails();
-    bool CompressedFormat = false;
 
     // --- Controls -------------------------------------------------------
     Menu* mnuData = nullptr;   // items 1, 2, 10, 11-15, 20, 21
@@ -126,9 +124,6 @@ protected:
 
 private:
     // --- The gallery's host (gallery_host.cpp) ------------------------------
-    int ExtractedImageCount() const override;
-    const QStringList& ExtractedSketchNames() const override;
-    const bugbmp::DatabaseDetails* SketchDetails() const override;
     QStringList RecentCaptions() const override;
     bool SetCommandsOn() const override;
     void DataCommand(int Index) override;
@@ -162,6 +157,7 @@ private:
     void OpenHandedFile();
     void ShowRecentList();
 
+    Session session_;
     RecentList recentList_;
 
     std::unique_ptr<::Gallery> gallery_;
@@ -185,7 +181,7 @@ private:
     };
     std::optional<Placement> beforeFullScreen_;
     QString handedFile_;  // to open once the window is free
-    friend void ShowMainWindow();
+    friend void ShowMainWindow(const Session& start);
     friend void TakeHandOver(const QString& path);
 };
 
@@ -196,9 +192,10 @@ QString StartDatabase(const QStringList& arguments);
 // The one main window, created on first use. After it is destroyed the
 // next call makes a fresh one.
 MainWindow* TheMainWindow();
-// Creates the main window when needed, runs its load once and shows it.
-// The file of the command line opens once the window is painted.
-void ShowMainWindow();
+// Creates the main window when needed and shows it. The first time it
+// takes the tools and the work folder of start and runs its load; the
+// file of the command line opens once the window is painted.
+void ShowMainWindow(const Session& start);
 // A later start's file ("" for none) for the main window, also before the
 // window is up: the location dialog then comes to the front, and the main
 // window opens the file when it shows.

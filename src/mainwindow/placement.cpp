@@ -4,7 +4,7 @@
 // window (frame included), the screen's top-left corner being 0, 0.
 #include "mainwindow/main_window.h"
 
-#include "app/globals.h"
+#include "app/build_info.h"
 #include "platform/seam.h"
 #include "platform/settings.h"
 
@@ -17,20 +17,13 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("Settings");
-
 constexpr double kMinWidth = 8040;
 constexpr double kMinHeight = 6030;
-
-QString App() { return QString::fromLatin1(AppTitle); }
 
 // A stored placement number; text that is no finite number reads as the
 // key's default, so an edited store cannot throw the window anywhere.
 double ReadNumber(const QString& key, double defaultValue) {
-    const QString text = GetSetting(App(), kSection, key, QString());
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? value : defaultValue;
+    return Settings().number(key).value_or(defaultValue);
 }
 
 // One axis of the placement: no edge before the screen's, the far edge
@@ -46,8 +39,9 @@ void FitAxis(double& start, double& length, double screen) {
 }
 
 bool PlacementStored() {
+    const Settings settings;
     for (const char* key : {"WindowWidth", "WindowHeight", "WindowTop", "WindowLeft"})
-        if (!GetSetting(App(), kSection, QString::fromLatin1(key), QString()).isEmpty()) return true;
+        if (!settings.text(QString::fromLatin1(key)).isEmpty()) return true;
     return false;
 }
 
@@ -65,7 +59,7 @@ QRect FirstPlacement() {
 }  // namespace
 
 void MainWindow::RestorePlacement() {
-    QString state = GetSetting(App(), kSection, QStringLiteral("WindowState"), QString());
+    QString state = Settings().text(QStringLiteral("WindowState"));
     if (state.isEmpty() && !PlacementStored()) {
         SetWindowState(Qt::WindowNoState);
         const QRect first = FirstPlacement();
@@ -96,26 +90,27 @@ void MainWindow::RestorePlacement() {
 }
 
 void MainWindow::SavePlacement() {
+    Settings settings;
     // Full screen is no placement of its own: the one before it is saved.
     if (isFullScreen() && beforeFullScreen_) {
         const Placement& before = *beforeFullScreen_;
-        SaveSetting(App(), kSection, QStringLiteral("WindowState"),
-                    before.maximized ? QStringLiteral("Maximized") : QStringLiteral("Normal"));
+        settings.setText(QStringLiteral("WindowState"),
+                         before.maximized ? QStringLiteral("Maximized") : QStringLiteral("Normal"));
         if (before.maximized) return;
-        SaveSetting(App(), kSection, QStringLiteral("WindowWidth"), QString::number(before.twips.width()));
-        SaveSetting(App(), kSection, QStringLiteral("WindowHeight"), QString::number(before.twips.height()));
-        SaveSetting(App(), kSection, QStringLiteral("WindowTop"), QString::number(before.twips.top()));
-        SaveSetting(App(), kSection, QStringLiteral("WindowLeft"), QString::number(before.twips.left()));
+        settings.setNumber(QStringLiteral("WindowWidth"), before.twips.width());
+        settings.setNumber(QStringLiteral("WindowHeight"), before.twips.height());
+        settings.setNumber(QStringLiteral("WindowTop"), before.twips.top());
+        settings.setNumber(QStringLiteral("WindowLeft"), before.twips.left());
         return;
     }
     if (WindowState() == Qt::WindowMaximized) {
-        SaveSetting(App(), kSection, QStringLiteral("WindowState"), QStringLiteral("Maximized"));
+        settings.setText(QStringLiteral("WindowState"), QStringLiteral("Maximized"));
         return;
     }
     // Normal or minimised: the four numbers as the platform reports them.
-    SaveSetting(App(), kSection, QStringLiteral("WindowState"), QStringLiteral("Normal"));
-    SaveSetting(App(), kSection, QStringLiteral("WindowWidth"), QString::number(Width()));
-    SaveSetting(App(), kSection, QStringLiteral("WindowHeight"), QString::number(Height()));
-    SaveSetting(App(), kSection, QStringLiteral("WindowTop"), QString::number(Top()));
-    SaveSetting(App(), kSection, QStringLiteral("WindowLeft"), QString::number(Left()));
+    settings.setText(QStringLiteral("WindowState"), QStringLiteral("Normal"));
+    settings.setNumber(QStringLiteral("WindowWidth"), Width());
+    settings.setNumber(QStringLiteral("WindowHeight"), Height());
+    settings.setNumber(QStringLiteral("WindowTop"), Top());
+    settings.setNumber(QStringLiteral("WindowLeft"), Left());
 }

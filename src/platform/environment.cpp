@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include <initializer_list>
+
 namespace {
 
 QString FirstSet(std::initializer_list<const char*> names) {
@@ -17,20 +19,17 @@ QString FirstSet(std::initializer_list<const char*> names) {
 
 }  // namespace
 
-QString Environ(const QString& name) {
-    if (name.compare(QLatin1String("TEMP"), Qt::CaseInsensitive) == 0) {
-        const QString temp = FirstSet({"TEMP", "TMPDIR", "XDG_RUNTIME_DIR"});
-        if (temp.isEmpty()) return QStringLiteral("/tmp");
-        // The program changes its current folder later; a relative folder
-        // is made whole against the current one, which at start-up, where
-        // the work directory is formed, is where the program started.
-        return temp.startsWith(QLatin1Char('/')) ? temp : QDir::currentPath() + "/" + temp;
-    }
-    if (name.compare(QLatin1String("COMSPEC"), Qt::CaseInsensitive) == 0) {
-        const QString comspec = FirstSet({"COMSPEC"});
-        if (!comspec.isEmpty()) return comspec;
-        const QString dir = seam().ExecutableDir();
-        return dir.isEmpty() ? QStringLiteral("skribbon-cmd") : dir + QStringLiteral("/skribbon-cmd");
-    }
-    return seam().GetEnv(name);
+QString TempFolder() {
+    const QString temp = FirstSet({"TEMP", "TMPDIR", "XDG_RUNTIME_DIR"});
+    if (temp.isEmpty()) return QStringLiteral("/tmp");
+    // Read once at start-up, where the current folder is still the one
+    // the program was started in.
+    return temp.startsWith(QLatin1Char('/')) ? temp : QDir::currentPath() + QLatin1Char('/') + temp;
+}
+
+QString CommandInterpreterPath() {
+    const QString comspec = FirstSet({"COMSPEC"});
+    if (!comspec.isEmpty()) return comspec;
+    const QString dir = seam().ExecutableDir();
+    return dir.isEmpty() ? QStringLiteral("skribbon-cmd") : dir + QStringLiteral("/skribbon-cmd");
 }

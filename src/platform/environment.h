@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The process environment with the program's own rules for its two
-// variables.
+// The two folders the program takes from its environment. Reads go
+// through the seam.
 #pragma once
 #include <QString>
 
-// "TEMP": TEMP, else TMPDIR, else XDG_RUNTIME_DIR, else /tmp.
-// "COMSPEC": COMSPEC when set, else skribbon-cmd beside the executable.
-// Any other name: its value or "". Reads go through the seam.
-QString Environ(const QString& name);
+// Where the work folder goes: TEMP, else TMPDIR, else XDG_RUNTIME_DIR,
+// else /tmp; a relative one is made whole against the current folder.
+QString TempFolder();
+
+// The command interpreter that runs the listing: COMSPEC when set, else
+// skribbon-cmd beside the executable.
+QString CommandInterpreterPath();

@@ -46,10 +46,10 @@ QString RunDialog(bool save, const QString& title, const QString& folder,
         // A path the system cannot take is never dropped as if cancelled:
         // the user is told, and the dialog opens again for another choice.
         if (QFile::encodeName(path).size() < kPathMax) return path;
-        MsgBox(QStringLiteral("The path:") + CRLF + QLatin1Char('"') + path + QLatin1Char('"') +
-                   CRLF + QStringLiteral("is longer than this system allows (at most ") +
-                   QString::number(kPathMax - 1) + QStringLiteral(" bytes)."),
-               QMessageBox::Warning, QMessageBox::Ok, QStringLiteral("Skribbon"));
+        ShowMessage(QStringLiteral("The path:") + "\n" + QLatin1Char('"') + path + QLatin1Char('"') +
+                        "\n" + QStringLiteral("is longer than this system allows (at most ") +
+                        QString::number(kPathMax - 1) + QStringLiteral(" bytes)."),
+                    QMessageBox::Warning, QMessageBox::Ok, QStringLiteral("Skribbon"));
     }
 }
 

@@ -1,85 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/files.h"
 
-#include "platform/wildcard.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <algorithm>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-
-bool HasWildcards(const QString& name) {
-    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
-}
-
-bool IsHidden(const QString& name) { return name.startsWith(QLatin1Char('.')); }
-
-// Whether an entry (symlinks followed) is one the look-up form accepts.
-bool Accepts(const QString& folder, const QString& name, Lookup lookup) {
-    if (name == QLatin1String(".") || name == QLatin1String("..")) return false;
-    struct stat st {};
-    const QByteArray full = QFile::encodeName(folder + QLatin1Char('/') + name);
-    if (::stat(full.constData(), &st) != 0) return false;
-    if (lookup == Lookup::Folders) return S_ISDIR(st.st_mode);
-    if (!S_ISREG(st.st_mode)) return false;
-    return lookup == Lookup::WithHidden || !IsHidden(name);
-}
-
-// The folder of a path; "." when it names none.
-QString FolderOf(const QString& path) {
-    const QString parent = ParentOf(path);
-    return parent.isEmpty() ? QStringLiteral(".") : parent;
-}
-
-QStringList SortedEntries(const QString& folder) {
-    QStringList names = QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-    std::sort(names.begin(), names.end());  // plain code-unit order: stable across locales
-    return names;
-}
-
-}  // namespace
-
-QString Dir(const QString& path, Lookup lookup) {
-    if (path.isEmpty()) return QString();
-    const QString folder = FolderOf(path);
-    QString pattern = NameOf(path);
-    if (pattern.isEmpty()) pattern = QStringLiteral("*");  // "folder/" lists the folder
-
-    if (!HasWildcards(pattern)) return Accepts(folder, pattern, lookup) ? pattern : QString();
-
-    for (const QString& name : SortedEntries(folder))
-        if (NameMatches(name, pattern) && Accepts(folder, name, lookup)) return name;
-    return QString();
-}
-
-bool Kill(const QString& path) {
-    if (path.isEmpty()) return false;
-    const QString folder = FolderOf(path);
-    const QString pattern = NameOf(path);
-    if (pattern.isEmpty()) return false;
-
-    const QStringList names = HasWildcards(pattern) ? SortedEntries(folder) : QStringList{pattern};
-    bool ok = true;
-    for (const QString& name : names) {
-        if (!NameMatches(name, pattern)) continue;
-        const QByteArray full = QFile::encodeName(folder + QLatin1Char('/') + name);
-        struct stat st {};
-        if (::lstat(full.constData(), &st) != 0) continue;
-        // A link is removed itself and never followed; folders stay.
-        if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) continue;
-        if (::unlink(full.constData()) != 0) ok = false;
-    }
-    return ok;
-}
-
-bool FileCopy(const QString& source, const QString& target) {
+bool CopyFileWhole(const QString& source, const QString& target) {
     QFileInfo src(source);
     if (!src.isFile() || QFileInfo(target).isDir()) return false;
     QFile in(source);
@@ -103,27 +30,22 @@ bool FileCopy(const QString& source, const QString& target) {
     return true;
 }
 
-bool ShellCopyFile(const QString& source, const QString& target) {
-    const QString parent = ParentOf(target);
-    if (!parent.isEmpty() && !QDir().mkpath(parent)) return false;
-    return FileCopy(source, target);
+bool CopyFileMakingFolders(const QString& source, const QString& target) {
+    if (!QDir().mkpath(QFileInfo(target).path())) return false;
+    return CopyFileWhole(source, target);
 }
 
-bool RmDir(const QString& path) {
-    return !path.isEmpty() && ::rmdir(QFile::encodeName(path).constData()) == 0;
-}
-
-bool ChDir(const QString& path) { return !path.isEmpty() && QDir::setCurrent(path); }
-
-QString CurDir() { return QDir::currentPath(); }
-
-QString ParentOf(const QString& path) {
-    const int slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0) return QString();
-    if (slash == 0) return QStringLiteral("/");
-    return path.left(slash);
-}
-
-QString NameOf(const QString& path) {
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+bool RemoveFiles(const QString& folder, const QStringList& patterns) {
+    const QDir dir(folder);
+    // Every kind of entry is listed, links to folders and broken links
+    // too: which ones go is decided on the entry itself, not its target.
+    const QFileInfoList entries =
+        dir.entryInfoList(patterns, QDir::AllEntries | QDir::Hidden | QDir::System |
+                                        QDir::NoDotAndDotDot | QDir::CaseSensitive);
+    bool ok = true;
+    for (const QFileInfo& entry : entries) {
+        if (!entry.isSymLink() && !entry.isFile()) continue;
+        if (!QFile::remove(entry.filePath())) ok = false;
+    }
+    return ok;
 }

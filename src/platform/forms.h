@@ -41,7 +41,6 @@
 // runs (commands.h);
 // a closed form is no longer listed in ChildForms(). Outer sizes are those of the subwindow frame.
 #pragma once
-#include "platform/files.h"
 
 #include <QMainWindow>
 #include <QMdiSubWindow>

@@ -3,7 +3,7 @@
 
 #include "platform/seam.h"
 
-QMessageBox::StandardButton MsgBox(const QString& prompt, QMessageBox::Icon icon,
-                                   QMessageBox::StandardButtons buttons, const QString& title) {
+QMessageBox::StandardButton ShowMessage(const QString& prompt, QMessageBox::Icon icon,
+                                        QMessageBox::StandardButtons buttons, const QString& title) {
     return seam().MessageBox(prompt, icon, buttons, title);
 }

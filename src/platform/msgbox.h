@@ -4,11 +4,9 @@
 #include <QMessageBox>
 #include <QString>
 
-inline constexpr const char* CRLF = "\r\n";
-inline constexpr const char* LF = "\n";
-
-// Shows prompt with the title, the icon and the buttons (Ok, Yes | No or
-// Yes | No | Cancel); returns the button pressed. Yes is the default of a
-// box that asks; Esc answers No, or Cancel where the box has it.
-QMessageBox::StandardButton MsgBox(const QString& prompt, QMessageBox::Icon icon,
-                                   QMessageBox::StandardButtons buttons, const QString& title);
+// Shows prompt (lines joined with "\n") with the title, the icon and the
+// buttons (Ok, Yes | No or Yes | No | Cancel); returns the button pressed.
+// Yes is the default of a box that asks; Esc answers No, or Cancel where
+// the box has it.
+QMessageBox::StandardButton ShowMessage(const QString& prompt, QMessageBox::Icon icon,
+                                        QMessageBox::StandardButtons buttons, const QString& title);

@@ -5,6 +5,7 @@
 #include "core/spawn.h"
 #include "platform/seam.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 
@@ -49,19 +50,20 @@ QString QuotePath(const QString& path) {
     return QString::fromStdString(sk::cmdline::QuoteAlways(path.toStdString()));
 }
 
-int RunProcess(const QString& commandLine, WindowStyle style) {
-    return seam().RunProcess(commandLine, style);
+int RunProcess(const QString& commandLine, WindowStyle style, const QString& folder) {
+    return seam().RunProcess(commandLine, style, folder);
 }
 
 bool StartInTerminal(const QString& commandLine) { return seam().StartInTerminal(commandLine); }
 
 // A program waited for shows whatever windows it has of its own; a console
 // program has none here, hidden or not.
-int RunProcessReal(const QString& commandLine, WindowStyle /*style*/) {
+int RunProcessReal(const QString& commandLine, WindowStyle /*style*/, const QString& folder) {
     sk::cmdline::Resolved resolved;
     if (const int error = Resolve(commandLine, &resolved)) return error;
     int error = 0;
-    const pid_t pid = sk::spawn::Start(resolved.program, resolved.argv, nullptr, &error);
+    const pid_t pid = sk::spawn::Start(resolved.program, resolved.argv, nullptr, &error,
+                                       QFile::encodeName(folder).toStdString());
     if (pid <= 0) return ErrorFromErrno(error);
     sk::spawn::Wait(pid);
     return 0;
@@ -79,11 +81,12 @@ bool StartInTerminalReal(const QString& commandLine) {
                                    QStringList{QStringLiteral("-e"), program} + arguments);
 }
 
-qint64 StartProcessReal(const QString& commandLine, int* error) {
+qint64 StartProcessReal(const QString& commandLine, const QString& folder, int* error) {
     sk::cmdline::Resolved resolved;
     if ((*error = Resolve(commandLine, &resolved)) != 0) return -1;
     int startError = 0;
-    const pid_t pid = sk::spawn::Start(resolved.program, resolved.argv, nullptr, &startError);
+    const pid_t pid = sk::spawn::Start(resolved.program, resolved.argv, nullptr, &startError,
+                                       QFile::encodeName(folder).toStdString());
     if (pid <= 0) {
         *error = ErrorFromErrno(startError);
         return -1;
@@ -108,7 +111,7 @@ ParallelRuns::~ParallelRuns() {
 
 int ParallelRuns::Start(const QString& commandLine, int tag) {
     int error = 0;
-    const qint64 pid = seam().StartProcess(commandLine, &error);
+    const qint64 pid = seam().StartProcess(commandLine, folder_, &error);
     if (pid < 0) return error != 0 ? error : ErrCannotStart;
     if (pid == 0) {
         ended_.push_back(tag);

@@ -25,9 +25,10 @@ constexpr int ErrCannotStart = 7;       // the system refused to start it (out o
 // every path in a command line, whatever characters it holds.
 QString QuotePath(const QString& path);
 
-// Runs commandLine through the seam and returns once it has ended: 0, or
-// the error number of a start that failed.
-int RunProcess(const QString& commandLine, WindowStyle style);
+// Runs commandLine through the seam in folder ("": the program's current
+// one) and returns once it has ended: 0, or the error number of a start
+// that failed.
+int RunProcess(const QString& commandLine, WindowStyle style, const QString& folder = QString());
 
 // Starts the console program of commandLine through the seam in a
 // terminal window (x-terminal-emulator -e) when the desktop has one, else
@@ -35,9 +36,9 @@ int RunProcess(const QString& commandLine, WindowStyle style);
 bool StartInTerminal(const QString& commandLine);
 
 // What the real seam does for the three.
-int RunProcessReal(const QString& commandLine, WindowStyle style);
+int RunProcessReal(const QString& commandLine, WindowStyle style, const QString& folder);
 bool StartInTerminalReal(const QString& commandLine);
-qint64 StartProcessReal(const QString& commandLine, int* error);
+qint64 StartProcessReal(const QString& commandLine, const QString& folder, int* error);
 
 // How many runs of a long job go side by side: SKRIBBON_JOBS when it is a
 // whole number from 1 on (at most kMaxJobsAsked), else the CPUs this process
@@ -46,13 +47,13 @@ constexpr int kMaxJobs = 16;
 constexpr int kMaxJobsAsked = 64;
 int ParallelJobs();
 
-// Hidden runs started through the seam that go on side by side on the one
-// thread, each waited for by its own process id. Each run carries a tag
-// (the caller's number for it). Whatever still runs is waited for when the
-// object goes.
+// Hidden runs started through the seam in one folder that go on side by
+// side on the one thread, each waited for by its own process id. Each run
+// carries a tag (the caller's number for it). Whatever still runs is
+// waited for when the object goes.
 class ParallelRuns {
 public:
-    ParallelRuns() = default;
+    explicit ParallelRuns(const QString& folder) : folder_(folder) {}
     ~ParallelRuns();
     ParallelRuns(const ParallelRuns&) = delete;
     ParallelRuns& operator=(const ParallelRuns&) = delete;
@@ -67,6 +68,7 @@ public:
     bool WaitForOne(int timeoutMs, int* tag, int* exitCode);
 
 private:
+    QString folder_;
     std::vector<sk::spawn::Child> children_;
     std::vector<int> tags_;
     std::deque<int> ended_;  // runs the seam reported ended at once

@@ -68,14 +68,14 @@ QString Seam::ShowSaveDialog(const QString& title, const QString& folder,
     return QtSaveDialog(title, folder, filters, proposedName);
 }
 
-int Seam::RunProcess(const QString& commandLine, WindowStyle style) {
-    return RunProcessReal(commandLine, style);
+int Seam::RunProcess(const QString& commandLine, WindowStyle style, const QString& folder) {
+    return RunProcessReal(commandLine, style, folder);
 }
 
 bool Seam::StartInTerminal(const QString& commandLine) { return StartInTerminalReal(commandLine); }
 
-qint64 Seam::StartProcess(const QString& commandLine, int* error) {
-    return StartProcessReal(commandLine, error);
+qint64 Seam::StartProcess(const QString& commandLine, const QString& folder, int* error) {
+    return StartProcessReal(commandLine, folder, error);
 }
 
 QString Seam::ChooseFolder(QWidget* owner, const QString& title, const QString& start) {
@@ -94,23 +94,12 @@ bool Seam::OpenWithDesktop(QWidget* /*owner*/, const QString& verb, const QStrin
     return StartDesktopOpener(verb, target);
 }
 
-QString Seam::GetSetting(const QString& appName, const QString& section, const QString& key,
-                         const QString& defaultValue) {
-    QSettings store(QSettings::NativeFormat, QSettings::UserScope, appName, appName);
-    store.beginGroup(section);
-    return store.value(key, defaultValue).toString();
-}
-
-void Seam::SaveSetting(const QString& appName, const QString& section, const QString& key,
-                       const QString& value) {
-    QSettings store(QSettings::NativeFormat, QSettings::UserScope, appName, appName);
-    store.beginGroup(section);
+void Seam::WriteSetting(QSettings& store, const QString& key, const QString& value) {
     // Rewriting the file (and waiting for the disk) for an unchanged value
     // only costs time.
     const QVariant stored = store.value(key);
     if (stored.isValid() && stored.typeId() == QMetaType::QString && stored.toString() == value) return;
     store.setValue(key, value);
-    store.endGroup();
     store.sync();
 }
 

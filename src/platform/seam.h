@@ -13,6 +13,7 @@
 
 enum class WindowStyle;
 class QPrinter;
+class QSettings;
 class QWidget;
 
 class Seam {
@@ -30,14 +31,15 @@ public:
     virtual QString ShowSaveDialog(const QString& title, const QString& folder,
                                    const QStringList& filters, const QString& proposedName);
 
-    // Process start (process.h): a run waited for, 0 or the error number;
-    // a console program in a terminal, not waited for.
-    virtual int RunProcess(const QString& commandLine, WindowStyle style);
+    // Process start (process.h): a run waited for in folder ("": the
+    // current one), 0 or the error number; a console program in a
+    // terminal, not waited for.
+    virtual int RunProcess(const QString& commandLine, WindowStyle style, const QString& folder);
     virtual bool StartInTerminal(const QString& commandLine);
-    // A run that others run beside (process.h): started, not waited for;
-    // its process id, 0 for one that has already ended with code 0, or -1
-    // with the error number in *error.
-    virtual qint64 StartProcess(const QString& commandLine, int* error);
+    // A run that others run beside (process.h), in folder: started, not
+    // waited for; its process id, 0 for one that has already ended with
+    // code 0, or -1 with the error number in *error.
+    virtual qint64 StartProcess(const QString& commandLine, const QString& folder, int* error);
 
     // A folder dialog starting in start; "" when cancelled.
     virtual QString ChooseFolder(QWidget* owner, const QString& title, const QString& start);
@@ -48,11 +50,8 @@ public:
     // The desktop's handling of a file or an address (shell.h).
     virtual bool OpenWithDesktop(QWidget* owner, const QString& verb, const QString& target);
 
-    // Settings store (settings.h).
-    virtual QString GetSetting(const QString& appName, const QString& section,
-                               const QString& key, const QString& defaultValue);
-    virtual void SaveSetting(const QString& appName, const QString& section,
-                             const QString& key, const QString& value);
+    // A write to the settings store (settings.h), in the store's section.
+    virtual void WriteSetting(QSettings& store, const QString& key, const QString& value);
 
     // Raw environment variable ("" when unset).
     virtual QString GetEnv(const QString& name);

@@ -40,10 +40,9 @@ void NoProgramFor(const QString& target, Target kind) {
                              "your desktop.")
             : QStringLiteral("Please install a mail program, or choose one in the settings of "
                              "your desktop.");
-    MsgBox(QStringLiteral("No program could open the ") + what + QLatin1String(CRLF) +
-               QStringLiteral("\"") + target + QStringLiteral("\".") + QLatin1String(CRLF) +
-               QLatin1String(LF) + advice,
-           QMessageBox::Warning, QMessageBox::Ok, QStringLiteral("Skribbon"));
+    ShowMessage(QStringLiteral("No program could open the ") + what + "\n" +
+                    QStringLiteral("\"") + target + QStringLiteral("\".") + "\n\n" + advice,
+                QMessageBox::Warning, QMessageBox::Ok, QStringLiteral("Skribbon"));
 }
 
 // xdg-open, not waited for. It ends at once with an error when it finds

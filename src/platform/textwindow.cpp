@@ -62,9 +62,9 @@ bool ShowTextWindow(const QString& path) {
     if (fresh) window = new TextWindow(path);
     if (!window->Reload()) {
         if (fresh) delete window;
-        MsgBox(QStringLiteral("Skribbon could not read the file") + CRLF + QStringLiteral("\"") +
-                   path + QStringLiteral("\"."),
-               QMessageBox::Warning, QMessageBox::Ok, QStringLiteral("Skribbon"));
+        ShowMessage(QStringLiteral("Skribbon could not read the file") + "\n" + QStringLiteral("\"") +
+                        path + QStringLiteral("\"."),
+                    QMessageBox::Warning, QMessageBox::Ok, QStringLiteral("Skribbon"));
         return false;
     }
     window->show();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Skribbon's own text window, where the original opens Notepad: a plain,
+// Skribbon's own text window for the converter's report and the guide: a plain,
 // read-only, resizable window with a file's text in a fixed-width font,
 // scroll bars and no word wrap, captioned "NAME - Skribbon". It is not
 // modal, each opened file has a window of its own, and Esc or the close box

@@ -1,19 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Pixels and twips: 1440 twips per inch at the screen's logical DPI
-// (15 twips per pixel at 96 DPI; 96 DPI when there is no screen).
+// The conversions now live with the designed sizes; these helpers stay
+// only until their last users measure in pixels.
 #pragma once
-
-int TwipsPerPixelX();
-int TwipsPerPixelY();
-int PixelsToTwipsX(int pixels);
-int PixelsToTwipsY(int pixels);
-int TwipsToPixelsX(int twips);
-int TwipsToPixelsY(int twips);
+#include "platform/designed_sizes.h"
 
 #include <QRect>
 
+inline int TwipsPerPixelX() { return PixelsToTwipsX(1); }
+inline int TwipsPerPixelY() { return PixelsToTwipsY(1); }
+
 // A rectangle given in twips, in pixels.
 inline QRect TwipsRect(int left, int top, int width, int height) {
-    return QRect(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width),
-                 TwipsToPixelsY(height));
+    return DesignedRect{left, top, width, height}.pixels();
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recent/recent_list.h"
 
-#include "app/globals.h"
 #include "platform/settings.h"
 
 #include <QFile>
@@ -10,12 +9,8 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("Settings");
-
 // The longest path the system takes (PATH_MAX on Linux).
 constexpr qsizetype kMaxPathBytes = 4096;
-
-QString App() { return QString::fromLatin1(AppTitle); }
 
 // "RecDiddleBase_01" for slot 0, and so on.
 QString SlotKey(int slot) { return QStringLiteral("RecDiddleBase_0") + QString::number(slot + 1); }
@@ -23,7 +18,7 @@ QString SlotKey(int slot) { return QStringLiteral("RecDiddleBase_0") + QString::
 // A stored path, or "" for one longer than any path can be: it names no
 // file, and a caption of megabytes would freeze the menu.
 QString StoredPath(const QString& key) {
-    const QString value = GetSetting(App(), kSection, key, QString());
+    const QString value = Settings().text(key);
     return QFile::encodeName(value).size() > kMaxPathBytes ? QString() : value;
 }
 
@@ -39,7 +34,8 @@ bool RecentList::Add(const QString& path) {
     if (paths_.contains(path)) return false;
     paths_.removeLast();
     paths_.prepend(path);
-    for (int slot = 0; slot < kSlots; ++slot) SaveSetting(App(), kSection, SlotKey(slot), paths_[slot]);
+    Settings settings;
+    for (int slot = 0; slot < kSlots; ++slot) settings.setText(SlotKey(slot), paths_[slot]);
     return true;
 }
 
@@ -54,5 +50,5 @@ QString RecentCaption(int slot, const QString& path) {
 QString StoredLastDatabase() { return StoredPath(QStringLiteral("LastDiddleBase")); }
 
 void StoreLastDatabase(const QString& path) {
-    SaveSetting(App(), kSection, QStringLiteral("LastDiddleBase"), path);
+    Settings().setText(QStringLiteral("LastDiddleBase"), path);
 }

@@ -2,8 +2,8 @@
 #include "about/about_dialog.h"
 #include "about/owner_dialog.h"
 #include "about/help.h"
-#include "app/globals.h"
-#include "platform/twips.h"
+#include "app/build_info.h"
+#include "platform/designed_sizes.h"
 #include "support/test_seam.h"
 
 #include <gtest/gtest.h>
@@ -21,16 +21,17 @@
 
 namespace {
 
-QPoint PixelsAt(QPoint twips) {
-    return QPoint(TwipsToPixelsX(twips.x()), TwipsToPixelsY(twips.y()));
+template <class T = QWidget>
+T* Control(const QWidget* box, const char* name) {
+    return box->findChild<T*>(QString::fromLatin1(name));
 }
 
 struct PlacementCase {
     const char* name;
-    QPoint ownerTwips;  // the owner's top-left corner
-    QSize screenTwips;
-    QPoint aboutTwips;  // where the About box goes
-    QPoint ownerBoxTwips;  // where OwnerDialog goes, opened from that About box
+    QPoint owner;  // the owner's top-left corner
+    QSize screen;
+    QPoint about;  // where the About box goes
+    QPoint ownerBox;  // where OwnerDialog goes, opened from that About box
 };
 
 // Cases show by name in test listings.
@@ -42,32 +43,71 @@ TEST_P(Placement, BelowAndRightOfTheOwnerWithinTheBottomRightEdges) {
     const PlacementCase& c = GetParam();
     TestSeam test;
     SeamGuard guard(&test);
-    test.screenTwips = c.screenTwips;
+    test.screenTwips = QSize(PixelsToTwipsX(c.screen.width()), PixelsToTwipsY(c.screen.height()));
     QWidget mainWindow;
-    mainWindow.move(PixelsAt(c.ownerTwips));
+    mainWindow.move(c.owner);
 
     AboutDialog about(&mainWindow);
     OwnerDialog owner(&about);
 
-    EXPECT_EQ(about.pos(), PixelsAt(c.aboutTwips));
-    EXPECT_EQ(owner.pos(), PixelsAt(c.ownerBoxTwips));
+    EXPECT_EQ(about.pos(), c.about);
+    EXPECT_EQ(owner.pos(), c.ownerBox);
 }
 
-// 15 twips make a pixel at the default resolution, so all values are
-// multiples of 15.
+// At the default resolution: the About box is 260 x 98 pixels, the owner
+// picture's window 113 x 78, each placed 4 right and 23 down of its owner.
 INSTANTIATE_TEST_SUITE_P(
     Cases, Placement,
     ::testing::Values(
-        PlacementCase{"Ordinary", {1500, 1500}, {14400, 10800}, {1560, 1845}, {1620, 2190}},
-        PlacementCase{"MaximizedOwner", {0, 0}, {14400, 10800}, {60, 345}, {120, 690}},
-        PlacementCase{"NearTheBottomRightCorner", {12000, 9900}, {14400, 10800},
-                      {14400 - 3900, 10800 - 1470}, {10560, 10800 - 1170}},
-        PlacementCase{"OnlyTheRightEdge", {13500, 300}, {14400, 10800}, {14400 - 3900, 645},
-                      {10560, 990}},
+        PlacementCase{"Ordinary", {100, 100}, {960, 720}, {104, 123}, {108, 146}},
+        PlacementCase{"MaximizedOwner", {0, 0}, {960, 720}, {4, 23}, {8, 46}},
+        PlacementCase{"NearTheBottomRightCorner", {800, 660}, {960, 720},
+                      {960 - 260, 720 - 98}, {704, 720 - 78}},
+        PlacementCase{"OnlyTheRightEdge", {900, 20}, {960, 720}, {960 - 260, 43}, {704, 66}},
         // No correction towards the top or the left edge.
-        PlacementCase{"ScreenSmallerThanTheBox", {0, 0}, {3000, 1200}, {3000 - 3900, 1200 - 1470},
-                      {-840, 1200 - 1170}}),
+        PlacementCase{"ScreenSmallerThanTheBox", {0, 0}, {200, 80}, {200 - 260, 80 - 98},
+                      {-56, 80 - 78}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The layouts put every control where it was drawn.
+TEST(AboutBoxLayout, TheControlsStandWhereTheyWereDrawn) {
+    using namespace Designed;
+    TestSeam test;
+    SeamGuard guard(&test);
+    QWidget mainWindow;
+    AboutDialog about(&mainWindow);
+    OwnerDialog owner(&about);
+    about.show();
+    owner.show();
+    struct Place {
+        const QWidget* box;
+        const char* name;
+        DesignedRect designed;
+    };
+    const Place places[] = {
+        {&about, "icon", kAboutIcon},       {&about, "nameLabel", kAboutName},
+        {&about, "linkLabel", kAboutLink},  {&about, "licenceLabel", kAboutLicence},
+        {&about, "mailLabel", kAboutMail},  {&about, "okButton", kAboutOk},
+        {&owner, "picture", kOwnerPicture},
+    };
+    for (const Place& p : places) {
+        QWidget* w = Control(p.box, p.name);
+        ASSERT_NE(w, nullptr) << p.name;
+        const QPoint corner = w->mapTo(p.box, QPoint(0, 0));
+        EXPECT_EQ(corner, p.designed.pixels().topLeft()) << p.name;
+        EXPECT_EQ(w->size(), p.designed.size()) << p.name;
+    }
+    EXPECT_EQ(about.size(), kAboutDialog.pixels());
+    EXPECT_EQ(about.minimumSize(), about.maximumSize());
+    EXPECT_EQ(owner.size(), kOwnerDialog.pixels());
+    EXPECT_EQ(owner.minimumSize(), owner.maximumSize());
+    EXPECT_EQ(Control<QPushButton>(&about, "okButton")->text(), QStringLiteral("&OK"));
+    EXPECT_TRUE(Control<QPushButton>(&about, "okButton")->isDefault());
+    EXPECT_EQ(Control<QLabel>(&about, "nameLabel")->alignment() & Qt::AlignHorizontal_Mask,
+              Qt::AlignRight);
+    EXPECT_EQ(Control<QLabel>(&about, "mailLabel")->alignment() & Qt::AlignHorizontal_Mask,
+              Qt::AlignLeft);
+}
 
 class AboutBoxTest : public ::testing::Test {
 protected:
@@ -75,7 +115,9 @@ protected:
         box.show();
         box.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
-        ASSERT_EQ(box.focusWidget(), box.OK);
+        ok = Control<QPushButton>(&box, "okButton");
+        ASSERT_NE(ok, nullptr);
+        ASSERT_EQ(box.focusWidget(), ok);
     }
 
     // Presses key on OK; tells whether the owner picture came up, and
@@ -87,12 +129,14 @@ protected:
             if (!owner) return;
             opened = true;
             ownerTitle = owner->windowTitle();
-            ownerPicture = owner->Image1->pixmap().size();
-            QTest::mouseClick(owner->Image1, Qt::LeftButton);
+            auto* picture = Control<QLabel>(owner, "picture");
+            if (!picture) return;
+            ownerPicture = picture->pixmap().size();
+            QTest::mouseClick(picture, Qt::LeftButton);
             ownerStayedOpen = owner->isVisible();
             if (ownerStayedOpen) owner->reject();
         });
-        QTest::keyClick(box.OK, key, modifiers);
+        QTest::keyClick(ok, key, modifiers);
         QCoreApplication::processEvents();  // lets the check run when nothing opened
         return opened;
     }
@@ -101,6 +145,7 @@ protected:
     SeamGuard guard{&test};
     QWidget mainWindow;
     AboutDialog box{&mainWindow};
+    QPushButton* ok = nullptr;
     QString ownerTitle;
     QSize ownerPicture;
     bool ownerStayedOpen = false;
@@ -127,16 +172,16 @@ TEST_F(AboutBoxTest, OnlyTheCapitalTriggerLetterOpensTheOwnerPicture) {
 TEST_F(AboutBoxTest, EnterAndEscBothClose) {
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
         box.show();
-        box.OK->setFocus();
+        ok->setFocus();
         ASSERT_TRUE(box.isVisible());
-        QTest::keyClick(box.OK, key);
+        QTest::keyClick(ok, key);
         EXPECT_FALSE(box.isVisible()) << "key " << key;
     }
 }
 
 TEST_F(AboutBoxTest, TheLinksOpenTheWebPageAndANewMail) {
-    QTest::mouseClick(box.LabelLink, Qt::LeftButton);
-    QTest::mouseClick(box.LabelMail, Qt::LeftButton);
+    QTest::mouseClick(Control<QLabel>(&box, "linkLabel"), Qt::LeftButton);
+    QTest::mouseClick(Control<QLabel>(&box, "mailLabel"), Qt::LeftButton);
 
     ASSERT_EQ(test.shellCalls.size(), 2u);
     EXPECT_EQ(test.shellCalls[0].verb, QStringLiteral("Open"));
@@ -145,10 +190,10 @@ TEST_F(AboutBoxTest, TheLinksOpenTheWebPageAndANewMail) {
     EXPECT_EQ(test.shellCalls[1].file, QStringLiteral("mailto:") + ContactName() +
                                            QStringLiteral(" <") + ContactEmail() +
                                            QStringLiteral(">"));
-    EXPECT_EQ(box.LabelMail->text(),
+    EXPECT_EQ(Control<QLabel>(&box, "mailLabel")->text(),
               ContactName() + QStringLiteral(" <") + ContactEmail() + QStringLiteral(">"));
-    EXPECT_EQ(box.LabelLink->text(), WebPage());
-    EXPECT_EQ(box.LabelName->text(), QStringLiteral("Skribbon for Linux v2.05"));
+    EXPECT_EQ(Control<QLabel>(&box, "linkLabel")->text(), WebPage());
+    EXPECT_EQ(Control<QLabel>(&box, "nameLabel")->text(), QStringLiteral("Skribbon for Linux v2.05"));
     EXPECT_TRUE(test.messages.empty());
     EXPECT_TRUE(box.isVisible());
 }
@@ -156,17 +201,19 @@ TEST_F(AboutBoxTest, TheLinksOpenTheWebPageAndANewMail) {
 // The licence is stated in full words, readable: inside the box, clear of
 // the other controls, and its lines fit the label.
 TEST_F(AboutBoxTest, StatesTheLicenceWithoutCoveringTheOtherControls) {
-    QLabel* licence = box.LabelLicence;
+    auto* licence = Control<QLabel>(&box, "licenceLabel");
     ASSERT_NE(licence, nullptr);
     EXPECT_EQ(licence->text(), QStringLiteral("Skribbon is free software under the GNU General "
                                               "Public License, version 3 or later."));
     EXPECT_EQ(licence->textFormat(), Qt::PlainText);
     EXPECT_TRUE(licence->isVisible());
-    EXPECT_TRUE(box.rect().contains(licence->geometry()));
-    for (QWidget* other : std::initializer_list<QWidget*>{box.Image1, box.LabelName, box.LabelLink,
-                                                          box.LabelMail, box.OK}) {
-        EXPECT_FALSE(licence->geometry().intersects(other->geometry()))
-            << other->objectName().toStdString();
+    EXPECT_TRUE(box.rect().contains(QRect(licence->mapTo(&box, QPoint(0, 0)), licence->size())));
+    for (const char* name : {"icon", "nameLabel", "linkLabel", "mailLabel", "okButton"}) {
+        QWidget* other = Control(&box, name);
+        ASSERT_NE(other, nullptr) << name;
+        EXPECT_FALSE(QRect(licence->mapTo(&box, QPoint(0, 0)), licence->size())
+                         .intersects(QRect(other->mapTo(&box, QPoint(0, 0)), other->size())))
+            << name;
     }
     const QRect needed = QFontMetrics(licence->font())
                              .boundingRect(QRect(0, 0, licence->width(), 10000), Qt::TextWordWrap,
@@ -192,18 +239,18 @@ TEST(AboutBoxLinks, WithoutAnOpenerAMessageNamesTheAddress) {
     AboutDialog box(&mainWindow);
     box.show();
 
-    QTest::mouseClick(box.LabelLink, Qt::LeftButton);
-    QTest::mouseClick(box.LabelMail, Qt::LeftButton);
+    QTest::mouseClick(Control<QLabel>(&box, "linkLabel"), Qt::LeftButton);
+    QTest::mouseClick(Control<QLabel>(&box, "mailLabel"), Qt::LeftButton);
     qputenv("PATH", oldPath);
 
     const QString mail =
         QStringLiteral("mailto:") + ContactName() + QStringLiteral(" <") + ContactEmail() + ">";
     ASSERT_EQ(test.messages.size(), 2u);
-    EXPECT_EQ(test.messages[0].prompt, "No program could open the address\r\n\"" + WebPage() +
-                                           "\".\r\n\nPlease install a web browser, or choose "
+    EXPECT_EQ(test.messages[0].prompt, "No program could open the address\n\"" + WebPage() +
+                                           "\".\n\nPlease install a web browser, or choose "
                                            "one in the settings of your desktop.");
-    EXPECT_EQ(test.messages[1].prompt, "No program could open the address\r\n\"" + mail +
-                                           "\".\r\n\nPlease install a mail program, or choose "
+    EXPECT_EQ(test.messages[1].prompt, "No program could open the address\n\"" + mail +
+                                           "\".\n\nPlease install a mail program, or choose "
                                            "one in the settings of your desktop.");
     for (const TestSeam::Message& m : test.messages) {
         EXPECT_EQ(m.icon, QMessageBox::Warning);
@@ -227,7 +274,7 @@ TEST(ShowAboutBox, IsModalOverTheMainWindowAndReturnsWhenClosed) {
         caption = box->windowTitle();
         owner = box->parentWidget();
         modal = box->isModal();
-        box->OK->click();
+        Control<QPushButton>(box, "okButton")->click();
     });
 
     ShowAboutBox(&mainWindow);

@@ -104,7 +104,7 @@ TEST_F(DocumentationTest, AGuideThatCannotBeReadIsNamed) {
     EXPECT_EQ(test.messages[0].title, QStringLiteral("Skribbon"));
     EXPECT_EQ(test.messages[0].icon, QMessageBox::Warning);
     EXPECT_EQ(test.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    EXPECT_EQ(test.messages[0].prompt, QStringLiteral("Skribbon could not read the file\r\n\"") +
+    EXPECT_EQ(test.messages[0].prompt, QStringLiteral("Skribbon could not read the file\n\"") +
                                            exeDir + QStringLiteral("/skribbon.txt\"."));
 }
 

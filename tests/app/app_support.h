@@ -2,7 +2,8 @@
 // Shared by the start-up tests: a clean settings store, files in
 // temporary folders, and the windows that are open.
 #pragma once
-#include "app/globals.h"
+#include "app/session.h"
+#include "mainwindow/main_window.h"
 #include "platform/settings.h"
 #include "support/program_env.h"
 
@@ -18,20 +19,15 @@
 namespace apptest {
 
 inline QString Setting(const QString& key) {
-    return GetSetting(QStringLiteral("Skribbon"), QStringLiteral("Settings"), key, QString());
+    return Settings().text(key);
 }
 
 inline void Store(const QString& key, const QString& value) {
-    SaveSetting(QStringLiteral("Skribbon"), QStringLiteral("Settings"), key, value);
+    Settings().setText(key, value);
 }
 
 inline void ClearSettings() { ClearStoredSettings(); }
 
-inline void ClearGlobals() {
-    CommandInterpreter.clear();
-    WorkDir.clear();
-    BugBmpExe.clear();
-}
 
 inline bool WriteFile(const QString& path, const QByteArray& bytes = "x") {
     QFile f(path);
@@ -56,6 +52,12 @@ T* VisibleWindow() {
     for (QWidget* w : VisibleWindows())
         if (auto* t = qobject_cast<T*>(w)) return t;
     return nullptr;
+}
+
+// The session of the main window on screen; an empty one while none is.
+inline Session ShownSession() {
+    const MainWindow* shown = VisibleWindow<MainWindow>();
+    return shown ? shown->session() : Session();
 }
 
 inline void CloseAllWindows() {

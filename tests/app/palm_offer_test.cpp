@@ -100,9 +100,9 @@ TEST_F(PalmOfferTest, NoLeavesTheFileAndAsksNothingMore) {
     EXPECT_EQ(ReadFile(RegFile()), PalmButtonRegFile(Key()));
     ASSERT_EQ(test.messages.size(), 1u);
     EXPECT_EQ(test.messages[0].prompt,
-              QStringLiteral("Do you want to add a button for Skribbon in \"Palm Desktop\"?\r\n\n"
+              QStringLiteral("Do you want to add a button for Skribbon in \"Palm Desktop\"?\n\n"
                              "If you choose \"No\" now, you can add this button later by merging "
-                             "the file\r\n\"") +
+                             "the file\n\"") +
                   RegFile() + QStringLiteral("\" with the Registry."));
     EXPECT_EQ(test.messages[0].icon, QMessageBox::Question);
     EXPECT_EQ(test.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/setup_dialog.h"
+#include "app/startup.h"
 #include "mainwindow/main_window.h"
 #include "platform/environment.h"
-#include "platform/twips.h"
+#include "platform/designed_sizes.h"
 #include "support/test_seam.h"
 #include "app/app_support.h"
 
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -27,17 +30,21 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         ClearSettings();
-        ClearGlobals();
         // As the start-up leaves them for the main window.
-        WorkDir = Environ(QStringLiteral("TEMP")) + QStringLiteral("/~skribbon");
-        CommandInterpreter = Environ(QStringLiteral("COMSPEC"));
+        Session start;
+        start.setWorkDir(TempFolder() + QStringLiteral("/~skribbon"));
+        start.setCommandInterpreter(CommandInterpreterPath());
         converter = dir.path() + QStringLiteral("/Tools/BugBMP.exe");
         ASSERT_TRUE(QDir().mkpath(dir.path() + QStringLiteral("/Tools")));
         ASSERT_TRUE(WriteFile(converter));
         test.screenTwips = QSize(14400, 10800);
-        dialog = ShowSetupDialog();
+        dialog = AskForConverter(start);
         dialog->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        path = dialog->findChild<QLineEdit*>(QStringLiteral("pathEdit"));
+        browse = dialog->findChild<QPushButton*>(QStringLiteral("browseButton"));
+        ok = dialog->findChild<QPushButton*>(QStringLiteral("okButton"));
+        ASSERT_TRUE(path && browse && ok);
     }
     void TearDown() override { CloseAllWindows(); }
 
@@ -49,12 +56,15 @@ protected:
     TestSeam test;
     SeamGuard guard{&test};
     QPointer<SetupDialog> dialog;
+    QLineEdit* path = nullptr;
+    QPushButton* browse = nullptr;
+    QPushButton* ok = nullptr;
 };
 
 // The window manager minimises it anyway (the state change it reports):
 // the program's only window comes back at once, with what was typed.
 TEST_F(SetupDialogTest, MinimisedItComesBack) {
-    QTest::keyClicks(dialog->TxtBugBmp, QStringLiteral("/some/where"));
+    QTest::keyClicks(path, QStringLiteral("/some/where"));
     for (int round = 0; round < 2; ++round) {
         dialog->setWindowState(dialog->windowState() | Qt::WindowMinimized);
         ASSERT_TRUE(dialog->isMinimized());
@@ -62,23 +72,68 @@ TEST_F(SetupDialogTest, MinimisedItComesBack) {
             << "round " << round;
         EXPECT_TRUE(StillAsking());
     }
-    EXPECT_EQ(dialog->TxtBugBmp->text(), QStringLiteral("/some/where"));
+    EXPECT_EQ(path->text(), QStringLiteral("/some/where"));
 }
 
 TEST_F(SetupDialogTest, OpensCentredWithAnEmptyFocusedTextBox) {
-    // (14400 - 4005) / 2 and (10800 - 1365) / 2 twips.
-    EXPECT_NEAR(dialog->pos().x(), TwipsToPixelsX(5198), 1);
-    EXPECT_NEAR(dialog->pos().y(), TwipsToPixelsY(4718), 1);
-    EXPECT_EQ(dialog->size(), QSize(TwipsToPixelsX(4005), TwipsToPixelsY(1365)));
+    // A screen of 960 x 720 pixels, the dialog's 267 x 91 in its middle.
+    const QSize size = Designed::kSetupDialog.pixels();
+    EXPECT_NEAR(dialog->pos().x(), (TwipsToPixelsX(14400) - size.width()) / 2.0, 1);
+    EXPECT_NEAR(dialog->pos().y(), (TwipsToPixelsY(10800) - size.height()) / 2.0, 1);
+    EXPECT_EQ(dialog->size(), size);
     EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
     EXPECT_FALSE(dialog->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Skribbon"));
-    EXPECT_TRUE(dialog->TxtBugBmp->text().isEmpty());
-    EXPECT_EQ(dialog->focusWidget(), dialog->TxtBugBmp);
+    EXPECT_TRUE(path->text().isEmpty());
+    EXPECT_EQ(dialog->focusWidget(), path);
+}
+
+// The layouts put every control where it was drawn, with its texts, and
+// Tab goes through them in the drawn order.
+TEST_F(SetupDialogTest, TheControlsStandWhereTheyWereDrawn) {
+    using namespace Designed;
+    const QPoint frameCorner = kSetupFrame.pixels().topLeft();
+    struct Place {
+        const char* name;
+        QRect designed;  // in the dialog
+    };
+    const Place places[] = {
+        {"frame", kSetupFrame.pixels()},
+        {"pathEdit", kSetupPath.pixels().translated(frameCorner)},
+        {"browseButton", kSetupBrowse.pixels().translated(frameCorner)},
+        {"okButton", kSetupOk.pixels()},
+    };
+    for (const Place& p : places) {
+        auto* w = dialog->findChild<QWidget*>(QString::fromLatin1(p.name));
+        ASSERT_NE(w, nullptr) << p.name;
+        EXPECT_EQ(QRect(w->mapTo(dialog, QPoint(0, 0)), w->size()), p.designed) << p.name;
+    }
+    // The label may give up the pixel by which it was drawn into the
+    // path's row.
+    auto* label = dialog->findChild<QLabel*>(QStringLiteral("pathLabel"));
+    ASSERT_NE(label, nullptr);
+    const QRect labelPlace = kSetupLabel.pixels().translated(frameCorner);
+    EXPECT_EQ(label->mapTo(dialog, QPoint(0, 0)), labelPlace.topLeft());
+    EXPECT_EQ(label->width(), labelPlace.width());
+    EXPECT_NEAR(label->height(), labelPlace.height(), 1);
+    EXPECT_EQ(label->text(), QStringLiteral("Path of the BugBMP exe-file (bugbmp.exe):"));
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 0, 192));
+    EXPECT_TRUE(dialog->findChild<QGroupBox*>(QStringLiteral("frame"))->title().isEmpty());
+    EXPECT_EQ(browse->text(), QStringLiteral("..."));
+    EXPECT_EQ(ok->text(), QStringLiteral("&OK"));
+    EXPECT_TRUE(ok->isDefault());
+    EXPECT_FALSE(browse->isDefault());
+
+    std::vector<QWidget*> order{dialog->focusWidget()};
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+        order.push_back(dialog->focusWidget());
+    }
+    EXPECT_EQ(order, (std::vector<QWidget*>{path, browse, ok, path}));
 }
 
 TEST_F(SetupDialogTest, OkWithoutAPathAsksThenBrowsesAndFocusesTheButton) {
-    dialog->BtnOk->click();
+    ok->click();
 
     ASSERT_EQ(test.messages.size(), 1u);
     EXPECT_EQ(test.messages[0].prompt, kEmptyMessage);
@@ -92,8 +147,8 @@ TEST_F(SetupDialogTest, OkWithoutAPathAsksThenBrowsesAndFocusesTheButton) {
     EXPECT_EQ(request.folder, QString());
     EXPECT_EQ(request.title, QString());
     // Cancelled: the box stays empty, the focus is on "...".
-    EXPECT_TRUE(dialog->TxtBugBmp->text().isEmpty());
-    EXPECT_EQ(dialog->focusWidget(), dialog->BtnBugBmp);
+    EXPECT_TRUE(path->text().isEmpty());
+    EXPECT_EQ(dialog->focusWidget(), browse);
     EXPECT_TRUE(StillAsking());
 }
 
@@ -104,26 +159,26 @@ TEST_F(SetupDialogTest, AWrongNameAsksAgainAndTakesTheBrowsedPathAsItIs) {
     for (const QString& typed : {other, dir.path() + QStringLiteral("/gone/bugbmp.exe")}) {
         test.messages.clear();
         test.dialogAnswers = {browsed};
-        dialog->TxtBugBmp->setText(typed);
+        path->setText(typed);
 
-        dialog->BtnOk_Click();
+        ok->click();
 
         ASSERT_EQ(test.messages.size(), 1u);
         EXPECT_EQ(test.messages[0].prompt, kWrongMessage);
-        EXPECT_EQ(dialog->TxtBugBmp->text(), browsed);
-        EXPECT_EQ(dialog->focusWidget(), dialog->BtnBugBmp);
+        EXPECT_EQ(path->text(), browsed);
+        EXPECT_EQ(dialog->focusWidget(), browse);
         EXPECT_TRUE(StillAsking());
     }
     EXPECT_TRUE(Setting(QStringLiteral("BugBmpPath")).isEmpty());
 }
 
 TEST_F(SetupDialogTest, ClickingOkTrimsTheTextThenStoresItAndOpensTheMainWindow) {
-    QTest::keyClicks(dialog->TxtBugBmp, QStringLiteral("  ") + converter + QStringLiteral("  "));
+    QTest::keyClicks(path, QStringLiteral("  ") + converter + QStringLiteral("  "));
 
-    QTest::mouseClick(dialog->BtnOk, Qt::LeftButton);
+    QTest::mouseClick(ok, Qt::LeftButton);
 
     EXPECT_TRUE(test.messages.empty());
-    EXPECT_EQ(BugBmpExe, converter);
+    EXPECT_EQ(ShownSession().converter(), converter);
     EXPECT_EQ(Setting(QStringLiteral("BugBmpPath")), converter);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(dialog.isNull());
@@ -135,42 +190,42 @@ TEST_F(SetupDialogTest, ARelativePathIsStoredWhole) {
     // a path relative to where Skribbon started would not find it there.
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
-    dialog->TxtBugBmp->setText(QStringLiteral("Tools/BugBMP.exe"));
-    QTest::keyClick(dialog->TxtBugBmp, Qt::Key_Return);
+    path->setText(QStringLiteral("Tools/BugBMP.exe"));
+    QTest::keyClick(path, Qt::Key_Return);
     QDir::setCurrent(before);
 
     EXPECT_TRUE(test.messages.empty());
-    EXPECT_EQ(BugBmpExe, converter);
+    EXPECT_EQ(ShownSession().converter(), converter);
     EXPECT_EQ(Setting(QStringLiteral("BugBmpPath")), converter);
 }
 
 TEST_F(SetupDialogTest, LeavingTheTextBoxTrimsOnlyTheBlanks) {
-    dialog->TxtBugBmp->setFocus();
-    dialog->TxtBugBmp->setText(QStringLiteral("  /Some/Path With Blanks/BugBMP.exe \t "));
+    path->setFocus();
+    path->setText(QStringLiteral("  /Some/Path With Blanks/BugBMP.exe \t "));
 
-    dialog->BtnBugBmp->setFocus();
+    browse->setFocus();
 
     // Letter case and tabs stay; only spaces at both ends go.
-    EXPECT_EQ(dialog->TxtBugBmp->text(), QStringLiteral("/Some/Path With Blanks/BugBMP.exe \t"));
+    EXPECT_EQ(path->text(), QStringLiteral("/Some/Path With Blanks/BugBMP.exe \t"));
 }
 
 TEST_F(SetupDialogTest, EnterRunsOkWithTheTextExactlyAsTyped) {
     // With the blanks it names no file: Enter must not trim first.
-    QTest::keyClicks(dialog->TxtBugBmp, QStringLiteral(" ") + converter);
-    QTest::keyClick(dialog->TxtBugBmp, Qt::Key_Return);
+    QTest::keyClicks(path, QStringLiteral(" ") + converter);
+    QTest::keyClick(path, Qt::Key_Return);
     ASSERT_EQ(test.prompts(), std::vector<QString>{kWrongMessage});
 
     // Without them it is taken exactly as typed.
-    dialog->TxtBugBmp->setFocus();
-    dialog->TxtBugBmp->setText(converter);
-    QTest::keyClick(dialog->TxtBugBmp, Qt::Key_Enter);
+    path->setFocus();
+    path->setText(converter);
+    QTest::keyClick(path, Qt::Key_Enter);
     EXPECT_EQ(test.messages.size(), 1u);
     EXPECT_EQ(Setting(QStringLiteral("BugBmpPath")), converter);
     EXPECT_NE(VisibleWindow<MainWindow>(), nullptr);
 }
 
 TEST_F(SetupDialogTest, EscRunsOkAndDoesNotClose) {
-    QTest::keyClick(dialog->TxtBugBmp, Qt::Key_Escape);
+    QTest::keyClick(path, Qt::Key_Escape);
 
     EXPECT_EQ(test.prompts(), std::vector<QString>{kEmptyMessage});
     EXPECT_EQ(test.dialogs.size(), 1u);
@@ -179,14 +234,14 @@ TEST_F(SetupDialogTest, EscRunsOkAndDoesNotClose) {
 
 TEST_F(SetupDialogTest, TheCloseBoxEndsSkribbonWithNothingStored) {
     Store(QStringLiteral("BugBmpPath"), QStringLiteral("/earlier/bugbmp.exe"));
-    dialog->TxtBugBmp->setText(converter);
+    path->setText(converter);
 
     // The close box is the last window closing: the event loop ends.
     QTimer::singleShot(0, dialog, [this] { dialog->close(); });
     EXPECT_EQ(QApplication::exec(), 0);
 
     EXPECT_EQ(Setting(QStringLiteral("BugBmpPath")), QStringLiteral("/earlier/bugbmp.exe"));
-    EXPECT_TRUE(BugBmpExe.isEmpty());
+    EXPECT_TRUE(ShownSession().converter().isEmpty());
     EXPECT_TRUE(VisibleWindows().empty());
 }
 
@@ -196,9 +251,9 @@ TEST_F(SetupDialogTest, ASettingsStoreThatCannotBeWrittenStopsWithAMessage) {
     const QString file = store.fileName();
     QFile::remove(file);
     ASSERT_TRUE(QDir().mkpath(file));
-    dialog->TxtBugBmp->setText(converter);
+    path->setText(converter);
 
-    dialog->BtnOk_Click();
+    ok->click();
 
     QDir(file).removeRecursively();
     ASSERT_EQ(test.messages.size(), 1u);

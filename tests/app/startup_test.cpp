@@ -40,7 +40,6 @@ protected:
         exeDir = dir.path() + QStringLiteral("/Skribbon Bin");
         ASSERT_TRUE(QDir().mkpath(exeDir));
         ClearSettings();
-        ClearGlobals();
         test.exeDir = exeDir;
         // Nothing outside may start; the Registry Editor is played. A
         // Windows compatibility layer puts one on PATH.
@@ -104,7 +103,8 @@ TEST_P(LaterStart, HandsItsFileOverAndTouchesNothing) {
     EXPECT_EQ(Setting(QStringLiteral("_ExePath")), QStringLiteral("/elsewhere/skribbon.exe"));
     EXPECT_FALSE(QFile::exists(RegFile()));
     EXPECT_TRUE(VisibleWindows().empty());
-    EXPECT_TRUE(BugBmpExe.isEmpty());
+    // No main window was even made.
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<MainWindow*>(w), nullptr);
     EXPECT_FALSE(MainFailed());
 }
 
@@ -309,7 +309,7 @@ TEST_F(StartupTest, UnwritableRegistryFileIsReportedAndTheStartGoesOn) {
     EXPECT_TRUE(test.messages[0].prompt.contains(*test.exeDir + QStringLiteral("/SkribbonButton.reg")));
     EXPECT_FALSE(test.messages[0].prompt.startsWith(kQuestionStart));
     EXPECT_EQ(Setting(QStringLiteral("_ExePath")), *test.exeDir + QStringLiteral("/skribbon.exe"));
-    EXPECT_EQ(BugBmpExe, converter);
+    EXPECT_EQ(ShownSession().converter(), converter);
     EXPECT_NE(VisibleWindow<MainWindow>(), nullptr);
     EXPECT_FALSE(MainFailed());
 }
@@ -369,9 +369,9 @@ TEST_P(ConverterLookup, ChoosesTheFirstWindow) {
     EXPECT_EQ(VisibleWindow<MainWindow>() != nullptr, c.expectMainWindow);
     EXPECT_EQ(VisibleWindow<SetupDialog>() != nullptr, !c.expectMainWindow);
     if (c.beside) {
-        EXPECT_EQ(BugBmpExe, exeDir + QStringLiteral("/bugbmp.exe"));
+        EXPECT_EQ(ShownSession().converter(), exeDir + QStringLiteral("/bugbmp.exe"));
     } else if (c.expectMainWindow) {
-        EXPECT_EQ(BugBmpExe, stored);
+        EXPECT_EQ(ShownSession().converter(), stored);
     }
     // The stored path is never rewritten by the start.
     EXPECT_EQ(Setting(QStringLiteral("BugBmpPath")), stored);
@@ -394,8 +394,8 @@ TEST_F(StartupTest, TheInterpreterIsComspecAndTheWorkDirIsInTemp) {
 
     Main();
 
-    EXPECT_EQ(CommandInterpreter, QStringLiteral("/usr/local/bin/Command Shell"));
-    EXPECT_EQ(WorkDir, QStringLiteral("/var/Temp/~skribbon"));
+    EXPECT_EQ(ShownSession().commandInterpreter(), QStringLiteral("/usr/local/bin/Command Shell"));
+    EXPECT_EQ(ShownSession().workDir(), QStringLiteral("/var/Temp/~skribbon"));
 }
 
 TEST_F(StartupTest, WithoutComspecTheInterpreterBesideTheProgramIsUsed) {
@@ -405,8 +405,8 @@ TEST_F(StartupTest, WithoutComspecTheInterpreterBesideTheProgramIsUsed) {
 
     Main();
 
-    EXPECT_EQ(CommandInterpreter, exeDir + QStringLiteral("/skribbon-cmd"));
-    EXPECT_EQ(WorkDir, Environ(QStringLiteral("TEMP")) + QStringLiteral("/~skribbon"));
+    EXPECT_EQ(ShownSession().commandInterpreter(), exeDir + QStringLiteral("/skribbon-cmd"));
+    EXPECT_EQ(ShownSession().workDir(), TempFolder() + QStringLiteral("/~skribbon"));
 }
 
 }  // namespace

@@ -25,14 +25,14 @@ class BusyExtractionTest : public MainWindowFixture {
 public:
     // A converter slow enough for a person to come in between its runs.
     void SlowConverter(int count) {
-        BugBmpExe = WriteStandIn(Report(count));
-        QFile script(BugBmpExe);
+        session().setConverter(WriteStandIn(Report(count)));
+        QFile script(session().converter());
         ASSERT_TRUE(script.open(QIODevice::ReadOnly));
         QByteArray text = script.readAll();
         script.close();
         text.replace("exit 0\n", "sleep 0.02\nexit 0\n");
-        BugBmpExe = WriteConverter(text);
-        CurrentDatabase = Database("palm/diddlebugdb.pdb", 1);
+        session().setConverter(WriteConverter(text));
+        session().setDatabase(Database("palm/diddlebugdb.pdb", 1));
     }
 
     // Acts once, from the event loop, when `ready` first holds while the
@@ -47,12 +47,12 @@ public:
         timer->start(2);
     }
 
-    bool Written(int n) const { return QFile::exists(WorkDir + "/" + QString::number(n) + ".bmp"); }
+    bool Written(int n) const { return QFile::exists(session().workDir() + "/" + QString::number(n) + ".bmp"); }
 
     int ImageRuns() const {
         int runs = 0;
         for (const auto& s : seam.starts)
-            if (s.commandLine.startsWith(QuotePath(BugBmpExe))) ++runs;
+            if (s.commandLine.startsWith(QuotePath(session().converter()))) ++runs;
         return runs;
     }
     int Listings() const { return static_cast<int>(seam.starts.size()) - ImageRuns(); }
@@ -64,7 +64,7 @@ TEST_F(BusyExtractionTest, EscStopsTheRunsAndShowsWhatWasExtracted) {
     WhenDuring([this] { return Written(8); }, [this] { QTest::keyClick(form, Qt::Key_Escape); });
     form->ExtractDatabase();
 
-    const int n = form->ImageCount;
+    const int n = form->session().imageCount();
     EXPECT_GE(n, 8);
     EXPECT_LT(n, 200);
     EXPECT_EQ(ImageRuns(), n) << "no run starts after Esc; every run started has ended";
@@ -105,7 +105,7 @@ TEST_F(BusyExtractionTest, TheHintSaysEscStops) {
 
 TEST_F(BusyExtractionTest, TheCloseBoxEndsTheProgramOnceTheRunsHaveEnded) {
     SlowConverter(200);
-    const QString workDir = WorkDir;
+    const QString workDir = session().workDir();
     WhenDuring([this] { return Written(5); }, [this] { form->close(); });
     form->ExtractDatabase();
     EXPECT_LT(ImageRuns(), 200);
@@ -133,7 +133,7 @@ TEST_F(BusyExtractionTest, AnEndSignalStopsTheRuns) {
 // not queue up more extractions. Nor do clicks and the wheel reach anything.
 TEST_F(BusyExtractionTest, InputWhileBusyIsDropped) {
     SlowConverter(40);
-    CurrentDatabase = Database("palm/diddlebugdb.pdb", 1);
+    session().setDatabase(Database("palm/diddlebugdb.pdb", 1));
     int clicks = 0;
     QObject::connect(form->Toolbar, &KeyedToolbar::ButtonClick, form, [&] { ++clicks; });
     WhenDuring([this] { return Written(3); }, [this] {

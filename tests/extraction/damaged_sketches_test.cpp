@@ -36,12 +36,12 @@ TEST_P(DamagedSketches, AreCountedAndShownAsPlaceholders) {
     SetInnerSize(7700, 5700);  // 3 x 2 cells
     QStringList skip;
     for (int n : c.damaged) skip << QString::number(n);
-    BugBmpExe = WriteStandIn(Report(c.count), skip.join(' '));
-    CurrentDatabase = Database("diddlebugdb.pdb", 1);  // the stand-in lists the count
+    session().setConverter(WriteStandIn(Report(c.count), skip.join(' ')));
+    session().setDatabase(Database("diddlebugdb.pdb", 1));  // the stand-in lists the count
     form->ExtractDatabase();
 
     EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
-    EXPECT_EQ(form->ImageCount, c.count);
+    EXPECT_EQ(form->session().imageCount(), c.count);
     EXPECT_EQ(StatusText(form), c.status);
     EXPECT_EQ(statuses.last(), c.status) << "the set shown after it leaves the count";
     EXPECT_EQ(form->StatusBar->ToolTipText(), c.status + "\n" + c.tip);
@@ -97,17 +97,17 @@ TEST_F(MainWindowFixture, ACutOffBackupShowsItsWholeSketches) {
     const size_t start178 = (size_t(bytes[at]) << 24) | (size_t(bytes[at + 1]) << 16) |
                             (size_t(bytes[at + 2]) << 8) | size_t(bytes[at + 3]);
     bytes.resize(start178 + 10);
-    CurrentDatabase = WriteDatabase("palm/DiddleBugDB.pdb", bytes);
+    session().setDatabase(WriteDatabase("palm/DiddleBugDB.pdb", bytes));
     form->ExtractDatabase();
 
     EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
     EXPECT_TRUE(OpenTextWindows().empty());
     EXPECT_EQ(StatusText(form), "177 image(s) extracted from database, 73 damaged (178-250).");
-    EXPECT_EQ(form->ImageCount, 250);
-    EXPECT_EQ(form->windowTitle(), "Skribbon - [" + CurrentDatabase + "]");
-    EXPECT_EQ(form->RecentDatabases().value(0), CurrentDatabase);
-    EXPECT_TRUE(QFile::exists(WorkDir + "/177.bmp"));
-    EXPECT_FALSE(QFile::exists(WorkDir + "/178.bmp"));
+    EXPECT_EQ(form->session().imageCount(), 250);
+    EXPECT_EQ(form->windowTitle(), "Skribbon - [" + session().database() + "]");
+    EXPECT_EQ(form->RecentDatabases().value(0), session().database());
+    EXPECT_TRUE(QFile::exists(session().workDir() + "/177.bmp"));
+    EXPECT_FALSE(QFile::exists(session().workDir() + "/178.bmp"));
     ExpectImages({sketches.begin(), sketches.begin() + 177});
     ASSERT_EQ(Captions(), SetCaptions(1, 6, 250));
     EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::View));

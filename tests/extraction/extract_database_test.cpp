@@ -21,15 +21,14 @@ const QString kNoImages = "No images extracted from database because of an error
 const QString kReportHint =
     "If you want to report this error to the author, send the whole text of this message";
 
-QString PathBlock() {
-    return "Path to BugBMP: " + BugBmpExe + "\r\nPath to dir ~skribbon: " + WorkDir +
-           "\r\nPath to orig. database: " + CurrentDatabase +
-           "\r\nPath to temp. database: " + TempDatabase;
+QString PathBlock(const Session& s) {
+    return "Path to BugBMP: " + s.converter() + "\nPath to dir ~skribbon: " + s.workDir() +
+           "\nPath to orig. database: " + s.database() + "\nPath to temp. database: " + s.workCopy();
 }
 
-QString ShortPathBlock() {
-    return "Path to dir ~skribbon: " + WorkDir + "\r\nPath to orig. database: " +
-           CurrentDatabase + "\r\nPath to temp. database: " + TempDatabase;
+QString ShortPathBlock(const Session& s) {
+    return "Path to dir ~skribbon: " + s.workDir() + "\nPath to orig. database: " + s.database() +
+           "\nPath to temp. database: " + s.workCopy();
 }
 
 QString TotalLine(const QString& format, const QString& count) {
@@ -48,9 +47,9 @@ TEST_F(ExtractDatabaseTest, OpenExtractsEveryImageAndEndsLoaded) {
     const auto sketches = fixtures::PatternSketches(3);
     const QString db = Database("Palm Backup/DiddleBugDB.pdb", sketches);
     // Leftovers of an earlier run: every numbered image goes, also above 100.
-    QFile::copy(db, WorkDir + "/old.keep");
+    QFile::copy(db, session().workDir() + "/old.keep");
     for (const char* name : {"7.bmp", "100.bmp", "101.bmp", "~sk_temp.out"}) {
-        QFile f(WorkDir + "/" + QString(name));
+        QFile f(session().workDir() + "/" + QString(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
 
@@ -65,6 +64,7 @@ TEST_F(ExtractDatabaseTest, OpenExtractsEveryImageAndEndsLoaded) {
     QObject::connect(form->ProgressBar, &QProgressBar::valueChanged, form,
                      [&](int v) { progress.push_back(v); });
 
+    const QString folderBefore = QDir::currentPath();
     seam.dialogAnswers = {db};
     form->mnuDataItem_Click(DataItem::Open);
 
@@ -81,9 +81,8 @@ TEST_F(ExtractDatabaseTest, OpenExtractsEveryImageAndEndsLoaded) {
                            "DiddleBug databases (diddlebugdb.pdb)", "All files (*) (*)"}));
 
     EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
-    EXPECT_EQ(CurrentDatabase, db);  // the path keeps its case
-    EXPECT_EQ(SelectedFile, "");
-    EXPECT_EQ(TempDatabase, WorkDir + "/diddlebugdb.pdb");  // the name of its kind
+    EXPECT_EQ(session().database(), db);  // the path keeps its case
+    EXPECT_EQ(session().workCopy(), session().workDir() + "/diddlebugdb.pdb");  // the name of its kind
     EXPECT_EQ(form->windowTitle(), "Skribbon - [" + db + "]");
     EXPECT_EQ(busyWhileDetecting, std::vector<bool>{true});
     EXPECT_EQ(statuses, QStringList({"", "Detecting number of images in database.",
@@ -91,8 +90,8 @@ TEST_F(ExtractDatabaseTest, OpenExtractsEveryImageAndEndsLoaded) {
                                      "Extracting image 2 from database.",
                                      "Extracting image 3 from database.",
                                      "3 image(s) extracted from database."}));
-    EXPECT_EQ(form->ImageCount, 3);
-    EXPECT_TRUE(form->CompressedFormat);
+    EXPECT_EQ(form->session().imageCount(), 3);
+    EXPECT_TRUE(form->session().compressedFormat());
     EXPECT_EQ(ProgressMax(form), 3);
     EXPECT_EQ(ProgressValue(form), 3);
     EXPECT_EQ(progress, std::vector<int>({1, 2, 3}));
@@ -100,7 +99,9 @@ TEST_F(ExtractDatabaseTest, OpenExtractsEveryImageAndEndsLoaded) {
     // The images, and nothing of the work files: copy, batch file, report.
     EXPECT_EQ(WorkDirFiles(), QStringList({"1.bmp", "2.bmp", "3.bmp", "old.keep"}));
     ExpectImages(sketches);
-    EXPECT_EQ(CurDir(), QString(SK_BIN_DIR));
+    // The converter ran in the work directory; the program stayed where it was.
+    for (size_t i = 1; i < seam.starts.size(); ++i) EXPECT_EQ(seam.starts[i].folder, session().workDir()) << i;
+    EXPECT_EQ(QDir::currentPath(), folderBefore);
 
     // Loaded state.
     EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::View));
@@ -111,41 +112,41 @@ TEST_F(ExtractDatabaseTest, OpenExtractsEveryImageAndEndsLoaded) {
 
 TEST_F(ExtractDatabaseTest, UncompressedDatabaseIsCopiedUnderItsKindsName) {
     const QString db = WriteDatabase("DIDDLEDB.PDB", fixtures::MakeDiddleDB(fixtures::PatternSketches(2)));
-    CurrentDatabase = db;
-    form->CompressedFormat = true;
+    session().setDatabase(db);
+    form->session().setCompressedFormat(true);
     form->ExtractDatabase();
     EXPECT_TRUE(seam.messages.empty());
-    EXPECT_EQ(TempDatabase, WorkDir + "/diddledb.pdb");
-    EXPECT_FALSE(form->CompressedFormat);
-    EXPECT_EQ(form->ImageCount, 2);
+    EXPECT_EQ(session().workCopy(), session().workDir() + "/diddledb.pdb");
+    EXPECT_FALSE(form->session().compressedFormat());
+    EXPECT_EQ(form->session().imageCount(), 2);
     EXPECT_EQ(WorkDirFiles(), QStringList({"1.bmp", "2.bmp"}));
     EXPECT_EQ(StatusText(form), "2 image(s) extracted from database.");
 }
 
 TEST_F(ExtractDatabaseTest, ViewExtractsAgainAndClosesTheChildForms) {
     const QString db = Database("diddlebugdb.pdb", 1);
-    CurrentDatabase = db;
+    session().setDatabase(db);
     form->ExtractDatabase();
-    ASSERT_EQ(form->ImageCount, 1);
+    ASSERT_EQ(form->session().imageCount(), 1);
     auto* extra = new MdiChildForm(form);
     extra->ShowChild();
     std::vector<QPointer<MdiChildForm>> before;
     for (MdiChildForm* f : form->ChildForms()) before.emplace_back(f);
-    QFile::remove(WorkDir + "/1.bmp");
+    QFile::remove(session().workDir() + "/1.bmp");
 
     form->mnuDataItem_Click(DataItem::View);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (const auto& f : before) EXPECT_TRUE(f.isNull()) << "a window of before stayed open";
-    EXPECT_TRUE(QFile::exists(WorkDir + "/1.bmp"));
+    EXPECT_TRUE(QFile::exists(session().workDir() + "/1.bmp"));
     EXPECT_EQ(StatusText(form), "1 image(s) extracted from database.");
 }
 
 TEST_F(ExtractDatabaseTest, HundredImagesAreAllExtracted) {
     const auto sketches = fixtures::PatternSketches(100);
-    CurrentDatabase = Database("diddlebugdb.pdb", sketches);
+    session().setDatabase(Database("diddlebugdb.pdb", sketches));
     form->ExtractDatabase();
     EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
-    EXPECT_EQ(form->ImageCount, 100);
+    EXPECT_EQ(form->session().imageCount(), 100);
     EXPECT_EQ(ProgressMax(form), 100);
     EXPECT_EQ(ProgressValue(form), 100);
     EXPECT_EQ(StatusText(form), "100 image(s) extracted from database.");
@@ -157,15 +158,15 @@ TEST_F(ExtractDatabaseTest, HundredImagesAreAllExtracted) {
 TEST_F(ExtractDatabaseTest, MoreSketchesThanTheViewerPagesShowTheFirstAndSaySo) {
     for (const int listed : {32767, 40000}) {
         SCOPED_TRACE(listed);
-        BugBmpExe = WriteStandIn(Report({TotalLine("Compressed", QString::number(listed))}));
-        CurrentDatabase = Database("diddlebugdb.pdb", 1);
+        session().setConverter(WriteStandIn(Report({TotalLine("Compressed", QString::number(listed))})));
+        session().setDatabase(Database("diddlebugdb.pdb", 1));
         const QString picture = Path("standin/picture.bmp");
         int imageRuns = 0;
         seam.fakeStart = [&](const QString& line) {
-            if (!line.startsWith(QuotePath(BugBmpExe))) return false;  // the listing runs
+            if (!line.startsWith(QuotePath(session().converter()))) return false;  // the listing runs
             ++imageRuns;
             // A hard link: no new file for the file system to make.
-            const QString image = WorkDir + "/" + line.section(' ', -1) + ".bmp";
+            const QString image = session().workDir() + "/" + line.section(' ', -1) + ".bmp";
             ::link(QFile::encodeName(picture).constData(), QFile::encodeName(image).constData());
             return true;
         };
@@ -174,11 +175,11 @@ TEST_F(ExtractDatabaseTest, MoreSketchesThanTheViewerPagesShowTheFirstAndSaySo) 
         form->ExtractDatabase();
 
         EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
-        EXPECT_EQ(form->ImageCount, 32767);
+        EXPECT_EQ(form->session().imageCount(), 32767);
         EXPECT_EQ(imageRuns, 32767);
         EXPECT_EQ(ProgressMax(form), 32767);
-        EXPECT_TRUE(QFile::exists(WorkDir + "/32767.bmp"));
-        EXPECT_FALSE(QFile::exists(WorkDir + "/32768.bmp"));
+        EXPECT_TRUE(QFile::exists(session().workDir() + "/32767.bmp"));
+        EXPECT_FALSE(QFile::exists(session().workDir() + "/32768.bmp"));
         const QString closing = listed > 32767 ? "32767 image(s) extracted from database. "
                                                  "The first 32767 of 40000 are shown."
                                                : "32767 image(s) extracted from database.";
@@ -203,13 +204,13 @@ class ReportReadingTest : public MainWindowFixture, public ::testing::WithParamI
 
 TEST_P(ReportReadingTest, ReadsTheCountOfTheFirstTotalLine) {
     const ReportCase& c = GetParam();
-    BugBmpExe = WriteStandIn(Report(c.lines));
-    CurrentDatabase = Database("diddledb.pdb", 1);
-    form->CompressedFormat = c.compressedBefore;
+    session().setConverter(WriteStandIn(Report(c.lines)));
+    session().setDatabase(Database("diddledb.pdb", 1));
+    form->session().setCompressedFormat(c.compressedBefore);
     form->ExtractDatabase();
     EXPECT_TRUE(seam.messages.empty());
-    EXPECT_EQ(form->ImageCount, c.count);
-    EXPECT_EQ(form->CompressedFormat, c.compressedAfter);
+    EXPECT_EQ(form->session().imageCount(), c.count);
+    EXPECT_EQ(form->session().compressedFormat(), c.compressedAfter);
     EXPECT_EQ(StatusText(form), QString::number(c.count) + " image(s) extracted from database.");
 }
 
@@ -232,15 +233,15 @@ INSTANTIATE_TEST_SUITE_P(
 // The report as the converter may end its lines: CR LF, LF, and a last
 // line with no end at all; UTF-8 names, a blank line between.
 TEST_F(ExtractDatabaseTest, ReportLinesEndInCrLfOrLfOrNotAtAll) {
-    BugBmpExe = WriteStandIn("BugBMP stand-in 1.0\r\n" + TotalLine("Compressed", "3") + "\r\n" +
+    session().setConverter(WriteStandIn("BugBMP stand-in 1.0\r\n" + TotalLine("Compressed", "3") + "\r\n" +
                              "    1  160x160  \"T\u00EBst\"\n\r\n" +
                              "    2  160x160  \"Second\"\r\n" +
-                             "    3  160x160  \"Last\"");
-    CurrentDatabase = Database("diddlebugdb.pdb", 1);
+                             "    3  160x160  \"Last\""));
+    session().setDatabase(Database("diddlebugdb.pdb", 1));
     form->ExtractDatabase();
     EXPECT_TRUE(seam.messages.empty());
-    EXPECT_EQ(form->ImageCount, 3);
-    EXPECT_EQ(form->SketchNames, (QStringList{"T\u00EBst", "Second", "Last"}));
+    EXPECT_EQ(form->session().imageCount(), 3);
+    EXPECT_EQ(form->session().sketchNames(), (QStringList{"T\u00EBst", "Second", "Last"}));
 }
 
 // Every failure exit: its message, its status text, the failure state.
@@ -248,7 +249,7 @@ struct FailureCase {
     const char* name;
     std::function<void(MainWindowFixture&)> setUp;
     // The expected message (empty: none) once the paths are known.
-    std::function<QString()> message;
+    std::function<QString(const Session&)> message;
     QMessageBox::Icon icon;
     QString status;
 };
@@ -259,19 +260,19 @@ class FailureExitTest : public MainWindowFixture, public ::testing::WithParamInt
 protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
-        CurrentDatabase = Database("in/diddlebugdb.pdb", 2);
+        session().setDatabase(Database("in/diddlebugdb.pdb", 2));
     }
 };
 
-QString CopyMessage() {
-    return "Skribbon could not copy \"" + CurrentDatabase + "\".\r\n\n" + ShortPathBlock() +
-           "\r\n\n" + kReportHint + ".";
+QString CopyMessage(const Session& s) {
+    return "Skribbon could not copy \"" + s.database() + "\".\n\n" + ShortPathBlock(s) +
+           "\n\n" + kReportHint + ".";
 }
 
-QString ReadingMessage() {
-    return "Skribbon could not get output from BugBMP reading \"~sk_temp.out\".\r\n"
-           "\"~sk_temp.out\" will be opened in a text window now to show the output.\r\n\n" +
-           PathBlock() + "\r\n\n" + kReportHint + "\r\nand the contents of \"~sk_temp.out\".";
+QString ReadingMessage(const Session& s) {
+    return "Skribbon could not get output from BugBMP reading \"~sk_temp.out\".\n"
+           "\"~sk_temp.out\" will be opened in a text window now to show the output.\n\n" +
+           PathBlock(s) + "\n\n" + kReportHint + "\nand the contents of \"~sk_temp.out\".";
 }
 
 QString StandInReport(const QStringList& lines) { return Report(lines); }
@@ -279,11 +280,11 @@ QString StandInReport(const QStringList& lines) { return Report(lines); }
 TEST_P(FailureExitTest, ShowsItsMessageAndEndsInTheFailureState) {
     const FailureCase& c = GetParam();
     c.setUp(*this);
-    const QString titleBefore = "Skribbon - [" + CurrentDatabase + "]";
-    const QString dirBefore = CurDir();
+    const QString titleBefore = "Skribbon - [" + session().database() + "]";
+    const QString folderBefore = QDir::currentPath();
     form->ExtractDatabase();
 
-    const QString expected = c.message();
+    const QString expected = c.message(session());
     if (expected.isEmpty()) {
         EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
     } else {
@@ -301,77 +302,77 @@ TEST_P(FailureExitTest, ShowsItsMessageAndEndsInTheFailureState) {
     EXPECT_EQ(StatusText(form), c.status);
     EXPECT_EQ(form->windowTitle(), titleBefore);
     ExpectFailureState();
-    // Failures from the image runs on come back to the program's folder.
-    EXPECT_EQ(CurDir(), c.status.startsWith("Error while") ? QString(SK_BIN_DIR) : dirBefore);
+    // Failures from the image runs on leave the program where it was.
+    EXPECT_EQ(QDir::currentPath(), folderBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, FailureExitTest,
     ::testing::Values(
         FailureCase{"MissingDatabase",
-                    [](MainWindowFixture&) { CurrentDatabase += ".gone/diddlebugdb.pdb"; },
-                    [] { return "The database:\r\n\"" + CurrentDatabase + "\"\r\ndoes not exist anymore."; },
+                    [](MainWindowFixture& t) { t.session().setDatabase(t.session().database() + ".gone/diddlebugdb.pdb"); },
+                    [](const Session& s) { return "The database:\n\"" + s.database() + "\"\ndoes not exist anymore."; },
                     QMessageBox::Warning, "Please choose a Diddle or DiddleBug database."},
         FailureCase{"NoDatabaseUnderADatabasesName",
                     [](MainWindowFixture& t) {
-                        CurrentDatabase = t.WriteDatabase("in/diddlebugdb.pdb", std::vector<uint8_t>(4000, 0x5A));
+                        t.session().setDatabase(t.WriteDatabase("in/diddlebugdb.pdb", std::vector<uint8_t>(4000, 0x5A)));
                     },
-                    [] { return "The file:\r\n\"" + CurrentDatabase + "\"\r\nis not a Diddle or DiddleBug database."; },
+                    [](const Session& s) { return "The file:\n\"" + s.database() + "\"\nis not a Diddle or DiddleBug database."; },
                     QMessageBox::Warning, "Please choose a Diddle or DiddleBug database."},
         FailureCase{"WorkDirIsAFile",
                     [](MainWindowFixture& t) {
-                        WorkDir = t.Path("plainfile");
-                        QFile f(WorkDir);
+                        t.session().setWorkDir(t.Path("plainfile"));
+                        QFile f(t.session().workDir());
                         f.open(QIODevice::WriteOnly);
                     },
                     CopyMessage, QMessageBox::Warning, kNoImages},
-        FailureCase{"WorkDirMissing", [](MainWindowFixture& t) { WorkDir = t.Path("no/such/dir"); },
+        FailureCase{"WorkDirMissing", [](MainWindowFixture& t) { t.session().setWorkDir(t.Path("no/such/dir")); },
                     CopyMessage, QMessageBox::Warning, kNoImages},
         FailureCase{"BatchFileNotWritable",
-                    [](MainWindowFixture&) { QDir().mkdir(WorkDir + "/~sk_temp.bat"); },
-                    [] {
-                        return "Skribbon could not write \"" + WorkDir + "/~sk_temp.bat\".\r\n\n" +
-                               PathBlock() + "\r\n\n" + kReportHint + ".";
+                    [](MainWindowFixture& t) { QDir().mkdir(t.session().workDir() + "/~sk_temp.bat"); },
+                    [](const Session& s) {
+                        return "Skribbon could not write \"" + s.workDir() + "/~sk_temp.bat\".\n\n" +
+                               PathBlock(s) + "\n\n" + kReportHint + ".";
                     },
                     QMessageBox::Warning, kNoImages},
         FailureCase{"InterpreterMissing",
-                    [](MainWindowFixture& t) { CommandInterpreter = t.Path("no-such-interpreter"); },
-                    [] { return QString("Unexpected Error: *"); }, QMessageBox::Critical, kNoImages},
+                    [](MainWindowFixture& t) { t.session().setCommandInterpreter(t.Path("no-such-interpreter")); },
+                    [](const Session&) { return QString("Unexpected Error: *"); }, QMessageBox::Critical, kNoImages},
         FailureCase{"NoReport",
                     [](MainWindowFixture& t) {
-                        CommandInterpreter = "/bin/true";
+                        t.session().setCommandInterpreter("/bin/true");
                         // The visible retry must not open a terminal here.
                         auto runs = std::make_shared<int>(0);
                         t.seam.fakeStart = [runs](const QString&) { return ++*runs > 1; };
                     },
-                    [] {
-                        return "Skribbon could not get output from BugBMP using \"~sk_temp.bat\".\r\n"
-                               "\"~sk_temp.bat\" will be executed visible now to show the output.\r\n\n" +
-                               PathBlock() + "\r\n\n" + kReportHint +
-                               "\r\nand anything you can get from the DOS-box.";
+                    [](const Session& s) {
+                        return "Skribbon could not get output from BugBMP using \"~sk_temp.bat\".\n"
+                               "\"~sk_temp.bat\" will be executed visible now to show the output.\n\n" +
+                               PathBlock(s) + "\n\n" + kReportHint +
+                               "\nand anything you can get from the DOS-box.";
                     },
                     QMessageBox::Warning, kNoImages},
         FailureCase{"ImageRunCannotStart",
                     [](MainWindowFixture& t) {
                         // Gone once it has listed the database.
-                        BugBmpExe = t.WriteConverter(
+                        t.session().setConverter(t.WriteConverter(
                             "#!/bin/sh\nprintf 'BugBMP stand-in 1.0\\n" + TotalLine("Compressed", "4").toUtf8() +
-                            "\\n'\nrm -f \"$0\"\n");
+                            "\\n'\nrm -f \"$0\"\n"));
                     },
-                    [] { return QString("Unexpected Error: *"); }, QMessageBox::Critical,
+                    [](const Session&) { return QString("Unexpected Error: *"); }, QMessageBox::Critical,
                     "Error while extracting images from database."},
         // A missing image is a damaged sketch; a work directory that is
         // gone once the runs are done leaves nothing to show at all.
         FailureCase{"WorkDirGoneDuringTheRuns",
                     [](MainWindowFixture& t) {
-                        BugBmpExe = t.WriteConverter(
+                        t.session().setConverter(t.WriteConverter(
                             "#!/bin/sh\n"
                             "if [ $# -lt 2 ]; then printf 'BugBMP stand-in 1.0\\n" +
                             TotalLine("Compressed", "2").toUtf8() +
                             "\\n'; exit 0; fi\n"
-                            "case \"$PWD\" in */~skribbon) rm -rf \"$PWD\" ;; esac\n");
+                            "case \"$PWD\" in */~skribbon) rm -rf \"$PWD\" ;; esac\n"));
                     },
-                    [] { return QString(); }, QMessageBox::NoIcon, "Error while loading extracted images."}),
+                    [](const Session&) { return QString(); }, QMessageBox::NoIcon, "Error while loading extracted images."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Step 14: a report without a usable count opens the report in a text window.
@@ -390,26 +391,26 @@ TEST_P(NoCountTest, ShowsTheReportInATextWindow) {
         // A record list whose first record starts inside the header.
         auto bytes = fixtures::MakeDiddleDB(fixtures::PatternSketches(3));
         fixtures::PutU32(bytes, 78, 40);
-        CurrentDatabase = WriteDatabase("diddledb.pdb", bytes);
+        session().setDatabase(WriteDatabase("diddledb.pdb", bytes));
     } else {
-        BugBmpExe = WriteStandIn(c.report);
-        CurrentDatabase = Database("diddledb.pdb", 1);
+        session().setConverter(WriteStandIn(c.report));
+        session().setDatabase(Database("diddledb.pdb", 1));
     }
     form->ExtractDatabase();
 
     ASSERT_EQ(seam.messages.size(), 1u);
-    EXPECT_EQ(seam.messages[0].prompt, ReadingMessage());
+    EXPECT_EQ(seam.messages[0].prompt, ReadingMessage(session()));
     EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
     EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     // The report, as the converter wrote it, in a text window.
     ASSERT_EQ(OpenTextWindows().size(), 1u);
     TextWindow* shown = OpenTextWindows().front();
     EXPECT_EQ(shown->windowTitle(), "~sk_temp.out - Skribbon");
-    QFile report(WorkDir + "/~sk_temp.out");
+    QFile report(session().workDir() + "/~sk_temp.out");
     ASSERT_TRUE(report.open(QIODevice::ReadOnly));  // kept for the viewer
     EXPECT_EQ(shown->toPlainText(), QString::fromUtf8(report.readAll()));
     delete shown;
-    EXPECT_LE(form->ImageCount, 0);
+    EXPECT_LE(form->session().imageCount(), 0);
     EXPECT_EQ(StatusText(form), kNoImages);
     ExpectFailureState();
 }
@@ -441,18 +442,18 @@ class EmptyDatabaseTest : public MainWindowFixture, public ::testing::WithParamI
 
 TEST_P(EmptyDatabaseTest, SaysItHoldsNoSketches) {
     const EmptyCase& c = GetParam();
-    if (!c.report.isEmpty()) BugBmpExe = WriteStandIn(c.report);
-    CurrentDatabase = WriteDatabase("in/diddlebugdb.pdb", c.database);
+    if (!c.report.isEmpty()) session().setConverter(WriteStandIn(c.report));
+    session().setDatabase(WriteDatabase("in/diddlebugdb.pdb", c.database));
     form->ExtractDatabase();
 
     EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
     EXPECT_TRUE(OpenTextWindows().empty());
     EXPECT_EQ(seam.starts.size(), 1u) << "the listing only";
-    EXPECT_EQ(form->ImageCount, 0);
+    EXPECT_EQ(form->session().imageCount(), 0);
     EXPECT_EQ(StatusText(form), "The database holds no sketches.");
     ExpectFailureState();
     // In the recent list as any database that was read.
-    EXPECT_EQ(form->RecentDatabases().value(0), CurrentDatabase);
+    EXPECT_EQ(form->RecentDatabases().value(0), session().database());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -475,8 +476,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ExtractDatabaseTest, FailureKeepsWorkFilesUntilTheNextExtraction) {
     // A converter that cannot be started for image 3 leaves images 1 and 2
     // and the copy: no later run starts, those started end first.
-    BugBmpExe = WriteStandIn(Report({TotalLine("Compressed", "5")}));
-    CurrentDatabase = Database("diddlebugdb.pdb", 1);
+    session().setConverter(WriteStandIn(Report({TotalLine("Compressed", "5")})));
+    session().setDatabase(Database("diddlebugdb.pdb", 1));
     seam.refuseStart = [](const QString& line) { return line.endsWith(" 3") ? ErrFileNotFound : 0; };
     form->ExtractDatabase();
     seam.refuseStart = nullptr;
@@ -487,8 +488,8 @@ TEST_F(ExtractDatabaseTest, FailureKeepsWorkFilesUntilTheNextExtraction) {
     EXPECT_EQ(seam.starts.size(), 4u) << "the listing and the runs of images 1 to 3";
 
     // The next extraction starts clean.
-    BugBmpExe = SK_BIN_DIR "/bugbmp.exe";
-    CurrentDatabase = WriteDatabase("other/DiddleDB.pdb", fixtures::MakeDiddleDB(fixtures::PatternSketches(1)));
+    session().setConverter(SK_BIN_DIR "/bugbmp.exe");
+    session().setDatabase(WriteDatabase("other/DiddleDB.pdb", fixtures::MakeDiddleDB(fixtures::PatternSketches(1))));
     seam.messages.clear();
     form->ExtractDatabase();
     EXPECT_TRUE(seam.messages.empty());
@@ -503,9 +504,9 @@ TEST_F(ExtractDatabaseTest, AWorkDirThatIsALinkIsNeverEmptied) {
         QFile f(elsewhere + "/" + QString(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    WorkDir = Path("link");
-    ASSERT_TRUE(QFile::link(elsewhere, WorkDir));
-    CurrentDatabase = Database("diddlebugdb.pdb", 1);
+    session().setWorkDir(Path("link"));
+    ASSERT_TRUE(QFile::link(elsewhere, session().workDir()));
+    session().setDatabase(Database("diddlebugdb.pdb", 1));
     form->ExtractDatabase();
     EXPECT_EQ(StatusText(form), kNoImages);
     EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files, QDir::Name), QStringList({"1.bmp", "~sk_temp.bat"}));

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "extraction/bugbmp_invocation.h"
 
-#include "app/globals.h"
+#include "app/build_info.h"
+#include "app/session.h"
 #include "pdbwriter/pdb_writer.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -28,61 +29,49 @@ protected:
         const QString root = tmp.path();
         ASSERT_TRUE(QDir().mkpath(root + "/T\u00EBmp dir"));
         QString reason;
-        WorkDir = root + "/T\u00EBmp dir/~skribbon";
-        ASSERT_TRUE(EnsureWorkDir(WorkDir, &reason)) << reason.toStdString();
-        BugBmpExe = root + "/Prog \u00FC files/bugbmp.exe";
-        ASSERT_TRUE(ShellCopyFile(SK_BIN_DIR "/bugbmp.exe", BugBmpExe));
-        CommandInterpreter = root + "/cmd dir/skribbon-cmd";
-        ASSERT_TRUE(ShellCopyFile(SK_BIN_DIR "/skribbon-cmd", CommandInterpreter));
-        CurrentDatabase = root + "/orig/diddlebugdb.pdb";
-        TempDatabase = WorkDir + "/DiddleBugDB.pdb";
-        SelectedFile.clear();
-        RunFailed = false;
-        startDir = CurDir();
+        session.setWorkDir(root + "/T\u00EBmp dir/~skribbon");
+        ASSERT_TRUE(EnsureWorkDir(session.workDir(), &reason)) << reason.toStdString();
+        session.setConverter(root + "/Prog \u00FC files/bugbmp.exe");
+        ASSERT_TRUE(CopyFileMakingFolders(SK_BIN_DIR "/bugbmp.exe", session.converter()));
+        session.setCommandInterpreter(root + "/cmd dir/skribbon-cmd");
+        ASSERT_TRUE(CopyFileMakingFolders(SK_BIN_DIR "/skribbon-cmd", session.commandInterpreter()));
+        session.setDatabase(root + "/orig/diddlebugdb.pdb");
+        session.setWorkCopy(session.workDir() + "/DiddleBugDB.pdb");
+        startDir = QDir::currentPath();
     }
-    void TearDown() override {
-        ChDir(startDir);
-        CommandInterpreter.clear();
-        WorkDir.clear();
-        BugBmpExe.clear();
-        CurrentDatabase.clear();
-        TempDatabase.clear();
-        SelectedFile.clear();
-        RunFailed = false;
-    }
+    void TearDown() override { EXPECT_EQ(QDir::currentPath(), startDir) << "no run moves the program"; }
     bool writeDatabase(const std::vector<uint8_t>& bytes) {
-        return fixtures::WriteFile(TempDatabase.toStdString(), bytes);
+        return fixtures::WriteFile(session.workCopy().toStdString(), bytes);
     }
-    QString batchPath() const { return WorkDir + "/~sk_temp.bat"; }
-    QString reportPath() const { return WorkDir + "/~sk_temp.out"; }
+    QString batchPath() const { return session.workDir() + "/~sk_temp.bat"; }
+    QString reportPath() const { return session.workDir() + "/~sk_temp.out"; }
     QByteArray expectedBatch() const {
         return "@echo off\r\n" +
-               (kQ + BugBmpExe + kQ + " " + kQ + TempDatabase + kQ + " >" + kQ + WorkDir +
+               (kQ + session.converter() + kQ + " " + kQ + session.workCopy() + kQ + " >" + kQ + session.workDir() +
                 "/~sk_temp.out" + kQ)
                    .toUtf8() +
                "\r\ncls\r\n";
     }
     QString expectedError(int number) const {
-        return "Unexpected Error: " + QString::number(number) + "\r\n\nPath to BugBMP: " +
-               BugBmpExe + "\r\nPath to dir ~skribbon: " + WorkDir +
-               "\r\nPath to orig. database: " + CurrentDatabase +
-               "\r\nPath to temp. database: " + TempDatabase +
-               "\r\n\nIf you want to report this error to the author, send the whole text of "
+        return "Unexpected Error: " + QString::number(number) + "\n\nPath to BugBMP: " +
+               session.converter() + "\nPath to dir ~skribbon: " + session.workDir() +
+               "\nPath to orig. database: " + session.database() +
+               "\nPath to temp. database: " + session.workCopy() +
+               "\n\nIf you want to report this error to the author, send the whole text of "
                "this message to <" +
                ContactEmail() + ">.";
     }
 
     QTemporaryDir tmp;
     QString startDir;
+    Session session;
 };
 
 TEST_F(Invocation, BatchFileIsExactlyThreeLines) {
-    SelectedFile = "left over";
-    WriteListingBatch();
+    WriteListingBatch(session);
     EXPECT_EQ(scratch::Read(batchPath()), expectedBatch());
-    EXPECT_EQ(SelectedFile, "");
     // Written again it is replaced, not added to.
-    WriteListingBatch();
+    WriteListingBatch(session);
     EXPECT_EQ(scratch::Read(batchPath()), expectedBatch());
 }
 
@@ -113,13 +102,12 @@ TEST_F(Invocation, ListingAndPerImageRunsWithTheRealConverter) {
         TestSeam s;
         SeamGuard guard(&s);
 
-        WriteListingBatch();
-        RunListing();
-        EXPECT_FALSE(RunFailed);
+        WriteListingBatch(session);
+        EXPECT_TRUE(RunListing(session));
         EXPECT_TRUE(s.messages.empty());
         ASSERT_EQ(s.starts.size(), 1u);
         EXPECT_EQ(s.starts[0].commandLine,
-                  kQ + CommandInterpreter + kQ + " /c " + kQ + WorkDir + "/~sk_temp.bat" + kQ);
+                  kQ + session.commandInterpreter() + kQ + " /c " + kQ + session.workDir() + "/~sk_temp.bat" + kQ);
         EXPECT_EQ(s.starts[0].windowStyle, WindowStyle::Hidden);
         EXPECT_FALSE(s.starts[0].terminal);
         // The wait covered the converter: the report is complete on return.
@@ -127,27 +115,25 @@ TEST_F(Invocation, ListingAndPerImageRunsWithTheRealConverter) {
         const QStringList lines = QString::fromUtf8(report).remove('\r').split('\n');
         EXPECT_TRUE(lines.contains(c.totalLine)) << report.constData();
 
-        // One image, with the work directory as the current folder.
-        ASSERT_TRUE(ChDir(WorkDir));
+        // One image, written where the run was started: the work directory.
         const int n = static_cast<int>(sketches.size());
-        RunPerImage(n);
-        EXPECT_FALSE(RunFailed);
+        EXPECT_TRUE(RunPerImage(session, n));
         ASSERT_EQ(s.starts.size(), 2u);
-        EXPECT_EQ(s.starts[1].commandLine, PerImageCommandLine(n));
+        EXPECT_EQ(s.starts[1].commandLine, PerImageCommandLine(session, n));
+        EXPECT_EQ(s.starts[1].folder, session.workDir());
         int width = 0, height = 0;
         std::vector<uint8_t> pixels;
-        const QString image = WorkDir + "/" + QString::number(n) + ".bmp";
+        const QString image = session.workDir() + "/" + QString::number(n) + ".bmp";
         ASSERT_TRUE(fixtures::ReadBmp(image.toStdString(), width, height, pixels));
         EXPECT_EQ(width, c.width);
         EXPECT_EQ(height, c.width);
         EXPECT_TRUE(pixels == sketches.back().bitmap);
-        ASSERT_TRUE(Kill(WorkDir + "/*.bmp"));
+        ASSERT_TRUE(QFile::remove(image));
     }
 }
 
 TEST_F(Invocation, MissingProgramsGiveTheUnexpectedError) {
     ASSERT_TRUE(writeDatabase(fixtures::MakeDiddleBugDB(fixtures::PatternSketches(1))));
-    ASSERT_TRUE(ChDir(WorkDir));
     struct Case {
         const char* label;
         QString interpreter;
@@ -155,59 +141,55 @@ TEST_F(Invocation, MissingProgramsGiveTheUnexpectedError) {
         bool listing;
     };
     const Case cases[] = {
-        {"interpreter missing", tmp.path() + "/gone/skribbon-cmd", BugBmpExe, true},
-        {"converter missing", CommandInterpreter, tmp.path() + "/gone/bugbmp.exe", false},
+        {"interpreter missing", tmp.path() + "/gone/skribbon-cmd", session.converter(), true},
+        {"converter missing", session.commandInterpreter(), tmp.path() + "/gone/bugbmp.exe", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        CommandInterpreter = c.interpreter;
-        BugBmpExe = c.converter;
+        session.setCommandInterpreter(c.interpreter);
+        session.setConverter(c.converter);
         TestSeam s;
         SeamGuard guard(&s);
-        RunFailed = false;
+        bool ran = true;
         if (c.listing) {
-            WriteListingBatch();
-            RunListing();
+            WriteListingBatch(session);
+            ran = RunListing(session);
         } else {
-            RunPerImage(1);
+            ran = RunPerImage(session, 1);
         }
-        EXPECT_TRUE(RunFailed);
+        EXPECT_FALSE(ran);
         ASSERT_EQ(s.messages.size(), 1u);
         EXPECT_EQ(s.messages[0].prompt, expectedError(ErrFileNotFound));
         EXPECT_EQ(s.messages[0].icon, QMessageBox::Critical);
         EXPECT_EQ(s.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         EXPECT_EQ(s.messages[0].title, "Skribbon");
-        EXPECT_FALSE(QFile::exists(WorkDir + "/1.bmp"));
+        EXPECT_FALSE(QFile::exists(session.workDir() + "/1.bmp"));
     }
 }
 
-TEST_F(Invocation, RunAndWaitResultAndItsFlag) {
+TEST_F(Invocation, RunAndWaitReturnsWhetherTheRunEnded) {
     TestSeam s;
     SeamGuard guard(&s);
-    RunFailed = true;  // from an earlier failure
-    const QString stamp = WorkDir + "/done";
-    EXPECT_TRUE(RunAndWait("sh -c \"sleep 0.2; echo > '" + stamp + "'\"", WindowStyle::Hidden));
-    EXPECT_FALSE(RunFailed);
+    const QString stamp = session.workDir() + "/done";
+    EXPECT_TRUE(RunAndWait(session, "sh -c \"sleep 0.2; echo > '" + stamp + "'\"", WindowStyle::Hidden));
     EXPECT_TRUE(QFile::exists(stamp));  // returned only once it had ended
 
     // Before start-up has set a path, the labels stand alone.
-    CommandInterpreter = WorkDir = BugBmpExe = CurrentDatabase = TempDatabase = QString();
-    EXPECT_FALSE(RunAndWait("no-regedit-of-skribbon.exe \"/x/SkribbonButton.reg\"",
+    session = Session();
+    EXPECT_FALSE(RunAndWait(session, "no-regedit-of-skribbon.exe \"/x/SkribbonButton.reg\"",
                             WindowStyle::Visible));
-    EXPECT_TRUE(RunFailed);
     ASSERT_EQ(s.messages.size(), 1u);
     EXPECT_EQ(s.messages[0].prompt, expectedError(ErrFileNotFound));
-    EXPECT_TRUE(s.messages[0].prompt.contains("Path to BugBMP: \r\nPath to dir ~skribbon: \r\n"));
+    EXPECT_TRUE(s.messages[0].prompt.contains("Path to BugBMP: \nPath to dir ~skribbon: \n"));
 }
 
 TEST_F(Invocation, ListingWithMissingConverterIsNoRunError) {
     // What is started is the interpreter, and that starts fine.
-    BugBmpExe = tmp.path() + "/gone/bugbmp.exe";
+    session.setConverter(tmp.path() + "/gone/bugbmp.exe");
     TestSeam s;
     SeamGuard guard(&s);
-    WriteListingBatch();
-    RunListing();
-    EXPECT_FALSE(RunFailed);
+    WriteListingBatch(session);
+    EXPECT_TRUE(RunListing(session));
     EXPECT_TRUE(s.messages.empty());
     EXPECT_FALSE(scratch::Read(reportPath()).contains("Total:"));
 }
@@ -216,26 +198,25 @@ TEST_F(Invocation, VisibleRetryShowsWhyAndStartsTheBatchShown) {
     TestSeam s;
     SeamGuard guard(&s);
     s.fakeStart = [](const QString&) { return true; };  // no terminal window in a test
-    WriteListingBatch();
-    VisibleRetry();
+    WriteListingBatch(session);
+    VisibleRetry(session);
 
     ASSERT_EQ(s.messages.size(), 1u);
     EXPECT_EQ(s.messages[0].prompt,
-              "Skribbon could not get output from BugBMP using \"~sk_temp.bat\".\r\n"
-              "\"~sk_temp.bat\" will be executed visible now to show the output.\r\n\n"
-              "Path to BugBMP: " + BugBmpExe + "\r\nPath to dir ~skribbon: " + WorkDir +
-                  "\r\nPath to orig. database: " + CurrentDatabase +
-                  "\r\nPath to temp. database: " + TempDatabase +
-                  "\r\n\nIf you want to report this error to the author, send the whole text "
-                  "of this message\r\nand anything you can get from the DOS-box.");
+              "Skribbon could not get output from BugBMP using \"~sk_temp.bat\".\n"
+              "\"~sk_temp.bat\" will be executed visible now to show the output.\n\n"
+              "Path to BugBMP: " + session.converter() + "\nPath to dir ~skribbon: " + session.workDir() +
+                  "\nPath to orig. database: " + session.database() +
+                  "\nPath to temp. database: " + session.workCopy() +
+                  "\n\nIf you want to report this error to the author, send the whole text "
+                  "of this message\nand anything you can get from the DOS-box.");
     EXPECT_EQ(s.messages[0].icon, QMessageBox::Warning);
     EXPECT_EQ(s.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(s.messages[0].title, "Skribbon");
     EXPECT_EQ(scratch::Read(batchPath()), expectedBatch());  // still three lines
-    EXPECT_EQ(SelectedFile, "");
     ASSERT_EQ(s.starts.size(), 1u);
     EXPECT_EQ(s.starts[0].commandLine,
-              kQ + CommandInterpreter + kQ + " /c " + kQ + WorkDir + "/~sk_temp.bat" + kQ);
+              kQ + session.commandInterpreter() + kQ + " /c " + kQ + session.workDir() + "/~sk_temp.bat" + kQ);
     EXPECT_EQ(s.starts[0].windowStyle, WindowStyle::Visible);
     EXPECT_TRUE(s.starts[0].terminal);
 }

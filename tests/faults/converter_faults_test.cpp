@@ -47,11 +47,12 @@ TEST_P(RunFaultTest, TheExtractionGoesOnAndTheMissingImageShowsAsDamaged) {
     const RunFaultCase& c = GetParam();
     const auto sketches = fixtures::PatternSketches(5);
     Load();
-    if (*c.standIn) BugBmpExe = WriteStandIn(c.standIn);
-    CurrentDatabase = Path("palm/diddlebugdb.pdb");
+    if (*c.standIn) session().setConverter(WriteStandIn(c.standIn));
+    session().setDatabase(Path("palm/diddlebugdb.pdb"));
     QDir().mkpath(Path("palm"));
-    ASSERT_TRUE(fixtures::WriteFile(CurrentDatabase.toStdString(),
+    ASSERT_TRUE(fixtures::WriteFile(session().database().toStdString(),
                                     DatabaseWithDamagedSketch(sketches, *c.standIn ? 99 : c.badImage - 1)));
+    const QString folderBefore = QDir::currentPath();
     form->ExtractDatabase();
 
     // The run ended normally as far as the extraction can tell: no message,
@@ -60,7 +61,7 @@ TEST_P(RunFaultTest, TheExtractionGoesOnAndTheMissingImageShowsAsDamaged) {
     const QString count =
         "4 image(s) extracted from database, 1 damaged (" + QString::number(c.badImage) + ").";
     EXPECT_EQ(StatusText(form), count) << statuses.join(" | ").toStdString();
-    EXPECT_EQ(form->ImageCount, 5);
+    EXPECT_EQ(form->session().imageCount(), 5);
 
     // Every other image is there, whole; of the bad one not even a part.
     QStringList expected;
@@ -82,7 +83,7 @@ TEST_P(RunFaultTest, TheExtractionGoesOnAndTheMissingImageShowsAsDamaged) {
     EXPECT_TRUE(form->mnuTools->Enabled());
     for (const char* key : {"DataOpen", "DataView", "ToolsLoad", "WindCloseAll"})
         EXPECT_TRUE(form->ButtonEnabled(key)) << key;
-    EXPECT_EQ(CurDir(), QString(SK_BIN_DIR));
+    EXPECT_EQ(QDir::currentPath(), folderBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,20 +102,20 @@ INSTANTIATE_TEST_SUITE_P(
 // the old one.
 TEST_F(FaultsTest, ImagesLeftByAKilledSessionNeverPassForTheNextDatabase) {
     const QString old = Database(Path("old/diddlebugdb.pdb"), 151);
-    ASSERT_TRUE(QDir().mkpath(WorkDir));
-    QFile::setPermissions(WorkDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(QDir().mkpath(session().workDir()));
+    QFile::setPermissions(session().workDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     auto otherSessionWrites = [&](const QStringList& numbers) {
         for (const QString& n : numbers) {
             QProcess converter;
-            converter.setWorkingDirectory(WorkDir);
+            converter.setWorkingDirectory(session().workDir());
             converter.start(QString(SK_BIN_DIR "/bugbmp.exe"), {old, n});
             ASSERT_TRUE(converter.waitForFinished());
             ASSERT_EQ(converter.exitCode(), 0) << n.toStdString();
         }
     };
     otherSessionWrites({"7", "120", "150", "151"});
-    QFile(WorkDir + "/12a.bmp").open(QIODevice::WriteOnly);
-    QFile(WorkDir + "/notes.txt").open(QIODevice::WriteOnly);
+    QFile(session().workDir() + "/12a.bmp").open(QIODevice::WriteOnly);
+    QFile(session().workDir() + "/notes.txt").open(QIODevice::WriteOnly);
 
     Load();
     EXPECT_EQ(WorkDirFiles(), QStringList({"12a.bmp", "notes.txt"})) << "taken over at start";
@@ -122,16 +123,16 @@ TEST_F(FaultsTest, ImagesLeftByAKilledSessionNeverPassForTheNextDatabase) {
     // The other session wrote once more, then was killed.
     otherSessionWrites({"120", "151"});
     const auto sketches = fixtures::PatternSketches(150, 160);
-    CurrentDatabase = Path("new/diddlebugdb.pdb");
+    session().setDatabase(Path("new/diddlebugdb.pdb"));
     QDir().mkpath(Path("new"));
-    ASSERT_TRUE(fixtures::WriteFile(CurrentDatabase.toStdString(),
+    ASSERT_TRUE(fixtures::WriteFile(session().database().toStdString(),
                                     DatabaseWithDamagedSketch(sketches, 119)));
     form->ExtractDatabase();
-    EXPECT_EQ(form->ImageCount, 150);
-    EXPECT_FALSE(QFile::exists(WorkDir + "/120.bmp"));
-    EXPECT_FALSE(QFile::exists(WorkDir + "/151.bmp"));
-    EXPECT_TRUE(QFile::exists(WorkDir + "/119.bmp"));
-    EXPECT_TRUE(QFile::exists(WorkDir + "/12a.bmp")) << "not a numbered image";
+    EXPECT_EQ(form->session().imageCount(), 150);
+    EXPECT_FALSE(QFile::exists(session().workDir() + "/120.bmp"));
+    EXPECT_FALSE(QFile::exists(session().workDir() + "/151.bmp"));
+    EXPECT_TRUE(QFile::exists(session().workDir() + "/119.bmp"));
+    EXPECT_TRUE(QFile::exists(session().workDir() + "/12a.bmp")) << "not a numbered image";
 
     EXPECT_EQ(StatusText(form), "149 image(s) extracted from database, 1 damaged (120).");
 

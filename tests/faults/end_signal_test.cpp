@@ -6,10 +6,9 @@
 #include "faults/faults_fixture.h"
 
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 
 #include <csignal>
 
@@ -65,10 +64,9 @@ TEST(EndSignal, SigtermDuringThe3000RunsLeavesNoConverterAndNoPicture) {
 
     // In the middle of the runs.
     const QString workDir = base + "/temp/~skribbon";
-    QElapsedTimer waited;
-    waited.start();
-    while (PicturesIn(workDir) < 300 && waited.elapsed() < 120000 && skribbon.state() == QProcess::Running)
-        QThread::msleep(5);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return PicturesIn(workDir) >= 300 || skribbon.state() != QProcess::Running; }, 120000))
+        << "no picture came in two minutes";
     ASSERT_GE(PicturesIn(workDir), 300) << "the runs never got going";
     ASSERT_LT(PicturesIn(workDir), 3000) << "the runs were over too soon";
     ASSERT_EQ(::kill(static_cast<pid_t>(skribbon.processId()), SIGTERM), 0);

@@ -21,20 +21,19 @@
 namespace faults {
 namespace {
 
-QString CopyMessage() {
-    return "Skribbon could not copy \"" + CurrentDatabase + "\".\r\n\nPath to dir ~skribbon: " +
-           WorkDir + "\r\nPath to orig. database: " + CurrentDatabase +
-           "\r\nPath to temp. database: " + TempDatabase +
-           "\r\n\nIf you want to report this error to the author, send the whole text of this "
+QString CopyMessage(const Session& s) {
+    return "Skribbon could not copy \"" + s.database() + "\".\n\nPath to dir ~skribbon: " + s.workDir() +
+           "\nPath to orig. database: " + s.database() + "\nPath to temp. database: " + s.workCopy() +
+           "\n\nIf you want to report this error to the author, send the whole text of this "
            "message.";
 }
 
 QString GoneMessage(const QString& path) {
-    return "The database:\r\n\"" + path + "\"\r\ndoes not exist anymore.";
+    return "The database:\n\"" + path + "\"\ndoes not exist anymore.";
 }
 
 QString NotADatabase(const QString& path) {
-    return "The file:\r\n\"" + path + "\"\r\nis not a Diddle or DiddleBug database.";
+    return "The file:\n\"" + path + "\"\nis not a Diddle or DiddleBug database.";
 }
 
 bool SetMode(const QString& path, mode_t mode) {
@@ -84,11 +83,11 @@ TEST_P(UnreadableDatabaseTest, SaysWhyItCannotBeRead) {
     ASSERT_TRUE(OtherUser::Hand(folder) && OtherUser::Hand(db));
     ASSERT_TRUE(SetMode(db, c.fileMode));
     ASSERT_TRUE(SetMode(folder, c.folderMode));
-    WorkDir = Shared("~skribbon");
+    session().setWorkDir(Shared("~skribbon"));
     ASSERT_TRUE(user.Begin());
     Load();
     ASSERT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
-    const QString why = NotADatabase(db) + "\r\nIt cannot be read: " +
+    const QString why = NotADatabase(db) + "\nIt cannot be read: " +
                         QString::fromLocal8Bit(std::strerror(EACCES)) + ".";
 
     // Open refuses it before anything changes.
@@ -99,11 +98,11 @@ TEST_P(UnreadableDatabaseTest, SaysWhyItCannotBeRead) {
     EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
     EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(form->windowTitle(), "Skribbon");
-    EXPECT_EQ(CurrentDatabase, QString());
+    EXPECT_EQ(session().database(), QString());
     EXPECT_EQ(form->mnuData->ItemCaption(RecentItem(1)), "Recent Databases");
 
     // The extraction itself, asked directly, says the same and fails.
-    CurrentDatabase = db;
+    session().setDatabase(db);
     form->ExtractDatabase();
     ASSERT_EQ(seam.messages.size(), 2u);
     EXPECT_EQ(seam.messages[1].prompt, why);
@@ -170,16 +169,16 @@ TEST_P(WorkDirFaultTest, TheLoadSaysWhyAndNothingForeignIsTouched) {
         EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
     seam.messages.clear();
-    CurrentDatabase = db;
+    session().setDatabase(db);
     form->ExtractDatabase();
 
     if (c.extracts) {
         EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
         EXPECT_EQ(StatusText(form), "2 image(s) extracted from database.");
-        EXPECT_EQ(CheckWorkDir(WorkDir), WorkDirCheck::Usable);
+        EXPECT_EQ(CheckWorkDir(session().workDir()), WorkDirCheck::Usable);
     } else {
         ASSERT_EQ(seam.messages.size(), 1u);
-        EXPECT_EQ(seam.messages[0].prompt, CopyMessage());
+        EXPECT_EQ(seam.messages[0].prompt, CopyMessage(session()));
         EXPECT_EQ(StatusText(form), kNoImages);
         ExpectFailureState();
     }
@@ -201,14 +200,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WorkDirCase{"ParentMissing",
                     [](OtherUserTest& t) {
-                        WorkDir = t.Shared("gone/~skribbon");
+                        t.session().setWorkDir(t.Shared("gone/~skribbon"));
                         return QString();
                     },
                     false, "The work directory ", false},
         WorkDirCase{"IsAFile",
                     [](OtherUserTest& t) {
-                        WorkDir = t.Shared("~skribbon");
-                        QFile f(WorkDir);
+                        t.session().setWorkDir(t.Shared("~skribbon"));
+                        QFile f(t.session().workDir());
                         f.open(QIODevice::WriteOnly);
                         f.write("not Skribbon's");
                         return QString();
@@ -219,8 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
                         const QString elsewhere = t.Shared("elsewhere");
                         QDir().mkpath(elsewhere);
                         PutBait(elsewhere);
-                        WorkDir = t.Shared("~skribbon");
-                        QFile::link(elsewhere, WorkDir);
+                        t.session().setWorkDir(t.Shared("~skribbon"));
+                        QFile::link(elsewhere, t.session().workDir());
                         return elsewhere;
                     },
                     false, "The work directory ", false},
@@ -229,31 +228,31 @@ INSTANTIATE_TEST_SUITE_P(
                         // As root the folder is handed to another user; as
                         // anyone else the root folder is another user's.
                         if (!OtherUser::AsRoot()) {
-                            WorkDir = QDir::rootPath();
+                            t.session().setWorkDir(QDir::rootPath());
                             return QString();
                         }
-                        WorkDir = t.Shared("~skribbon");
-                        QDir().mkpath(WorkDir);
-                        SetMode(WorkDir, 0700);
-                        PutBait(WorkDir);
-                        OtherUser::Hand(WorkDir);
-                        return WorkDir;
+                        t.session().setWorkDir(t.Shared("~skribbon"));
+                        QDir().mkpath(t.session().workDir());
+                        SetMode(t.session().workDir(), 0700);
+                        PutBait(t.session().workDir());
+                        OtherUser::Hand(t.session().workDir());
+                        return t.session().workDir();
                     },
                     false, "The work directory ", false},
         WorkDirCase{"OursButNotWritable",
                     [](OtherUserTest& t) {
-                        WorkDir = t.Shared("~skribbon");
-                        QDir().mkpath(WorkDir);
-                        OtherUser::Hand(WorkDir);
-                        SetMode(WorkDir, 0500);
+                        t.session().setWorkDir(t.Shared("~skribbon"));
+                        QDir().mkpath(t.session().workDir());
+                        OtherUser::Hand(t.session().workDir());
+                        SetMode(t.session().workDir(), 0500);
                         return QString();
                     },
                     true, "", false},
         WorkDirCase{"OpenToOthersIsMadeOurs",
                     [](OtherUserTest& t) {
-                        WorkDir = t.Shared("~skribbon");
-                        QDir().mkpath(WorkDir);
-                        SetMode(WorkDir, 0777);
+                        t.session().setWorkDir(t.Shared("~skribbon"));
+                        QDir().mkpath(t.session().workDir());
+                        SetMode(t.session().workDir(), 0777);
                         return QString();
                     },
                     false, "", true}),
@@ -276,11 +275,11 @@ TEST_P(SpecialFileTest, IsNoDatabaseAndNothingBlocks) {
     QDir().mkpath(Path("palm"));
     ASSERT_TRUE(GetParam().make(path));
     // Offered at the start as the last and a recent database.
-    SaveSetting("Skribbon", "Settings", "LastDiddleBase", path);
-    SaveSetting("Skribbon", "Settings", "RecDiddleBase_01", path);
+    Settings().setText("LastDiddleBase", path);
+    Settings().setText("RecDiddleBase_01", path);
     Load();
     EXPECT_FALSE(form->mnuData->ItemEnabled(DataItem::View)) << "View offered for it";
-    EXPECT_EQ(Dir(path, Lookup::WithHidden), "");
+    EXPECT_FALSE(QFileInfo(path).isFile());
     seam.writes.clear();
 
     const QString message = GetParam().gone ? GoneMessage(path) : NotADatabase(path);
@@ -301,7 +300,7 @@ TEST_P(SpecialFileTest, IsNoDatabaseAndNothingBlocks) {
     EXPECT_EQ(WorkDirFiles(), QStringList());
 
     // Even asked directly, the copy refuses at once and leaves nothing.
-    EXPECT_FALSE(FileCopy(path, WorkDir + "/diddlebugdb.pdb"));
+    EXPECT_FALSE(CopyFileWhole(path, session().workDir() + "/diddlebugdb.pdb"));
     EXPECT_EQ(WorkDirFiles(), QStringList());
 }
 

@@ -39,16 +39,16 @@ public:
             return false;
         }
         mounted_ = at;
-        WorkDir = at + "/~skribbon";
-        return QDir().mkdir(WorkDir) &&
-               QFile::setPermissions(WorkDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        session().setWorkDir(at + "/~skribbon");
+        return QDir().mkdir(session().workDir()) &&
+               QFile::setPermissions(session().workDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     void ExpectFolderFullMessage(const QString& what) const {
         ASSERT_EQ(seam.messages.size(), 1u);
         const TestSeam::Message& m = seam.messages[0];
-        EXPECT_EQ(m.prompt, "The work folder:\r\n\"" + WorkDir + "\"\r\ncannot take " + what +
-                                ": No space left on device.\r\n\nPlease make room there and open "
+        EXPECT_EQ(m.prompt, "The work folder:\n\"" + session().workDir() + "\"\ncannot take " + what +
+                                ": No space left on device.\n\nPlease make room there and open "
                                 "the database again.");
         EXPECT_EQ(m.icon, QMessageBox::Warning);
         EXPECT_EQ(m.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -72,9 +72,9 @@ private:
 TEST_F(FullWorkFolderTest, PicturesThatDoNotFitEndTheExtraction) {
     Load();
     const auto sketches = fixtures::PatternSketches(30);
-    CurrentDatabase = Database(Path("palm/diddlebugdb.pdb"), sketches);
+    session().setDatabase(Database(Path("palm/diddlebugdb.pdb"), sketches));
     QString why;
-    if (!MountWorkFolder(Pages(QFileInfo(CurrentDatabase).size()) + 2 + 6, &why)) GTEST_SKIP() << why.toStdString();
+    if (!MountWorkFolder(Pages(QFileInfo(session().database()).size()) + 2 + 6, &why)) GTEST_SKIP() << why.toStdString();
     form->ExtractDatabase();
 
     ExpectFolderFullMessage("the extracted images");
@@ -89,7 +89,7 @@ TEST_F(FullWorkFolderTest, PicturesThatDoNotFitEndTheExtraction) {
         ASSERT_GE(n, 1) << name.toStdString();
         int w = 0, h = 0;
         std::vector<uint8_t> bits;
-        ASSERT_TRUE(fixtures::ReadBmp((WorkDir + "/" + name).toStdString(), w, h, bits)) << name.toStdString();
+        ASSERT_TRUE(fixtures::ReadBmp((session().workDir() + "/" + name).toStdString(), w, h, bits)) << name.toStdString();
         EXPECT_TRUE(bits == sketches[n - 1].bitmap) << name.toStdString();
     }
 }
@@ -97,9 +97,9 @@ TEST_F(FullWorkFolderTest, PicturesThatDoNotFitEndTheExtraction) {
 // Room for the copy and the batch file only: the report stays empty.
 TEST_F(FullWorkFolderTest, AReportThatDoesNotFitSaysSo) {
     Load();
-    CurrentDatabase = Database(Path("palm/diddlebugdb.pdb"), 3);
+    session().setDatabase(Database(Path("palm/diddlebugdb.pdb"), 3));
     QString why;
-    if (!MountWorkFolder(Pages(QFileInfo(CurrentDatabase).size()) + 1, &why)) GTEST_SKIP() << why.toStdString();
+    if (!MountWorkFolder(Pages(QFileInfo(session().database()).size()) + 1, &why)) GTEST_SKIP() << why.toStdString();
     form->ExtractDatabase();
 
     ExpectFolderFullMessage("the converter's report");

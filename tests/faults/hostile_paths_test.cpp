@@ -65,7 +65,7 @@ protected:
     bool At(Place p) const { return GetParam().place == p || GetParam().place == Place::Everywhere; }
 
     static void CopyProgram(const QString& name, const QString& folder) {
-        ASSERT_TRUE(ShellCopyFile(Bin(name), folder + "/" + name)) << folder.toStdString();
+        ASSERT_TRUE(CopyFileMakingFolders(Bin(name), folder + "/" + name)) << folder.toStdString();
         QFile::setPermissions(folder + "/" + name,
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -83,7 +83,7 @@ TEST_P(HostilePathTest, ExtractionSucceedsAndRunsNothingElse) {
     if (At(Place::Converter) && !At(Place::ProgramFolder)) {
         const QString converterDir = Folder("converter", true);
         CopyProgram("bugbmp.exe", converterDir);
-        SaveSetting("Skribbon", "Settings", "BugBmpPath", converterDir + "/bugbmp.exe");
+        Settings().setText("BugBmpPath", converterDir + "/bugbmp.exe");
     } else {
         CopyProgram("bugbmp.exe", programDir);
     }
@@ -95,7 +95,7 @@ TEST_P(HostilePathTest, ExtractionSucceedsAndRunsNothingElse) {
         CopyProgram("skribbon-cmd", programDir);
     }
     // Known from an earlier run: no Palm Desktop offer.
-    SaveSetting("Skribbon", "Settings", "_ExePath", programDir + "/skribbon.exe");
+    Settings().setText("_ExePath", programDir + "/skribbon.exe");
     seam.exeDir = programDir;
     seam.env["TEMP"] = tempDir;
     seam.fakeStart = nullptr;  // every start is real
@@ -105,42 +105,46 @@ TEST_P(HostilePathTest, ExtractionSucceedsAndRunsNothingElse) {
 
     Start();
     ASSERT_TRUE(form->isVisible()) << "the start showed no main window";
-    EXPECT_EQ(WorkDir, tempDir + "/~skribbon");
+    EXPECT_EQ(session().workDir(), tempDir + "/~skribbon");
+    const QString folderBefore = QDir::currentPath();
     seam.dialogAnswers = {db};
     form->mnuDataItem_Click(DataItem::Open);
 
     EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
     EXPECT_EQ(StatusText(form), "3 image(s) extracted from database.");
-    EXPECT_EQ(form->ImageCount, 3);
+    EXPECT_EQ(form->session().imageCount(), 3);
     EXPECT_EQ(WorkDirFiles(), QStringList({"1.bmp", "2.bmp", "3.bmp"}));
     ExpectImages(sketches);
     ExpectLoadedState();
     EXPECT_EQ(form->ChildForms().size(), std::min<size_t>(3, size_t(form->Gallery()->SetSize)));
-    EXPECT_EQ(CurDir(), programDir);
+    EXPECT_EQ(QDir::currentPath(), folderBefore);
 
     // Each started line reads back as exactly the paths it was made of.
     ASSERT_EQ(seam.starts.size(), 4u);
     using Items = std::vector<std::string>;
     EXPECT_EQ(sk::cmdline::SplitCommandLine(seam.starts[0].commandLine.toStdString()),
-              (Items{CommandInterpreter.toStdString(), "/c",
-                     (WorkDir + "/~sk_temp.bat").toStdString()}));
-    for (int n = 1; n <= 3; ++n)
+              (Items{session().commandInterpreter().toStdString(), "/c",
+                     (session().workDir() + "/~sk_temp.bat").toStdString()}));
+    for (int n = 1; n <= 3; ++n) {
         EXPECT_EQ(sk::cmdline::SplitCommandLine(seam.starts[n].commandLine.toStdString()),
-                  (Items{BugBmpExe.toStdString(), TempDatabase.toStdString(), std::to_string(n)}));
+                  (Items{session().converter().toStdString(), session().workCopy().toStdString(), std::to_string(n)}));
+        EXPECT_EQ(seam.starts[n].folder, session().workDir());  // where the pictures go
+    }
 
     // The recent entry leads back to the same database, and the store
     // keeps the path as it is.
     seam.starts.clear();
     form->mnuDataItem_Click(RecentItem(1));
     EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
-    EXPECT_EQ(CurrentDatabase, db);
+    EXPECT_EQ(session().database(), db);
     EXPECT_EQ(StatusText(form), "3 image(s) extracted from database.");
     EXPECT_EQ(seam.starts.size(), 4u);
-    EXPECT_EQ(GetSetting("Skribbon", "Settings", "RecDiddleBase_01", ""), db);
+    EXPECT_EQ(Settings().text("RecDiddleBase_01"), db);
 
     // The exit empties and removes the work directory.
+    const QString workDir = session().workDir();
     form->close();
-    EXPECT_FALSE(QFileInfo::exists(WorkDir));
+    EXPECT_FALSE(QFileInfo::exists(workDir));
 
     EXPECT_EQ(MarkersBelow({tmp.path(), SK_BIN_DIR, startDir}), QStringList());
 }
@@ -171,16 +175,16 @@ TEST_P(LineBreakTest, NeverTurnsTheRestOfAPathIntoACommand) {
     ASSERT_TRUE(QDir().mkpath(odd));
     const auto put = [&](Place p) { return c.place == p ? odd : Path("plain"); };
     QDir().mkpath(Path("plain"));
-    WorkDir = put(Place::WorkDir) + "/~skribbon";
+    session().setWorkDir(put(Place::WorkDir) + "/~skribbon");
     if (c.place == Place::Converter) {
-        BugBmpExe = odd + "/bugbmp.exe";
-        ASSERT_TRUE(ShellCopyFile(Bin("bugbmp.exe"), BugBmpExe));
-        QFile::setPermissions(BugBmpExe, QFile::ReadOwner | QFile::ExeOwner);
+        session().setConverter(odd + "/bugbmp.exe");
+        ASSERT_TRUE(CopyFileMakingFolders(Bin("bugbmp.exe"), session().converter()));
+        QFile::setPermissions(session().converter(), QFile::ReadOwner | QFile::ExeOwner);
     }
     if (c.place == Place::Interpreter) {
-        CommandInterpreter = odd + "/skribbon-cmd";
-        ASSERT_TRUE(ShellCopyFile(Bin("skribbon-cmd"), CommandInterpreter));
-        QFile::setPermissions(CommandInterpreter, QFile::ReadOwner | QFile::ExeOwner);
+        session().setCommandInterpreter(odd + "/skribbon-cmd");
+        ASSERT_TRUE(CopyFileMakingFolders(Bin("skribbon-cmd"), session().commandInterpreter()));
+        QFile::setPermissions(session().commandInterpreter(), QFile::ReadOwner | QFile::ExeOwner);
     }
     // The visible retry, the second run of the interpreter, opens no
     // terminal window here.
@@ -192,7 +196,7 @@ TEST_P(LineBreakTest, NeverTurnsTheRestOfAPathIntoACommand) {
     const QString db = Database(put(Place::Database) + "/diddlebugdb.pdb", sketches);
     QDir::setCurrent(Path("plain"));
     Load();
-    CurrentDatabase = db;
+    session().setDatabase(db);
     form->ExtractDatabase();
 
     if (c.extracts) {
@@ -205,7 +209,7 @@ TEST_P(LineBreakTest, NeverTurnsTheRestOfAPathIntoACommand) {
             "Skribbon could not get output from BugBMP using \"~sk_temp.bat\"."));
         EXPECT_EQ(StatusText(form), kNoImages);
         ExpectFailureState();
-        QFile batch(WorkDir + "/~sk_temp.bat");
+        QFile batch(session().workDir() + "/~sk_temp.bat");
         ASSERT_TRUE(batch.open(QIODevice::ReadOnly));
         EXPECT_EQ(batch.readAll(), "@echo off\r\n\r\ncls\r\n");
     }
@@ -235,11 +239,11 @@ TEST_P(RelativeTempTest, IsTakenFromTheStartFolder) {
     const QString relative = QString::fromUtf8(GetParam().path);
     ASSERT_TRUE(QDir().mkpath(Path("start/") + relative));
     QDir::setCurrent(Path("start"));
-    SaveSetting("Skribbon", "Settings", "_ExePath", QString(SK_BIN_DIR) + "/skribbon.exe");
+    Settings().setText("_ExePath", QString(SK_BIN_DIR) + "/skribbon.exe");
     seam.env["TEMP"] = relative;
     Start();
     ASSERT_TRUE(form->isVisible());
-    EXPECT_EQ(WorkDir, Path("start/") + relative + "/~skribbon");
+    EXPECT_EQ(session().workDir(), Path("start/") + relative + "/~skribbon");
     const auto sketches = fixtures::PatternSketches(2);
     seam.dialogAnswers = {Database(Path("palm/diddlebugdb.pdb"), sketches)};
     form->mnuDataItem_Click(DataItem::Open);
@@ -350,7 +354,7 @@ TEST_P(HostileTextTest, ShowsAsWrittenAndReadsNothing) {
     // A picture loaded alone, under the text as its file name.
     const QString single = Path("single/") + text + ".bmp";
     QDir().mkpath(QFileInfo(single).path());
-    ASSERT_TRUE(QFile::copy(WorkDir + "/1.bmp", single));
+    ASSERT_TRUE(QFile::copy(session().workDir() + "/1.bmp", single));
     seam.dialogAnswers = {single};
     Images()[0]->mnuToolsItem_Click(ToolsItem::LoadSingleImage);
     ASSERT_EQ(Images().size(), 4u);

@@ -23,11 +23,11 @@ TEST_F(FaultsTest, TenThousandSketchesAreAllExtracted) {
         sketches.push_back({"Sketch " + std::to_string(i), bitmap, "", false});
     }
     Load();
-    CurrentDatabase = Database(Path("palm/diddlebugdb.pdb"), sketches);
+    session().setDatabase(Database(Path("palm/diddlebugdb.pdb"), sketches));
     form->ExtractDatabase();
 
     EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
-    EXPECT_EQ(form->ImageCount, kCount);
+    EXPECT_EQ(form->session().imageCount(), kCount);
     EXPECT_EQ(ProgressMax(form), kCount);
     EXPECT_EQ(ProgressValue(form), kCount);
     EXPECT_TRUE(statuses.contains("10000 image(s) extracted from database."));
@@ -39,7 +39,7 @@ TEST_F(FaultsTest, TenThousandSketchesAreAllExtracted) {
     for (int n : {1, 2, 4999, 9999, 10000}) {
         int w = 0, h = 0;
         std::vector<uint8_t> bits;
-        ASSERT_TRUE(fixtures::ReadBmp((WorkDir + "/" + QString::number(n) + ".bmp").toStdString(),
+        ASSERT_TRUE(fixtures::ReadBmp((session().workDir() + "/" + QString::number(n) + ".bmp").toStdString(),
                                       w, h, bits));
         EXPECT_TRUE(bits == sketches[n - 1].bitmap) << "image " << n;
     }
@@ -57,7 +57,7 @@ TEST_F(FaultsTest, TenThousandSketchesAreAllExtracted) {
     EXPECT_FALSE(form->ButtonEnabled("ToolsPrevSet"));
 
     // The next extraction starts clean: every one of these images goes.
-    CurrentDatabase = Database(Path("small/diddlebugdb.pdb"), 2);
+    session().setDatabase(Database(Path("small/diddlebugdb.pdb"), 2));
     form->ExtractDatabase();
     EXPECT_EQ(WorkDirFiles(), QStringList({"1.bmp", "2.bmp"}));
 }

@@ -9,8 +9,8 @@
 
 #include "platform/shell.h"
 
-#include <QDeadlineTimer>
-#include <QThread>
+#include <QProcess>
+#include <QTest>
 
 #include <csignal>
 #include <ostream>
@@ -18,15 +18,30 @@
 namespace faults {
 namespace {
 
+// Counts the openers whose end the program has dealt with: it lets an
+// opener's QProcess go (deleteLater) once it has told what the end means.
+class OpenersLetGo : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::DeferredDelete && qobject_cast<QProcess*>(watched)) ++count;
+        return false;
+    }
+};
+
 class OpenerTest : public FaultsTest {
 protected:
     void SetUp() override {
         FaultsTest::SetUp();
+        QCoreApplication::instance()->installEventFilter(&letGo);
         oldPath = qgetenv("PATH");
         QDir().mkpath(Path("bin"));
         qputenv("PATH", Path("bin").toUtf8() + ":" + oldPath);
     }
     void TearDown() override {
+        QCoreApplication::instance()->removeEventFilter(&letGo);
         qputenv("PATH", oldPath);
         FaultsTest::TearDown();
     }
@@ -48,26 +63,24 @@ protected:
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     QString Log() const { return Path("arguments.log"); }
-    // The opener is not waited for: the log, and what its end brings,
-    // come from the event loop.
+    // The opener is not waited for: its log comes while the event loop runs.
     QByteArray TakeLog() {
-        QDeadlineTimer deadline(30000);
-        while (!QFile::exists(Log()) && !deadline.hasExpired()) {
-            QCoreApplication::processEvents();
-            QThread::msleep(5);
-        }
-        for (int i = 0; i < 20; ++i) {
-            QCoreApplication::processEvents();
-            QThread::msleep(5);
-        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(Log()); }, 30000))
+            << "the opener wrote no log";
         QFile f(Log());
         const QByteArray text = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
         f.remove();
         return text;
     }
+    // Runs the event loop until the program has dealt with the end of
+    // `openers` openers in all.
+    bool WaitUntilLetGo(int openers) {
+        return QTest::qWaitFor([&] { return letGo.count >= openers; }, 30000);
+    }
 
     Seam real;  // the desktop of the platform, not the test's stand-in
     QByteArray oldPath;
+    OpenersLetGo letGo;
 };
 
 TEST_F(OpenerTest, GetsThePathAsItsOneArgument) {
@@ -87,6 +100,7 @@ TEST_F(OpenerTest, GetsThePathAsItsOneArgument) {
         ASSERT_TRUE(real.OpenWithDesktop(nullptr, "Open", given));
         EXPECT_EQ(QString::fromUtf8(TakeLog()), "[" + expected + "]");
     }
+    EXPECT_TRUE(WaitUntilLetGo(static_cast<int>(files.size())));
     EXPECT_TRUE(seam.messages.empty());
     EXPECT_EQ(MarkersBelow({tmp.path(), SK_BIN_DIR, startDir}), QStringList());
 }
@@ -120,32 +134,21 @@ protected:
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
-    // Runs the event loop until the opener has ended and been reaped (its
-    // process id is gone: no zombie stays), and a little after, so that
-    // what its end brings has been handled.
+    // Runs the event loop until the program has dealt with the opener's
+    // end; by then it has been reaped too (its process id is gone: no
+    // zombie stays).
     void WaitUntilReaped() {
         bool ok = false;
         const pid_t pid = ReadPid().toInt(&ok);
         ASSERT_TRUE(ok) << "the opener wrote no process id";
-        QDeadlineTimer deadline(30000);
-        while (::kill(pid, 0) == 0 && !deadline.hasExpired()) {
-            QCoreApplication::processEvents();
-            QThread::msleep(5);
-        }
-        ASSERT_FALSE(::kill(pid, 0) == 0) << "the opener was never reaped";
-        for (int i = 0; i < 20; ++i) {
-            QCoreApplication::processEvents();
-            QThread::msleep(5);
-        }
+        ASSERT_TRUE(WaitUntilLetGo(1)) << "the opener's end never came";
+        EXPECT_NE(::kill(pid, 0), 0) << "the opener was never reaped";
     }
 
-    // Runs the event loop until a message comes, at most a few seconds.
+    // Runs the event loop until a message comes.
     void WaitForMessage() {
-        QDeadlineTimer deadline(10000);
-        while (seam.messages.empty() && !deadline.hasExpired()) {
-            QCoreApplication::processEvents();
-            QThread::msleep(5);
-        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !seam.messages.empty(); }, 10000))
+            << "no message came";
     }
 
     QString ReadPid() {
@@ -189,8 +192,8 @@ TEST_P(OpenerOutcomeTest, NoProgramIsToldOnlyWhenTheOpenerFails) {
     }
     ASSERT_EQ(seam.messages.size(), 1u);
     const QString what = c.target ? "address" : "file";
-    EXPECT_TRUE(seam.messages[0].prompt.startsWith("No program could open the " + what + "\r\n\"" +
-                                                   target + "\".\r\n\n"))
+    EXPECT_TRUE(seam.messages[0].prompt.startsWith("No program could open the " + what + "\n\"" +
+                                                   target + "\".\n\n"))
         << seam.messages[0].prompt.toStdString();
     EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
     EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -225,12 +228,12 @@ TEST_F(OpenerTest, TheMessageSaysWhichProgramIsMissing) {
     for (const QString& target : {image, QString(kWebPage), QString(kMail)})
         real.OpenWithDesktop(nullptr, "Open", target);
     ASSERT_EQ(seam.prompts(), std::vector<QString>({
-        "No program could open the file\r\n\"" + image + "\".\r\n\nPlease install an image "
+        "No program could open the file\n\"" + image + "\".\n\nPlease install an image "
         "viewer, or choose one for bitmap images (.bmp) in the settings of your desktop.",
-        "No program could open the address\r\n\"https://skribbon.example/\".\r\n\nPlease "
+        "No program could open the address\n\"https://skribbon.example/\".\n\nPlease "
         "install a web browser, or choose one in the settings of your desktop.",
-        "No program could open the address\r\n\"mailto:Ann Maker <ann@skribbon.example>\"."
-        "\r\n\nPlease install a mail program, or choose one in the settings of your desktop.",
+        "No program could open the address\n\"mailto:Ann Maker <ann@skribbon.example>\"."
+        "\n\nPlease install a mail program, or choose one in the settings of your desktop.",
     }));
 }
 

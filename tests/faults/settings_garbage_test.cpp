@@ -99,7 +99,7 @@ TEST_P(SettingsGarbageTest, StartsOnTheScreenAndStillExtracts) {
     // start from a new place makes the Palm Desktop offer, refused here.
     const QString programDir = Path("program");
     for (const char* name : {"bugbmp.exe", "skribbon-cmd"}) {
-        ASSERT_TRUE(ShellCopyFile(Bin(name), programDir + "/" + name));
+        ASSERT_TRUE(CopyFileMakingFolders(Bin(name), programDir + "/" + name));
         QFile::setPermissions(programDir + "/" + name, QFile::ReadOwner | QFile::ExeOwner);
     }
     seam.exeDir = programDir;

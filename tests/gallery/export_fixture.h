@@ -36,9 +36,9 @@ protected:
         const QString path = Path("db/diddlebugdb.pdb");
         QDir().mkpath(Path("db"));
         ASSERT_TRUE(fixtures::WriteFile(path.toStdString(), fixtures::MakePdb("DiddleBugDB", "DIDB", records)));
-        CurrentDatabase = path;
+        session().setDatabase(path);
         form->ExtractDatabase();
-        ASSERT_EQ(form->ImageCount, static_cast<int>(names.size()));
+        ASSERT_EQ(form->session().imageCount(), static_cast<int>(names.size()));
     }
 
     // Named, unnamed, same-named and one damaged sketch (number 4).

@@ -123,7 +123,7 @@ TEST_F(ExportTest, ExistingFilesAreReplacedKeptOrLeftAloneAsAnswered) {
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].icon, QMessageBox::Question);
     EXPECT_EQ(seam.messages[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    EXPECT_TRUE(seam.messages[0].prompt.startsWith("1 of the 5 files to export already exist in\r\n\"" + out + "\"."));
+    EXPECT_TRUE(seam.messages[0].prompt.startsWith("1 of the 5 files to export already exist in\n\"" + out + "\"."));
     EXPECT_EQ(Files(out), QStringList({"Sketch 2.png"})) << "Cancel writes nothing";
     EXPECT_EQ(oldContent(), "an older file");
 
@@ -151,9 +151,9 @@ TEST_F(ExportTest, AFolderThatCannotBeWrittenIsNamedWithTheFilesThatFailed) {
     form->mnuData->Choose(DataItem::ExportAll);
     ASSERT_EQ(seam.messages.size(), 1u);
     QString list;
-    for (int n = 1; n <= 5; ++n) list += "\"Sketch " + QString::number(n) + ".png\" (No such file or directory).\r\n";
-    EXPECT_EQ(seam.messages[0].prompt, "Skribbon could not write into the folder\r\n\"" + out + "\":\r\n" + list +
-                                           "and 4 more.\r\n\n0 sketch(es) were exported, 7 could not be written.");
+    for (int n = 1; n <= 5; ++n) list += "\"Sketch " + QString::number(n) + ".png\" (No such file or directory).\n";
+    EXPECT_EQ(seam.messages[0].prompt, "Skribbon could not write into the folder\n\"" + out + "\":\n" + list +
+                                           "and 4 more.\n\n0 sketch(es) were exported, 7 could not be written.");
     EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
     EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_FALSE(QFileInfo::exists(out));
@@ -173,8 +173,8 @@ TEST_F(ExportTest, AFileThatCannotBeWrittenIsNamedAndTheOthersAreWritten) {
     seam.answers = {QMessageBox::Yes, QMessageBox::Ok};  // replace; then the message
     form->mnuData->Choose(DataItem::ExportAll);
     ASSERT_EQ(seam.messages.size(), 2u);
-    EXPECT_EQ(seam.messages[1].prompt, "Skribbon could not write into the folder\r\n\"" + out +
-                                           "\":\r\n\"Sketch 2.png\" (Is a directory).\r\n\n"
+    EXPECT_EQ(seam.messages[1].prompt, "Skribbon could not write into the folder\n\"" + out +
+                                           "\":\n\"Sketch 2.png\" (Is a directory).\n\n"
                                            "2 sketch(es) were exported, 1 could not be written.");
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
               QStringList({"Sketch 1.png", "Sketch 3.png", "index.csv", "index.html"}));
@@ -188,8 +188,8 @@ TEST_F(ExportTest, AFileThatCannotBeWrittenIsNamedAndTheOthersAreWritten) {
 // are written.
 TEST_F(ExportTest, SketchesWithoutAReadablePictureAreSkippedAndCounted) {
     Extract(4);
-    WriteText(WorkDir + "/2.bmp", "BM and then nothing of a bitmap");
-    ASSERT_TRUE(QFile::remove(WorkDir + "/3.bmp"));
+    WriteText(session().workDir() + "/2.bmp", "BM and then nothing of a bitmap");
+    ASSERT_TRUE(QFile::remove(session().workDir() + "/3.bmp"));
     const QString out = Path("export");
     QDir().mkpath(out);
     seam.folderAnswers = {out};
@@ -314,7 +314,7 @@ TEST_F(ExportTest, OnlyWhileTheImagesOfTheDatabaseAreExtracted) {
     EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::ExportAll)) << "set change";
 
     // A failed extraction: disabled, and choosing it does nothing.
-    CurrentDatabase = Path("gone/diddlebugdb.pdb");
+    session().setDatabase(Path("gone/diddlebugdb.pdb"));
     form->ExtractDatabase();
     EXPECT_FALSE(form->mnuData->ItemEnabled(DataItem::ExportAll)) << "failure";
     form->mnuData->Choose(DataItem::ExportAll);
@@ -416,10 +416,10 @@ TEST_F(ExportTest, NotesCategoriesAlarmsAndMarksGoOutWithThePicturesAndInBothInd
     fixtures::DatabaseInfo info;
     info.appInfo = fixtures::CategoryList({"Unfiled", "Harbour", "Hills"}, 0b110);
     info.created = fixtures::PalmSeconds(2003, 5, 17, 9, 0);
-    CurrentDatabase = WriteDatabase("db/diddlebugdb.pdb",
-                                    fixtures::MakePdb("DiddleBugDB", "DIDB", records, {}, info, attributes));
+    session().setDatabase(WriteDatabase("db/diddlebugdb.pdb",
+                                    fixtures::MakePdb("DiddleBugDB", "DIDB", records, {}, info, attributes)));
     form->ExtractDatabase();
-    ASSERT_EQ(form->ImageCount, 5) << StatusText(form).toStdString();
+    ASSERT_EQ(form->session().imageCount(), 5) << StatusText(form).toStdString();
 
     const QString out = Path("export");
     QDir().mkpath(out);

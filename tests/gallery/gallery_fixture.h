@@ -15,15 +15,15 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(MainWindowTest::SetUp());
         Load();
-        ASSERT_TRUE(QFileInfo(WorkDir).isDir());
+        ASSERT_TRUE(QFileInfo(session().workDir()).isDir());
     }
 
     // Writes a DiddleBug database of `count` pattern sketches and extracts
     // it the way Database > Open does.
     void Extract(int count) {
-        CurrentDatabase = Database("db/diddlebugdb.pdb", count);
+        session().setDatabase(Database("db/diddlebugdb.pdb", count));
         form->ExtractDatabase();
-        ASSERT_EQ(form->ImageCount, count) << StatusText(form).toStdString();
+        ASSERT_EQ(form->session().imageCount(), count) << StatusText(form).toStdString();
     }
 
     // Previous and Next as the set state leaves them: toolbar, the main

@@ -4,7 +4,7 @@
 // reports, and the commands its image windows forward, are all a host
 // learns of it.
 #include "app/command_table.h"
-#include "app/globals.h"
+#include "app/session.h"
 #include "gallery/image_window.h"
 #include "gallery/gallery.h"
 #include "gallery/gallery_host.h"
@@ -23,9 +23,6 @@ namespace {
 
 class RecordingHost : public GalleryHost {
 public:
-    int ExtractedImageCount() const override { return count; }
-    const QStringList& ExtractedSketchNames() const override { return names; }
-    const bugbmp::DatabaseDetails* SketchDetails() const override { return nullptr; }
     QStringList RecentCaptions() const override { return recent; }
     bool SetCommandsOn() const override { return setCommandsOn; }
 
@@ -49,8 +46,6 @@ public:
     void ExportProgress(int n, int of) override { log << QString("sketch %1/%2").arg(n).arg(of); }
     void ExportDone(const QString& status) override { log << "done " + status; }
 
-    int count = 0;
-    QStringList names;
     QStringList recent = {"&1 /a/diddlebugdb.pdb", "&2 ", "&3 ", "&4 ", "&5 "};
     bool setCommandsOn = true;
     QStringList log;
@@ -61,9 +56,9 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(MainWindowTest::SetUp());
         QString reason;
-        ASSERT_TRUE(EnsureWorkDir(WorkDir, &reason)) << reason.toStdString();
+        ASSERT_TRUE(EnsureWorkDir(session().workDir(), &reason)) << reason.toStdString();
         frame = std::make_unique<MdiFrame>();
-        gallery = std::make_unique<Gallery>(frame.get(), host);
+        gallery = std::make_unique<Gallery>(frame.get(), session(), host);
     }
 
     void TearDown() override {
@@ -72,13 +67,13 @@ protected:
         MainWindowTest::TearDown();
     }
 
-    // Images 1 to n in the work directory, and the host's count of them.
+    // Images 1 to n in the work directory, and the session's count of them.
     void Extracted(int n) {
         QImage picture(16, 16, QImage::Format_Mono);
         picture.fill(1);
         for (int i = 1; i <= n; ++i)
-            ASSERT_TRUE(picture.save(WorkDir + "/" + QString::number(i) + ".bmp", "BMP"));
-        host.count = n;
+            ASSERT_TRUE(picture.save(session().workDir() + "/" + QString::number(i) + ".bmp", "BMP"));
+        session().setImageCount(n);
     }
 
     std::vector<ImageWindow*> Windows() const {
@@ -95,7 +90,7 @@ protected:
 
 TEST_F(GalleryHostTest, ASetReportsEachWindowThenTheSetShown) {
     Extracted(5);
-    host.names = {"One", "Two"};
+    session().setSketchNames({"One", "Two"});
     gallery->CellWidth = 2550;
     gallery->CellHeight = 2835;
     gallery->Columns = 2;
@@ -117,13 +112,13 @@ TEST_F(GalleryHostTest, AMissingImageIsADamagedSketchAndALostWorkDirStopsTheSet)
     Extracted(3);
     gallery->SetSize = 3;
     gallery->Columns = 3;
-    ASSERT_TRUE(QFile::remove(WorkDir + "/2.bmp"));
+    ASSERT_TRUE(QFile::remove(session().workDir() + "/2.bmp"));
     gallery->ShowImageSet(1, 3);
     EXPECT_EQ(host.log, QStringList({"loaded", "loaded", "damaged VarText", "loaded", "set shown 0 0"}));
 
     for (MdiChildForm* f : frame->ChildForms()) f->Unload();
     host.log.clear();
-    ASSERT_TRUE(QDir(WorkDir).removeRecursively());
+    ASSERT_TRUE(QDir(session().workDir()).removeRecursively());
     gallery->ShowImageSet(1, 3);
     EXPECT_EQ(host.log, QStringList({"load failed 1"}));
     EXPECT_TRUE(frame->ChildForms().empty());
@@ -181,7 +176,7 @@ TEST_F(GalleryHostTest, ImageWindowsForwardTheHostsCommandsOnly) {
 
 TEST_F(GalleryHostTest, ExportReportsItsBeginningEverySketchAndItsEnd) {
     Extracted(3);
-    host.names = {"Star", "Moon"};
+    session().setSketchNames({"Star", "Moon"});
     const QString folder = Path("out");
     ASSERT_TRUE(QDir().mkpath(folder));
     seam.folderAnswers.push_back(folder);

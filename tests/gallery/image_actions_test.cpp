@@ -48,7 +48,7 @@ TEST_F(ImageActions, ViewAndOpenHandFreshCopiesToTheDesktopAndPrintWritesOneToo)
     Extract(3);
     ImageWindow* f = Images()[1];
     ASSERT_EQ(f->Caption(), "Image 2/3");
-    const auto extracted = Pixels(WorkDir + "/2.bmp");
+    const auto extracted = Pixels(session().workDir() + "/2.bmp");
     f->mnuTools->Choose(ToolsItem::ZoomIn);  // zoomed: the copies keep the loaded size
     f->mnuTools->Choose(ToolsItem::ZoomIn);
 
@@ -71,15 +71,15 @@ TEST_F(ImageActions, ViewAndOpenHandFreshCopiesToTheDesktopAndPrintWritesOneToo)
     ASSERT_NE(f->TempImagePath, beforePrint);
     files << f->TempImagePath;
     for (const QString& file : files) {
-        EXPECT_EQ(ParentOf(file), WorkDir);
-        EXPECT_TRUE(name.match(NameOf(file)).hasMatch()) << file.toStdString();
+        EXPECT_EQ(QFileInfo(file).path(), session().workDir());
+        EXPECT_TRUE(name.match(QFileInfo(file).fileName()).hasMatch()) << file.toStdString();
         int width = 0;
         EXPECT_EQ(Pixels(file, &width), extracted) << file.toStdString();
         EXPECT_EQ(width, 160);
     }
     files.removeDuplicates();
     EXPECT_EQ(files.size(), 3) << "a new name for every action";
-    EXPECT_EQ(Pixels(WorkDir + "/2.bmp"), extracted) << "the extracted image is untouched";
+    EXPECT_EQ(Pixels(session().workDir() + "/2.bmp"), extracted) << "the extracted image is untouched";
 }
 
 // Print: the picture on a PDF page, rendered back by pdftoppm at 72 dpi
@@ -151,7 +151,7 @@ TEST_F(ImageActions, PrintCancelledPrintsNothingAndAFailedPrintSaysSo) {
     f->mnuImage->Choose(ImageItem::Print);
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].prompt,
-              QString("The image could not be printed on:\r\n\"") + unwritable + "\"");
+              QString("The image could not be printed on:\n\"") + unwritable + "\"");
     EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
     EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_FALSE(QFile::exists(unwritable));
@@ -160,14 +160,14 @@ TEST_F(ImageActions, PrintCancelledPrintsNothingAndAFailedPrintSaysSo) {
 TEST_F(ImageActions, SeparatorsDoNothing) {
     Extract(1);
     ImageWindow* f = Images().front();
-    const QStringList before = QDir(WorkDir).entryList(QDir::Files);
+    const QStringList before = QDir(session().workDir()).entryList(QDir::Files);
     // The separator lines and numbers no item has.
     for (int index : {ImageItem::View - 1, ImageLine::BeforePrint, ImageLine::BeforeSaveAs,
                       ImageItem::SaveAs + 1})
         f->mnuImageItem_Click(index);
     EXPECT_TRUE(seam.shellCalls.empty());
     EXPECT_TRUE(seam.dialogs.empty());
-    EXPECT_EQ(QDir(WorkDir).entryList(QDir::Files), before);
+    EXPECT_EQ(QDir(session().workDir()).entryList(QDir::Files), before);
 }
 
 struct NameCase {
@@ -185,9 +185,9 @@ class ProposedName : public ImageActions, public ::testing::WithParamInterface<N
 TEST_P(ProposedName, ComesFromTheSketch) {
     auto sketches = fixtures::PatternSketches(1);
     sketches[0].name = GetParam().sketchName;
-    CurrentDatabase = Database("db/diddlebugdb.pdb", sketches);
+    session().setDatabase(Database("db/diddlebugdb.pdb", sketches));
     form->ExtractDatabase();
-    ASSERT_EQ(form->ImageCount, 1);
+    ASSERT_EQ(form->session().imageCount(), 1);
     ImageWindow* f = Images().front();
     f->SetImageNumber(GetParam().number);
     f->mnuImage->Choose(ImageItem::SaveAs);  // cancelled
@@ -200,7 +200,6 @@ TEST_P(ProposedName, ComesFromTheSketch) {
     EXPECT_TRUE(request.title.isEmpty());
     // No Pictures folder in the test's home: the home itself.
     EXPECT_EQ(request.folder, QDir::homePath());
-    EXPECT_TRUE(SelectedFile.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -283,7 +282,7 @@ TEST_F(ImageActions, SaveAsWritesTheFormatItsNameAsksFor) {
             ASSERT_EQ(seam.messages.size(), 1u);
             const QString extension = QFileInfo(target).suffix().toLower();
             const QString prompt = seam.messages[0].prompt;
-            const QString head = "The image could not be saved as:\r\n\"" + target + "\"\r\n\nSkribbon cannot write ." +
+            const QString head = "The image could not be saved as:\n\"" + target + "\"\n\nSkribbon cannot write ." +
                                  extension + " images. It can write: ";
             ASSERT_TRUE(prompt.startsWith(head) && prompt.endsWith(".")) << prompt.toStdString();
             const QStringList named = prompt.sliced(head.size()).chopped(1).split(", ");
@@ -293,7 +292,7 @@ TEST_F(ImageActions, SaveAsWritesTheFormatItsNameAsksFor) {
             EXPECT_EQ(named, writable) << "PNG and the bitmap, then every format Qt writes";
             EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
             EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-            EXPECT_FALSE(QFileInfo::exists(ParentOf(target))) << "no file, no folder";
+            EXPECT_FALSE(QFileInfo::exists(QFileInfo(target).path())) << "no file, no folder";
             continue;
         }
         EXPECT_TRUE(seam.messages.empty());
@@ -324,7 +323,7 @@ TEST_F(ImageActions, SaveAsWritesTheFormatItsNameAsksFor) {
 TEST_F(ImageActions, SaveAsCopiesTheLoadedPictureAsTyped) {
     Extract(3);
     ImageWindow* f = Images()[2];
-    const auto extracted = Pixels(WorkDir + "/3.bmp");
+    const auto extracted = Pixels(session().workDir() + "/3.bmp");
     f->mnuTools->Choose(ToolsItem::ZoomIn);
     f->mnuTools->Choose(ToolsItem::ZoomOut);
     f->mnuTools->Choose(ToolsItem::ZoomOut);
@@ -347,7 +346,6 @@ TEST_F(ImageActions, SaveAsCopiesTheLoadedPictureAsTyped) {
     EXPECT_EQ(Pixels(existing), extracted);
 
     EXPECT_TRUE(seam.messages.empty()) << "no questions of its own";
-    EXPECT_TRUE(SelectedFile.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(f->TempImagePath)) << "the copy stays in the work directory";
 }
 
@@ -362,11 +360,10 @@ TEST_F(ImageActions, SaveAsThatCannotWriteSaysSo) {
     seam.dialogAnswers.push_back(target);
     f->mnuImage->Choose(ImageItem::SaveAs);
     ASSERT_EQ(seam.messages.size(), 1u);
-    EXPECT_EQ(seam.messages[0].prompt, "The image could not be saved as:\r\n\"" + target + "\"\r\n\nNot a directory.");
+    EXPECT_EQ(seam.messages[0].prompt, "The image could not be saved as:\n\"" + target + "\"\n\nNot a directory.");
     EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
     EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(seam.messages[0].title, "Skribbon");
-    EXPECT_TRUE(SelectedFile.isEmpty());
 }
 
 TEST_F(ImageActions, CancelledSaveAsCopiesNothing) {

@@ -118,8 +118,8 @@ TEST_F(ImageWindowTest, MenusCarryEveryItemCaptionAndShortcut) {
 }
 
 TEST_F(ImageWindowTest, CopiesTheRecentListOnceWhenItLoads) {
-    SaveSetting("Skribbon", "Settings", "RecDiddleBase_01", "/data/a/diddlebugdb.pdb");
-    SaveSetting("Skribbon", "Settings", "RecDiddleBase_02", "/data/b/diddledb.pdb");
+    Settings().setText("RecDiddleBase_01", "/data/a/diddlebugdb.pdb");
+    Settings().setText("RecDiddleBase_02", "/data/b/diddledb.pdb");
     form->LoadRecentList();
     form->mnuData->SetItemEnabled(RecentItem(2), false);
     Extract(2);
@@ -135,7 +135,7 @@ TEST_F(ImageWindowTest, CopiesTheRecentListOnceWhenItLoads) {
     }
     EXPECT_EQ(f->mnuData->ItemCaption(RecentItem(3)), "&3 /data/b/diddledb.pdb");
     // A database listed later reaches the main window, not this one.
-    CurrentDatabase = "/elsewhere/diddlebugdb.pdb";
+    session().setDatabase("/elsewhere/diddlebugdb.pdb");
     form->UpdateRecentList();
     ASSERT_EQ(form->mnuData->ItemCaption(RecentItem(1)), "&1 /elsewhere/diddlebugdb.pdb");
     EXPECT_EQ(f->mnuData->ItemCaption(RecentItem(1)), first);
@@ -149,7 +149,7 @@ TEST_F(ImageWindowTest, HidesEmptyRecentEntriesOnly) {
     const std::vector<std::pair<QString, bool>> cases = {
         {"", false}, {" ", true}, {"/x/diddledb.pdb", true}, {"&", true}};
     for (const auto& [path, visible] : cases) {
-        SaveSetting("Skribbon", "Settings", "RecDiddleBase_03", path);
+        Settings().setText("RecDiddleBase_03", path);
         form->LoadRecentList();
         auto* f = new ImageWindow(*form->Gallery());
         EXPECT_EQ(f->mnuData->ItemCaption(RecentItem(3)), "&3 " + path);
@@ -251,7 +251,7 @@ TEST_F(ImageWindowTest, LoadSingleImageOpensAnyBitmapCentred) {
     ASSERT_EQ(seam.dialogs.size(), 1u);
     const TestSeam::Dialog& request = seam.dialogs[0];
     EXPECT_FALSE(request.save);
-    EXPECT_EQ(request.folder, WorkDir);
+    EXPECT_EQ(request.folder, session().workDir());
     EXPECT_EQ(request.filters, QStringList{"Bitmaps (*.bmp) (*.bmp)"});
     EXPECT_TRUE(request.title.isEmpty());
 
@@ -263,7 +263,6 @@ TEST_F(ImageWindowTest, LoadSingleImageOpensAnyBitmapCentred) {
     EXPECT_NEAR(single->Top(), form->ScaleHeight() / 2.0 - 2835 / 2.0, TwipsPerPixelY());
     EXPECT_TRUE(single->isVisible());
     EXPECT_EQ(form->ActiveForm(), single);
-    EXPECT_TRUE(SelectedFile.isEmpty());
     EXPECT_TRUE(seam.messages.empty());
 }
 
@@ -290,13 +289,12 @@ TEST_F(ImageWindowTest, UnreadablePictureIsReportedAndLeavesNoWindow) {
     EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
     EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_TRUE(seam.messages[0].prompt.contains(broken));
-    EXPECT_TRUE(SelectedFile.isEmpty());
     ExpectImageCommands(true);
 }
 
 TEST_F(ImageWindowTest, SingleImageTakesTheStateOfTheOpenSet) {
     Extract(14);  // first of three sets: Previous off, Next on
-    ImageWindow* single = LoadSingle(Images().front(), WorkDir + "/9.bmp");
+    ImageWindow* single = LoadSingle(Images().front(), session().workDir() + "/9.bmp");
     ASSERT_NE(single, nullptr);
     EXPECT_EQ(single->Caption(), "9.bmp");
     EXPECT_FALSE(single->mnuTools->ItemEnabled(ToolsItem::PreviousImages));
@@ -389,20 +387,25 @@ TEST_F(ImageWindowTest, WindowMenuArrangesTheChildren) {
 
 namespace {
 
-// Each picture's tool tip is its sketch's name from the listing report;
-// a sketch without a name has none. Captions stay as they are.
+// Each picture's tool tip is its sketch's name from the listing report
+// and its category; a sketch without a name has none, an unfiled one
+// shows its name alone. Captions stay as they are.
 TEST_F(ImageWindowTest, ThePictureNamesItsSketch) {
     auto sketches = fixtures::PatternSketches(3);
     sketches[0].name = "Einkauf: Brot & K\xE4se \"frisch\"";  // Palm names are Windows-1252
+    sketches[0].category = 1;
     sketches[1].name = "";
+    sketches[1].category = 1;
+    fixtures::DatabaseInfo info;
+    info.appInfo = fixtures::CategoryList({"Unfiled", "Erledigt <bald>"}, 0b10);
     const QString path = Path("db/diddlebugdb.pdb");
     QDir().mkpath(Path("db"));
-    ASSERT_TRUE(fixtures::WriteFile(path.toStdString(), fixtures::MakeDiddleBugDB(sketches)));
-    CurrentDatabase = path;
+    ASSERT_TRUE(fixtures::WriteFile(path.toStdString(), fixtures::MakeDiddleBugDB(sketches, false, info)));
+    session().setDatabase(path);
     form->ExtractDatabase();
     ASSERT_EQ(Images().size(), 3u);
     EXPECT_EQ(Captions(), SetCaptions(1, 3, 3));
-    EXPECT_EQ(ShownToolTip(Images()[0]->Sketch), QString::fromUtf8("Einkauf: Brot & K\xC3\xA4se \"frisch\""));
+    EXPECT_EQ(ShownToolTip(Images()[0]->Sketch), QString::fromUtf8("Einkauf: Brot & K\xC3\xA4se \"frisch\" (Erledigt <bald>)"));
     EXPECT_EQ(ShownToolTip(Images()[1]->Sketch), QString());
     EXPECT_EQ(ShownToolTip(Images()[2]->Sketch), "Sketch 3");
 }
@@ -414,7 +417,7 @@ TEST_F(ImageWindowTest, ThePictureNamesItsSketch) {
 TEST_F(ImageWindowTest, HighResolutionSketchShowsWholeAtHalfSize) {
     std::vector<fixtures::Sketch> sketches(3);
     for (int i = 0; i < 3; ++i) sketches[i] = {"", fixtures::PatternBitmap(i + 1, 320, 320)};
-    CurrentDatabase = WriteDatabase("db/diddlebugdb.pdb", fixtures::MakeDiddleBugDB(sketches, true));
+    session().setDatabase(WriteDatabase("db/diddlebugdb.pdb", fixtures::MakeDiddleBugDB(sketches, true)));
     SetInnerSize(7700, 5700);
     form->ExtractDatabase();
     ASSERT_EQ(Images().size(), 3u) << StatusText(form).toStdString();
@@ -466,12 +469,12 @@ class ImageNumber : public ImageWindowTest, public ::testing::WithParamInterface
 TEST_P(ImageNumber, IsKeptAndProposedBySaveAs) {
     const int n = GetParam();
     std::vector<fixtures::Sketch> unnamed = {{"", fixtures::PatternBitmap(1)}};
-    CurrentDatabase = Database("db/diddlebugdb.pdb", unnamed);
+    session().setDatabase(Database("db/diddlebugdb.pdb", unnamed));
     form->ExtractDatabase();
-    ASSERT_EQ(form->ImageCount, 1);
+    ASSERT_EQ(form->session().imageCount(), 1);
     // The database as large as the number needs; its picture n is 1's.
-    form->ImageCount = Gallery::kMaxImageNumber;
-    if (n > 1) ASSERT_TRUE(QFile::copy(WorkDir + "/1.bmp", WorkDir + "/" + QString::number(n) + ".bmp"));
+    form->session().setImageCount(Gallery::kMaxImageNumber);
+    if (n > 1) ASSERT_TRUE(QFile::copy(session().workDir() + "/1.bmp", session().workDir() + "/" + QString::number(n) + ".bmp"));
     form->UnloadChildForms();
     form->Gallery()->ShowImageSet(n, n);
     ASSERT_EQ(Captions(), SetCaptions(n, n, Gallery::kMaxImageNumber));
@@ -487,7 +490,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, ImageNumber,
 
 TEST_F(ImageWindowTest, APictureLoadedAloneHasNoImageNumber) {
     Extract(1);
-    seam.dialogAnswers = {WorkDir + "/1.bmp"};
+    seam.dialogAnswers = {session().workDir() + "/1.bmp"};
     Images().front()->mnuTools->Choose(ToolsItem::LoadSingleImage);
     ASSERT_EQ(Images().size(), 2u);
     EXPECT_EQ(Images().front()->ImageNumber(), 1);

@@ -168,8 +168,8 @@ TEST_F(Paging, TheLastSetOfTheWholeSixteenBitRangeEndsAtItsLastNumber) {
     // As many images as image numbers go, 6 a set: the last set holds
     // 32767 alone. Only the last sets are on disk.
     for (int n = 32749; n <= 32767; ++n)
-        ASSERT_TRUE(QFile::copy(WorkDir + "/1.bmp", WorkDir + "/" + QString::number(n) + ".bmp"));
-    form->ImageCount = 32767;
+        ASSERT_TRUE(QFile::copy(session().workDir() + "/1.bmp", session().workDir() + "/" + QString::number(n) + ".bmp"));
+    form->session().setImageCount(32767);
     form->Gallery()->LastShown = 32754;  // 32749-32754 open
     for (int i = 0; i < 3; ++i) form->mnuToolsItem_Click(ToolsItem::NextImages);
     RunPostedCommands();
@@ -204,7 +204,7 @@ struct BrokenImage {
 class BrokenFifth : public Paging, public ::testing::WithParamInterface<BrokenImage> {
 protected:
     void Break(int n) {
-        const QString image = WorkDir + "/" + QString::number(n) + ".bmp";
+        const QString image = session().workDir() + "/" + QString::number(n) + ".bmp";
         if (GetParam().remove) {
             ASSERT_TRUE(QFile::remove(image));
         } else {
@@ -295,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(Images, BrokenFifth,
 // loaded, and the windows opened before it stay.
 struct LostWorkDir {
     const char* what;
-    std::function<void()> lose;  // also removes 5.bmp where the folder stays
+    std::function<void(const QString& workDir)> lose;  // also removes 5.bmp where the folder stays
     int failsAt;                 // the image the failure names
 };
 
@@ -307,7 +307,7 @@ TEST_P(UnusableWorkDir, EntersTheImageLoadFailureState) {
     Extract(14);
     form->Toolbar_ButtonClick("ToolsNextSet");  // images 7-12, both set commands on
     RunPostedCommands();
-    GetParam().lose();
+    GetParam().lose(session().workDir());
 
     form->Toolbar_ButtonClick("ToolsPrevSet");
     RunPostedCommands();
@@ -344,20 +344,20 @@ TEST_P(UnusableWorkDir, EntersTheImageLoadFailureState) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, UnusableWorkDir,
     ::testing::Values(
-        LostWorkDir{"Removed", [] { ASSERT_TRUE(QDir(WorkDir).removeRecursively()); }, 1},
+        LostWorkDir{"Removed", [](const QString& workDir) { ASSERT_TRUE(QDir(workDir).removeRecursively()); }, 1},
         LostWorkDir{"OpenToOthers",
-                    [] {
-                        ASSERT_TRUE(QFile::remove(WorkDir + "/5.bmp"));
-                        ASSERT_TRUE(QFile::setPermissions(WorkDir, QFile::ReadOwner | QFile::WriteOwner |
+                    [](const QString& workDir) {
+                        ASSERT_TRUE(QFile::remove(workDir + "/5.bmp"));
+                        ASSERT_TRUE(QFile::setPermissions(workDir, QFile::ReadOwner | QFile::WriteOwner |
                                                                         QFile::ExeOwner | QFile::ReadOther |
                                                                         QFile::ExeOther));
                     },
                     5},
         LostWorkDir{"ReplacedByALink",
-                    [] {
-                        ASSERT_TRUE(QFile::remove(WorkDir + "/5.bmp"));
-                        ASSERT_TRUE(QDir().rename(WorkDir, WorkDir + ".moved"));
-                        ASSERT_TRUE(QFile::link(WorkDir + ".moved", WorkDir));
+                    [](const QString& workDir) {
+                        ASSERT_TRUE(QFile::remove(workDir + "/5.bmp"));
+                        ASSERT_TRUE(QDir().rename(workDir, workDir + ".moved"));
+                        ASSERT_TRUE(QFile::link(workDir + ".moved", workDir));
                     },
                     5}),
     [](const auto& info) { return std::string(info.param.what); });

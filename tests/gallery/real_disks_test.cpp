@@ -190,10 +190,10 @@ TEST_F(RealDisks, OnAFullDiskNothingIncompleteIsLeftAndTheMessageIsTrue) {
     auto expectMessage = [&](size_t at, int written) {
         ASSERT_GT(seam.messages.size(), at) << "the disk filled up: said";
         const QString prompt = seam.messages[at].prompt;
-        EXPECT_TRUE(prompt.startsWith("Skribbon could not write into the folder\r\n\"" + out + "\":\r\n\""))
+        EXPECT_TRUE(prompt.startsWith("Skribbon could not write into the folder\n\"" + out + "\":\n\""))
             << prompt.toStdString();
         EXPECT_TRUE(prompt.contains("(No space left on device).")) << prompt.toStdString();
-        EXPECT_TRUE(prompt.endsWith("\r\n\n" + QString::number(written) + " sketch(es) were exported, " +
+        EXPECT_TRUE(prompt.endsWith("\n\n" + QString::number(written) + " sketch(es) were exported, " +
                                     QString::number(kSketches - written) + " could not be written."))
             << prompt.toStdString();
         EXPECT_EQ(StatusText(form), QString::number(written) + " sketch(es) exported to " + out + ", " +
@@ -251,13 +251,13 @@ TEST_F(RealDisks, AFullDiskStopsViewAndNeverCostsSaveAsTheEarlierFile) {
     }
     const QStringList onDisk = Left(disk);
     ImageWindow* f = Images().front();
-    const QString workDir = WorkDir;
-    WorkDir = disk;
+    const QString workDir = session().workDir();
+    session().setWorkDir(disk);
     f->mnuImage->Choose(ImageItem::View);
-    WorkDir = workDir;
+    session().setWorkDir(workDir);
     ASSERT_EQ(seam.messages.size(), 1u);
-    EXPECT_EQ(seam.messages[0].prompt, "Skribbon could not write the copy of the image into the work folder\r\n\"" +
-                                           disk + "\":\r\nNo space left on device.");
+    EXPECT_EQ(seam.messages[0].prompt, "Skribbon could not write the copy of the image into the work folder\n\"" +
+                                           disk + "\":\nNo space left on device.");
     EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
     EXPECT_TRUE(seam.shellCalls.empty()) << "nothing handed on";
     EXPECT_EQ(Left(disk), onDisk) << "nothing left behind";
@@ -268,7 +268,7 @@ TEST_F(RealDisks, AFullDiskStopsViewAndNeverCostsSaveAsTheEarlierFile) {
     f->mnuImage->Choose(ImageItem::SaveAs);
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].prompt,
-              "The image could not be saved as:\r\n\"" + disk + "/old.bmp\"\r\n\nNo space left on device.");
+              "The image could not be saved as:\n\"" + disk + "/old.bmp\"\n\nNo space left on device.");
     EXPECT_EQ(Content(disk + "/old.bmp"), "an earlier picture");
     EXPECT_EQ(Left(disk), onDisk);
 
@@ -276,9 +276,9 @@ TEST_F(RealDisks, AFullDiskStopsViewAndNeverCostsSaveAsTheEarlierFile) {
     seam.messages.clear();
     const QString elsewhere = Path("saved/sketch.bmp");
     seam.dialogAnswers = {elsewhere};
-    WorkDir = disk;
+    session().setWorkDir(disk);
     f->mnuImage->Choose(ImageItem::SaveAs);
-    WorkDir = workDir;
+    session().setWorkDir(workDir);
     EXPECT_TRUE(seam.messages.empty()) << AllPrompts();
     EXPECT_EQ(Pixels(elsewhere), Pixels(workDir + "/1.bmp"));
 }

@@ -5,7 +5,10 @@
 # missing when no benchmark printed it), a benchmark's MISS within its own
 # target is a fault, the other figures keep their rows, and the exit code
 # says whether every figure was measured. Usage: check_bench_summary.sh SOURCE
-set -euo pipefail
+set -eEuo pipefail
+# A failure names its line and command: with set -e alone the test would
+# end without a word.
+trap 'echo "${BASH_SOURCE[0]##*/}: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 bench="$1/scripts/bench.sh"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT

@@ -8,7 +8,10 @@
 # machine-readable copyright file are whole. lintian, where installed, is
 # reported; any error it finds fails.
 # Usage: check_deb.sh BUILD APP_ID
-set -euo pipefail
+set -eEuo pipefail
+# A failure names its line and command: with set -e alone the test would
+# end without a word.
+trap 'echo "${BASH_SOURCE[0]##*/}: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 build="$1" appid="$2"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
@@ -27,12 +30,15 @@ depends="$(dpkg-deb -f "$deb" Depends)"
 program="$build/bin/skribbon"
 qtlibs="$(readelf -d "$program" | sed -n 's/.*Shared library: \[\(libQt6[^]]*\)\].*/\1/p')"
 [ -n "$qtlibs" ] || { echo "$program links no Qt library"; exit 1; }
+# The readers read to the end: one that stops early (head, awk's exit,
+# grep -q) can end the writer with SIGPIPE, which pipefail takes for a
+# failure.
 for lib in $qtlibs; do
-  path="$(ldconfig -p | awk -v l="$lib" '$1 == l {print $NF; exit}')"
-  owner="$(dpkg -S "$(readlink -f "$path")" | head -n1 | cut -d: -f1)"
+  path="$(ldconfig -p | awk -v l="$lib" '$1 == l && !found {print $NF; found = 1}')"
+  owner="$(dpkg -S "$(readlink -f "$path")" | awk -F: 'NR == 1 {print $1}')"
   echo ", $depends," | grep -Eq ", $owner( \([^)]*\))?," || { echo "Depends lacks $owner ($lib): $depends"; exit 1; }
 done
-dpkg-deb -f "$deb" Recommends | grep -Eq '(^|, )qt6-image-formats-plugins(,|$)' \
+dpkg-deb -f "$deb" Recommends | grep -E '(^|, )qt6-image-formats-plugins(,|$)' >/dev/null \
   || { echo "the image format plug-ins are not recommended"; exit 1; }
 
 # The package holds what a plain install puts in place (manual pages
@@ -58,7 +64,7 @@ root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
 dpkg-deb -e "$deb" "$scratch/control"
 (cd "$root" && md5sum --quiet -c "$scratch/control/md5sums") || { echo "md5sums do not match"; exit 1; }
-"$root/usr/lib/skribbon/bugbmp.exe" --version | grep -q '^BugBMP ' || { echo "the packed converter does not run"; exit 1; }
+"$root/usr/lib/skribbon/bugbmp.exe" --version | grep '^BugBMP ' >/dev/null || { echo "the packed converter does not run"; exit 1; }
 target="$(sed -n 's|^exec "\$here/\(.*\)" "\$@"$|\1|p' "$root/usr/bin/skribbon")"
 [ -n "$target" ] && [ -x "$root/usr/bin/$target" ] || { echo "the launcher does not reach the program ('$target')"; exit 1; }
 for page in "$root"/usr/share/man/man1/*.1.gz; do

@@ -6,7 +6,10 @@
 # packaging tool; the test command asks for that and the tests' tools;
 # only missing packages are asked for; CI's extra packages are added.
 # Usage: check_deps.sh SOURCE
-set -euo pipefail
+set -eEuo pipefail
+# A failure names its line and command: with set -e alone the test would
+# end without a word.
+trap 'echo "${BASH_SOURCE[0]##*/}: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 source="$1"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT

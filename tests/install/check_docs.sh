@@ -4,7 +4,10 @@
 # software centre's entry and the desktop entry through their validators;
 # the manual and the user guide name the same files, environment and
 # options. Usage: check_docs.sh BUILD SOURCE APP_ID WEB_PAGE VERSION
-set -euo pipefail
+set -eEuo pipefail
+# A failure names its line and command: with set -e alone the test would
+# end without a word.
+trap 'echo "${BASH_SOURCE[0]##*/}: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 build="$1" source="$2" appid="$3" webpage="$4" version="$5"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT

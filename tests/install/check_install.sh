@@ -4,7 +4,10 @@
 # program folder holds everything side by side, the launcher works from
 # any folder, the desktop entry is valid, the icon is in the theme and the
 # MIME package is accepted and recognises the databases by their content.
-set -euo pipefail
+set -eEuo pipefail
+# A failure names its line and command: with set -e alone the test would
+# end without a word.
+trap 'echo "${BASH_SOURCE[0]##*/}: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 build="$1" appid="$2"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
@@ -85,12 +88,15 @@ fake DoodleDB.pdb '' '';                expect DoodleDB.pdb yes
 unset XDG_DATA_DIRS XDG_DATA_HOME GIO_USE_VFS
 
 cd "$scratch"
-"$program/bugbmp.exe" --version | grep -q '^BugBMP '
-"$program/skribbon-cmd" | grep -qi 'skribbon-cmd'
+# grep reads to the end: stopping at the match (-q) could end the writer
+# with SIGPIPE, which pipefail takes for a failure.
+"$program/bugbmp.exe" --version | grep '^BugBMP ' >/dev/null
+"$program/skribbon-cmd" | grep -i 'skribbon-cmd' >/dev/null
 
 # The launcher starts the installed program from an unrelated folder: run
 # it offscreen with its own settings (the first-run question answered in
-# advance) and check it is still up after a moment.
+# advance) and check that it comes up (its main window makes the work
+# directory) and stays up.
 export QT_QPA_PLATFORM=offscreen HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config"
 export TEMP="$scratch/temp" XDG_RUNTIME_DIR="$scratch/runtime"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME/Skribbon" "$TEMP" "$XDG_RUNTIME_DIR"
@@ -98,12 +104,15 @@ chmod 700 "$XDG_RUNTIME_DIR"
 printf '[Settings]\n_ExePath=%s/skribbon.exe\n' "$program" > "$XDG_CONFIG_HOME/Skribbon/Skribbon.conf"
 "$prefix/bin/skribbon" > "$scratch/out.txt" 2>&1 &
 pid=$!
-sleep 2
+made=no
+for _ in $(seq 600); do  # at most a minute
+  if [ -d "$TEMP/~skribbon" ]; then made=yes; break; fi
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
 if ! kill -0 "$pid" 2>/dev/null; then
   echo "the installed program ended at once:"; cat "$scratch/out.txt"; exit 1
 fi
-made=yes
-[ -d "$TEMP/~skribbon" ] || made=no
 kill "$pid"; wait "$pid" 2>/dev/null || true
 [ "$made" = yes ] || { echo "the installed program did not make its work directory"; exit 1; }
 echo "install ok"

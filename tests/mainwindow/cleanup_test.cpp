@@ -29,19 +29,19 @@ TEST_F(CleanupTest, ExitAfterAnExtractionRemovesTheWorkDirectory) {
     const QString db = Database("palm/diddlebugdb.pdb", 3);
     seam.dialogAnswers = {db};
     form->mnuDataItem_Click(DataItem::Open);
-    ASSERT_EQ(Entries(WorkDir), QStringList({"1.bmp", "2.bmp", "3.bmp"}));
-    FillWorkDir(WorkDir);
+    ASSERT_EQ(Entries(session().workDir()), QStringList({"1.bmp", "2.bmp", "3.bmp"}));
+    FillWorkDir(session().workDir());
 
     Exit();
-    EXPECT_FALSE(QFileInfo::exists(WorkDir));
+    EXPECT_FALSE(QFileInfo::exists(session().workDir()));
     EXPECT_TRUE(QFileInfo::exists(db));  // the source is never touched
 }
 
 TEST_F(CleanupTest, CloseBoxCleansUpAsExitDoes) {
     Load();
-    FillWorkDir(WorkDir);
+    FillWorkDir(session().workDir());
     CloseBox();
-    EXPECT_FALSE(QFileInfo::exists(WorkDir));
+    EXPECT_FALSE(QFileInfo::exists(session().workDir()));
     EXPECT_TRUE(seam.writes.empty());
     EXPECT_TRUE(seam.messages.empty());
 }
@@ -67,8 +67,8 @@ class CleanupStayTest : public SettingsTest, public ::testing::WithParamInterfac
 TEST_P(CleanupStayTest, OtherEntriesKeepTheDirectory) {
     const StayCase& c = GetParam();
     Load();
-    FillWorkDir(WorkDir);
-    const QString entry = WorkDir + "/" + c.entry;
+    FillWorkDir(session().workDir());
+    const QString entry = session().workDir() + "/" + c.entry;
     if (c.folder) {
         ASSERT_TRUE(QDir().mkdir(entry));
         Touch(entry + "/1.bmp");  // inside the sub-folder: not the work directory's own
@@ -76,7 +76,7 @@ TEST_P(CleanupStayTest, OtherEntriesKeepTheDirectory) {
         Touch(entry);
     }
     Exit();
-    EXPECT_EQ(Entries(WorkDir), QStringList{c.entry});
+    EXPECT_EQ(Entries(session().workDir()), QStringList{c.entry});
     if (c.folder) {
         EXPECT_EQ(Entries(entry), QStringList{"1.bmp"});
     }
@@ -108,24 +108,24 @@ class CleanupForeignTest : public SettingsTest,
 TEST_P(CleanupForeignTest, DeletesNothing) {
     const ForeignCase& c = GetParam();
     const QString target = Path("target");
-    WorkDir = Path(c.workDir);
+    session().setWorkDir(Path(c.workDir));
     ASSERT_TRUE(QDir().mkdir(target));
     if (c.link) {
-        ASSERT_TRUE(QFile::link(target, WorkDir));
+        ASSERT_TRUE(QFile::link(target, session().workDir()));
     } else {
-        ASSERT_TRUE(QDir().mkdir(WorkDir));
+        ASSERT_TRUE(QDir().mkdir(session().workDir()));
     }
     seam.answers = {QMessageBox::Ok, QMessageBox::Ok};  // the load may refuse the directory
     Load();
     if (c.openToOthers) {
-        ASSERT_EQ(::chmod(QFile::encodeName(WorkDir).constData(), 0777), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(session().workDir()).constData(), 0777), 0);
     }
-    const QString filled = c.link ? target : WorkDir;
+    const QString filled = c.link ? target : session().workDir();
     FillWorkDir(filled);
     const QStringList before = Entries(filled);
     Exit();
 
-    EXPECT_TRUE(QFileInfo::exists(WorkDir));
+    EXPECT_TRUE(QFileInfo::exists(session().workDir()));
     EXPECT_EQ(Entries(filled), before);
 }
 
@@ -151,11 +151,11 @@ TEST_F(CleanupTest, UnloadClosesEveryOtherWindow) {
 
 TEST_F(CleanupTest, ExitFromAnImageWindowIsTheMainWindowsExit) {
     Load();
-    FillWorkDir(WorkDir);
+    FillWorkDir(session().workDir());
     auto* image = new ImageWindow(*form->Gallery());
     image->ShowChild();
     image->mnuDataItem_Click(DataItem::Exit);
-    EXPECT_FALSE(QFileInfo::exists(WorkDir));
+    EXPECT_FALSE(QFileInfo::exists(session().workDir()));
     EXPECT_EQ(seam.writtenKeys(), QStringList({"WindowState", "WindowWidth", "WindowHeight",
                                                "WindowTop", "WindowLeft"}));
 }
@@ -164,10 +164,10 @@ TEST_F(CleanupTest, ExitFromAnImageWindowIsTheMainWindowsExit) {
 // up, as an ending session does.
 TEST_F(CleanupTest, QuittingTheApplicationCleansUp) {
     Load();
-    FillWorkDir(WorkDir);
+    FillWorkDir(session().workDir());
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     qApp->exec();
-    EXPECT_FALSE(QFileInfo::exists(WorkDir));
+    EXPECT_FALSE(QFileInfo::exists(session().workDir()));
     EXPECT_TRUE(seam.writes.empty());  // no placement: that is Exit's
 }
 
@@ -176,12 +176,12 @@ TEST_F(CleanupTest, QuittingTheApplicationCleansUp) {
 TEST_F(CleanupTest, UnloadRunsOnce) {
     Load();
     CloseBox();
-    ASSERT_FALSE(QFileInfo::exists(WorkDir));
+    ASSERT_FALSE(QFileInfo::exists(session().workDir()));
     // Private again, as the load makes it.
-    ASSERT_TRUE(QDir().mkdir(WorkDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    Touch(WorkDir + "/1.bmp");
+    ASSERT_TRUE(QDir().mkdir(session().workDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    Touch(session().workDir() + "/1.bmp");
     form->Form_Unload();
-    EXPECT_EQ(Entries(WorkDir), QStringList{"1.bmp"});
+    EXPECT_EQ(Entries(session().workDir()), QStringList{"1.bmp"});
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ protected:
         db = WriteDatabase("palm/diddlebugdb.pdb", fixtures::MakeDiddleBugDB(sketches, false, info));
         seam.dialogAnswers = {db};
         form->mnuDataItem_Click(DataItem::Open);
-        ASSERT_EQ(form->ImageCount, 20);
+        ASSERT_EQ(form->session().imageCount(), 20);
     }
 
     int ActiveNumber() const {

@@ -15,12 +15,12 @@
 // caption, the status, the shared paths, every command's state and every
 // menu caption (the recent list among them).
 struct Snapshot {
-    QString caption, status, current, temp, selected;
+    QString caption, status, current, temp;
     std::vector<bool> flags;
     QStringList captions;
 
     static Snapshot Of(MainWindow* f) {
-        Snapshot s{f->windowTitle(), StatusText(f), CurrentDatabase, TempDatabase, SelectedFile, {}, {}};
+        Snapshot s{f->windowTitle(), StatusText(f), f->session().database(), f->session().workCopy(), {}, {}};
         for (const QString& key : ToolbarKeys(f->Toolbar)) s.flags.push_back(f->ButtonEnabled(key));
         for (Menu* m : f->Menus()) {
             s.flags.push_back(m->Visible());
@@ -40,7 +40,7 @@ public:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(MainWindowTest::SetUp());
         Load();
-        ASSERT_TRUE(QFileInfo(WorkDir).isDir());
+        ASSERT_TRUE(QFileInfo(session().workDir()).isDir());
     }
 
     // A stand-in converter: prints `report` for the listing; for image N it

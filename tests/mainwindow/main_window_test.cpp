@@ -101,7 +101,7 @@ TEST_F(MainWindowFixture, StartsWithoutDatabase) {
         EXPECT_FALSE(form->ButtonEnabled(key)) << key.toStdString();
     }
     // The work directory is the user's alone.
-    const QFile::Permissions perms = QFile::permissions(WorkDir);
+    const QFile::Permissions perms = QFile::permissions(session().workDir());
     EXPECT_EQ(perms & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(perms & 0x00FF, 0);
@@ -112,11 +112,12 @@ TEST(MainWindowLoad, AWorkDirThatCannotBeUsedIsToldOnce) {
     TestSeam seam;
     SeamGuard guard(&seam);
     QTemporaryDir tmp;
-    WorkDir = tmp.path() + "/~skribbon";
-    QFile f(WorkDir);
+    Session start;
+    start.setWorkDir(tmp.path() + "/~skribbon");
+    QFile f(start.workDir());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    ShowMainWindow();
+    ShowMainWindow(start);
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].title, "Skribbon");
     EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
@@ -128,17 +129,19 @@ TEST(MainWindowLoad, AWorkDirThatCannotBeUsedIsToldOnce) {
 
 TEST_F(MainWindowFixture, TheOneMainWindowStartsOverOnceDestroyed) {
     EXPECT_EQ(TheMainWindow(), form);
-    ShowMainWindow();  // the load runs once
+    ShowMainWindow(start);  // the load runs once
     EXPECT_EQ(TheMainWindow(), form);
+    const QString workDir = session().workDir();
+    ASSERT_FALSE(workDir.isEmpty());
     delete form;
     MainWindow* fresh = TheMainWindow();
     EXPECT_NE(fresh, nullptr);
     form = fresh;
     // Not loaded yet: the next show runs the load again, which makes the
     // work directory.
-    ASSERT_TRUE(QDir(WorkDir).removeRecursively());
-    ShowMainWindow();
-    EXPECT_TRUE(QFileInfo(WorkDir).isDir()) << "the load did not run again";
+    ASSERT_TRUE(QDir(workDir).removeRecursively());
+    ShowMainWindow(start);
+    EXPECT_TRUE(QFileInfo(workDir).isDir()) << "the load did not run again";
 }
 
 TEST_F(MainWindowFixture, ToolbarHasSixteenButtonsInGroups) {
@@ -300,7 +303,7 @@ TEST_F(MainWindowFixture, OpenButtonAsksForADatabase) {
 }
 
 TEST_F(MainWindowFixture, CancelledOpenChangesNothing) {
-    CurrentDatabase = Path("kept/diddledb.pdb");
+    session().setDatabase(Path("kept/diddledb.pdb"));
     const Snapshot before = Snapshot::Of(form);
     form->mnuDataItem_Click(DataItem::Open);  // no answer: cancelled
     EXPECT_EQ(seam.dialogs.size(), 1u);
@@ -310,22 +313,22 @@ TEST_F(MainWindowFixture, CancelledOpenChangesNothing) {
 
 TEST_F(MainWindowFixture, RecentEntryExtractsItsDatabase) {
     const QString path = Database("Palm/DiddleBugDB.pdb", 2);
-    SaveSetting("Skribbon", "Settings", "RecDiddleBase_02", path);
+    Settings().setText("RecDiddleBase_02", path);
     form->LoadRecentList();
     form->mnuDataItem_Click(RecentItem(2));
     EXPECT_TRUE(seam.messages.empty());
-    EXPECT_EQ(CurrentDatabase, path);
+    EXPECT_EQ(session().database(), path);
     EXPECT_EQ(StatusText(form), "2 image(s) extracted from database.");
 }
 
 TEST_F(MainWindowFixture, RecentEntryWhoseFileIsGoneIsToldAndKept) {
-    CurrentDatabase = Path("kept/diddledb.pdb");
+    session().setDatabase(Path("kept/diddledb.pdb"));
     QDir().mkpath(Path("folder/diddledb.pdb"));  // a directory is no database
     const QString gone = Path("gone/diddlebugdb.pdb"), folder = Path("folder/diddledb.pdb");
     for (const auto& [path, message] :
-         {std::pair{gone, "The database:\r\n\"" + gone + "\"\r\ndoes not exist anymore."},
-          std::pair{folder, "The file:\r\n\"" + folder + "\"\r\nis not a Diddle or DiddleBug database."}}) {
-        SaveSetting("Skribbon", "Settings", "RecDiddleBase_05", path);
+         {std::pair{gone, "The database:\n\"" + gone + "\"\ndoes not exist anymore."},
+          std::pair{folder, "The file:\n\"" + folder + "\"\nis not a Diddle or DiddleBug database."}}) {
+        Settings().setText("RecDiddleBase_05", path);
         form->LoadRecentList();
         const Snapshot before = Snapshot::Of(form);
         seam.messages.clear();
@@ -360,13 +363,13 @@ TEST_F(MainWindowFixture, ExitClosesTheMainWindowFromMenuAndToolbar) {
         EXPECT_FALSE(f && f->isVisible()) << how;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(f.isNull()) << how;
-        ShowMainWindow();
+        ShowMainWindow(start);
         form = TheMainWindow();
     }
 }
 
 TEST_F(MainWindowFixture, ExitWorksInTheFailureState) {
-    CurrentDatabase = Path("gone/diddledb.pdb");
+    session().setDatabase(Path("gone/diddledb.pdb"));
     form->ExtractDatabase();
     ExpectFailureState();
     QPointer<MainWindow> f = form;

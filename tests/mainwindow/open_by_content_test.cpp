@@ -18,17 +18,17 @@
 namespace {
 
 QString NotADatabase(const QString& path) {
-    return "The file:\r\n\"" + path + "\"\r\nis not a Diddle or DiddleBug database.";
+    return "The file:\n\"" + path + "\"\nis not a Diddle or DiddleBug database.";
 }
 
 QString Unreadable(const QString& path, int error) {
-    return NotADatabase(path) + "\r\nIt cannot be read: " +
+    return NotADatabase(path) + "\nIt cannot be read: " +
            QString::fromLocal8Bit(std::strerror(error)) + ".";
 }
 
 QString TooLarge(const QString& path, const QString& size) {
-    return "The file:\r\n\"" + path +
-           "\"\r\nis too large to be a Diddle or DiddleBug database.\r\nIts size is " + size +
+    return "The file:\n\"" + path +
+           "\"\nis too large to be a Diddle or DiddleBug database.\nIts size is " + size +
            "; Skribbon opens files of up to 256 MiB.";
 }
 
@@ -52,11 +52,11 @@ TEST_P(OpenByContentTest, TheHeaderDecidesNotTheName) {
     form->mnuDataItem_Click(DataItem::Open);
 
     EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
-    EXPECT_EQ(CurrentDatabase, path);
-    EXPECT_EQ(TempDatabase, WorkDir + "/" + c.copy);
+    EXPECT_EQ(session().database(), path);
+    EXPECT_EQ(session().workCopy(), session().workDir() + "/" + c.copy);
     EXPECT_EQ(form->windowTitle(), "Skribbon - [" + path + "]");
     EXPECT_EQ(form->mnuData->ItemCaption(RecentItem(1)), "&1 " + path);
-    EXPECT_EQ(form->ImageCount, 3);
+    EXPECT_EQ(form->session().imageCount(), 3);
     ExpectImages(sketches);
     EXPECT_EQ(Captions(), SetCaptions(1, 3, 3));
 }
@@ -111,7 +111,7 @@ TEST_P(RefusedFileTest, SaysWhyAndChangesNothing) {
     EXPECT_EQ(seam.messages[0].title, "Skribbon");
     // Caption, status, paths, command states and the recent list.
     EXPECT_TRUE(Snapshot::Of(form) == before);
-    EXPECT_EQ(CurrentDatabase, shown);
+    EXPECT_EQ(session().database(), shown);
     EXPECT_TRUE(seam.writes.empty()) << "the stored recent list changed";
     // The same image windows, still open; the work directory as it was.
     ASSERT_EQ(Images().size(), windows.size());
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadFileCase{"Missing", [](MainWindowFixture& t) { return t.Path("gone/diddlebugdb.pdb"); },
                     [](const QString& p) {
-                        return "The database:\r\n\"" + p + "\"\r\ndoes not exist anymore.";
+                        return "The database:\n\"" + p + "\"\ndoes not exist anymore.";
                     }},
         BadFileCase{"Folder",
                     [](MainWindowFixture& t) {

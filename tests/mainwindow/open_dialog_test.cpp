@@ -117,7 +117,7 @@ TEST_F(OpenDialogTest, FirstFilterShowsRenamedBackups) {
     EXPECT_EQ(chosenFilter, kShownFilters.front());
     EXPECT_EQ(startFolder, folder);
     EXPECT_EQ(listed, (QStringList{"DiddleBugDB (1).pdb", "diddlebugdb.pdb", "my backup.PDB"}));
-    EXPECT_EQ(CurrentDatabase, renamed);
+    EXPECT_EQ(session().database(), renamed);
     EXPECT_EQ(StatusText(form), "3 image(s) extracted from database.");
 }
 

@@ -58,7 +58,7 @@ public:
     void Restart(const QStringList& arguments) {
         DeleteMainWindow(form);
         seam.arguments = arguments;
-        ShowMainWindow();
+        ShowMainWindow(start);
         form = TheMainWindow();
     }
     // Runs the event loop until done, as the program idles.
@@ -85,8 +85,8 @@ TEST_F(OpenFromOutsideTest, TheCommandLineFileOpensOnceTheWindowIsUp) {
     const QString db = Database("palm/diddlebugdb.pdb", 3);
     Restart({db});
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->ImageCount, 0) << "not before the window is shown and idle";
-    ASSERT_TRUE(Until([&] { return form->ImageCount == 3; }));
+    EXPECT_EQ(form->session().imageCount(), 0) << "not before the window is shown and idle";
+    ASSERT_TRUE(Until([&] { return form->session().imageCount() == 3; }));
     EXPECT_EQ(ImageCaptions(form), SetCaptions(1, 3, 3));
     EXPECT_EQ(form->mnuData->ItemCaption(RecentItem(1)), "&1 " + db);
     EXPECT_EQ(form->windowTitle(), "Skribbon - [" + db + "]");
@@ -128,15 +128,15 @@ TEST_P(CommandLineRefusalTest, SaysWhatOpenWouldSay) {
 INSTANTIATE_TEST_SUITE_P(
     Files, CommandLineRefusalTest,
     ::testing::Values(
-        RefusalCase{"Missing", "gone/diddlebugdb.pdb", "The database:\r\n\""},
-        RefusalCase{"NoDatabase", "there/notes.txt", "The file:\r\n\""}),
+        RefusalCase{"Missing", "gone/diddlebugdb.pdb", "The database:\n\""},
+        RefusalCase{"NoDatabase", "there/notes.txt", "The file:\n\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OpenFromOutsideTest, ADatabaseDroppedOnTheMainWindowOrAPictureOpens) {
     const QString first = Database("palm/DiddleBugDB.pdb", 3);
     const QString second = Database("other/diddlebugdb.pdb", 2);
     ASSERT_TRUE(Drop(form, Files({first}).get()));
-    EXPECT_EQ(form->ImageCount, 0) << "the drop ends before the database opens";
+    EXPECT_EQ(form->session().imageCount(), 0) << "the drop ends before the database opens";
     RunPostedCommands();
     ASSERT_EQ(ImageCaptions(form), SetCaptions(1, 3, 3));
 
@@ -145,7 +145,7 @@ TEST_F(OpenFromOutsideTest, ADatabaseDroppedOnTheMainWindowOrAPictureOpens) {
     RunPostedCommands();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(ImageCaptions(form), SetCaptions(1, 2, 2));
-    EXPECT_EQ(CurrentDatabase, second);
+    EXPECT_EQ(session().database(), second);
 }
 
 TEST_F(OpenFromOutsideTest, AnythingButOneFileDroppedIsIgnored) {
@@ -159,7 +159,7 @@ TEST_F(OpenFromOutsideTest, AnythingButOneFileDroppedIsIgnored) {
     text->setText(db);
     EXPECT_FALSE(Drop(form, text.get())) << "a path as text";
     RunPostedCommands();
-    EXPECT_EQ(CurrentDatabase, QString());
+    EXPECT_EQ(session().database(), QString());
     EXPECT_TRUE(seam.starts.empty());
 }
 
@@ -225,7 +225,7 @@ TEST_F(OpenFromOutsideTest, AFileHandedOverBringsTheWindowToTheFrontAndOpens) {
 
     TakeHandOver(db);
     EXPECT_FALSE(form->isMinimized());
-    ASSERT_TRUE(Until([&] { return form->ImageCount == 3; }));
+    ASSERT_TRUE(Until([&] { return form->session().imageCount() == 3; }));
     EXPECT_EQ(ImageCaptions(form), SetCaptions(1, 3, 3));
     EXPECT_EQ(form->mnuData->ItemCaption(RecentItem(1)), "&1 " + db);
     EXPECT_EQ(form->windowTitle(), "Skribbon - [" + db + "]");
@@ -288,7 +288,7 @@ TEST_F(OpenFromOutsideTest, FilesHandedOverDuringAnExtractionWaitAndOnlyTheLates
     seam.dialogAnswers = {first};
     Commands::Post(form, [this] { form->mnuDataItem_Click(DataItem::Open); });  // as the menu runs it
 
-    ASSERT_TRUE(Until([&] { return CurrentDatabase == third && form->ImageCount == 3; }));
+    ASSERT_TRUE(Until([&] { return session().database() == third && form->session().imageCount() == 3; }));
     RunPostedCommands();
     EXPECT_EQ(captionsAtRuns, QStringList(3, "Skribbon - [" + first + "]") +
                                   QStringList(4, "Skribbon - [" + third + "]"));
@@ -305,9 +305,9 @@ TEST_F(OpenFromOutsideTest, AFileHandedOverBeforeTheWindowIsUpOpensWhenItShows) 
     DeleteMainWindow(form);
     TakeHandOver(handed);
     Restart({argument});
-    ASSERT_TRUE(Until([&] { return form->ImageCount > 0; }));
+    ASSERT_TRUE(Until([&] { return form->session().imageCount() > 0; }));
     RunPostedCommands();
-    EXPECT_EQ(CurrentDatabase, handed);
+    EXPECT_EQ(session().database(), handed);
     EXPECT_EQ(ImageCaptions(form), SetCaptions(1, 2, 2));
 }
 // Every way a path comes in takes the same look at the file: a renamed
@@ -335,7 +335,7 @@ TEST_P(WayInTest, LooksAtTheContent) {
     way.take(*this, bytes);
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].prompt,
-              "The file:\r\n\"" + bytes + "\"\r\nis not a Diddle or DiddleBug database.");
+              "The file:\n\"" + bytes + "\"\nis not a Diddle or DiddleBug database.");
     EXPECT_EQ(form->windowTitle(), captionBefore);
     EXPECT_EQ(QStringList({form->mnuData->ItemCaption(RecentItem(1)),
                            form->mnuData->ItemCaption(RecentItem(2))}),
@@ -346,7 +346,7 @@ TEST_P(WayInTest, LooksAtTheContent) {
     way.ready(*this, backup);
     way.take(*this, backup);
     EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
-    EXPECT_EQ(CurrentDatabase, backup);
+    EXPECT_EQ(session().database(), backup);
     EXPECT_EQ(ImageCaptions(form), SetCaptions(1, 3, 3));
 }
 
@@ -360,17 +360,17 @@ INSTANTIATE_TEST_SUITE_P(
               }},
         WayIn{"RecentEntry",
               [](auto& t, const QString& p) {
-                  SaveSetting("Skribbon", "Settings", "RecDiddleBase_02", p);
+                  Settings().setText("RecDiddleBase_02", p);
                   t.form->LoadRecentList();
               },
               [](auto& t, const QString&) { t.form->mnuDataItem_Click(RecentItem(2)); }},
-        WayIn{"View", [](auto&, const QString& p) { CurrentDatabase = p; },
+        WayIn{"View", [](auto& t, const QString& p) { t.session().setDatabase(p); },
               [](auto& t, const QString&) { t.form->mnuDataItem_Click(DataItem::View); }},
         // The argument opens once the window is painted.
         WayIn{"Argument", [](auto& t, const QString& p) { t.Restart({p}); },
               [](auto& t, const QString&) {
                   EXPECT_TRUE(OpenFromOutsideTest::Until(
-                      [&] { return !t.seam.messages.empty() || t.form->ImageCount > 0; }));
+                      [&] { return !t.seam.messages.empty() || t.form->session().imageCount() > 0; }));
                   RunPostedCommands();
               }},
         WayIn{"Drop", [](auto&, const QString&) {},

@@ -23,22 +23,22 @@ TEST_F(RestartTest, SecondRunReopensWhereTheFirstEnded) {
     ASSERT_EQ(StatusText(form), "3 image(s) extracted from database.");
     form->Move(1500, 750, 9600, 7200);
     Exit();
-    ASSERT_FALSE(QFileInfo::exists(WorkDir));
+    ASSERT_FALSE(QFileInfo::exists(session().workDir()));
 
     Restart();
     EXPECT_EQ(QRect(form->Left(), form->Top(), form->Width(), form->Height()),
               QRect(1500, 750, 9600, 7200));
     EXPECT_EQ(form->mnuData->ItemCaption(RecentItem(1)), "&1 " + db);
-    EXPECT_EQ(CurrentDatabase, db);
+    EXPECT_EQ(session().database(), db);
     EXPECT_EQ(form->windowTitle(), "Skribbon - [" + db + "]");
     EXPECT_EQ(StatusText(form), "Database > View (Ctrl+V) shows diddlebugdb.pdb.");
     EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::View));
     EXPECT_TRUE(form->ButtonEnabled("DataView"));
-    EXPECT_EQ(Entries(WorkDir), QStringList());  // nothing extracted until View
+    EXPECT_EQ(Entries(session().workDir()), QStringList());  // nothing extracted until View
 
     form->mnuDataItem_Click(DataItem::View);
     EXPECT_EQ(StatusText(form), "3 image(s) extracted from database.");
-    EXPECT_EQ(Entries(WorkDir), QStringList({"1.bmp", "2.bmp", "3.bmp"}));
+    EXPECT_EQ(Entries(session().workDir()), QStringList({"1.bmp", "2.bmp", "3.bmp"}));
 }
 
 // The empty window after a restart says how to see the last database, by

@@ -5,14 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 namespace {
 
 using Env = std::map<QString, std::optional<QString>>;
 
-TEST(Environ, TempFallsBackInItsOrder) {
+TEST(Environment, TempFolderFallsBackInItsOrder) {
     struct Case {
         Env env;
-        const char* expected;
+        QString expected;
     };
     const Case cases[] = {
         {{{"TEMP", "/t"}, {"TMPDIR", "/d"}, {"XDG_RUNTIME_DIR", "/x"}}, "/t"},
@@ -20,33 +22,31 @@ TEST(Environ, TempFallsBackInItsOrder) {
         {{{"TEMP", ""}, {"TMPDIR", std::nullopt}, {"XDG_RUNTIME_DIR", "/x"}}, "/x"},
         {{{"TEMP", std::nullopt}, {"TMPDIR", std::nullopt}, {"XDG_RUNTIME_DIR", std::nullopt}},
          "/tmp"},
+        // A relative folder would move with the current one: made whole.
+        {{{"TEMP", "scratch/t"}}, QDir::currentPath() + "/scratch/t"},
     };
     for (const auto& c : cases) {
         TestSeam s;
         SeamGuard guard(&s);
         s.env = c.env;
-        EXPECT_EQ(Environ("TEMP"), QString(c.expected));
+        EXPECT_EQ(TempFolder(), c.expected);
     }
 }
 
-TEST(Environ, ComspecOrTheInterpreterBesideTheProgram) {
+TEST(Environment, ComspecOrTheInterpreterBesideTheProgram) {
     TestSeam s;
     SeamGuard guard(&s);
     s.exeDir = QString::fromUtf8("/opt/T\xC3\xABmp dir");
     s.env["COMSPEC"] = QString("/usr/local/bin/mycmd");
-    EXPECT_EQ(Environ("COMSPEC"), "/usr/local/bin/mycmd");
+    EXPECT_EQ(CommandInterpreterPath(), "/usr/local/bin/mycmd");
     s.env["COMSPEC"] = std::nullopt;
-    EXPECT_EQ(Environ("COMSPEC"), QString::fromUtf8("/opt/T\xC3\xABmp dir/skribbon-cmd"));
+    EXPECT_EQ(CommandInterpreterPath(), QString::fromUtf8("/opt/T\xC3\xABmp dir/skribbon-cmd"));
 }
 
-TEST(Environ, OtherNamesAreReadAsTheyAre) {
-    TestSeam s;
-    SeamGuard guard(&s);
-    s.env["PALM_USER"] = QString("Hotsync User");
-    EXPECT_EQ(Environ("PALM_USER"), "Hotsync User");
+TEST(Environment, TheRealSeamReadsTheProcessEnvironment) {
     qputenv("SKRIBBON_TEST_VALUE", "from the process");
-    EXPECT_EQ(Environ("SKRIBBON_TEST_VALUE"), "from the process");
-    EXPECT_EQ(Environ("SKRIBBON_SURELY_UNSET"), "");
+    EXPECT_EQ(seam().GetEnv("SKRIBBON_TEST_VALUE"), "from the process");
+    EXPECT_EQ(seam().GetEnv("SKRIBBON_SURELY_UNSET"), "");
 }
 
 }  // namespace

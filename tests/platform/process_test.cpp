@@ -69,6 +69,30 @@ TEST_F(Processes, ArgumentsWithBlanksAndNonAsciiLetters) {
     EXPECT_EQ(QString::fromUtf8(scratch::Read(out)), "[" + out + "][two\\][x y]");
 }
 
+TEST_F(Processes, ARunWorksInItsOwnFolderAndLeavesTheProgramsAlone) {
+    const QString folder = at(QString::fromUtf8("T\xC3\xABmp dir/~skribbon"));
+    QDir().mkpath(folder);
+    const QString before = QDir::currentPath();
+    // Written by a relative name, as the converter writes its pictures.
+    const QString line = "sh -c \"pwd -P > here.txt\"";
+    ASSERT_EQ(RunProcess(line, WindowStyle::Hidden, folder), 0);
+    EXPECT_EQ(QString::fromUtf8(scratch::Read(folder + "/here.txt")).trimmed(),
+              QDir(folder).canonicalPath());
+    ParallelRuns runs(folder);
+    ASSERT_EQ(runs.Start("sh -c \"echo side > beside.txt\"", 7), 0);
+    int tag = 0, code = -1;
+    while (!runs.WaitForOne(-1, &tag, &code)) {
+    }
+    EXPECT_EQ(tag, 7);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(scratch::Read(folder + "/beside.txt"), "side\n");
+    EXPECT_EQ(QDir::currentPath(), before);
+    // A folder that is gone: no start, in neither form.
+    EXPECT_EQ(RunProcess(line, WindowStyle::Hidden, at("gone")), ErrFileNotFound);
+    ParallelRuns nowhere(at("gone"));
+    EXPECT_EQ(nowhere.Start(line, 1), ErrFileNotFound);
+}
+
 TEST_F(Processes, StartErrorNumbers) {
     ASSERT_TRUE(scratch::Write(at("not-an-interpreter"), "plain text"));
     ASSERT_TRUE(scratch::Script(at("bad-interpreter"), ""));

@@ -17,6 +17,7 @@
 #include <QLockFile>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +26,7 @@
 
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,7 +66,7 @@ QMessageBox::StandardButton ShowAndPress(const QString& prompt, QMessageBox::Ico
         else box->button(press)->click();
     };
     QTimer::singleShot(0, poke);
-    return MsgBox(prompt, icon, buttons, "Skribbon");
+    return ShowMessage(prompt, icon, buttons, "Skribbon");
 }
 
 TEST(RealSeam, MessageBoxIconsButtonsAndLineBreaks) {
@@ -88,8 +90,8 @@ TEST(RealSeam, MessageBoxIconsButtonsAndLineBreaks) {
         {B::Question, B::Yes | B::No | B::Cancel, B::Cancel, B::Cancel},
         {B::Question, B::Yes | B::No | B::Cancel, B::NoButton, B::Cancel},
     };
-    const QString prompt = QString("Unexpected Error: 53") + CRLF + LF + "Path to BugBMP: " + CRLF +
-                           "send it to <skribbon@example.org>.";
+    // Line ends written the Windows way still show as line breaks.
+    const QString prompt = "Unexpected Error: 53\r\n\nPath to BugBMP: \r\nsend it to <skribbon@example.org>.";
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "icon " << c.icon << ", buttons " << c.buttons.toInt()
                                         << ", press " << c.press);
@@ -108,20 +110,43 @@ TEST(RealSeam, MessageBoxIconsButtonsAndLineBreaks) {
 
 TEST(RealSeam, SettingsAreTextInTheUsersConfigFile) {
     const QString path = QString::fromUtf8("/home/T\xC3\xABmp dir/bugbmp.exe");
-    EXPECT_EQ(GetSetting("Skribbon", "Settings", "BugBmpPath", "none"), "none");
-    SaveSetting("Skribbon", "Settings", "BugBmpPath", path);
-    SaveSetting("Skribbon", "Settings", "WindowWidth", "9600");
-    SaveSetting("Skribbon", "Settings", "_ExePath", "");
-    EXPECT_EQ(GetSetting("Skribbon", "Settings", "BugBmpPath", ""), path);
-    EXPECT_EQ(GetSetting("Skribbon", "Settings", "WindowWidth", ""), "9600");
-    EXPECT_EQ(GetSetting("Skribbon", "Settings", "_ExePath", "default"), "");
-    EXPECT_EQ(GetSetting("Skribbon", "Other", "WindowWidth", "d"), "d");  // sections apart
+    Settings settings;
+    EXPECT_EQ(settings.text("BugBmpPath", "none"), "none");
+    settings.setText("BugBmpPath", path);
+    settings.setNumber("WindowWidth", 9600);
+    settings.setText("_ExePath", "");
+    EXPECT_EQ(settings.text("BugBmpPath"), path);
+    EXPECT_EQ(settings.text("WindowWidth"), "9600");
+    EXPECT_EQ(settings.text("_ExePath", "default"), "");
+    EXPECT_EQ(Settings().text("BugBmpPath"), path);  // another reader sees the same store
+
+    // All in the program's own section, nothing at the top of the file.
+    QSettings raw(QSettings::NativeFormat, QSettings::UserScope, "Skribbon", "Skribbon");
+    EXPECT_EQ(raw.value("Settings/WindowWidth").toString(), "9600");
+    EXPECT_FALSE(raw.contains("WindowWidth"));
 
     // Written through at once, where the desktop keeps per-user settings.
+    EXPECT_EQ(settings.fileName(), qEnvironmentVariable("XDG_CONFIG_HOME") + "/Skribbon/Skribbon.conf");
     const QByteArray file =
         scratch::Read(qEnvironmentVariable("XDG_CONFIG_HOME") + "/Skribbon/Skribbon.conf");
     EXPECT_TRUE(file.contains("[Settings]")) << file.constData();
     EXPECT_TRUE(file.contains("WindowWidth=9600")) << file.constData();
+}
+
+TEST(RealSeam, StoredNumbersAreFiniteNumbersOrNone) {
+    const struct {
+        const char* stored;
+        std::optional<double> read;
+    } cases[] = {
+        {"9600", 9600},   {" -15\t", -15}, {"1.5e3", 1500},       {"", std::nullopt},
+        {"12abc", std::nullopt}, {"0x10", std::nullopt}, {"nan", std::nullopt},
+        {"inf", std::nullopt},   {"1e999", std::nullopt},
+    };
+    Settings settings;
+    for (const auto& c : cases) {
+        settings.setText("WindowTop", QString::fromLatin1(c.stored));
+        EXPECT_EQ(settings.number("WindowTop"), c.read) << "stored \"" << c.stored << "\"";
+    }
 }
 
 TEST(RealSeam, CommandLineAfterTheProgramName) {

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QProcess>
@@ -17,13 +18,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include <chrono>
 #include <cstring>
 #include <future>
 #include <memory>
 #include <ostream>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -53,6 +54,14 @@ void LeaveDeadSocket(const QString& path) {
     ::close(fd);
 }
 
+// Whether a connection waits to be accepted on the listening socket fd,
+// asked without running the event loop (which would take it), for at most
+// timeoutMs.
+bool ConnectionWaits(qintptr fd, int timeoutMs) {
+    pollfd listening{static_cast<int>(fd), POLLIN, 0};
+    return ::poll(&listening, 1, timeoutMs) == 1 && (listening.revents & POLLIN);
+}
+
 class HandOverTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -79,9 +88,9 @@ protected:
         ASSERT_TRUE(socket.waitForConnected(5000));
         socket.write(bytes);
         // The running side reads in this thread's event loop.
-        QTest::qWaitFor([&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] {
             return socket.bytesToWrite() == 0 || socket.state() != QLocalSocket::ConnectedState;
-        }, 10000);
+        }, 10000)) << "the bytes were never sent";
         socket.disconnectFromServer();
     }
 
@@ -191,8 +200,11 @@ TEST_F(HandOverTest, AnInstanceThatStopsListeningTakesNothingAndSaysSo) {
     auto waiting = std::async(std::launch::async, [this] {
         return HandOverToRunningInstance(socketPath, "/palm/db2.pdb");
     });
-    // Its message arrives; the instance ends before its event loop reads it.
-    QThread::msleep(200);
+    // It reaches the instance, which ends before its event loop takes the
+    // connection: the listening socket has it waiting, unaccepted.
+    auto* listening = ending->findChild<QLocalServer*>();
+    ASSERT_NE(listening, nullptr);
+    EXPECT_TRUE(ConnectionWaits(listening->socketDescriptor(), 10000)) << "the later start never came";
     ending.reset();
     EXPECT_FALSE(waiting.get()) << "not taken, so the later start runs itself";
     EXPECT_FALSE(HandOverToRunningInstance(socketPath, "/palm/db2.pdb", 300));

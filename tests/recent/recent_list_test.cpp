@@ -74,7 +74,7 @@ TEST_F(FullListTest, ListedDatabaseKeepsItsPlaceAndOnlyTheLastChanges) {
     Load();
     form->mnuDataItem_Click(RecentItem(3));
 
-    EXPECT_EQ(CurrentDatabase, paths[2]);
+    EXPECT_EQ(session().database(), paths[2]);
     EXPECT_EQ(StatusText(form), "2 image(s) extracted from database.");
     EXPECT_EQ(RecentCaptions(), Captions(paths));
     EXPECT_EQ(seam.writtenKeys(), QStringList{"LastDiddleBase"});
@@ -97,17 +97,17 @@ TEST_F(FullListTest, SixthDatabasePushesOutTheFifth) {
 
 TEST_F(FullListTest, DeletedEntryGivesTheMessageAndStays) {
     Load();
-    const QString before = CurrentDatabase;
+    const QString before = session().database();
     form->mnuDataItem_Click(RecentItem(2));
 
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].prompt,
-              "The database:\r\n\"" + paths[1] + "\"\r\ndoes not exist anymore.");
+              "The database:\n\"" + paths[1] + "\"\ndoes not exist anymore.");
     EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
     EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(seam.messages[0].title, "Skribbon");
     EXPECT_EQ(RecentCaptions(), Captions(paths));
-    EXPECT_EQ(CurrentDatabase, before);
+    EXPECT_EQ(session().database(), before);
     EXPECT_TRUE(seam.writes.empty());
     EXPECT_TRUE(seam.starts.empty());  // nothing extracted
 }
@@ -188,7 +188,7 @@ TEST_F(RecentListTest, EntriesLongerThanAPathAreDroppedWhenRead) {
     EXPECT_EQ(RecentCaptions(),
               QStringList({"&1 " + longest, "&2 ", "&3 ", "&4 ", "&5 /palm/diddlebugdb.pdb"}));
     EXPECT_EQ(RecentVisible(), std::vector<bool>({true, false, false, false, true}));
-    EXPECT_EQ(CurrentDatabase, QString());
+    EXPECT_EQ(session().database(), QString());
     EXPECT_EQ(form->windowTitle(), "Skribbon");
     EXPECT_EQ(StatusText(form), kChoose);
 }
@@ -213,7 +213,7 @@ TEST_F(RecentListTest, AmpersandInAPathIsShownAndKept) {
     EXPECT_EQ(form->mnuData->Item(RecentItem(1))->text(), "&1 " + shown);
     form->mnuDataItem_Click(RecentItem(1));
     EXPECT_TRUE(seam.messages.empty()) << seam.messages.front().prompt.toStdString();
-    EXPECT_EQ(CurrentDatabase, db);
+    EXPECT_EQ(session().database(), db);
     EXPECT_EQ(StatusText(form), "2 image(s) extracted from database.");
 }
 
@@ -221,7 +221,7 @@ TEST_F(RecentListTest, NewImageWindowShowsTheListAsItStands) {
     Arrange({{"RecDiddleBase_01", "/palm/a&b/diddlebugdb.pdb"}});
     Load();
     const QString db = Database("palm/diddlebugdb.pdb");
-    CurrentDatabase = db;
+    session().setDatabase(db);
     form->UpdateRecentList();
 
     auto* image = new ImageWindow(*form->Gallery());
@@ -259,7 +259,7 @@ TEST_P(LastDatabaseTest, StartOffersItForViewOnlyWhenItExists) {
     if (c.exists) Database(c.stored);
     Load();
 
-    EXPECT_EQ(CurrentDatabase, stored);
+    EXPECT_EQ(session().database(), stored);
     EXPECT_EQ(form->mnuData->ItemEnabled(DataItem::View), c.exists);
     EXPECT_EQ(form->ButtonEnabled("DataView"), c.exists);
     EXPECT_TRUE(form->ButtonEnabled("DataOpen"));
@@ -268,7 +268,7 @@ TEST_P(LastDatabaseTest, StartOffersItForViewOnlyWhenItExists) {
               c.exists ? "Database > View (Ctrl+V) shows " + QFileInfo(stored).fileName() + "." : kChoose);
     // Nothing is extracted at start, and the stored value stays.
     EXPECT_TRUE(seam.starts.empty());
-    EXPECT_EQ(Entries(WorkDir), QStringList());
+    EXPECT_EQ(Entries(session().workDir()), QStringList());
     EXPECT_EQ(Stored("LastDiddleBase"), stored.isEmpty() ? QString("<absent>") : stored);
 }
 

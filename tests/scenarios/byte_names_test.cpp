@@ -37,7 +37,7 @@ TEST_F(ByteNameTest, ADroppedDatabaseWithALatin1NameOpens) {
     QCoreApplication::sendEvent(form, &drop);
     ASSERT_TRUE(drop.isAccepted());
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->ImageCount == 3; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->session().imageCount() == 3; }, 20000));
     EXPECT_EQ(form->windowTitle(),
               "Skribbon - [" + Path("palm") + QString::fromUtf8("/skizze\xEF\xBF\xBD.pdb]"));
     EXPECT_EQ(Stored("RecDiddleBase_01"), known);

@@ -66,7 +66,7 @@ TEST_F(ScenarioTest, RecentEntryOfAHundredSketchesShowsAllOfThem) {
     EXPECT_EQ(StatusText(form), "100 image(s) extracted from database.");
     EXPECT_EQ(form->windowTitle(), "Skribbon - [" + hundred + "]");
     ExpectSetShown(1, 6, 100);
-    EXPECT_TRUE(QFile::exists(WorkDir + "/100.bmp"));
+    EXPECT_TRUE(QFile::exists(session().workDir() + "/100.bmp"));
 }
 
 // A recent entry that cannot be opened is told so; the shown images, the

@@ -77,8 +77,8 @@ TEST_F(ScenarioTest, TheKeysDoNothingWhileTheirCommandsAreDisabled) {
     ViewFirstSet(p, 12)
         // The work directory is no longer ours alone; image 9 is gone.
         .Do("the work directory lost", [&] {
-            QFile::remove(WorkDir + "/9.bmp");
-            QFile::setPermissions(WorkDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+            QFile::remove(session().workDir() + "/9.bmp");
+            QFile::setPermissions(session().workDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                QFile::ReadOther | QFile::ExeOther);
         })
         .Press(form, Qt::Key_PageDown)

@@ -95,7 +95,7 @@ TEST_F(ScenarioTest, CtrlQInFullScreenSavesThePlacementBeforeIt) {
     EXPECT_EQ(QRect(Stored("WindowLeft").toInt(), Stored("WindowTop").toInt(), Stored("WindowWidth").toInt(),
                     Stored("WindowHeight").toInt()),
               before);
-    EXPECT_FALSE(QFileInfo::exists(WorkDir));
+    EXPECT_FALSE(QFileInfo::exists(session().workDir()));
 }
 
 // Types text into the input dialog that comes up and presses Enter.

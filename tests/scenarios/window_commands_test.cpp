@@ -60,7 +60,7 @@ TEST_P(ExitTest, ClosesTheProgramAndItsWorkDirectory) {
     p.WaitUntil("the main window gone", [&] { return form.isNull(); });
     ASSERT_TRUE(p.Play()) << p.Failure().toStdString();
 
-    EXPECT_FALSE(QFileInfo::exists(WorkDir));
+    EXPECT_FALSE(QFileInfo::exists(session().workDir()));
     QSettings store(QSettings::NativeFormat, QSettings::UserScope, "Skribbon", "Skribbon");
     EXPECT_EQ(store.value("Settings/WindowState").toString(), "Normal") << "the placement was saved";
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -129,7 +129,7 @@ TEST_F(ScenarioTest, ThePictureOpensOnADoubleClickAndViewsFromItsPopupMenu) {
     EXPECT_EQ(seam.shellCalls[0].verb, "Open");
     EXPECT_EQ(seam.shellCalls[1].verb, "View");
     for (const auto& call : seam.shellCalls) {
-        EXPECT_EQ(QFileInfo(call.file).absolutePath(), QFileInfo(WorkDir).absoluteFilePath());
+        EXPECT_EQ(QFileInfo(call.file).absolutePath(), QFileInfo(session().workDir()).absoluteFilePath());
         EXPECT_EQ(QImage(call.file), third->Picture().convertToFormat(QImage(call.file).format()))
             << "the copy handed on is image 3";
     }

@@ -5,7 +5,7 @@
 // window when its tests need it; the tear-down deletes it and puts back the
 // current folder and the default locale that a test may have changed.
 #pragma once
-#include "app/globals.h"
+#include "app/session.h"
 #include "gallery/image_window.h"
 #include "mainwindow/main_window.h"
 #include "pdbwriter/pdb_writer.h"
@@ -65,7 +65,7 @@ public:
         startDir = QDir::currentPath();
         ClearStoredSettings();
         guard = std::make_unique<SeamGuard>(&seam);
-        UseBuiltTools(tmp.path());
+        start = BuiltToolsSession(tmp.path());
     }
 
     void TearDown() override {
@@ -75,11 +75,17 @@ public:
         QLocale::setDefault(locale);
     }
 
-    // The main window's load, as the start-up runs it.
+    // The main window's load, as the start-up runs it, with the session
+    // the test prepared.
     void Load() {
-        ShowMainWindow();
+        ShowMainWindow(start);
         TakeForm();
     }
+
+    // The session the window under test works on; before the load, the one
+    // it will start with.
+    Session& session() { return form ? form->session() : start; }
+    const Session& session() const { return form ? form->session() : start; }
 
     // The main window as a test holds it, once the event loop has run what
     // the load left for it, with every status text it shows from then on.
@@ -124,14 +130,14 @@ public:
         return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                                       QDir::Name);
     }
-    QStringList WorkDirFiles() const { return Entries(WorkDir); }
+    QStringList WorkDirFiles() const { return Entries(session().workDir()); }
 
     // The images 1 to n hold exactly the pictures of the sketches.
     void ExpectImages(const std::vector<fixtures::Sketch>& sketches) const {
         for (size_t n = 1; n <= sketches.size(); ++n) {
             int w = 0, h = 0;
             std::vector<uint8_t> bits;
-            const QString image = WorkDir + "/" + QString::number(n) + ".bmp";
+            const QString image = session().workDir() + "/" + QString::number(n) + ".bmp";
             ASSERT_TRUE(fixtures::ReadBmp(image.toStdString(), w, h, bits)) << image.toStdString();
             EXPECT_TRUE(bits == sketches[n - 1].bitmap) << "image " << n;
         }
@@ -176,6 +182,7 @@ public:
     QTemporaryDir tmp;
     QString startDir;
     QLocale locale;
+    Session start;
     TestSeam seam;
     std::unique_ptr<SeamGuard> guard;
     QPointer<MainWindow> form;

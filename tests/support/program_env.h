@@ -2,7 +2,7 @@
 // What every test of the main window starts from: an empty settings
 // store, the built converter and interpreter, a work directory of its own.
 #pragma once
-#include "app/globals.h"
+#include "app/session.h"
 #include "mainwindow/main_window.h"
 
 #include <QCoreApplication>
@@ -28,16 +28,16 @@ inline void ClearStoredSettings() {
     store.sync();
 }
 
-// The shared variables as the start-up leaves them, with the tools of this
-// build and the work directory inside folder.
-inline void UseBuiltTools(const QString& folder,
-                          const QString& interpreter = SK_BIN_DIR "/skribbon-cmd",
-                          const QString& converter = SK_BIN_DIR "/bugbmp.exe") {
-    CommandInterpreter = interpreter;
-    BugBmpExe = converter;
-    WorkDir = folder + "/~skribbon";
-    CurrentDatabase = TempDatabase = SelectedFile = QString();
-    RunFailed = false;
+// A session as the start-up hands it to the main window, with the tools of
+// this build and the work directory inside folder.
+inline Session BuiltToolsSession(const QString& folder,
+                                 const QString& interpreter = SK_BIN_DIR "/skribbon-cmd",
+                                 const QString& converter = SK_BIN_DIR "/bugbmp.exe") {
+    Session start;
+    start.setCommandInterpreter(interpreter);
+    start.setConverter(converter);
+    start.setWorkDir(folder + "/~skribbon");
+    return start;
 }
 
 // Lets the event loop run what clicks, keys and triggered actions asked

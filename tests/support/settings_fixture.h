@@ -45,7 +45,6 @@ protected:
     // The main window gone and a new one loaded: the next run.
     void Restart() {
         DeleteMainWindow(form.data());
-        CurrentDatabase = TempDatabase = SelectedFile = QString();
         Load();
     }
 

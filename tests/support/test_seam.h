@@ -12,6 +12,7 @@
 
 #include <QPageLayout>
 #include <QPrinter>
+#include <QSettings>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,7 @@ public:
         QString commandLine;
         WindowStyle windowStyle;
         bool terminal;  // in a terminal window, not waited for
+        QString folder;  // the folder it runs in, "" for the program's own
     };
     struct ShellCall {
         QString verb;
@@ -129,13 +131,13 @@ public:
         return dialog({true, title, folder, filters, proposedName});
     }
 
-    int RunProcess(const QString& line, WindowStyle style) override {
-        starts.push_back({line, style, false});
+    int RunProcess(const QString& line, WindowStyle style, const QString& folder) override {
+        starts.push_back({line, style, false, folder});
         if (fakeStart && fakeStart(line)) return 0;
-        return Seam::RunProcess(line, style);
+        return Seam::RunProcess(line, style, folder);
     }
-    qint64 StartProcess(const QString& line, int* error) override {
-        starts.push_back({line, WindowStyle::Hidden, false});
+    qint64 StartProcess(const QString& line, const QString& folder, int* error) override {
+        starts.push_back({line, WindowStyle::Hidden, false, folder});
         if (refuseStart) {
             if ((*error = refuseStart(line)) != 0) return -1;
         }
@@ -143,10 +145,10 @@ public:
             *error = 0;
             return 0;
         }
-        return Seam::StartProcess(line, error);
+        return Seam::StartProcess(line, folder, error);
     }
     bool StartInTerminal(const QString& line) override {
-        starts.push_back({line, WindowStyle::Visible, true});
+        starts.push_back({line, WindowStyle::Visible, true, QString()});
         if (fakeStart && fakeStart(line)) return true;
         return Seam::StartInTerminal(line);
     }
@@ -205,13 +207,12 @@ public:
         return screenTwips ? QRect(QPoint(0, 0), *screenTwips) : Seam::AvailableScreenTwips();
     }
 
-    void SaveSetting(const QString& appName, const QString& section, const QString& key,
-                     const QString& value) override {
+    void WriteSetting(QSettings& store, const QString& key, const QString& value) override {
         // The program keeps everything in the one section of its own.
-        EXPECT_EQ(appName, "Skribbon");
-        EXPECT_EQ(section, "Settings");
+        EXPECT_EQ(store.applicationName(), "Skribbon");
+        EXPECT_EQ(store.group(), "Settings");
         writes.emplace_back(key, value);
-        Seam::SaveSetting(appName, section, key, value);
+        Seam::WriteSetting(store, key, value);
     }
 
     QStringList writtenKeys() const {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/twips.h"
+#include "platform/designed_sizes.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -33,9 +33,13 @@ int Round(double v) { return static_cast<int>(std::lround(v)); }
 
 }  // namespace
 
-int TwipsPerPixelX() { return Round(kTwipsPerInch / DpiX()); }
-int TwipsPerPixelY() { return Round(kTwipsPerInch / DpiY()); }
 int PixelsToTwipsX(int pixels) { return Round(pixels * kTwipsPerInch / DpiX()); }
 int PixelsToTwipsY(int pixels) { return Round(pixels * kTwipsPerInch / DpiY()); }
 int TwipsToPixelsX(int twips) { return Round(twips * DpiX() / kTwipsPerInch); }
 int TwipsToPixelsY(int twips) { return Round(twips * DpiY() / kTwipsPerInch); }
+
+QMargins RoomAround(const DesignedRect& inside, const DesignedSize& parent) {
+    const QRect r = inside.pixels();
+    const QSize p = parent.pixels();
+    return QMargins(r.left(), r.top(), p.width() - r.right() - 1, p.height() - r.bottom() - 1);
+}

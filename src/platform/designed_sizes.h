@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The windows' designed sizes and places, as they were drawn: in twips,
+// 1440 to the inch. This is the one table of them, and the one place that
+// turns them into Qt's device-independent pixels: at the screen's logical
+// DPI, 15 twips to the pixel at 96 DPI (96 DPI when there is no screen).
+// Everything else measures in pixels; only the stored window placement
+// keeps twips, converted with the functions below.
+#pragma once
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+int TwipsToPixelsX(int twips);
+int TwipsToPixelsY(int twips);
+int PixelsToTwipsX(int pixels);
+int PixelsToTwipsY(int pixels);
+
+// A designed size, in twips; pixels() gives it as Qt measures.
+struct DesignedSize {
+    int width;
+    int height;
+    QSize pixels() const { return QSize(TwipsToPixelsX(width), TwipsToPixelsY(height)); }
+};
+
+// A designed offset or corner, in twips.
+struct DesignedPoint {
+    int x;
+    int y;
+    QPoint pixels() const { return QPoint(TwipsToPixelsX(x), TwipsToPixelsY(y)); }
+};
+
+// A designed control: left and top inside its parent, width and height,
+// in twips. Each number is converted on its own, so that controls drawn
+// edge to edge stay edge to edge in pixels.
+struct DesignedRect {
+    int left;
+    int top;
+    int width;
+    int height;
+    QRect pixels() const {
+        return QRect(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width),
+                     TwipsToPixelsY(height));
+    }
+    QSize size() const { return pixels().size(); }
+};
+
+// The room left around a control inside its parent: what a layout keeps
+// as margins to put the control where it was drawn.
+QMargins RoomAround(const DesignedRect& inside, const DesignedSize& parent);
+
+namespace Designed {
+
+// SetupDialog, the BugBMP location dialog. The frame holds the label, the
+// path and the browse button; the places of those three are inside it.
+inline constexpr DesignedSize kSetupDialog{4005, 1365};
+inline constexpr DesignedRect kSetupFrame{105, 0, 3795, 855};
+inline constexpr DesignedRect kSetupLabel{105, 210, 3585, 225};
+inline constexpr DesignedRect kSetupPath{105, 420, 3165, 285};
+inline constexpr DesignedRect kSetupBrowse{3360, 420, 330, 285};
+inline constexpr DesignedRect kSetupOk{105, 945, 3795, 330};
+
+// AboutDialog.
+inline constexpr DesignedSize kAboutDialog{3900, 1470};
+inline constexpr DesignedRect kAboutIcon{210, 210, 480, 480};
+inline constexpr DesignedRect kAboutName{840, 210, 2850, 225};
+inline constexpr DesignedRect kAboutLink{840, 450, 2850, 225};
+// The licence line fills the room between the icon and the contact,
+// beside the OK button.
+inline constexpr DesignedRect kAboutLicence{210, 705, 2850, 360};
+inline constexpr DesignedRect kAboutMail{210, 1080, 2850, 225};
+inline constexpr DesignedRect kAboutOk{3150, 840, 540, 435};
+
+// OwnerDialog, the owner picture.
+inline constexpr DesignedSize kOwnerDialog{1695, 1170};
+inline constexpr DesignedRect kOwnerPicture{105, 105, 1485, 960};
+
+// Where the About box opens from the main window, and the owner picture
+// from the About box: this far below and right of the owner's corner.
+inline constexpr DesignedPoint kBoxOffset{60, 345};
+
+}  // namespace Designed
