@@ -10,29 +10,8 @@
 namespace sk::palm {
 namespace {
 
-struct KindRow {
-    Kind kind;
-    const char* dbName;
-    const char* creator;
-    const char* fileName;
-};
-
-constexpr KindRow kKinds[] = {
-    {Kind::DiddleBug, "DiddleBugDB", "DIDB", "diddlebugdb.pdb"},
-    {Kind::DiddleBugHR, "DiddleBugHRDB", "DIDB", "diddlebugdb.pdb"},
-    {Kind::Diddle, "DiddleDB", "DIDL", "diddledb.pdb"},
-    {Kind::DiddleI, "DiddleIDB", "DIDL", "diddleidb.pdb"},
-    {Kind::Doodle, "DoodleDB", "DIDL", "doodledb.pdb"},
-};
-
 constexpr std::size_t kNameField = 32;
 constexpr std::size_t kTypeAt = 60, kCreatorAt = 64;
-
-const KindRow* RowOf(Kind kind) {
-    for (const KindRow& row : kKinds)
-        if (row.kind == kind) return &row;
-    return nullptr;
-}
 
 // Reads up to size bytes from the start; the count read, or -1 with errno.
 ssize_t ReadStart(int fd, unsigned char* out, std::size_t size) {
@@ -90,19 +69,18 @@ Kind KindOfHeader(const unsigned char* header, std::size_t size) {
     // The name need not end in a NUL inside its field.
     const std::string name(field, ::strnlen(field, kNameField));
     if (std::memcmp(header + kTypeAt, "Data", 4) != 0) return Kind::None;
-    for (const KindRow& row : kKinds)
-        if (name == row.dbName && std::memcmp(header + kCreatorAt, row.creator, 4) == 0)
-            return row.kind;
-    return Kind::None;
+    const bugbmp::KindInfo* row = bugbmp::FindKind(name);
+    if (row == nullptr || std::memcmp(header + kCreatorAt, row->creator, 4) != 0) return Kind::None;
+    return row->kind;
 }
 
 const char* DatabaseName(Kind kind) {
-    const KindRow* row = RowOf(kind);
+    const bugbmp::KindInfo* row = bugbmp::InfoOf(kind);
     return row ? row->dbName : "";
 }
 
 const char* FileNameOf(Kind kind) {
-    const KindRow* row = RowOf(kind);
+    const bugbmp::KindInfo* row = bugbmp::InfoOf(kind);
     return row ? row->fileName : "";
 }
 
@@ -110,7 +88,7 @@ bool IsKindFileName(const std::string& name) {
     std::string lower = name;
     for (char& c : lower)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    for (const KindRow& row : kKinds)
+    for (const bugbmp::KindInfo& row : bugbmp::kKinds)
         if (lower == row.fileName) return true;
     return false;
 }

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a file is by its content: the Palm database header names the kind
-// of a sketch database, whatever the file is called. Standard library and
-// POSIX only: the program, the converter's tools and the thumbnailer share
-// the kinds and the size limit.
+// of a sketch database (the converter's table of kinds), whatever the file
+// is called. Standard library and POSIX only: the program and the
+// thumbnailer share the look and the size limit.
 #pragma once
+#include "bugbmp/kinds.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace sk::palm {
+
+using bugbmp::Kind;
 
 // Name, attributes, dates, offsets, type, creator, seed, next list, count.
 inline constexpr std::size_t kHeaderSize = 78;
@@ -16,9 +20,6 @@ inline constexpr std::size_t kHeaderSize = 78;
 // No Palm database comes near this (a handheld's whole memory was far
 // less); a larger file is refused before anything reads or copies it.
 inline constexpr std::uint64_t kMaxDatabaseBytes = 256ull * 1024 * 1024;
-
-// The five sketch databases the converter reads, by their database name.
-enum class Kind { None, DiddleBug, DiddleBugHR, Diddle, DiddleI, Doodle };
 
 // The kind a header names: the database name in bytes 0-31 (NUL-padded),
 // with type "Data" and the kind's creator at bytes 60-67 ("DIDB" for the

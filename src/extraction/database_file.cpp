@@ -13,7 +13,7 @@
 #include <cstring>
 
 using sk::palm::FileLook;
-using sk::palm::Kind;
+using bugbmp::Kind;
 using sk::palm::Verdict;
 
 namespace {

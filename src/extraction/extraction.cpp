@@ -266,7 +266,7 @@ bool Extraction::checkDatabase(const sk::palm::FileLook& database) {
 // The listing begins with a copy of the database under the file name of
 // its kind: a backup the user renamed is the same database to the
 // converter.
-bool Extraction::copyDatabase(sk::palm::Kind kind, bool workDirUsable) {
+bool Extraction::copyDatabase(bugbmp::Kind kind, bool workDirUsable) {
     emit statusChanged(QStringLiteral("Detecting number of images in database."), QString());
     Session& s = session_;
     s.setWorkCopy(s.workDir() + "/" + QString::fromLatin1(sk::palm::FileNameOf(kind)));

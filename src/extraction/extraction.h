@@ -55,7 +55,7 @@ private:
     struct ImageRuns;
 
     bool checkDatabase(const sk::palm::FileLook& database);
-    bool copyDatabase(sk::palm::Kind kind, bool workDirUsable);
+    bool copyDatabase(bugbmp::Kind kind, bool workDirUsable);
     bool listImages();
     std::optional<qint64> readTotalLine(QTextStream& report);
     std::optional<qint64> readReportFile();

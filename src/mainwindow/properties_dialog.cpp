@@ -25,14 +25,8 @@ QString DateText(const std::optional<bugbmp::DateTime>& date) {
 }  // namespace
 
 QString KindName(const bugbmp::DatabaseDetails& details) {
-    switch (details.kind) {
-    case bugbmp::Kind::DiddleBug: return QStringLiteral("DiddleBug sketches");
-    case bugbmp::Kind::DiddleBugHR: return QStringLiteral("DiddleBug sketches, high resolution");
-    case bugbmp::Kind::Diddle: return QStringLiteral("Diddle, scratch buffer");
-    case bugbmp::Kind::Doodle: return QStringLiteral("Diddle, scratch buffer (older versions)");
-    case bugbmp::Kind::DiddleI: return QStringLiteral("Diddle, saved sketches");
-    }
-    return QStringLiteral("unknown");
+    const bugbmp::KindInfo* row = bugbmp::InfoOf(details.kind);
+    return row ? QString::fromLatin1(row->description) : QStringLiteral("unknown");
 }
 
 QString CategoryCounts(const bugbmp::DatabaseDetails& details) {

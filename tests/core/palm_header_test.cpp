@@ -3,6 +3,8 @@
 // type and the creator; a file is looked at without blocking and without
 // reading more than the header.
 #include "core/palm_header.h"
+#include "bugbmp/palm_database.h"
+#include "bugbmp/sketch.h"
 #include "pdbwriter/pdb_writer.h"
 #include "support/temp_dir.h"
 
@@ -17,7 +19,7 @@
 #include <unistd.h>
 
 using sk::palm::FileLook;
-using sk::palm::Kind;
+using bugbmp::Kind;
 using sk::palm::Verdict;
 
 namespace {
@@ -45,6 +47,27 @@ std::vector<uint8_t> WithNameField(std::vector<uint8_t> bytes, const std::string
 std::vector<uint8_t> Cut(std::vector<uint8_t> bytes, size_t size) {
     bytes.resize(size);
     return bytes;
+}
+
+// One table: a database that Skribbon takes by its header, the converter
+// reads as the same kind, with sketches of the table's size.
+TEST(Kinds, TheViewerAndTheConverterTakeEveryDatabaseAlike) {
+    for (const bugbmp::KindInfo& row : bugbmp::kKinds) {
+        SCOPED_TRACE(row.dbName);
+        auto sketches = fixtures::PatternSketches(1, row.width);
+        const auto bytes = fixtures::MakeDatabase(row.dbName, sketches);
+        EXPECT_EQ(sk::palm::KindOfHeader(bytes.data(), bytes.size()), row.kind);
+        bugbmp::MemorySource source(bytes);
+        bugbmp::Database db;
+        std::string reason;
+        ASSERT_TRUE(bugbmp::ReadDatabase(source, db, reason)) << reason;
+        EXPECT_EQ(db.format, &row);
+        bugbmp::Sketch sketch;
+        ASSERT_EQ(bugbmp::ReadSketch(source, db, 0, sketch, reason), bugbmp::SketchStatus::Ok) << reason;
+        EXPECT_EQ(sketch.width, row.width);
+        EXPECT_EQ(sketch.height, row.height);
+        EXPECT_TRUE(sketch.bitmap == sketches[0].bitmap);
+    }
 }
 
 class KindOfHeaderTest : public ::testing::TestWithParam<HeaderCase> {};

@@ -148,7 +148,7 @@ public:
         return Seam::StartProcess(line, folder, error);
     }
     bool StartInTerminal(const QString& line) override {
-        starts.push_back({line, WindowStyle::Visible, true});
+        starts.push_back({line, WindowStyle::Visible, true, QString()});
         if (fakeStart && fakeStart(line)) return true;
         return Seam::StartInTerminal(line);
     }

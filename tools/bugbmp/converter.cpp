@@ -114,7 +114,7 @@ std::string VersionLine() {
     return std::string("BugBMP ") + BUGBMP_VERSION + " - Palm Diddle and DiddleBug sketch converter";
 }
 
-std::string TotalLine(const Format& format, size_t count) {
+std::string TotalLine(const KindInfo& format, size_t count) {
     return std::string("Database format: ") + (format.compressed ? "Compressed" : "Uncompressed") +
            ".  Total: " + std::to_string(count) + " bitmap(s).";
 }

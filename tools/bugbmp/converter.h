@@ -26,7 +26,7 @@ std::string VersionLine();
 
 // "Database format: Compressed.  Total: 12 bitmap(s)." Skribbon reads the
 // count from character 38 (Uncompressed: 40) up to " bitmap(s).".
-std::string TotalLine(const Format& format, size_t count);
+std::string TotalLine(const KindInfo& format, size_t count);
 
 // One line per sketch: number, size, "damaged" where it cannot be
 // decoded, and the quoted name when it has one.

@@ -13,14 +13,6 @@
 namespace bugbmp {
 namespace {
 
-const Format kFormats[] = {
-    {Kind::DiddleBug, "DiddleBugDB", 160, 160, true},
-    {Kind::DiddleBugHR, "DiddleBugHRDB", 320, 320, true},
-    {Kind::Diddle, "DiddleDB", 160, 160, false},
-    {Kind::Doodle, "DoodleDB", 160, 160, false},
-    {Kind::DiddleI, "DiddleIDB", 160, 160, false},
-};
-
 uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
 uint32_t U32(const uint8_t* p) {
     return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
@@ -35,12 +27,6 @@ extern "C" void DatabaseShrank(int) {
 }
 
 }  // namespace
-
-const Format* FindFormat(const std::string& dbName) {
-    for (const Format& f : kFormats)
-        if (dbName == f.dbName) return &f;
-    return nullptr;
-}
 
 bool MemorySource::Read(uint64_t offset, size_t length, uint8_t* out) {
     if (offset > size_ || length > size_ - offset) return false;
@@ -127,7 +113,7 @@ bool ReadDatabase(ByteSource& source, Database& db, std::string& reason) {
     // The name field need not hold a NUL; it is at most 32 bytes.
     const char* nameField = reinterpret_cast<const char*>(header);
     const std::string dbName(nameField, strnlen(nameField, 32));
-    db.format = FindFormat(dbName);
+    db.format = FindKind(dbName);
     if (db.format == nullptr) {
         reason = "not a Diddle or DiddleBug database (the database name is not DiddleBugDB, "
                  "DiddleBugHRDB, DiddleDB, DoodleDB or DiddleIDB)";

@@ -9,20 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "kinds.h"
+
 namespace bugbmp {
-
-enum class Kind { DiddleBug, DiddleBugHR, Diddle, Doodle, DiddleI };
-
-struct Format {
-    Kind kind;
-    const char* dbName;  // the name stored in the database header
-    int width;           // pixels
-    int height;
-    bool compressed;     // run-coded DiddleBug records
-};
-
-// The format of a database name, or nullptr for any other name.
-const Format* FindFormat(const std::string& dbName);
 
 // Where the bytes come from: a file, or memory in tests and fuzzing.
 class ByteSource {
@@ -84,7 +73,7 @@ struct SketchRecord {
 };
 
 struct Database {
-    const Format* format = nullptr;
+    const KindInfo* format = nullptr;
     std::vector<SketchRecord> sketches;  // deleted records left out
     size_t deletedRecords = 0;
     // Where the first record's data begins (the file's size when there is
