@@ -5,6 +5,8 @@
 // frame it is given and tells its host what happened; the host sets the
 // command states. Sizes and positions are in twips.
 #pragma once
+#include "app/session.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -38,8 +40,8 @@ public:
     void SetCommands(const PictureCommands& commands) { commands_ = commands; }
     const Session& session() const { return session_; }
 
-    // Image numbers are 16-bit: no database shows more images than this.
-    static constexpr int kMaxImageNumber = 32767;
+    // No database shows more images than image numbers go.
+    static constexpr int kMaxImageNumber = Session::kMaxImageNumber;
 
     // The grid for the inner area as it is now, and the set size, times the
     // multiplier of the command line (set_layout.cpp).

@@ -8,6 +8,7 @@
 #include "app/build_info.h"
 #include "app/session.h"
 #include "extraction/database_file.h"
+#include "extraction/extraction.h"
 #include "mainwindow/cleanup.h"
 #include "mainwindow/command_states.h"
 #include "mainwindow/progress_painter.h"
@@ -179,6 +180,7 @@ MainWindow::MainWindow(QWidget* parent) : MdiFrame(parent) {
     createMenus();
     createToolbar();
     createBottomStrip();
+    createExtraction();
     gallery_->SetCommands({imageMenu_, action(Command::OpenImage), action(Command::ZoomIn),
                            action(Command::ZoomOut)});
     // The menus and the picture commands follow the image window that is active.
@@ -443,6 +445,49 @@ void MainWindow::createBottomStrip() {
 
     SetBottomStrip(BoxBottom);
 }
+
+// What the window shows of an extraction, and the command states it sets.
+void MainWindow::createExtraction() {
+    extraction_ = new Extraction(session_, this, this);
+    connect(extraction_, &Extraction::begun, this, [this] {
+        if (ActiveForm() || !ChildForms().empty()) UnloadChildForms();
+        setWindowTitle(PlainTitle(kTitle + " - [" + ShownPath(session_.database()) + "]"));
+        extractionBegun();
+        StatusBar->SetSimpleText(QString());
+        StatusBar->Refresh();
+        ProgressBar->setValue(ProgressBar->minimum());
+    });
+    connect(extraction_, &Extraction::databaseAccepted, this, &MainWindow::UpdateRecentList);
+    connect(extraction_, &Extraction::statusChanged, this, [this](const QString& text, const QString& toolTip) {
+        StatusBar->SetSimpleText(text, toolTip);
+        StatusBar->Refresh();
+    });
+    connect(extraction_, &Extraction::runsBegun, this, [this](int count, const QString& status) {
+        ProgressBar->setMaximum(count);
+        ProgressBar->setFormat(QStringLiteral("Esc stops"));
+        ProgressBar->setTextVisible(true);
+        StatusBar->SetSimpleText(status);
+        extractionProgress_ = std::make_unique<ProgressPainter>(this);
+        extractionProgress_->Paint();
+    });
+    connect(extraction_, &Extraction::runsProgressed, this, [this](int ended, const QString& status) {
+        ProgressBar->setValue(ended);
+        if (!status.isEmpty()) StatusBar->SetSimpleText(status);
+        if (extractionProgress_ && extractionProgress_->Due()) extractionProgress_->Paint();
+    });
+    connect(extraction_, &Extraction::runsEnded, this, [this] {
+        ProgressBar->setTextVisible(false);
+        extractionProgress_.reset();  // painted once more
+    });
+    connect(extraction_, &Extraction::failed, this, &MainWindow::extractionFailed);
+    connect(extraction_, &Extraction::finished, this, [this] {
+        Gallery()->ComputeSetLayout();
+        extractionDone();
+        Gallery()->ShowImageSet(1, Gallery()->SetSize);
+    });
+}
+
+void MainWindow::ExtractDatabase() { extraction_->run(); }
 
 // --- Load, resize, unload --------------------------------------------------
 

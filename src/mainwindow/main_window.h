@@ -42,6 +42,7 @@ class ImageWindow;
 class SimpleStatusBar;
 class ProgressPainter;
 class PropertiesDialog;
+class Extraction;
 
 class MainWindow : public MdiFrame, private GalleryHost {
     Q_OBJECT
@@ -125,7 +126,8 @@ public:
     void OpenFromOutside(const QString& path);
     // Database > Properties: the dialog, or nullptr while none is open.
     PropertiesDialog* Properties() const;
-    void ExtractDatabase();                          // extraction/extract_database.cpp
+    // Extracts the session's database and opens its first set.
+    void ExtractDatabase();
     // The recent list: the session's database at its head, stored, shown.
     void UpdateRecentList();
     void LoadRecentList();       // from the store, shown
@@ -189,6 +191,7 @@ private:
     void updateWindowList();
     void runCommand(Command command);
     void createBottomStrip();
+    void createExtraction();
 
     void ShowStatusRoom();
     // Find Next and Previous (find.cpp).
@@ -216,6 +219,10 @@ private:
     std::unique_ptr<::Gallery> gallery_;
     // While Export All Sketches runs: its painter.
     std::unique_ptr<ProgressPainter> exportProgress_;
+    // The extraction of the session's database, and its painter while the
+    // per-image runs go on.
+    Extraction* extraction_ = nullptr;
+    std::unique_ptr<ProgressPainter> extractionProgress_;
     bool loaded_ = false;
     bool working_ = false;  // the progress bar is shown
     // The latest search, its matches (image numbers) and the one shown.
