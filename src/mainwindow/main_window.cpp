@@ -160,6 +160,7 @@ MainWindow::MainWindow(QWidget* parent) : MdiFrame(parent) {
     createToolbar();
     createBottomStrip();
     createExtraction();
+    connectGallery();
     // The picture buttons follow the image window that is active.
     connect(mdiArea(), &QMdiArea::subWindowActivated, this, [this] { FollowActiveImageWindow(this); });
 
