@@ -24,10 +24,10 @@
 #include "platform/textwindow.h"
 #include "platform/toolbar.h"
 #include "platform/workdir.h"
+#include "bugbmp/report.h"
 
 #include <QFile>
 #include <QProgressBar>
-#include <QRegularExpression>
 #include <QTextStream>
 
 #include <algorithm>
@@ -73,25 +73,6 @@ void SetStatus(MainWindow& f, const QString& text) {
 
 void FailureExit(MainWindow& f, const QString& text) { EnterFailureState(&f, text); }
 
-// "... Total: ... bitmap(s).", the line of the report that gives the count.
-bool IsTotalLine(const QString& line) {
-    const QLatin1String total(" Total: "), end(" bitmap(s).");
-    const qsizetype at = line.indexOf(total);
-    return at >= 0 && line.endsWith(end) && line.size() - end.size() >= at + total.size();
-}
-
-// The count of a total line, as the converter listed it; nothing for a
-// count that is no whole number, or a line too short to hold one.
-std::optional<qint64> CountOfTotalLine(const QString& line, bool compressed) {
-    const int skip = compressed ? 37 : 39;
-    const int length = line.size() - skip - 11;
-    if (length < 0) return std::nullopt;
-    bool ok = false;
-    const qint64 count = line.mid(skip, length).trimmed().toLongLong(&ok, 10);
-    if (!ok) return std::nullopt;
-    return count;
-}
-
 // The images shown of a listed count: none for a count of 0 or below,
 // the first MainWindow::kMaxImageNumber of a larger one.
 int ShownCount(qint64 listed) {
@@ -104,19 +85,6 @@ QString ShownCountNote(qint64 listed) {
     if (listed <= MainWindow::kMaxImageNumber) return QString();
     return QStringLiteral(" The first ") + QString::number(MainWindow::kMaxImageNumber) +
            QStringLiteral(" of ") + QString::number(listed) + QStringLiteral(" are shown.");
-}
-
-// A sketch's line of the report: "  12  160x160  [damaged  ]"name"", the
-// name missing for a sketch without one.
-bool SketchLineName(const QString& line, int* number, QString* name) {
-    static const QRegularExpression sketchLine(
-        QStringLiteral("^\\s*([0-9]+)\\s+[0-9]+x[0-9]+(?:\\s+damaged)?(?:\\s+\"(.*)\")?\\s*$"));
-    const QRegularExpressionMatch m = sketchLine.match(line);
-    if (!m.hasMatch()) return false;
-    bool ok = false;
-    *number = m.captured(1).toInt(&ok);
-    *name = m.captured(2);
-    return ok && *number >= 1;
 }
 
 // The closing count names at most this many damaged sketches or runs of
@@ -269,12 +237,13 @@ bool ListImages(MainWindow& f) {
 std::optional<qint64> ReadTotalLine(MainWindow& f, QTextStream& report) {
     QString line;
     while (report.readLineInto(&line)) {
-        if (!IsTotalLine(line)) continue;
+        const std::string text = line.toStdString();
+        if (!bugbmp::report::IsTotalLine(text)) continue;
         // A line that names neither format keeps the previous one.
         Session& s = f.session();
-        if (line.contains(QLatin1String("Compressed"))) s.setCompressedFormat(true);
-        if (line.contains(QLatin1String("Uncompressed"))) s.setCompressedFormat(false);
-        const std::optional<qint64> listed = CountOfTotalLine(line, s.compressedFormat());
+        if (const std::optional<bool> compressed = bugbmp::report::FormatOfTotalLine(text))
+            s.setCompressedFormat(*compressed);
+        const std::optional<qint64> listed = bugbmp::report::CountOfTotalLine(text, s.compressedFormat());
         s.setImageCount(ShownCount(listed.value_or(0)));
         return listed;
     }
@@ -287,11 +256,11 @@ QStringList ReadSketchNames(QTextStream& report, int imageCount) {
     QStringList names;
     QString line;
     while (report.readLineInto(&line)) {
-        int number = 0;
-        QString name;
-        if (!SketchLineName(line, &number, &name) || number > imageCount) continue;
-        if (names.size() < number) names.resize(number);
-        names[number - 1] = name;
+        const std::optional<bugbmp::report::SketchEntry> entry =
+            bugbmp::report::ReadSketchLine(line.toStdString());
+        if (!entry || entry->number > imageCount) continue;
+        if (names.size() < entry->number) names.resize(entry->number);
+        names[entry->number - 1] = QString::fromStdString(entry->name);
     }
     return names;
 }
@@ -431,7 +400,7 @@ ImageRuns RunEachSketch(MainWindow& f, BusyWork& busy) {
         int n = 0, code = 0;
         if (runs.WaitForOne(kRunWaitMs, &n, &code)) {
             ++result.ended;
-            if (code == kConverterOutputNotWritable) {
+            if (code == bugbmp::kOutputNotWritable) {
                 if (result.end == ImageRuns::End::Done) result.end = ImageRuns::End::NotWritable;
                 starting = false;
             } else if (!PictureWritten(s, n)) {
