@@ -57,6 +57,10 @@ int main(int argc, char** argv) {
     session.setSketchNames(names);
     form->mnuData->SetItemEnabled(DataItem::ExportAll, true);
 
+    // Every round writes into a new folder, and the folders stay until the
+    // end: a file system without a journal (ext4 so) skips the inodes it
+    // freed in the last seconds, and files made just after as many were
+    // removed cost more by the chance of which side ran after the removal.
     int round = 0;
     bool exportOk = true;
     auto fresh = [&] {
@@ -71,7 +75,6 @@ int main(int argc, char** argv) {
         const double ms = bench::MillisSince(start);
         if (QDir(seam.folder).entryList(QDir::Files).size() != kSketches + 2 || !seam.messages.empty())
             exportOk = false;
-        QDir(seam.folder).removeRecursively();
         return ms;
     };
     auto plainWrites = [&] {
@@ -81,9 +84,7 @@ int main(int argc, char** argv) {
             const QImage image(session.workDir() + "/" + QString::number(n) + ".bmp");
             image.save(folder + "/" + QString::number(n) + ".png", "PNG");
         }
-        const double ms = bench::MillisSince(start);
-        QDir(folder).removeRecursively();
-        return ms;
+        return bench::MillisSince(start);
     };
 
     const auto r = bench::Interleave(bench::Reps(5), 1, exportAll, plainWrites);
@@ -92,5 +93,6 @@ int main(int argc, char** argv) {
     if (!exportOk) std::printf("  FAILED: the export did not write every sketch\n");
     bench::Result("export of 5000 sketches / 5000 plain PNG writes", bench::Fixed(r.Ratio()), "<= 1.50",
                   exportOk && r.Ratio() <= 1.50);
+    bench::RemoveTree(root);
     return exportOk ? 0 : 1;
 }

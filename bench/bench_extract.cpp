@@ -78,12 +78,120 @@ std::vector<std::vector<double>> InterleaveThree(int reps, int warmup,
     return times;
 }
 
+// n converter runs of database, `jobs` at once, in folder, with nothing
+// around them: each started with posix_spawn, watched by its process
+// descriptor and reaped by its own pid. The milliseconds they took, or -1
+// when one could not start.
+double ConverterRunsSideBySide(const std::string& converter, const std::string& database,
+                               const std::string& folder, int n, int jobs) {
+    const std::string here = QDir::currentPath().toStdString();
+    if (::chdir(folder.c_str()) != 0) return -1;
+    const auto start = bench::Clock::now();
+    std::vector<sk::spawn::Child> running;
+    bool ok = true;
+    for (int next = 1, ended = 0; ended < n;) {
+        while (ok && next <= n && static_cast<int>(running.size()) < jobs) {
+            const std::vector<std::string> argv = {converter, database, std::to_string(next++)};
+            int error = 0;
+            const pid_t pid = sk::spawn::Start(converter, argv, nullptr, &error);
+            if (pid <= 0) ok = false;
+            else running.push_back(sk::spawn::Watch(pid));
+        }
+        if (running.empty()) break;
+        int code = 0;
+        const int i = sk::spawn::WaitForAny(running, -1, &code);
+        if (i < 0) continue;
+        running.erase(running.begin() + i);
+        ++ended;
+    }
+    const double ms = bench::MillisSince(start);
+    if (::chdir(here.c_str()) != 0) return -1;
+    return ok ? ms : -1;
+}
+
+// 3000 sketches, their runs side by side, against as many bare starts and
+// waits of /bin/true one after another, in turns. With extractOnly, only
+// the extraction is repeated, long enough to profile it.
+void Parallel3000(MainWindow* form, const bench::BenchSeam& seam, const std::string& root, bool extractOnly) {
+    const std::string bigDb = root + "/palm3000/DiddleBugDB.pdb";
+    QDir().mkpath(QString::fromStdString(root + "/palm3000"));
+    std::vector<fixtures::Sketch> sketches;
+    for (int i = 1; i <= 3000; ++i) {
+        auto bitmap = fixtures::BlankBitmap();
+        fixtures::SetPixel(bitmap, 160, i % 160, (i / 160) % 160);
+        sketches.push_back({"Sketch " + std::to_string(i), bitmap, "", false});
+    }
+    fixtures::WriteFile(bigDb, fixtures::MakeDiddleBugDB(sketches));
+    bool bigOk = true;
+    // The processor time of this thread in each: what the program does
+    // around the runs, which cannot go side by side.
+    std::vector<double> ownCpu;
+    auto extract3000 = [&] {
+        form->UnloadChildForms();
+        bench::Settle();
+        form->session().setDatabase(QString::fromStdString(bigDb));
+        const double cpuStart = bench::ThreadCpuMs();
+        const auto start = bench::Clock::now();
+        form->ExtractDatabase();
+        const double ms = bench::MillisSince(start);
+        ownCpu.push_back(bench::ThreadCpuMs() - cpuStart);
+        if (form->session().imageCount() != 3000 || !seam.messages.empty()) bigOk = false;
+        return ms;
+    };
+    if (extractOnly) {
+        std::vector<double> times;
+        for (int i = 0; i < bench::Reps(10); ++i) times.push_back(extract3000());
+        std::printf("ExtractDatabase (3000 sketches, J %d): median %.3f ms, this thread's processor time %.3f ms%s\n",
+                    ParallelJobs(), bench::Median(times), bench::Median(ownCpu),
+                    bigOk ? "" : " (WARNING: not 3000 images and no message)");
+        return;
+    }
+    bool bareOk = true;
+    auto bare3000 = [&] {
+        const auto start = bench::Clock::now();
+        for (int i = 0; i < 3000; ++i)
+            if (!BareTrue()) bareOk = false;
+        return bench::MillisSince(start);
+    };
+    // The floor of the design: the same 3000 converter runs, J at once,
+    // started and waited for by a loop that does nothing else.
+    const std::string bareFolder = root + "/bare3000";
+    QDir().mkpath(QString::fromStdString(bareFolder));
+    bool loopOk = true;
+    auto converterLoop3000 = [&] {
+        for (int n = 1; n <= 3000; ++n) ::unlink((bareFolder + "/" + std::to_string(n) + ".bmp").c_str());
+        const double ms = ConverterRunsSideBySide(form->session().converter().toStdString(), bigDb, bareFolder, 3000, ParallelJobs());
+        if (ms < 0 || !bench::FileExists(bareFolder + "/3000.bmp")) loopOk = false;
+        return ms;
+    };
+    const std::function<double()> sides[3] = {extract3000, bare3000, converterLoop3000};
+    const auto times = InterleaveThree(bench::Reps(5), 1, sides);
+    const bench::SideBySide big{times[0], times[1]};
+    const bench::SideBySide floor{times[2], times[1]};
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    const int usable = ::sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 0;
+    std::printf("Extraction of 3000 sketches, runs side by side, vs 3000 x posix_spawn + waitpid of /bin/true:\n");
+    std::printf("  J (runs side by side) %d, CPUs this process may use %d\n", ParallelJobs(), usable);
+    bench::PrintSides("ExtractDatabase (3000 sketches)", "3000 x spawn + waitpid (/bin/true)", big);
+    std::printf("  processor time of the program's thread in ExtractDatabase (3000): median %.3f ms\n",
+                bench::Median(ownCpu));
+    std::printf("  the 3000 converter runs alone, J at once, from a bare loop: median %.3f ms, "
+                "ratio %.3f to the bare floor%s\n",
+                floor.MedianA(), floor.Ratio(), loopOk ? "" : " (WARNING: a run failed)");
+    if (!bigOk) std::printf("  WARNING: an extraction of 3000 did not end with 3000 images and no message\n");
+    bench::Result("parallel extraction of 3000 / 3000 bare spawn + waitpid of /bin/true",
+                  bench::Fixed(big.Ratio()), "<= 0.20", bigOk && bareOk && big.Ratio() <= 0.2);
+}
+
 }  // namespace
 
 // With --own-only, only the program's own work is repeated (no process
-// started), long enough to profile it.
+// started), long enough to profile it; with --3000-only, only the
+// extraction of 3000 sketches.
 int main(int argc, char** argv) {
-    const bool ownOnly = argc > 1 && std::string(argv[1]) == "--own-only";
+    const std::string mode = argc > 1 ? argv[1] : "";
+    const bool ownOnly = mode == "--own-only";
     const std::string root = bench::MakeTempDir("skribbon-bench-extract");
     bench::UsePrivateEnvironment(root);
     // The flag is the benchmark's, not a database for the program to open.
@@ -99,6 +207,14 @@ int main(int argc, char** argv) {
     MainWindow* form = TheMainWindow();
     Session& session = form->session();
     bench::Settle();
+    if (mode == "--3000-only") {
+        Parallel3000(form, seam, root, true);
+        form->UnloadChildForms();
+        delete TheMainWindow();
+        setSeam(nullptr);
+        bench::RemoveTree(root);
+        return 0;
+    }
 
     bool extractOk = true;
     size_t windowsOpened = 0;
@@ -237,46 +353,7 @@ int main(int argc, char** argv) {
     bench::Result("ExtractDatabase 99, own work (no process started)", bench::Fixed(ownMs) + " ms",
                   "<= 10 ms", extractOk && ownMs <= 10);
 
-    // 3000 sketches, their runs side by side, against as many bare starts
-    // and waits of /bin/true one after another, in turns.
-    if (!ownOnly) {
-        const std::string bigDb = root + "/palm3000/DiddleBugDB.pdb";
-        QDir().mkpath(QString::fromStdString(root + "/palm3000"));
-        std::vector<fixtures::Sketch> sketches;
-        for (int i = 1; i <= 3000; ++i) {
-            auto bitmap = fixtures::BlankBitmap();
-            fixtures::SetPixel(bitmap, 160, i % 160, (i / 160) % 160);
-            sketches.push_back({"Sketch " + std::to_string(i), bitmap, "", false});
-        }
-        fixtures::WriteFile(bigDb, fixtures::MakeDiddleBugDB(sketches));
-        bool bigOk = true;
-        auto extract3000 = [&] {
-            form->UnloadChildForms();
-            bench::Settle();
-            session.setDatabase(QString::fromStdString(bigDb));
-            const auto start = bench::Clock::now();
-            form->ExtractDatabase();
-            const double ms = bench::MillisSince(start);
-            if (session.imageCount() != 3000 || !seam.messages.empty()) bigOk = false;
-            return ms;
-        };
-        auto bare3000 = [&] {
-            const auto start = bench::Clock::now();
-            for (int i = 0; i < 3000; ++i)
-                if (!BareTrue()) bareOk = false;
-            return bench::MillisSince(start);
-        };
-        const bench::SideBySide big = bench::Interleave(bench::Reps(5), 1, extract3000, bare3000);
-        cpu_set_t cpus;
-        CPU_ZERO(&cpus);
-        const int usable = ::sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 0;
-        std::printf("Extraction of 3000 sketches, runs side by side, vs 3000 x posix_spawn + waitpid of /bin/true:\n");
-        std::printf("  J (runs side by side) %d, CPUs this process may use %d\n", ParallelJobs(), usable);
-        bench::PrintSides("ExtractDatabase (3000 sketches)", "3000 x spawn + waitpid (/bin/true)", big);
-        if (!bigOk) std::printf("  WARNING: an extraction of 3000 did not end with 3000 images and no message\n");
-        bench::Result("parallel extraction of 3000 / 3000 bare spawn + waitpid of /bin/true",
-                      bench::Fixed(big.Ratio()), "<= 0.20", bigOk && bareOk && big.Ratio() <= 0.2);
-    }
+    if (!ownOnly) Parallel3000(form, seam, root, false);
 
     form->UnloadChildForms();
     delete TheMainWindow();

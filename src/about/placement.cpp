@@ -9,8 +9,7 @@
 QPoint BoxPlacement(const QWidget* owner, QSize boxSize) {
     QPoint place = (owner ? owner->pos() : QPoint(0, 0)) + Designed::kBoxOffset.pixels();
     // Only the bottom and right edges are corrected.
-    const QSize twips = seam().ScreenSizeTwips();
-    const QSize screen(TwipsToPixelsX(twips.width()), TwipsToPixelsY(twips.height()));
+    const QSize screen = seam().ScreenSize();
     if (place.y() + boxSize.height() > screen.height()) place.setY(screen.height() - boxSize.height());
     if (place.x() + boxSize.width() > screen.width()) place.setX(screen.width() - boxSize.width());
     return place;

@@ -131,10 +131,10 @@ SetupDialog::SetupDialog(QWidget* parent)
 }
 
 void SetupDialog::placeCentred() {
-    const QSize screen = seam().ScreenSizeTwips();
+    const QSize screen = seam().ScreenSize();
     const QSize box = Designed::kSetupDialog.pixels();
-    const double top = TwipsToPixelsY(screen.height()) / 2.0 - box.height() / 2.0;
-    const double left = TwipsToPixelsX(screen.width()) / 2.0 - box.width() / 2.0;
+    const double top = screen.height() / 2.0 - box.height() / 2.0;
+    const double left = screen.width() / 2.0 - box.width() / 2.0;
     move(static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)));
 }
 

@@ -15,8 +15,8 @@ public:
     explicit SetupDialog(QWidget* parent = nullptr);
 
 public slots:
-    // OK: takes the path when it names bugbmp.exe, stores it and opens the
-    // main window; otherwise says why and browses for the file.
+    // OK: takes the path when it names bugbmp.exe, stores it and says so;
+    // otherwise says why and browses for the file.
     void accept() override;
 
 private slots:

@@ -188,9 +188,11 @@ QByteArray EncodePng(const QImage& picture, QString* error) {
 }
 
 // One file of the export: written whole under a temporary name in the
-// folder, then renamed. No sync here: the folder is synced once at the end.
+// folder, then renamed. No sync here, nor a start of the write-back (one
+// more request to the disk for every small file): the folder's file system
+// is synced once at the end.
 bool WriteFile(const QByteArray& bytes, CheckedFile& file, QString* error) {
-    if (file.Open() && file.Write(bytes) && file.Finish(CheckedFile::Sync::Started)) return true;
+    if (file.Open() && file.Write(bytes) && file.Finish(CheckedFile::Sync::None)) return true;
     *error = file.Error();
     return false;
 }
@@ -257,7 +259,9 @@ ExportResult WriteSketches(const Session& session, GalleryHost& host, const Expo
     result.indexFailures += !PlaceFile(plan, placer, IndexCsv(exported, details), kCsvFile, &csv, result);
     result.indexFailures += !PlaceFile(plan, placer, IndexHtml(exported, details, QFileInfo(session.database()).fileName()),
                                        kHtmlFile, &html, result);
-    // Success means on the disk: one sync for the whole folder.
+    // Success means on the disk: one sync of the folder's file system
+    // writes the data and names of all the files in one pass, where a sync
+    // of each file would wait for the disk once a file.
     if (result.written > 0 || result.indexFailures < 2) SyncFolder(plan.folder, &result.syncError);
     return result;
 }

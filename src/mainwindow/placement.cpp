@@ -5,6 +5,7 @@
 #include "mainwindow/main_window.h"
 
 #include "app/build_info.h"
+#include "platform/designed_sizes.h"
 #include "platform/seam.h"
 #include "platform/settings.h"
 
@@ -48,7 +49,9 @@ bool PlacementStored() {
 // Where no placement is stored yet: two thirds of the screen that windows
 // may take, centred in it.
 QRect FirstPlacement() {
-    const QRect available = seam().AvailableScreenTwips();
+    const QRect pixels = seam().AvailableScreen();
+    const QRect available(PixelsToTwipsX(pixels.x()), PixelsToTwipsY(pixels.y()),
+                          PixelsToTwipsX(pixels.width()), PixelsToTwipsY(pixels.height()));
     const int width = std::max(static_cast<int>(kMinWidth), available.width() * 2 / 3);
     const int height = std::max(static_cast<int>(kMinHeight), available.height() * 2 / 3);
     QRect placement(0, 0, std::min(width, available.width()), std::min(height, available.height()));

@@ -103,10 +103,6 @@ bool CheckedFile::Finish(Sync sync) {
     // A file system without a sync of its own (EINVAL, ENOSYS) has nothing
     // to wait for.
     if (sync == Sync::Done && ::fdatasync(fd_) != 0 && errno != EINVAL && errno != ENOSYS) return Fail();
-    // The disk starts on it now, while the next files are made, without
-    // waiting: the sync at the end then finds little left to do. Where
-    // the file system cannot, that sync does it all.
-    if (sync == Sync::Started) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
     const int fd = fd_;
     fd_ = -1;
     // Some file systems (NFS, FUSE) report a failed write only here.

@@ -25,9 +25,9 @@ public:
     // the format's writer makes it, text keys included.
     bool WriteImage(const QImage& image, const QByteArray& format);
     // How far the file is on the disk when Finish() returns: not asked
-    // for (a copy for the viewer), on its way (the writing has started;
-    // the caller syncs the folder once after many files), on it.
-    enum class Sync { None, Started, Done };
+    // for (a copy for the viewer, or one of many files whose folder the
+    // caller syncs once after the last), or on it.
+    enum class Sync { None, Done };
     // Closes the file, checked, synced as asked.
     bool Finish(Sync sync);
 

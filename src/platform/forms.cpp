@@ -20,7 +20,10 @@
 
 #include <algorithm>
 
-QSize ScreenSizeTwips() { return seam().ScreenSizeTwips(); }
+QSize ScreenSizeTwips() {
+    const QSize pixels = seam().ScreenSize();
+    return QSize(PixelsToTwipsX(pixels.width()), PixelsToTwipsY(pixels.height()));
+}
 
 namespace {
 

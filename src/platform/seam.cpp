@@ -7,7 +7,6 @@
 #include "platform/shell.h"
 #include "platform/single_instance.h"
 #include "core/spawn.h"
-#include "platform/twips.h"
 
 #include <QApplication>
 #include <QDir>
@@ -127,14 +126,12 @@ QStringList Seam::Arguments() {
 
 QString Seam::CommandLine() { return Arguments().join(QLatin1Char(' ')); }
 
-QRect Seam::AvailableScreenTwips() {
+QRect Seam::AvailableScreen() {
     QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
                           ? QGuiApplication::primaryScreen()
                           : nullptr;
-    if (!screen) return QRect(QPoint(0, 0), ScreenSizeTwips());
-    const QRect pixels = screen->availableGeometry();
-    return QRect(PixelsToTwipsX(pixels.x()), PixelsToTwipsY(pixels.y()), PixelsToTwipsX(pixels.width()),
-                 PixelsToTwipsY(pixels.height()));
+    if (!screen) return QRect(QPoint(0, 0), ScreenSize());
+    return screen->availableGeometry();
 }
 
 namespace {
@@ -179,12 +176,11 @@ void Seam::ListenForLaterStarts(const std::function<void(const QString& path)>& 
     if (instanceLock) ::ListenForLaterStarts(take);
 }
 
-QSize Seam::ScreenSizeTwips() {
+QSize Seam::ScreenSize() {
     QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
                           ? QGuiApplication::primaryScreen()
                           : nullptr;
-    const QSize pixels = screen ? screen->geometry().size() : QSize(1024, 768);
-    return QSize(PixelsToTwipsX(pixels.width()), PixelsToTwipsY(pixels.height()));
+    return screen ? screen->geometry().size() : QSize(1024, 768);
 }
 
 namespace {

@@ -71,11 +71,11 @@ public:
     // The holder of the lock: listens for later starts, each one's file
     // ("" for none) going to take.
     virtual void ListenForLaterStarts(const std::function<void(const QString& path)>& take);
-    // Size of the whole screen in twips.
-    virtual QSize ScreenSizeTwips();
+    // Size of the whole screen, in pixels.
+    virtual QSize ScreenSize();
     // The part of the screen that windows may take (without the desktop's
-    // panels), in twips.
-    virtual QRect AvailableScreenTwips();
+    // panels), in pixels.
+    virtual QRect AvailableScreen();
 };
 
 // The seam in use (the real one until a test installs another).

@@ -43,7 +43,7 @@ TEST_P(Placement, BelowAndRightOfTheOwnerWithinTheBottomRightEdges) {
     const PlacementCase& c = GetParam();
     TestSeam test;
     SeamGuard guard(&test);
-    test.screenTwips = QSize(PixelsToTwipsX(c.screen.width()), PixelsToTwipsY(c.screen.height()));
+    test.screenSize = c.screen;
     QWidget mainWindow;
     mainWindow.move(c.owner);
 

@@ -37,7 +37,7 @@ protected:
         converter = dir.path() + QStringLiteral("/Tools/BugBMP.exe");
         ASSERT_TRUE(QDir().mkpath(dir.path() + QStringLiteral("/Tools")));
         ASSERT_TRUE(WriteFile(converter));
-        test.screenTwips = QSize(14400, 10800);
+        test.screenSize = QSize(960, 720);
         dialog = AskForConverter(start);
         dialog->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
@@ -76,10 +76,10 @@ TEST_F(SetupDialogTest, MinimisedItComesBack) {
 }
 
 TEST_F(SetupDialogTest, OpensCentredWithAnEmptyFocusedTextBox) {
-    // A screen of 960 x 720 pixels, the dialog's 267 x 91 in its middle.
+    // The dialog's 267 x 91 pixels in the middle of the screen's 960 x 720.
     const QSize size = Designed::kSetupDialog.pixels();
-    EXPECT_NEAR(dialog->pos().x(), (TwipsToPixelsX(14400) - size.width()) / 2.0, 1);
-    EXPECT_NEAR(dialog->pos().y(), (TwipsToPixelsY(10800) - size.height()) / 2.0, 1);
+    EXPECT_NEAR(dialog->pos().x(), (960 - size.width()) / 2.0, 1);
+    EXPECT_NEAR(dialog->pos().y(), (720 - size.height()) / 2.0, 1);
     EXPECT_EQ(dialog->size(), size);
     EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
     EXPECT_FALSE(dialog->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));

@@ -5,6 +5,7 @@
 // the window lies on the screen at no less than its smallest size, and a
 // database can be extracted as ever.
 #include "faults/faults_fixture.h"
+#include "platform/designed_sizes.h"
 
 #include <QRect>
 #include <QStandardPaths>
@@ -105,7 +106,7 @@ TEST_P(SettingsGarbageTest, StartsOnTheScreenAndStillExtracts) {
     seam.exeDir = programDir;
     seam.env["TEMP"] = Path("temp");
     QDir().mkpath(Path("temp"));
-    seam.screenTwips = QSize(kScreenWidth, kScreenHeight);
+    seam.screenSize = QSize(TwipsToPixelsX(kScreenWidth), TwipsToPixelsY(kScreenHeight));
     seam.onMessage = [this](const TestSeam::Message& m) {
         if (m.buttons == (QMessageBox::Yes | QMessageBox::No))
             seam.answers.push_back(QMessageBox::No);

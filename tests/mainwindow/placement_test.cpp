@@ -107,7 +107,9 @@ TEST_F(SettingsTest, TheFirstWindowTakesTwoThirdsOfTheAvailableScreen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.available.x() + c.available.y() + c.available.width());
-        seam.availableTwips = c.available;
+        seam.availableScreen = QRect(TwipsToPixelsX(c.available.x()), TwipsToPixelsY(c.available.y()),
+                                     TwipsToPixelsX(c.available.width()),
+                                     TwipsToPixelsY(c.available.height()));
         Restart();
         EXPECT_EQ(form->WindowState(), Qt::WindowNoState);
         // To the pixel.
@@ -123,7 +125,7 @@ TEST_F(SettingsTest, TheFirstWindowTakesTwoThirdsOfTheAvailableScreen) {
 // menus, toolbar and status strip need. The window keeps what Qt needs and
 // moves up and left, so it still ends inside the screen.
 TEST_F(SettingsTest, NearTheBottomRightCornerTheWindowMovesInsideTheScreen) {
-    seam.screenTwips = QSize(PixelsToTwipsX(1280), PixelsToTwipsY(1024));
+    seam.screenSize = QSize(1280, 1024);
     Arrange({{"WindowState", "Normal"}, {"WindowTop", "14000"}, {"WindowLeft", "16000"}});
     Load();
     QApplication::processEvents();

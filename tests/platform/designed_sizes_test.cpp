@@ -15,6 +15,25 @@ bool At96Dpi() {
            qRound(screen->logicalDotsPerInchY()) == 96;
 }
 
+TEST(Twips, FollowTheScreensLogicalDpi) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const double dpi = screen->logicalDotsPerInchX();
+    EXPECT_EQ(PixelsToTwipsX(96), qRound(96 * 1440 / dpi));
+    EXPECT_EQ(PixelsToTwipsX(1), qRound(1440 / dpi));
+    EXPECT_EQ(PixelsToTwipsY(1), qRound(1440 / screen->logicalDotsPerInchY()));
+    if (qRound(dpi) == 96) {
+        EXPECT_EQ(PixelsToTwipsX(1), 15);
+        EXPECT_EQ(PixelsToTwipsY(640), 9600);
+        EXPECT_EQ(TwipsToPixelsX(1440), 96);
+        EXPECT_EQ(TwipsToPixelsY(22), 1);  // 1.47 pixels, rounded
+    }
+    for (int px : {0, 1, 7, 160, 1023}) {
+        EXPECT_EQ(TwipsToPixelsX(PixelsToTwipsX(px)), px);
+        EXPECT_EQ(TwipsToPixelsY(PixelsToTwipsY(px)), px);
+    }
+}
+
 struct RoomCase {
     const char* name;
     DesignedRect inside;

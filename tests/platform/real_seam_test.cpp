@@ -3,7 +3,6 @@
 #include "platform/seam.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
-#include "platform/twips.h"
 
 #include "scratch.h"
 
@@ -194,26 +193,11 @@ TEST(RealSeam, ShellRefusesWhatItCannotHandOver) {
     EXPECT_FALSE(OpenWithDesktop(nullptr, "Open", ""));
 }
 
-TEST(Twips, FollowTheScreensLogicalDpi) {
+TEST(RealSeam, TheScreenIsThePrimaryScreenInPixels) {
     QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
-    const double dpi = screen->logicalDotsPerInchX();
-    EXPECT_EQ(PixelsToTwipsX(96), qRound(96 * 1440 / dpi));
-    EXPECT_EQ(TwipsPerPixelX(), qRound(1440 / dpi));
-    EXPECT_EQ(TwipsPerPixelY(), qRound(1440 / screen->logicalDotsPerInchY()));
-    if (qRound(dpi) == 96) {
-        EXPECT_EQ(TwipsPerPixelX(), 15);
-        EXPECT_EQ(PixelsToTwipsY(640), 9600);
-        EXPECT_EQ(TwipsToPixelsX(1440), 96);
-        EXPECT_EQ(TwipsToPixelsY(22), 1);  // 1.47 pixels, rounded
-    }
-    for (int px : {0, 1, 7, 160, 1023}) {
-        EXPECT_EQ(TwipsToPixelsX(PixelsToTwipsX(px)), px);
-        EXPECT_EQ(TwipsToPixelsY(PixelsToTwipsY(px)), px);
-    }
-    const QSize screenTwips = seam().ScreenSizeTwips();
-    EXPECT_EQ(screenTwips.width(), PixelsToTwipsX(screen->geometry().width()));
-    EXPECT_EQ(screenTwips.height(), PixelsToTwipsY(screen->geometry().height()));
+    EXPECT_EQ(seam().ScreenSize(), screen->geometry().size());
+    EXPECT_EQ(seam().AvailableScreen(), screen->availableGeometry());
 }
 
 }  // namespace

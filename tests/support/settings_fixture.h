@@ -5,6 +5,7 @@
 // write to the store as well, so "writes nothing" and the order of the
 // writes can be checked.
 #pragma once
+#include "platform/designed_sizes.h"
 #include "support/main_window_test.h"
 
 #include <QFile>
@@ -32,7 +33,7 @@ constexpr int kScreenHeight = 18000;
 class SettingsTest : public MainWindowTest {
 protected:
     void SetUp() override {
-        seam.screenTwips = QSize(kScreenWidth, kScreenHeight);
+        seam.screenSize = QSize(TwipsToPixelsX(kScreenWidth), TwipsToPixelsY(kScreenHeight));
         MainWindowTest::SetUp();
     }
 

@@ -102,7 +102,7 @@ public:
     std::vector<QString> handOvers;
     bool handOverTaken = true;
     std::function<void(const QString&)> laterStarts;
-    std::optional<QSize> screenTwips;
+    std::optional<QSize> screenSize;  // in pixels
 
     // Writes to the settings store, key and value, in order; they reach the
     // real store too, so "writes nothing" and the order can be checked.
@@ -197,14 +197,12 @@ public:
     void ListenForLaterStarts(const std::function<void(const QString&)>& take) override {
         laterStarts = take;
     }
-    QSize ScreenSizeTwips() override {
-        return screenTwips ? *screenTwips : Seam::ScreenSizeTwips();
-    }
-    // The whole of a scripted screen, less the panel of availableTwips.
-    std::optional<QRect> availableTwips;
-    QRect AvailableScreenTwips() override {
-        if (availableTwips) return *availableTwips;
-        return screenTwips ? QRect(QPoint(0, 0), *screenTwips) : Seam::AvailableScreenTwips();
+    QSize ScreenSize() override { return screenSize ? *screenSize : Seam::ScreenSize(); }
+    // The whole of a scripted screen, less the panel of availableScreen.
+    std::optional<QRect> availableScreen;
+    QRect AvailableScreen() override {
+        if (availableScreen) return *availableScreen;
+        return screenSize ? QRect(QPoint(0, 0), *screenSize) : Seam::AvailableScreen();
     }
 
     void WriteSetting(QSettings& store, const QString& key, const QString& value) override {
