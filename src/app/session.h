@@ -13,6 +13,9 @@
 
 class Session {
 public:
+    // Image numbers are 16-bit: no database shows more images than this.
+    static constexpr int kMaxImageNumber = 32767;
+
     // The command interpreter the listing's batch file runs in.
     const QString& commandInterpreter() const { return commandInterpreter_; }
     void setCommandInterpreter(const QString& path) { commandInterpreter_ = path; }

@@ -5,6 +5,8 @@
 // frame it is given and tells its host what happened; the host sets the
 // command states. Sizes and positions are in twips.
 #pragma once
+#include "app/session.h"
+
 #include <QObject>
 #include <QString>
 #include <QTemporaryDir>
@@ -13,7 +15,6 @@
 
 class GalleryHost;
 class MdiFrame;
-class Session;
 
 class Gallery : public QObject {
     Q_OBJECT
@@ -26,8 +27,8 @@ public:
     GalleryHost& Host() const { return host_; }
     const Session& session() const { return session_; }
 
-    // Image numbers are 16-bit: no database shows more images than this.
-    static constexpr int kMaxImageNumber = 32767;
+    // No database shows more images than image numbers go.
+    static constexpr int kMaxImageNumber = Session::kMaxImageNumber;
 
     // The grid for the inner area as it is now, and the set size, times the
     // multiplier of the command line (set_layout.cpp).

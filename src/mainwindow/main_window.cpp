@@ -7,6 +7,7 @@
 #include "app/build_info.h"
 #include "app/session.h"
 #include "extraction/database_file.h"
+#include "extraction/extraction.h"
 #include "mainwindow/cleanup.h"
 #include "mainwindow/command_states.h"
 #include "mainwindow/progress_painter.h"
@@ -158,6 +159,7 @@ MainWindow::MainWindow(QWidget* parent) : MdiFrame(parent) {
     createMenus();
     createToolbar();
     createBottomStrip();
+    createExtraction();
     // The picture buttons follow the image window that is active.
     connect(mdiArea(), &QMdiArea::subWindowActivated, this, [this] { FollowActiveImageWindow(this); });
 
@@ -240,6 +242,49 @@ void MainWindow::createBottomStrip() {
 
     SetBottomStrip(BoxBottom);
 }
+
+// What the window shows of an extraction, and the command states it sets.
+void MainWindow::createExtraction() {
+    extraction_ = new Extraction(session_, this, this);
+    connect(extraction_, &Extraction::begun, this, [this] {
+        if (ActiveForm() || !ChildForms().empty()) UnloadChildForms();
+        setWindowTitle(PlainTitle(kTitle + " - [" + ShownPath(session_.database()) + "]"));
+        EnterBusyState(this);
+        StatusBar->SetSimpleText(QString());
+        StatusBar->Refresh();
+        ProgressBar->setValue(ProgressBar->minimum());
+    });
+    connect(extraction_, &Extraction::databaseAccepted, this, &MainWindow::UpdateRecentList);
+    connect(extraction_, &Extraction::statusChanged, this, [this](const QString& text, const QString& toolTip) {
+        StatusBar->SetSimpleText(text, toolTip);
+        StatusBar->Refresh();
+    });
+    connect(extraction_, &Extraction::runsBegun, this, [this](int count, const QString& status) {
+        ProgressBar->setMaximum(count);
+        ProgressBar->setFormat(QStringLiteral("Esc stops"));
+        ProgressBar->setTextVisible(true);
+        StatusBar->SetSimpleText(status);
+        extractionProgress_ = std::make_unique<ProgressPainter>(this);
+        extractionProgress_->Paint();
+    });
+    connect(extraction_, &Extraction::runsProgressed, this, [this](int ended, const QString& status) {
+        ProgressBar->setValue(ended);
+        if (!status.isEmpty()) StatusBar->SetSimpleText(status);
+        if (extractionProgress_ && extractionProgress_->Due()) extractionProgress_->Paint();
+    });
+    connect(extraction_, &Extraction::runsEnded, this, [this] {
+        ProgressBar->setTextVisible(false);
+        extractionProgress_.reset();  // painted once more
+    });
+    connect(extraction_, &Extraction::failed, this, [this](const QString& status) { EnterFailureState(this, status); });
+    connect(extraction_, &Extraction::finished, this, [this] {
+        Gallery()->ComputeSetLayout();
+        EnterLoadedState(this);
+        Gallery()->ShowImageSet(1, Gallery()->SetSize);
+    });
+}
+
+void MainWindow::ExtractDatabase() { extraction_->run(); }
 
 // --- Load, resize, unload --------------------------------------------------
 

@@ -38,6 +38,7 @@ class KeyedToolbar;
 class SimpleStatusBar;
 class ProgressPainter;
 class PropertiesDialog;
+class Extraction;
 
 class MainWindow : public MdiFrame, private GalleryHost {
     Q_OBJECT
@@ -76,7 +77,8 @@ public:
     void OpenFromOutside(const QString& path);
     // Database > Properties: the dialog, or nullptr while none is open.
     PropertiesDialog* Properties() const;
-    void ExtractDatabase();                          // extraction/extract_database.cpp
+    // Extracts the session's database and opens its first set.
+    void ExtractDatabase();
     // The recent list: the session's database at its head, stored, shown.
     void UpdateRecentList();
     void LoadRecentList();       // from the store, shown
@@ -146,6 +148,7 @@ private:
     void createMenus();
     void createToolbar();
     void createBottomStrip();
+    void createExtraction();
 
     void ShowStatusRoom();
     // Tools > Find Sketch, Find Next / Previous, Go to Sketch (find.cpp).
@@ -164,6 +167,10 @@ private:
     // While Export All Sketches runs: its painter, and the toolbar to put
     // back afterwards.
     std::unique_ptr<ProgressPainter> exportProgress_;
+    // The extraction of the session's database, and its painter while the
+    // per-image runs go on.
+    Extraction* extraction_ = nullptr;
+    std::unique_ptr<ProgressPainter> extractionProgress_;
     std::vector<std::pair<QString, bool>> exportButtons_;
     bool loaded_ = false;
     bool working_ = false;  // the progress bar is shown

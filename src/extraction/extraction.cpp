@@ -1,38 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// ExtractDatabase: copies the database into the work folder, lets BugBMP list
-// it, reads the report, lets BugBMP write one bitmap per sketch, and hands
-// the images to the set layout, each a step below. Every check between the
-// steps ends in a failure exit that leaves the failure state and a status
-// text.
-#include "mainwindow/main_window.h"
+#include "extraction/extraction.h"
 
 #include "app/build_info.h"
 #include "app/session.h"
+#include "core/palm_header.h"
 #include "extraction/bugbmp_invocation.h"
 #include "extraction/database_file.h"
-#include "mainwindow/command_states.h"
-#include "mainwindow/progress_painter.h"
 #include "platform/busy.h"
 #include "platform/files.h"
-#include "platform/menus.h"
 #include "platform/msgbox.h"
 #include "platform/native_path.h"
-#include "platform/plain_text.h"
 #include "platform/process.h"
-#include "platform/seam.h"
-#include "platform/statusbar.h"
 #include "platform/textwindow.h"
-#include "platform/toolbar.h"
 #include "platform/workdir.h"
 #include "bugbmp/report.h"
 
 #include <QFile>
-#include <QProgressBar>
+#include <QFileInfo>
 #include <QTextStream>
+#include <QWidget>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include <fcntl.h>
@@ -66,24 +57,17 @@ void DeleteTempDatabase(const Session& s) {
         QFile::remove(s.workCopy());
 }
 
-void SetStatus(MainWindow& f, const QString& text) {
-    f.StatusBar->SetSimpleText(text);
-    f.StatusBar->Refresh();
-}
-
-void FailureExit(MainWindow& f, const QString& text) { EnterFailureState(&f, text); }
-
 // The images shown of a listed count: none for a count of 0 or below,
-// the first MainWindow::kMaxImageNumber of a larger one.
+// the first Session::kMaxImageNumber of a larger one.
 int ShownCount(qint64 listed) {
     if (listed <= 0) return 0;
-    return static_cast<int>(std::min<qint64>(listed, MainWindow::kMaxImageNumber));
+    return static_cast<int>(std::min<qint64>(listed, Session::kMaxImageNumber));
 }
 
 // Said after the closing count when the database holds more than is shown.
 QString ShownCountNote(qint64 listed) {
-    if (listed <= MainWindow::kMaxImageNumber) return QString();
-    return QStringLiteral(" The first ") + QString::number(MainWindow::kMaxImageNumber) +
+    if (listed <= Session::kMaxImageNumber) return QString();
+    return QStringLiteral(" The first ") + QString::number(Session::kMaxImageNumber) +
            QStringLiteral(" of ") + QString::number(listed) + QStringLiteral(" are shown.");
 }
 
@@ -162,20 +146,6 @@ void ShowWorkFolderFull(const Session& s, const QString& what, QString reason) {
            QMessageBox::Warning, QMessageBox::Ok, kTitle);
 }
 
-// --- The steps of an extraction --------------------------------------------
-// Each step that can fail ends in the failure exit itself and returns
-// false (or nothing); ExtractDatabase then stops.
-
-// The windows close, the caption names the database, and the program is
-// busy with an empty status and progress.
-void BeginExtraction(MainWindow& f) {
-    if (f.ActiveForm() || !f.ChildForms().empty()) f.UnloadChildForms();
-    f.setWindowTitle(PlainTitle(kTitle + " - [" + ShownPath(f.session().database()) + "]"));
-    EnterBusyState(&f);
-    SetStatus(f, QString());
-    f.ProgressBar->setValue(f.ProgressBar->minimum());
-}
-
 // Removes what an earlier extraction left, only in a work directory that
 // is really ours: never through a link or in someone else's folder.
 // Returns whether it is.
@@ -191,64 +161,21 @@ bool ClearWorkDir(const Session& s) {
     return true;
 }
 
-// The database is known by its header, whatever the file is called.
-bool CheckDatabase(MainWindow& f, const sk::palm::FileLook& database) {
-    if (database.verdict == sk::palm::Verdict::Database) return true;
-    ShowMessage(RefusalText(ShownPath(f.session().database()), database), QMessageBox::Warning, QMessageBox::Ok, kTitle);
-    FailureExit(f, "Please choose a Diddle or DiddleBug database.");
-    return false;
+// Whether run n left its picture: a plain file of the very name the
+// converter writes (no look-up through the whole folder, which holds
+// thousands of pictures by the end).
+bool PictureWritten(const Session& s, int n) {
+    struct stat st {};
+    const QByteArray path = QFile::encodeName(s.workDir() + "/" + QString::number(n) + ".bmp");
+    return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The listing begins with a copy of the database under the file name of
-// its kind: a backup the user renamed is the same database to the
-// converter.
-bool CopyDatabase(MainWindow& f, bugbmp::Kind kind, bool workDirUsable) {
-    SetStatus(f, "Detecting number of images in database.");
-    Session& s = f.session();
-    s.setWorkCopy(s.workDir() + "/" + QString::fromLatin1(sk::palm::FileNameOf(kind)));
-    const bool copied = workDirUsable && CopyFileWhole(s.database(), s.workCopy());
-    if (copied && QFileInfo(s.workCopy()).isFile()) return true;
-    ShowMessage(QStringLiteral("Skribbon could not copy ") + kQuote + ShownPath(s.database()) + kQuote +
-                    ".\n\n" + ShortPathBlock(s) + "\n\n" + kReportHint + ".",
-                QMessageBox::Warning, QMessageBox::Ok, kTitle);
-    FailureExit(f, kNoImages);
-    return false;
+QString ExtractingText(int n) {
+    return "Extracting image " + QString::number(n) + " from database.";
 }
 
-// The listing run, from its batch file; it writes the report.
-bool ListImages(MainWindow& f) {
-    const Session& s = f.session();
-    WriteListingBatch(s);
-    if (!WorkFileExists(s, "~sk_temp.bat")) {
-        ShowMessage(QStringLiteral("Skribbon could not write ") + kQuote + s.workDir() + "/~sk_temp.bat" + kQuote +
-                   ".\n\n" + PathBlock(s) + "\n\n" + kReportHint + ".",
-               QMessageBox::Warning, QMessageBox::Ok, kTitle);
-        FailureExit(f, kNoImages);
-        return false;
-    }
-    if (RunListing(s)) return true;
-    FailureExit(f, kNoImages);
-    return false;
-}
-
-// The first total line of the report sets the image count and the format.
-// Returns the count as the converter listed it (it may be more than is
-// shown), or nothing for a report without a usable total line.
-std::optional<qint64> ReadTotalLine(MainWindow& f, QTextStream& report) {
-    QString line;
-    while (report.readLineInto(&line)) {
-        const std::string text = line.toStdString();
-        if (!bugbmp::report::IsTotalLine(text)) continue;
-        // A line that names neither format keeps the previous one.
-        Session& s = f.session();
-        if (const std::optional<bool> compressed = bugbmp::report::FormatOfTotalLine(text))
-            s.setCompressedFormat(*compressed);
-        const std::optional<qint64> listed = bugbmp::report::CountOfTotalLine(text, s.compressedFormat());
-        s.setImageCount(ShownCount(listed.value_or(0)));
-        return listed;
-    }
-    return std::nullopt;
-}
+// How long a wait for a run lasts before the event loop is looked at.
+constexpr int kRunWaitMs = 16;
 
 // The sketches' lines follow the total line: their names become the
 // pictures' tool tips.
@@ -275,16 +202,96 @@ std::shared_ptr<const bugbmp::DatabaseDetails> ReadSketchDetails(const Session& 
     return details;
 }
 
+}  // namespace
+
+// How the per-image runs ended.
+struct Extraction::ImageRuns {
+    enum class End { Done, CannotStart, NotWritable, Stopped, Exit };
+    End end = End::Done;
+    int ended = 0;          // runs ended: those of images 1 to `ended`
+    QList<int> damaged;     // of those, the sketches with no picture, ascending
+    int startError = 0;     // CannotStart: the error number
+};
+
+Extraction::Extraction(Session& session, QWidget* window, QObject* parent)
+    : QObject(parent), session_(session), window_(window) {}
+
+Extraction::~Extraction() = default;
+
+// --- The steps of an extraction --------------------------------------------
+// Each step that can fail ends in failed() itself and returns false (or
+// nothing); run() then stops.
+
+// The database is known by its header, whatever the file is called.
+bool Extraction::checkDatabase(const sk::palm::FileLook& database) {
+    if (database.verdict == sk::palm::Verdict::Database) return true;
+    ShowMessage(RefusalText(ShownPath(session_.database()), database), QMessageBox::Warning, QMessageBox::Ok,
+                kTitle);
+    emit failed(QStringLiteral("Please choose a Diddle or DiddleBug database."));
+    return false;
+}
+
+// The listing begins with a copy of the database under the file name of
+// its kind: a backup the user renamed is the same database to the
+// converter.
+bool Extraction::copyDatabase(bugbmp::Kind kind, bool workDirUsable) {
+    emit statusChanged(QStringLiteral("Detecting number of images in database."), QString());
+    Session& s = session_;
+    s.setWorkCopy(s.workDir() + "/" + QString::fromLatin1(sk::palm::FileNameOf(kind)));
+    const bool copied = workDirUsable && CopyFileWhole(s.database(), s.workCopy());
+    if (copied && QFileInfo(s.workCopy()).isFile()) return true;
+    ShowMessage(QStringLiteral("Skribbon could not copy ") + kQuote + ShownPath(s.database()) + kQuote +
+                    ".\n\n" + ShortPathBlock(s) + "\n\n" + kReportHint + ".",
+                QMessageBox::Warning, QMessageBox::Ok, kTitle);
+    emit failed(kNoImages);
+    return false;
+}
+
+// The listing run, from its batch file; it writes the report.
+bool Extraction::listImages() {
+    const Session& s = session_;
+    WriteListingBatch(s);
+    if (!WorkFileExists(s, "~sk_temp.bat")) {
+        ShowMessage(QStringLiteral("Skribbon could not write ") + kQuote + s.workDir() + "/~sk_temp.bat" + kQuote +
+                        ".\n\n" + PathBlock(s) + "\n\n" + kReportHint + ".",
+                    QMessageBox::Warning, QMessageBox::Ok, kTitle);
+        emit failed(kNoImages);
+        return false;
+    }
+    if (RunListing(s)) return true;
+    emit failed(kNoImages);
+    return false;
+}
+
+// The first total line of the report sets the image count and the format.
+// Returns the count as the converter listed it (it may be more than is
+// shown), or nothing for a report without a usable total line.
+std::optional<qint64> Extraction::readTotalLine(QTextStream& report) {
+    QString line;
+    while (report.readLineInto(&line)) {
+        const std::string text = line.toStdString();
+        if (!bugbmp::report::IsTotalLine(text)) continue;
+        // A line that names neither format keeps the previous one.
+        if (const std::optional<bool> compressed = bugbmp::report::FormatOfTotalLine(text))
+            session_.setCompressedFormat(*compressed);
+        const std::optional<qint64> listed =
+            bugbmp::report::CountOfTotalLine(text, session_.compressedFormat());
+        session_.setImageCount(ShownCount(listed.value_or(0)));
+        return listed;
+    }
+    return std::nullopt;
+}
+
 // Reads the image count, the format and the sketches' names from the report.
 // UTF-8; CR LF and LF both end a line, and the last needs neither. An
 // unreadable report reads as one without a total line.
-std::optional<qint64> ReadReportFile(MainWindow& f) {
-    Session& s = f.session();
+std::optional<qint64> Extraction::readReportFile() {
+    Session& s = session_;
     QFile file(s.workDir() + "/~sk_temp.out");
     const bool readable = file.open(QIODevice::ReadOnly);
     QTextStream report(&file);
     s.setImageCount(0);
-    const std::optional<qint64> listed = readable ? ReadTotalLine(f, report) : std::nullopt;
+    const std::optional<qint64> listed = readable ? readTotalLine(report) : std::nullopt;
     s.setSketchNames(readable && s.imageCount() > 0 ? ReadSketchNames(report, s.imageCount()) : QStringList());
     s.setDetails(ReadSketchDetails(s));
     return listed;
@@ -294,64 +301,39 @@ std::optional<qint64> ReadReportFile(MainWindow& f) {
 // there is no report (the run is retried where it can be seen), when the
 // database holds no sketch, or when the report has no count (the report is
 // shown).
-std::optional<qint64> ReadReport(MainWindow& f) {
-    const Session& s = f.session();
+std::optional<qint64> Extraction::readReport() {
+    const Session& s = session_;
     const bool reportThere = WorkFileExists(s, "~sk_temp.out");
-    std::optional<qint64> listed = reportThere ? ReadReportFile(f) : std::nullopt;
+    std::optional<qint64> listed = reportThere ? readReportFile() : std::nullopt;
     if (!listed) {
         // A report cut short or never written by a folder that is full.
         const QString full = WorkFolderWriteError(s);
         if (!full.isEmpty()) {
             ShowWorkFolderFull(s, QStringLiteral("the converter's report"), full);
-            FailureExit(f, kNoImages);
+            emit failed(kNoImages);
             return std::nullopt;
         }
     }
     if (!reportThere) {
         VisibleRetry(s);
-        FailureExit(f, kNoImages);
+        emit failed(kNoImages);
         return std::nullopt;
     }
     if (listed && *listed > 0) return listed;
     if (listed && *listed == 0) {
         // The converter read the database and found nothing to extract.
-        FailureExit(f, "The database holds no sketches.");
+        emit failed(QStringLiteral("The database holds no sketches."));
         return std::nullopt;
     }
     ShowMessage(QStringLiteral("Skribbon could not get output from BugBMP reading ") + kQuote + "~sk_temp.out" +
-               kQuote + ".\n" + kQuote + "~sk_temp.out" + kQuote +
-               " will be opened in a text window now to show the output.\n\n" + PathBlock(s) + "\n\n" +
-               kReportHint + "\nand the contents of " + kQuote + "~sk_temp.out" + kQuote + ".",
-           QMessageBox::Warning, QMessageBox::Ok, kTitle);
+                    kQuote + ".\n" + kQuote + "~sk_temp.out" + kQuote +
+                    " will be opened in a text window now to show the output.\n\n" + PathBlock(s) + "\n\n" +
+                    kReportHint + "\nand the contents of " + kQuote + "~sk_temp.out" + kQuote + ".",
+                QMessageBox::Warning, QMessageBox::Ok, kTitle);
     ShowTextWindow(s.workDir() + "/~sk_temp.out");
-    FailureExit(f, kNoImages);
+    emit failed(kNoImages);
     return std::nullopt;
 }
-
-// Whether run n left its picture: a plain file of the very name the
-// converter writes (no look-up through the whole folder, which holds
-// thousands of pictures by the end).
-bool PictureWritten(const Session& s, int n) {
-    struct stat st {};
-    const QByteArray path = QFile::encodeName(s.workDir() + "/" + QString::number(n) + ".bmp");
-    return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-QString ExtractingText(int n) {
-    return "Extracting image " + QString::number(n) + " from database.";
-}
-
-// How the per-image runs ended.
-struct ImageRuns {
-    enum class End { Done, CannotStart, NotWritable, Stopped, Exit };
-    End end = End::Done;
-    int ended = 0;          // runs ended: those of images 1 to `ended`
-    QList<int> damaged;     // of those, the sketches with no picture, ascending
-    int startError = 0;     // CannotStart: the error number
-};
-
-// How long a wait for a run lasts before the event loop is looked at.
-constexpr int kRunWaitMs = 16;
 
 // The per-image runs, in the work directory, where BugBMP writes its
 // images: up to ParallelJobs() at once, started in the order of their
@@ -360,20 +342,16 @@ constexpr int kRunWaitMs = 16;
 // go on. A converter that cannot be started, a work folder that takes no
 // more, Esc or the program's end start no more runs; those already started
 // end first.
-ImageRuns RunEachSketch(MainWindow& f, BusyWork& busy) {
+Extraction::ImageRuns Extraction::runEachSketch(BusyWork& busy) {
     // The batch file and the report are done with.
-    const Session& s = f.session();
+    const Session& s = session_;
     DeleteWorkFile(s, "~sk_temp.bat");
     DeleteWorkFile(s, "~sk_temp.out");
     const int last = s.imageCount();
     const int jobs = ParallelJobs();
-    f.ProgressBar->setMaximum(last);
-    f.ProgressBar->setFormat(QStringLiteral("Esc stops"));
-    f.ProgressBar->setTextVisible(true);
-    f.StatusBar->SetSimpleText(ExtractingText(1));
+    emit runsBegun(last, ExtractingText(1));
 
     ImageRuns result;
-    ProgressPainter progress(&f);
     ParallelRuns runs(s.workDir());
     // Esc pressed while the listing ran counts too.
     busy.LookNow();
@@ -396,7 +374,6 @@ ImageRuns RunEachSketch(MainWindow& f, BusyWork& busy) {
             ++next;
         }
         if (runs.Running() == 0) break;
-        if (progress.Due()) progress.Paint();
         int n = 0, code = 0;
         if (runs.WaitForOne(kRunWaitMs, &n, &code)) {
             ++result.ended;
@@ -406,8 +383,7 @@ ImageRuns RunEachSketch(MainWindow& f, BusyWork& busy) {
             } else if (!PictureWritten(s, n)) {
                 result.damaged << n;
             }
-            f.ProgressBar->setValue(result.ended);
-            if (result.ended < last) f.StatusBar->SetSimpleText(ExtractingText(result.ended + 1));
+            emit runsProgressed(result.ended, result.ended < last ? ExtractingText(result.ended + 1) : QString());
         }
         if (busy.StopRequested() && starting) {
             starting = false;
@@ -416,78 +392,71 @@ ImageRuns RunEachSketch(MainWindow& f, BusyWork& busy) {
     }
     if (busy.ExitRequested()) result.end = ImageRuns::End::Exit;
     std::sort(result.damaged.begin(), result.damaged.end());
-    f.ProgressBar->setTextVisible(false);
+    emit runsEnded();
     return result;
 }
 
-// The end of the runs that shows nothing: false after the failure exit, or
-// when the program is to end.
-bool RunsLeaveImages(MainWindow& f, const ImageRuns& runs) {
+// The end of the runs that shows nothing: false after failed(), or when
+// the program is to end.
+bool Extraction::runsLeaveImages(const ImageRuns& runs) {
     switch (runs.end) {
     case ImageRuns::End::Done:
         return true;
     case ImageRuns::End::Stopped:
         if (runs.ended > 0) return true;
-        FailureExit(f, "Extraction stopped: 0 of " + QString::number(f.session().imageCount()) + " images extracted.");
+        emit failed("Extraction stopped: 0 of " + QString::number(session_.imageCount()) + " images extracted.");
         return false;
     case ImageRuns::End::CannotStart:
-        ShowRunError(f.session(), runs.startError);
+        ShowRunError(session_, runs.startError);
         break;
     case ImageRuns::End::NotWritable:
-        ShowWorkFolderFull(f.session(), QStringLiteral("the extracted images"), WorkFolderWriteError(f.session()));
+        ShowWorkFolderFull(session_, QStringLiteral("the extracted images"), WorkFolderWriteError(session_));
         break;
     case ImageRuns::End::Exit:
         return false;
     }
-    FailureExit(f, "Error while extracting images from database.");
+    emit failed(QStringLiteral("Error while extracting images from database."));
     return false;
 }
 
 // The count, on screen at once: what was written and what was not, or how
-// far the runs came before Esc stopped them. Then the copy goes
-// (the session keeps its path), and the program is back in its own
-// directory.
-void EndExtraction(MainWindow& f, qint64 listed, const ImageRuns& runs) {
-    Session& s = f.session();
+// far the runs came before Esc stopped them. Then the copy goes (the
+// session keeps its path).
+void Extraction::endExtraction(qint64 listed, const ImageRuns& runs) {
+    Session& s = session_;
     QString status = ExtractedStatus(s.imageCount(), runs.damaged) + ShownCountNote(listed);
     if (runs.end == ImageRuns::End::Stopped) {
         status = "Extraction stopped: " + QString::number(runs.ended) + " of " +
                  QString::number(s.imageCount()) + " images extracted.";
         s.setImageCount(runs.ended);
     }
-    f.StatusBar->SetSimpleText(status, runs.damaged.isEmpty() ? QString() : DamagedList(runs.damaged));
-    f.StatusBar->Refresh();
+    emit statusChanged(status, runs.damaged.isEmpty() ? QString() : DamagedList(runs.damaged));
     DeleteTempDatabase(s);
 }
 
-}  // namespace
-
-void MainWindow::ExtractDatabase() {
+void Extraction::run() {
     // Input given meanwhile is dropped; Esc stops the runs, the close box
     // and the end signals end the program once they have ended.
-    BusyWork busy(this);
-    BeginExtraction(*this);
-    const bool workDirUsable = ClearWorkDir(session());
-    const sk::palm::FileLook database = LookAtDatabase(session().database());
-    if (!CheckDatabase(*this, database)) return;
-    // From here on the database is in the recent list.
-    UpdateRecentList();
+    BusyWork busy(window_);
+    emit begun();
+    const bool workDirUsable = ClearWorkDir(session_);
+    const sk::palm::FileLook database = LookAtDatabase(session_.database());
+    if (!checkDatabase(database)) return;
+    emit databaseAccepted();
 
-    if (!CopyDatabase(*this, database.kind, workDirUsable)) return;
-    if (!ListImages(*this)) return;
-    const std::optional<qint64> listed = ReadReport(*this);
+    if (!copyDatabase(database.kind, workDirUsable)) return;
+    if (!listImages()) return;
+    const std::optional<qint64> listed = readReport();
     if (!listed) return;
-    const ImageRuns runs = RunEachSketch(*this, busy);
-    if (!RunsLeaveImages(*this, runs)) return;
-    EndExtraction(*this, *listed, runs);
+    const ImageRuns runs = runEachSketch(busy);
+    if (!runsLeaveImages(runs)) return;
+    endExtraction(*listed, runs);
 
     // The sets open from the work directory, which must still be ours. A
     // missing image, the first one too, is shown as a damaged sketch.
-    if (CheckWorkDir(session().workDir()) != WorkDirCheck::Usable) {
-        FailureExit(*this, "Error while loading extracted images.");
+    if (CheckWorkDir(session_.workDir()) != WorkDirCheck::Usable) {
+        emit failed(QStringLiteral("Error while loading extracted images."));
         return;
     }
-    Gallery()->ComputeSetLayout();
-    EnterLoadedState(this);
-    Gallery()->ShowImageSet(1, Gallery()->SetSize);
+    emit finished();
 }
