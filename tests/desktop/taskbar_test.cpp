@@ -56,13 +56,16 @@ TEST(TaskBar, TheBugBmpLocationDialogStaysOffIt) {
     auto* dialog = new SetupDialog(nullptr);
     dialog->setAttribute(Qt::WA_QuitOnClose, false);
     dialog->show();
-    QApplication::processEvents();
-    EXPECT_TRUE(WindowStates(x11->connection(), dialog).contains("_NET_WM_STATE_SKIP_TASKBAR"))
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return WindowStates(x11->connection(), dialog).contains("_NET_WM_STATE_SKIP_TASKBAR"); },
+        10000))
         << WindowStates(x11->connection(), dialog).join(' ').toStdString();
 
+    // An ordinary window, once its state has been set (it is shown), has
+    // no such request.
     QWidget plain;
     plain.show();
-    QApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
     EXPECT_FALSE(WindowStates(x11->connection(), &plain).contains("_NET_WM_STATE_SKIP_TASKBAR"));
     delete dialog;
 }
