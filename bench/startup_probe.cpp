@@ -5,7 +5,7 @@
 // visible window's class to standard output and quits. The line carries
 // the clock readings of its phases too. Message boxes are
 // answered at once (and counted), so a question can never hang it.
-#include "app/startup.h"
+#include "startup/startup.h"
 #include "platform/msgbox.h"
 #include "platform/seam.h"
 #include "resources/pictures.h"
@@ -51,12 +51,12 @@ int main(int argc, char** argv) {
     setSeam(&seam);
 
     const double mainCalled = NowMs();
-    Main();
+    const bool ran = Main();
     const double mainDone = NowMs();
     QString shown;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible()) shown = QString::fromLatin1(w->metaObject()->className());
-    if (MainFailed() || shown.isEmpty()) {
+    if (!ran || shown.isEmpty()) {
         std::printf("failed %d\n", seam.messages);
         std::fflush(stdout);
         return 1;

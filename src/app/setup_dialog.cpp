@@ -2,7 +2,7 @@
 #include "app/setup_dialog.h"
 
 #include "app/build_info.h"
-#include "app/startup.h"
+#include "app/start_checks.h"
 #include "platform/designed_sizes.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"

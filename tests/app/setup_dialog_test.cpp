@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/setup_dialog.h"
-#include "app/startup.h"
+#include "startup/startup.h"
 #include "mainwindow/main_window.h"
 #include "platform/environment.h"
 #include "platform/designed_sizes.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/setup_dialog.h"
-#include "app/startup.h"
+#include "startup/startup.h"
 #include "mainwindow/main_window.h"
 #include "platform/environment.h"
 #include "support/test_seam.h"
@@ -83,7 +83,7 @@ TEST_P(LaterStart, HandsItsFileOverAndTouchesNothing) {
     test.handOverTaken = c.taken;
     test.arguments = c.arguments;
 
-    Main();
+    const bool ran = Main();
 
     const QString handed = *c.handed ? QDir::current().absoluteFilePath(c.handed) : QString();
     if (c.taken) {
@@ -105,7 +105,7 @@ TEST_P(LaterStart, HandsItsFileOverAndTouchesNothing) {
     EXPECT_TRUE(VisibleWindows().empty());
     // No main window was even made.
     for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<MainWindow*>(w), nullptr);
-    EXPECT_FALSE(MainFailed());
+    EXPECT_TRUE(ran);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -300,7 +300,7 @@ TEST_F(StartupTest, UnwritableRegistryFileIsReportedAndTheStartGoesOn) {
     Store(QStringLiteral("BugBmpPath"), converter);
     test.exeDir = dir.path() + QStringLiteral("/no such folder");
 
-    Main();
+    const bool ran = Main();
 
     ASSERT_EQ(test.messages.size(), 1u);
     EXPECT_EQ(test.messages[0].icon, QMessageBox::Warning);
@@ -311,7 +311,7 @@ TEST_F(StartupTest, UnwritableRegistryFileIsReportedAndTheStartGoesOn) {
     EXPECT_EQ(Setting(QStringLiteral("_ExePath")), *test.exeDir + QStringLiteral("/skribbon.exe"));
     EXPECT_EQ(ShownSession().converter(), converter);
     EXPECT_NE(VisibleWindow<MainWindow>(), nullptr);
-    EXPECT_FALSE(MainFailed());
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(StartupTest, UnwritableSettingsStoreEndsTheStartWithAMessage) {
@@ -322,7 +322,7 @@ TEST_F(StartupTest, UnwritableSettingsStoreEndsTheStartWithAMessage) {
     QFile::remove(file);
     ASSERT_TRUE(QDir().mkpath(file));  // a folder where the file should be
 
-    Main();
+    const bool ran = Main();
 
     QDir(file).removeRecursively();
     ASSERT_EQ(test.messages.size(), 1u);
@@ -330,7 +330,7 @@ TEST_F(StartupTest, UnwritableSettingsStoreEndsTheStartWithAMessage) {
     EXPECT_EQ(test.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(test.messages[0].title, QStringLiteral("Skribbon"));
     EXPECT_TRUE(test.messages[0].prompt.contains(file));
-    EXPECT_TRUE(MainFailed());
+    EXPECT_FALSE(ran);
     EXPECT_TRUE(VisibleWindows().empty());
     EXPECT_FALSE(QFile::exists(RegFile()));
 }

@@ -4,7 +4,7 @@
 // way it really starts (Main, or the main window's load), with the real
 // converter and interpreter or a stand-in that misbehaves on purpose.
 #pragma once
-#include "app/startup.h"
+#include "startup/startup.h"
 #include "support/main_window_test.h"
 
 #include <QDir>
@@ -100,10 +100,12 @@ private:
 
 class FaultsTest : public MainWindowTest {
 public:
-    // The whole start: Main with the settings and environment arranged.
-    void Start() {
-        Main();
+    // The whole start: Main with the settings and environment arranged;
+    // whether it went through.
+    bool Start() {
+        const bool ran = Main();
         TakeForm();
+        return ran;
     }
 
     // A converter that runs the real one, except where `body` (shell text

@@ -112,8 +112,7 @@ TEST_P(SettingsGarbageTest, StartsOnTheScreenAndStillExtracts) {
             seam.answers.push_back(QMessageBox::No);
     };
 
-    Start();
-    EXPECT_FALSE(MainFailed());
+    EXPECT_TRUE(Start());
     ASSERT_TRUE(form->isVisible()) << "the start showed no main window";
     for (const auto& m : seam.messages)
         EXPECT_EQ(m.buttons, QMessageBox::Yes | QMessageBox::No)

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/startup.h"
+#include "startup/startup.h"
 
 #include "app/setup_dialog.h"
+#include "app/start_checks.h"
 #include "app/build_info.h"
 #include "app/session.h"
 #include "app/palm_offer.h"
@@ -17,8 +18,6 @@
 #include <QThread>
 
 namespace {
-
-bool mainFailed = false;
 
 // How often a later start looks again for a running instance that is ending.
 constexpr unsigned long kRetryMs = 50;
@@ -105,33 +104,14 @@ SetupDialog* AskForConverter(const Session& start) {
     return dialog;
 }
 
-bool MainFailed() { return mainFailed; }
-
-bool IsConverterFile(const QString& path) {
-    const QFileInfo file(path);
-    return !path.isEmpty() && file.isFile() && file.fileName().toLower() == QLatin1String("bugbmp.exe");
-}
-
-bool SettingsStoreWritable() { return Settings().isWritable(); }
-
-void ReportSettingsNotWritable() {
-    ShowMessage(QStringLiteral("Skribbon could not store its settings in") + "\n" +
-                    QStringLiteral("\"") + Settings().fileName() + QStringLiteral("\".") + "\n\n" +
-                    QStringLiteral("Please make sure that this file can be written."),
-                QMessageBox::Warning, QMessageBox::Ok, Title());
-}
-
-void Main() {
-    mainFailed = false;
-    if (!BecomeTheOnlyInstance()) return;
+bool Main() {
+    if (!BecomeTheOnlyInstance()) return true;
     const QString skribbonDir = seam().ExecutableDir();
-    if (!RememberThisPlace(skribbonDir)) {
-        mainFailed = true;
-        return;
-    }
+    if (!RememberThisPlace(skribbonDir)) return false;
     Session start;
     SetInterpreterAndWorkDir(start);
     start.setConverter(FindConverter(skribbonDir));
     if (start.converter().isEmpty()) AskForConverter(start);
     else ShowMainWindow(start);
+    return true;
 }

@@ -10,21 +10,11 @@ class SetupDialog;
 
 // Runs once before any window exists and shows MainWindow or SetupDialog. A
 // later start while one runs hands its file to that one and shows nothing,
-// unless that one does not answer.
-void Main();
+// unless that one does not answer. False when it stopped on an error of
+// its own (its settings could not be stored) after telling the user.
+bool Main();
 
 // Without a converter the user says where it is first: SetupDialog, and
 // once it has one, the main window with start and that converter.
 SetupDialog* AskForConverter(const Session& start);
 
-// True when Main stopped on an error of its own (its settings could not
-// be stored) after telling the user.
-bool MainFailed();
-
-// Whether path names the converter: a file (links followed) called
-// bugbmp.exe in any letter case.
-bool IsConverterFile(const QString& path);
-
-// Whether the settings store can take a write, and the message when not.
-bool SettingsStoreWritable();
-void ReportSettingsNotWritable();
