@@ -129,8 +129,8 @@ Child Watch(pid_t pid) {
     Child child;
     child.pid = pid;
 #ifdef SYS_pidfd_open
+    // The descriptor is made close-on-exec: no later child inherits it.
     if (pid > 0) child.pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-    if (child.pidfd >= 0) ::fcntl(child.pidfd, F_SETFD, FD_CLOEXEC);
 #endif
     return child;
 }
