@@ -4,7 +4,6 @@
 // PNG). The main window runs offscreen in this process.
 #include "gallery/image_window.h"
 #include "app/command_table.h"
-#include "platform/menus.h"
 #include "qt_bench_env.h"
 
 #include <QApplication>
@@ -55,7 +54,6 @@ int main(int argc, char** argv) {
     for (int n = 1; n <= kSketches; ++n) names << (n % 10 == 0 ? QString("Star") : "Sketch no. " + QString::number(n));
     session.setImageCount(kSketches);
     session.setSketchNames(names);
-    form->mnuData->SetItemEnabled(DataItem::ExportAll, true);
 
     // Every round writes into a new folder, and the folders stay until the
     // end: a file system without a journal (ext4 so) skips the inodes it

@@ -13,7 +13,6 @@
 
 #include "gallery/image_window.h"
 #include "app/command_table.h"
-#include "platform/menus.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,13 +63,8 @@ protected:
     }
 };
 
-// Next, as its key does it: the action of the active image window's menu
-// (the main window's while none is open), run from the event loop.
-void PressNext(MainWindow* form) {
-    auto* image = qobject_cast<ImageWindow*>(form->ActiveForm());
-    Menu* tools = image ? image->mnuTools : form->mnuTools;
-    if (QAction* next = tools->Item(ToolsItem::NextImages)) next->trigger();
-}
+// Next, as its key does it: the shared action.
+void PressNext(MainWindow* form) { form->action(Command::NextSet)->trigger(); }
 
 struct BurstResult {
     double lastPressMs = 0;  // from the first press
@@ -158,15 +152,16 @@ int main(int argc, char** argv) {
 
     // Forward to the last set, back to the first, and so on: three passes,
     // more when there are few sets, so that every set opens several times.
-    auto page = [&](int pass, int index) {
+    auto page = [&](int pass, bool next) {
         for (int i = 1; i < sets; ++i) {
-            form->mnuToolsItem_Click(index);
+            if (next) form->nextSet();
+            else form->previousSet();
             sample(pass);
         }
     };
     const int passes = std::max(3, 60 / std::max(1, sets - 1) | 1);
     for (int pass = 1; pass <= passes; ++pass)
-        page(pass, pass % 2 ? ToolsItem::NextImages : ToolsItem::PreviousImages);
+        page(pass, pass % 2 != 0);
 
     long maxKiB = baseKiB, minKiB = baseKiB;
     for (const Sample& s : samples) {
@@ -238,7 +233,8 @@ int main(int argc, char** argv) {
     std::vector<double> oneSet;
     for (int i = 0; i < 6; ++i) {
         const bench::Clock::time_point start = bench::Clock::now();
-        form->mnuToolsItem_Click(i % 2 ? ToolsItem::PreviousImages : ToolsItem::NextImages);
+        if (i % 2) form->previousSet();
+        else form->nextSet();
         QCoreApplication::processEvents();
         oneSet.push_back(bench::MillisSince(start));
         bench::Settle();

@@ -1,74 +1,70 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/command_table.h"
 
-#include "platform/menus.h"
-
-#include <QKeySequence>
-
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
 using M = MenuKind;
+using C = Command;
 
 const std::vector<CommandRow> kRows = {
-    {M::Data, DataItem::Open, "&Open", "Ctrl+O", InBoth, "DataOpen", "Open Database [Ctrl+O]", 2, true},
-    {M::Data, DataItem::View, "&View", "Ctrl+V", InBoth, "DataView", "View Database [Ctrl+V]", 3, false},
-    {M::Data, DataItem::ExportAll, "&Export All Sketches...", "Ctrl+Shift+S", InBoth, nullptr, nullptr, 0, false},
-    {M::Data, DataItem::Properties, "&Properties...", "", InBoth, nullptr, nullptr, 0, false},
-    {M::Data, 10, "-", "", InBoth, nullptr, nullptr, 0, false},
-    {M::Data, 11, "Recent Database 1", "", InBoth, nullptr, nullptr, 0, false},
-    {M::Data, 12, "Recent Database 2", "", InBoth, nullptr, nullptr, 0, false},
-    {M::Data, 13, "Recent Database 3", "", InBoth, nullptr, nullptr, 0, false},
-    {M::Data, 14, "Recent Database 4", "", InBoth, nullptr, nullptr, 0, false},
-    {M::Data, 15, "Recent Database 5", "", InBoth, nullptr, nullptr, 0, false},
-    {M::Data, 20, "-", "", InBoth, nullptr, nullptr, 0, false},
+    {M::Data, C::OpenDatabase, "actionOpenDatabase", "&Open", "Ctrl+O", InBoth, "Open Database [Ctrl+O]", 2, true},
+    {M::Data, C::ViewDatabase, "actionViewDatabase", "&View", "Ctrl+V", InBoth, "View Database [Ctrl+V]", 3, false},
+    {M::Data, C::ExportAllSketches, "actionExportAllSketches", "&Export All Sketches...", "Ctrl+Shift+S", InBoth, nullptr, 0, false},
+    {M::Data, C::ShowProperties, "actionShowProperties", "&Properties...", "", InBoth, nullptr, 0, false},
+    {M::Data, C::None, "", "-", "", InBoth, nullptr, 0, false},
+    {M::Data, C::OpenRecent1, "actionOpenRecent1", "Recent Database 1", "", InBoth, nullptr, 0, false},
+    {M::Data, C::OpenRecent2, "actionOpenRecent2", "Recent Database 2", "", InBoth, nullptr, 0, false},
+    {M::Data, C::OpenRecent3, "actionOpenRecent3", "Recent Database 3", "", InBoth, nullptr, 0, false},
+    {M::Data, C::OpenRecent4, "actionOpenRecent4", "Recent Database 4", "", InBoth, nullptr, 0, false},
+    {M::Data, C::OpenRecent5, "actionOpenRecent5", "Recent Database 5", "", InBoth, nullptr, 0, false},
+    {M::Data, C::None, "", "-", "", InBoth, nullptr, 0, false},
     // Ctrl+Q quits as on the rest of the desktop.
-    {M::Data, DataItem::Exit, "&Exit", "Ctrl+E", InBoth, "DataExit", "Exit Skribbon [Ctrl+E]", 1, false, "Ctrl+Q", true},
+    {M::Data, C::Exit, "actionExit", "&Exit", "Ctrl+E", InBoth, "Exit Skribbon [Ctrl+E]", 1, false, "Ctrl+Q", true},
 
-    {M::Image, ImageItem::View, "&View", "F2", InImageWindow, "ImgView", "View Image [F2]", 4, true},
-    {M::Image, ImageItem::Open, "&Open", "F3", InImageWindow, "ImgOpen", "Open Image [F3]", 5, false},
-    {M::Image, 3, "-", "", InImageWindow, nullptr, nullptr, 0, false},
-    {M::Image, ImageItem::Print, "&Print", "Ctrl+P", InImageWindow, "ImgPrint", "Print Image [Ctrl+P]", 6, true},
-    {M::Image, 5, "-", "", InImageWindow, nullptr, nullptr, 0, false},
-    {M::Image, ImageItem::SaveAs, "&Save As...", "F12", InImageWindow, "ImgSaveAs", "Save Image As... [F12]", 7, true},
-    {M::Image, ImageItem::Copy, "&Copy", "Ctrl+C", InImageWindow, nullptr, nullptr, 0, false},
+    {M::Image, C::ViewImage, "actionViewImage", "&View", "F2", InImageWindow, "View Image [F2]", 4, true},
+    {M::Image, C::OpenImage, "actionOpenImage", "&Open", "F3", InImageWindow, "Open Image [F3]", 5, false},
+    {M::Image, C::None, "", "-", "", InImageWindow, nullptr, 0, false},
+    {M::Image, C::PrintImage, "actionPrintImage", "&Print", "Ctrl+P", InImageWindow, "Print Image [Ctrl+P]", 6, true},
+    {M::Image, C::None, "", "-", "", InImageWindow, nullptr, 0, false},
+    {M::Image, C::SaveImageAs, "actionSaveImageAs", "&Save As...", "F12", InImageWindow, "Save Image As... [F12]", 7, true},
+    {M::Image, C::CopyImage, "actionCopyImage", "&Copy", "Ctrl+C", InImageWindow, nullptr, 0, false},
 
-    {M::Tools, ToolsItem::LoadSingleImage, "&Load Single Image", "F4", InImageWindow, "ToolsLoad", "Load Single Image [F4]", 8, true},
-    {M::Tools, 10, "-", "", InImageWindow, nullptr, nullptr, 0, false},
-    {M::Tools, ToolsItem::ZoomIn, "Zoom &In", "F5", InImageWindow, "ToolsZoomIn", "Zoom In [F5]", 9, true, "Ctrl++; Ctrl+="},
-    {M::Tools, ToolsItem::ZoomOut, "Zoom &Out", "F6", InImageWindow, "ToolsZoomOut", "Zoom Out [F6]", 10, false, "Ctrl+-"},
-    {M::Tools, 20, "-", "", InImageWindow, nullptr, nullptr, 0, false},
-    {M::Tools, ToolsItem::PreviousImages, "&Previous Images", "F7", InBoth, "ToolsPrevSet", "Previous Images [F7]", 11, true, "PgUp"},
-    {M::Tools, ToolsItem::NextImages, "&Next Images", "F8", InBoth, "ToolsNextSet", "Next Images [F8]", 12, false, "PgDown"},
-    {M::Tools, ToolsItem::FirstImages, "&First Images", "Home", InBoth, nullptr, nullptr, 0, false},
-    {M::Tools, ToolsItem::LastImages, "L&ast Images", "End", InBoth, nullptr, nullptr, 0, false},
-    {M::Tools, 30, "-", "", InBoth, nullptr, nullptr, 0, false},
-    {M::Tools, ToolsItem::FindSketch, "Fin&d Sketch...", "Ctrl+F", InBoth, nullptr, nullptr, 0, false},
-    {M::Tools, ToolsItem::FindNext, "Find Ne&xt", "Ctrl+G", InBoth, nullptr, nullptr, 0, false},
-    {M::Tools, ToolsItem::FindPrevious, "Find Pre&vious", "Ctrl+Shift+G", InBoth, nullptr, nullptr, 0, false},
-    {M::Tools, ToolsItem::GoToSketch, "&Go to Sketch...", "Ctrl+L", InBoth, nullptr, nullptr, 0, false},
+    {M::Tools, C::LoadSingleImage, "actionLoadSingleImage", "&Load Single Image", "F4", InImageWindow, "Load Single Image [F4]", 8, true},
+    {M::Tools, C::None, "", "-", "", InImageWindow, nullptr, 0, false},
+    {M::Tools, C::ZoomIn, "actionZoomIn", "Zoom &In", "F5", InImageWindow, "Zoom In [F5]", 9, true, "Ctrl++; Ctrl+="},
+    {M::Tools, C::ZoomOut, "actionZoomOut", "Zoom &Out", "F6", InImageWindow, "Zoom Out [F6]", 10, false, "Ctrl+-"},
+    {M::Tools, C::None, "", "-", "", InImageWindow, nullptr, 0, false},
+    {M::Tools, C::PreviousSet, "actionPreviousSet", "&Previous Images", "F7", InBoth, "Previous Images [F7]", 11, true, "PgUp"},
+    {M::Tools, C::NextSet, "actionNextSet", "&Next Images", "F8", InBoth, "Next Images [F8]", 12, false, "PgDown"},
+    {M::Tools, C::FirstSet, "actionFirstSet", "&First Images", "Home", InBoth, nullptr, 0, false},
+    {M::Tools, C::LastSet, "actionLastSet", "L&ast Images", "End", InBoth, nullptr, 0, false},
+    {M::Tools, C::None, "", "-", "", InBoth, nullptr, 0, false},
+    {M::Tools, C::FindSketch, "actionFindSketch", "Fin&d Sketch...", "Ctrl+F", InBoth, nullptr, 0, false},
+    {M::Tools, C::FindNext, "actionFindNext", "Find Ne&xt", "Ctrl+G", InBoth, nullptr, 0, false},
+    {M::Tools, C::FindPrevious, "actionFindPrevious", "Find Pre&vious", "Ctrl+Shift+G", InBoth, nullptr, 0, false},
+    {M::Tools, C::GoToSketch, "actionGoToSketch", "&Go to Sketch...", "Ctrl+L", InBoth, nullptr, 0, false},
 
-    {M::Window, WindowItem::Cascade, "&Cascade", "", InImageWindow, "WindCasc", "Cascade Windows", 13, true},
-    {M::Window, WindowItem::Tile, "&Tile", "", InImageWindow, "WindTile", "Tile Windows", 14, false},
-    {M::Window, WindowItem::ArrangeIcons, "Arrange &Icons", "", InImageWindow, "WindIcon", "Arrange Icons", 15, false},
-    {M::Window, WindowItem::CloseAll, "Close &All", "", InImageWindow, "WindCloseAll", "Close All Windows", 16, false},
-    {M::Window, 5, "-", "", InImageWindow, nullptr, nullptr, 0, false},
+    {M::Window, C::Cascade, "actionCascade", "&Cascade", "", InImageWindow, "Cascade Windows", 13, true},
+    {M::Window, C::Tile, "actionTile", "&Tile", "", InImageWindow, "Tile Windows", 14, false},
+    {M::Window, C::ArrangeIcons, "actionArrangeIcons", "Arrange &Icons", "", InImageWindow, "Arrange Icons", 15, false},
+    {M::Window, C::CloseAll, "actionCloseAll", "Close &All", "", InImageWindow, "Close All Windows", 16, false},
+    {M::Window, C::None, "", "-", "", InImageWindow, nullptr, 0, false},
     // The main window's own Window menu holds this one item.
-    {M::Window, WindowItem::FullScreen, "&Full Screen", "F11", InBoth, nullptr, nullptr, 0, false},
+    {M::Window, C::ToggleFullScreen, "actionToggleFullScreen", "&Full Screen", "F11", InBoth, nullptr, 0, false},
 
-    {M::Help, HelpItem::Documentation, "&Documentation", "F1", InBoth, nullptr, nullptr, 0, false},
-    {M::Help, 2, "-", "", InBoth, nullptr, nullptr, 0, false},
-    {M::Help, HelpItem::About, "&About Skribbon...", "", InBoth, nullptr, nullptr, 0, false},
+    {M::Help, C::ShowDocumentation, "actionShowDocumentation", "&Documentation", "F1", InBoth, nullptr, 0, false},
+    {M::Help, C::None, "", "-", "", InBoth, nullptr, 0, false},
+    {M::Help, C::ShowAbout, "actionShowAbout", "&About Skribbon...", "", InBoth, nullptr, 0, false},
 };
 
 }  // namespace
 
-const CommandRow* ToolbarCommand(const QString& key) {
-    for (const CommandRow& row : kRows)
-        if (row.key && key == QLatin1String(row.key)) return &row;
-    return nullptr;
+const std::vector<CommandRow>& CommandRows() { return kRows; }
+
+const CommandRow& RowOf(Command command) {
+    return *std::find_if(kRows.begin(), kRows.end(), [command](const CommandRow& row) { return row.command == command; });
 }
 
 std::vector<const CommandRow*> ToolbarCommands() {
@@ -81,22 +77,13 @@ std::vector<const CommandRow*> ToolbarCommands() {
     return buttons;
 }
 
-void AddMenuItems(Menu* menu, MenuKind kind, CommandPlace place) {
-    for (const CommandRow& row : kRows)
-        if (row.menu == kind && (row.place & place))
-            menu->AddItem(row.index, QString::fromLatin1(row.caption),
-                          QKeySequence(QString::fromLatin1(row.shortcut)),
-                          QKeySequence::listFromString(QString::fromLatin1(row.moreShortcuts)),
-                          row.moreShown);
-}
-
 QString MenuName(MenuKind menu) {
     switch (menu) {
-    case MenuKind::Data: return QStringLiteral("mnuData");
-    case MenuKind::Image: return QStringLiteral("mnuImage");
-    case MenuKind::Tools: return QStringLiteral("mnuTools");
-    case MenuKind::Window: return QStringLiteral("mnuWindow");
-    case MenuKind::Help: return QStringLiteral("mnuHelp");
+    case MenuKind::Data: return QStringLiteral("menuDatabase");
+    case MenuKind::Image: return QStringLiteral("menuImage");
+    case MenuKind::Tools: return QStringLiteral("menuTools");
+    case MenuKind::Window: return QStringLiteral("menuWindow");
+    case MenuKind::Help: return QStringLiteral("menuHelp");
     }
     return QString();
 }
@@ -110,33 +97,4 @@ QString MenuCaption(MenuKind menu) {
     case MenuKind::Help: return QStringLiteral("&Help");
     }
     return QString();
-}
-
-bool IsSetCommand(const CommandRow& row) {
-    return row.menu == MenuKind::Tools &&
-           (row.index == ToolsItem::PreviousImages || row.index == ToolsItem::NextImages ||
-            row.index == ToolsItem::FirstImages || row.index == ToolsItem::LastImages);
-}
-
-bool IsPictureCommand(const CommandRow& row) {
-    if (row.menu == MenuKind::Image) return std::strcmp(row.caption, "-") != 0;
-    return row.menu == MenuKind::Tools &&
-           (row.index == ToolsItem::ZoomIn || row.index == ToolsItem::ZoomOut);
-}
-
-std::vector<const CommandRow*> PictureCommands() {
-    std::vector<const CommandRow*> rows;
-    for (const CommandRow& row : kRows)
-        if (IsPictureCommand(row)) rows.push_back(&row);
-    return rows;
-}
-
-bool IsFindCommand(const CommandRow& row) {
-    return row.menu == MenuKind::Tools && row.index >= ToolsItem::FindSketch && row.index <= ToolsItem::GoToSketch;
-}
-
-bool RunsOnImageWindow(const CommandRow& row) {
-    return row.menu == MenuKind::Image ||
-           (row.menu == MenuKind::Window && row.index != WindowItem::FullScreen) ||
-           (row.menu == MenuKind::Tools && !IsSetCommand(row) && !IsFindCommand(row));
 }

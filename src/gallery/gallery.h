@@ -8,6 +8,7 @@
 #include "app/session.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -15,6 +16,16 @@
 
 class GalleryHost;
 class MdiFrame;
+class QAction;
+class QMenu;
+
+// The shared commands a picture runs itself: its right-click menu, a
+// double-click (Open) and Ctrl with the wheel (the zooms).
+struct PictureCommands {
+    QPointer<QMenu> menu;
+    QPointer<QAction> open, zoomIn, zoomOut;
+};
+class Session;
 
 class Gallery : public QObject {
     Q_OBJECT
@@ -25,6 +36,8 @@ public:
 
     MdiFrame* Frame() const { return frame_; }
     GalleryHost& Host() const { return host_; }
+    const PictureCommands& Commands() const { return commands_; }
+    void SetCommands(const PictureCommands& commands) { commands_ = commands; }
     const Session& session() const { return session_; }
 
     // No database shows more images than image numbers go.
@@ -40,8 +53,10 @@ public:
     // Opens images First to Last (no further than the database has) into
     // the grid and reports the set shown.
     void ShowImageSet(int First, int Last);
-    // Previous or Next Images (paging.cpp).
-    void PageSets(int Index);
+    // Previous, Next, First and Last Images (paging.cpp): the set to go to,
+    // counted from the one paging goes to already.
+    enum class Page { Previous, Next, First, Last };
+    void PageSets(Page page);
     // Opens the set that holds image n, unless it is open, and makes n's
     // window the active one (paging.cpp).
     void ShowSketch(int n);
@@ -73,5 +88,6 @@ private:
     MdiFrame* frame_;
     const Session& session_;
     GalleryHost& host_;
+    PictureCommands commands_;
     std::unique_ptr<QTemporaryDir> dragFolder_;
 };

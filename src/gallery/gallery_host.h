@@ -12,16 +12,9 @@ class MdiChildForm;
 class GalleryHost {
 public:
     // --- What the gallery asks ------------------------------------------
-    // The captions of the recent list as the Database menu shows them.
-    virtual QStringList RecentCaptions() const = 0;
     // Whether Previous and Next may run: the failure states turn them off.
     virtual bool SetCommandsOn() const = 0;
 
-    // --- The host's commands, forwarded from an image window ------------
-    virtual void DataCommand(int Index) = 0;
-    virtual void ToolsCommand(int Index) = 0;
-    virtual void HelpCommand(int Index) = 0;
-    virtual void WindowCommand(int Index) = 0;  // Full Screen
     // A database dropped on a picture: it opens once the drop has ended.
     virtual void OpenDroppedDatabase(const QString& path) = 0;
 

@@ -3,7 +3,6 @@
 // the picture to the desktop, Print prints it through the print dialog,
 // Save As copies it to a chosen name. The extracted images themselves are
 // never handed out.
-#include "app/command_table.h"
 #include "app/build_info.h"
 #include "app/session.h"
 #include "gallery/gallery.h"
@@ -196,36 +195,23 @@ QString ImageWindow::WriteTempCopy() {
     return QString::fromLocal8Bit(std::strerror(EEXIST));
 }
 
-void ImageWindow::mnuImageItem_Click(int Index) {
-    if (Index != ImageItem::View && Index != ImageItem::Open && Index != ImageItem::Print &&
-        Index != ImageItem::SaveAs)
-        return;
-    // Nothing is handed on without its copy, and the user is told why; Save
-    // As writes from the picture itself and goes on without one.
-    if (const QString failed = WriteTempCopy(); !failed.isEmpty() && Index != ImageItem::SaveAs) {
+// Nothing is handed on without its copy, and the user is told why.
+void ImageWindow::HandToDesktop(const char* verb) {
+    if (const QString failed = WriteTempCopy(); !failed.isEmpty()) {
         ShowMessage(CopyFailedText(WorkDir(), failed), QMessageBox::Warning, QMessageBox::Ok, AppTitle);
         return;
     }
-
-    switch (Index) {
-    case ImageItem::View:
-        OpenWithDesktop(this, "View", TempImagePath);
-        break;
-    case ImageItem::Open:
-        OpenWithDesktop(this, "Open", TempImagePath);
-        break;
-    case ImageItem::Print:
-        PrintImage();
-        break;
-    case ImageItem::SaveAs:
-        SaveImageAs();
-        break;
-    default:
-        break;
-    }
+    OpenWithDesktop(this, verb, TempImagePath);
 }
 
-void ImageWindow::PrintImage() {
+void ImageWindow::viewImage() { HandToDesktop("View"); }
+void ImageWindow::openImage() { HandToDesktop("Open"); }
+
+void ImageWindow::printImage() {
+    if (const QString failed = WriteTempCopy(); !failed.isEmpty()) {
+        ShowMessage(CopyFailedText(WorkDir(), failed), QMessageBox::Warning, QMessageBox::Ok, AppTitle);
+        return;
+    }
     // The print dialog; the picture as loaded, whatever the zoom.
     QPrinter printer(QPrinter::HighResolution);
     // The document's name proposes the PDF file's name: "Image 3-8",
@@ -240,7 +226,10 @@ void ImageWindow::PrintImage() {
     }
 }
 
-void ImageWindow::SaveImageAs() {
+void ImageWindow::saveImageAs() {
+    // Save As writes from the picture itself and goes on without a copy;
+    // the copy is made all the same, as for the other image commands.
+    WriteTempCopy();
     // A sketch of the database: its name as the export names it, else its
     // number. A picture loaded alone keeps the last name proposed.
     if (const int n = ImageNumber(); n > 0) {

@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gallery/image_window.h"
 
-#include "app/command_table.h"
 #include "app/build_info.h"
 #include "app/session.h"
 #include "extraction/database_file.h"
 #include "gallery/export.h"
 #include "gallery/gallery.h"
 #include "gallery/gallery_host.h"
-#include "platform/commands.h"
-#include "platform/menus.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
 #include "recent/recent_list.h"
@@ -27,6 +24,8 @@
 #include <QDropEvent>
 #include <QImageReader>
 #include <QMdiSubWindow>
+#include <QAction>
+#include <QMdiArea>
 #include <QMenu>
 #include <QPalette>
 
@@ -65,46 +64,21 @@ ImageWindow::ImageWindow(Gallery& gallery) : MdiChildForm(gallery.Frame()), gall
     Sketch = new ImageControl(this);
     Sketch->setObjectName("Sketch");
     Sketch->Move(0, 0, kSketchSize, kSketchSize);
-    // A double-click opens the picture once the click is handled.
-    connect(Sketch, &ImageControl::DblClick, this,
-            [this] { Commands::Post(this, [this] { Sketch_DblClick(); }); });
-    connect(Sketch, &ImageControl::MouseUp, this, &ImageWindow::Sketch_MouseUp);
-    connect(Sketch, &ImageControl::DragOut, this, &ImageWindow::DragPicture);
-    // Ctrl with the wheel zooms as Zoom In and Zoom Out do, when they may.
+    // A double-click opens the picture as Image > Open does, where this
+    // window may; Ctrl with the wheel zooms as Zoom In and Zoom Out do.
+    connect(Sketch, &ImageControl::DblClick, this, [this] { if (gallery_) RunCommand(gallery_->Commands().open); });
     connect(Sketch, &ImageControl::ZoomWheel, this, [this](bool in) {
-        Commands::Post(this, [this, in] {
-            mnuTools->Choose(in ? ToolsItem::ZoomIn : ToolsItem::ZoomOut);
-        });
+        if (gallery_) RunCommand(in ? gallery_->Commands().zoomIn : gallery_->Commands().zoomOut);
     });
+    connect(Sketch, &ImageControl::MouseUp, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint at) {
+        if (button == Qt::RightButton) ShowPictureMenu(at);
+    });
+    connect(Sketch, &ImageControl::DragOut, this, &ImageWindow::DragPicture);
 
-    createMenus();
     Form_Load();
 }
 
 ImageWindow::~ImageWindow() = default;
-
-void ImageWindow::createMenus() {
-    auto add = [this](MenuKind kind) {
-        Menu* m = AddMenu(MenuName(kind), MenuCaption(kind));
-        AddMenuItems(m, kind, InImageWindow);
-        return m;
-    };
-    mnuData = add(MenuKind::Data);
-    mnuData->Click = [this](int i) { mnuDataItem_Click(i); };
-    mnuImage = add(MenuKind::Image);
-    // Copy is the window's own; the others go through the shell.
-    mnuImage->Click = [this](int i) {
-        if (i == ImageItem::Copy) CopyPicture();
-        else mnuImageItem_Click(i);
-    };
-    mnuTools = add(MenuKind::Tools);
-    mnuTools->Click = [this](int i) { mnuToolsItem_Click(i); };
-    mnuWindow = add(MenuKind::Window);
-    mnuWindow->SetWindowList(Frame()->mdiArea());
-    mnuWindow->Click = [this](int i) { mnuWindowItem_Click(i); };
-    mnuHelp = add(MenuKind::Help);
-    mnuHelp->Click = [this](int i) { mnuHelpItem_Click(i); };
-}
 
 GalleryHost* ImageWindow::Host() const { return gallery_ ? &gallery_->Host() : nullptr; }
 QString ImageWindow::WorkDir() const { return gallery_ ? gallery_->session().workDir() : QString(); }
@@ -126,7 +100,7 @@ void ImageWindow::SetPicture(const QImage& picture) {
     Sketch->SetPicture(picture, reduction);
 }
 
-void ImageWindow::CopyPicture() {
+void ImageWindow::copyImage() {
     if (Picture().isNull()) return;
     QGuiApplication::clipboard()->setImage(Picture());
 }
@@ -167,22 +141,8 @@ void ImageWindow::ShowDamagedSketch(int n) {
 }
 
 void ImageWindow::Form_Load() {
-    GalleryHost* host = Host();
-    ShowRecentList(host ? host->RecentCaptions() : QStringList());
-    // Export as the main window has it: the images of the database are there.
-    if (host) host->ImageWindowLoaded(this);
+    if (GalleryHost* host = Host()) host->ImageWindowLoaded(this);
     SetOuterSize(kSketchSize + kLoadFrameX, kSketchSize + kLoadFrameY);
-}
-
-// The recent items as the main window shows them now; this window keeps
-// its copy.
-void ImageWindow::ShowRecentList(const QStringList& captions) {
-    for (int i = DataItem::FirstRecent; i <= DataItem::LastRecent; ++i) {
-        const QString caption = captions.value(i - DataItem::FirstRecent);
-        mnuData->SetItemCaption(i, caption);
-        // An empty recent entry is just its accelerator and a blank.
-        mnuData->SetItemVisible(i, caption != RecentCaption(i - DataItem::FirstRecent, QString()));
-    }
 }
 
 void ImageWindow::Form_Unload(bool&) {
@@ -192,47 +152,7 @@ void ImageWindow::Form_Unload(bool&) {
     if (Frame()->ChildForms().size() == 1) host->LastImageWindowClosing();
 }
 
-void ImageWindow::mnuDataItem_Click(int Index) {
-    GalleryHost* host = Host();
-    if (!host) return;
-    if (Index == DataItem::Open || Index == DataItem::View || Index == DataItem::ExportAll ||
-        Index == DataItem::Properties ||
-        (Index >= DataItem::FirstRecent && Index <= DataItem::LastRecent) || Index == DataItem::Exit)
-        host->DataCommand(Index);
-}
-
-void ImageWindow::mnuHelpItem_Click(int Index) {
-    GalleryHost* host = Host();
-    if (host && (Index == HelpItem::Documentation || Index == HelpItem::About)) host->HelpCommand(Index);
-}
-
-void ImageWindow::mnuToolsItem_Click(int Index) {
-    switch (Index) {
-    case ToolsItem::LoadSingleImage:
-        LoadSingleImage();
-        break;
-    case ToolsItem::ZoomIn:
-        Zoom(true);
-        break;
-    case ToolsItem::ZoomOut:
-        Zoom(false);
-        break;
-    case ToolsItem::PreviousImages:
-    case ToolsItem::NextImages:
-    case ToolsItem::FirstImages:
-    case ToolsItem::LastImages:
-    case ToolsItem::FindSketch:
-    case ToolsItem::FindNext:
-    case ToolsItem::FindPrevious:
-    case ToolsItem::GoToSketch:
-        if (GalleryHost* host = Host()) host->ToolsCommand(Index);
-        break;
-    default:
-        break;
-    }
-}
-
-void ImageWindow::LoadSingleImage() {
+void ImageWindow::loadSingleImage() {
     GalleryHost* host = Host();
     if (!host) return;
     // Linux paths keep their case, or the file could not be found again.
@@ -270,37 +190,22 @@ void ImageWindow::Zoom(bool in) {
     SetOuterSize(ToTwips(Sketch->Width() + kZoomFrameX), ToTwips(Sketch->Height() + kZoomFrameY));
 }
 
-void ImageWindow::mnuWindowItem_Click(int Index) {
-    switch (Index) {
-    case WindowItem::Cascade:
-        CascadeKeepingSizes(Frame()->mdiArea());
-        break;
-    case WindowItem::Tile:
-        // More than fit side by side: the set's own grid.
-        if (gallery_)
-            TileSideBySide(Frame()->mdiArea(),
-                           QSize(TwipsToPixelsX(gallery_->CellWidth), TwipsToPixelsY(gallery_->CellHeight)),
-                           static_cast<int>(gallery_->Columns));
-        else
-            TileSideBySide(Frame()->mdiArea());
-        break;
-    case WindowItem::ArrangeIcons:
-        ArrangeIcons(Frame()->mdiArea());
-        break;
-    case WindowItem::CloseAll:
-        // Each closing window runs its unload; the last sets the state.
-        for (MdiChildForm* form : Frame()->ChildForms()) form->Unload();
-        break;
-    case WindowItem::FullScreen:  // the main window's
-        if (GalleryHost* host = Host()) host->WindowCommand(Index);
-        break;
-    default:
-        break;
-    }
+void ImageWindow::zoomIn() { Zoom(true); }
+void ImageWindow::zoomOut() { Zoom(false); }
+
+void ImageWindow::RunCommand(QAction* action) {
+    if (!action) return;
+    // The shared commands run on the active window.
+    Frame()->mdiArea()->setActiveSubWindow(SubWindow());
+    action->trigger();
 }
 
-// As the Image menu's Open: nothing where this window has it off.
-void ImageWindow::Sketch_DblClick() { mnuImage->Choose(ImageItem::Open); }
+void ImageWindow::ShowPictureMenu(QPoint at) {
+    QMenu* menu = gallery_ ? gallery_->Commands().menu.data() : nullptr;
+    if (!menu) return;
+    Frame()->mdiArea()->setActiveSubWindow(SubWindow());
+    menu->popup(Sketch->mapToGlobal(at));
+}
 
 void ImageWindow::dragEnterEvent(QDragEnterEvent* event) {
     if (!DraggedDatabase(event->mimeData()).isEmpty()) event->acceptProposedAction();
@@ -312,9 +217,4 @@ void ImageWindow::dropEvent(QDropEvent* event) {
     if (!host || path.isEmpty()) return;
     event->acceptProposedAction();
     host->OpenDroppedDatabase(path);
-}
-
-void ImageWindow::Sketch_MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, QPoint At) {
-    if (Button != Qt::RightButton) return;
-    mnuImage->qmenu()->popup(Sketch->mapToGlobal(At));
 }

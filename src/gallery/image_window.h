@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ImageWindow: the child window that shows one picture, an extracted sketch
-// of the current set or a bitmap loaded alone. It carries its own menu
-// bar, handles its image, zoom and window commands and forwards the
-// database, help and set commands to the gallery's host, the main window.
+// of the current set or a bitmap loaded alone. The main window's image
+// commands run on the active one through its slots; a right-click on the
+// picture opens the shared Image menu.
 #pragma once
 #include "gallery/image_control.h"
 #include "platform/forms.h"
@@ -14,7 +14,6 @@
 class Gallery;
 class QMimeData;
 class GalleryHost;
-class Menu;
 
 class ImageWindow : public MdiChildForm {
     Q_OBJECT
@@ -42,26 +41,27 @@ public:
     // a plain text; the host turns the commands on the picture off.
     void ShowDamagedSketch(int n);
 
-    // --- Handlers -------------------------------------------------------
-    void mnuDataItem_Click(int Index);
-    void mnuImageItem_Click(int Index) override;  // image_actions.cpp
-    void mnuToolsItem_Click(int Index) override;
-    void mnuWindowItem_Click(int Index) override;
-    void mnuHelpItem_Click(int Index);
-    void Sketch_DblClick();
-    void Sketch_MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint At);
+    // Whether the window shows a picture (not a damaged sketch's text).
+    bool HasPicture() const { return !Picture().isNull() && Sketch->PlaceholderText().isEmpty(); }
 
-    // --- Controls -------------------------------------------------------
     ImageControl* Sketch = nullptr;
-    Menu* mnuData = nullptr;    // 1, 2, 10, 11-15, 20, 21
-    Menu* mnuImage = nullptr;   // 1-6
-    Menu* mnuTools = nullptr;   // 1, 10, 11, 12, 20, 21, 22
-    Menu* mnuWindow = nullptr;  // 1-4, then the window list
-    Menu* mnuHelp = nullptr;    // 1, 2, 3
 
     // --- Used by the image actions --------------------------------------
     QString TempImagePath;  // the latest random-named copy for the shell
     QString SuggestedName;  // the name Save As proposes
+
+public slots:
+    // The image commands (image_actions.cpp): View and Open hand a copy to
+    // the desktop, Print and Save As ask where.
+    void viewImage();
+    void openImage();
+    void printImage();
+    void saveImageAs();
+    void copyImage();
+    // Tools: a bitmap in a window of its own, and the zoom steps.
+    void loadSingleImage();
+    void zoomIn();
+    void zoomOut();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -73,13 +73,10 @@ private:
     GalleryHost* Host() const;  // nullptr once the main window is going away
     // The work folder of the gallery's session ("" once it is going away).
     QString WorkDir() const;
-    // The bar's menus in order; Database and Help as the main window's.
-    void createMenus();
-    void ShowRecentList(const QStringList& captions);
-    void LoadSingleImage();
     void Zoom(bool in);
-    // Image > Copy: the picture at its own size to the clipboard.
-    void CopyPicture();
+    // Runs a shared command on this window: it becomes the active one.
+    void RunCommand(QAction* action);
+    void ShowPictureMenu(QPoint at);
     void DragPicture();
     // The file name a PNG of the picture takes: the sketch's name as the
     // export names it, or the name of the file loaded alone.
@@ -87,9 +84,8 @@ private:
     // Writes the picture to a fresh random name in the work directory; the
     // system's reason when it could not, else empty.
     QString WriteTempCopy();
-    // The steps of the Image menu's Print and Save As.
-    void PrintImage();
-    void SaveImageAs();
+    // View and Open: the copy to the desktop's program for it.
+    void HandToDesktop(const char* verb);
 
     QPointer<Gallery> gallery_;
     int imageNumber_ = 0;

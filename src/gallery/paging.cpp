@@ -13,7 +13,6 @@
 
 #include "gallery/image_window.h"
 
-#include "app/command_table.h"
 #include "gallery/gallery_host.h"
 #include "platform/commands.h"
 #include "platform/forms.h"
@@ -69,23 +68,23 @@ void Gallery::ShowSketch(int n) {
     if (ImageWindow* f = window()) f->ShowChild();
 }
 
-void Gallery::PageSets(int Index) {
+void Gallery::PageSets(Page page) {
     if (!CanPage()) return;
     const int from = PendingSet > 0 ? PendingSet : OpenSet();
     int to = 0;
-    switch (Index) {
-    case ToolsItem::PreviousImages: to = std::max(from - 1, 1); break;
-    case ToolsItem::NextImages: to = std::min(from + 1, LastSet()); break;
-    case ToolsItem::FirstImages: to = 1; break;
-    case ToolsItem::LastImages: to = LastSet(); break;
-    default: return;
+    switch (page) {
+    case Page::Previous: to = std::max(from - 1, 1); break;
+    case Page::Next: to = std::min(from + 1, LastSet()); break;
+    case Page::First: to = 1; break;
+    case Page::Last: to = LastSet(); break;
     }
     if (PendingSet == 0) {
         // Previous (or First) at the first set and Next (or Last) at the
         // last do nothing.
         if (to == from) return;
-        // Owned by the frame: dropped once the frame, and the gallery with it, is gone.
-        Commands::Post(frame_, [this] { GoToPendingSet(); });
+        // Behind the presses that came in, and never inside a command's
+        // own event loop. Dropped once the gallery is gone.
+        CommandScope::AfterCommand(this, [this] { GoToPendingSet(); });
     }
     PendingSet = to;
 }

@@ -1,53 +1,72 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The command states: what is enabled and shown when. Each function is
-// one state of the program, the one place that says what that state
-// changes, always followed by a repaint of the toolbar.
+// The command states: what is enabled and shown when, as data. A command
+// is on when everything it needs holds in the program's state; the main
+// window's updateActions() applies this to every action and menu each
+// time the state changes.
 //
-//   nothing to view     the load finds no last database to view
-//   start               the load: no images yet
-//   no database         the load finds no last database to view
-//   busy                an extraction or an export runs: progress shown
-//   failure             an extraction failed; the status says why
-//   loaded              an extraction succeeded
+//   start               no images yet: the set and image commands off,
+//                       View only for a last database whose file is there
+//   busy                an extraction or an export runs: only Exit and the
+//                       commands without a button stay as they were
+//   failure             an extraction failed: Open and Exit, Tools off
+//   loaded              an extraction succeeded: View, Export, Properties
 //   set                 a set is shown: Previous and Next as it allows
-//   set change          Previous or Next closes the set before the next
 //   image load failure  the work directory is lost while a set opens
-//   no image window     the last image window closes
-//   active window       another image window becomes the active one: the
-//                       picture buttons follow its own picture commands
-//   image window        an image window loads: Export as the main window has it
-//   single image        a window loaded alone: Previous and Next as the set has them
-//   damaged sketch      a window without a picture: its picture commands off
-//   export done         Export All Sketches ends: as before it began
+//   image window        the active one's picture commands, off for a
+//                       window without a picture (a damaged sketch)
 #pragma once
-#include <QString>
+#include "app/command_table.h"
 
-#include <utility>
 #include <vector>
 
-class MainWindow;
-class MdiChildForm;
-class Menu;
+// What the command states follow.
+struct ProgramState {
+    enum class Extraction { None, Running, Failed, Loaded };
+    Extraction extraction = Extraction::None;
+    // Before the first extraction: the last database is there to view.
+    bool lastDatabaseThere = false;
+    bool exporting = false;
+    // An image of the open set could not be loaded: the work folder is gone.
+    bool imageLoadFailed = false;
+    // The open set has one before it, or after it.
+    bool setBefore = false, setAfter = false;
+    // An image window has opened since the start.
+    bool imageWindowsShown = false;
+    // An image window is the active window, and it shows a picture.
+    bool imageWindowActive = false;
+    bool activeHasPicture = false;
+};
 
-void EnterNothingToViewState(MainWindow* main);
-void EnterStartState(MainWindow* main);
-void EnterBusyState(MainWindow* main);
-void EnterFailureState(MainWindow* main, const QString& statusText);
-void EnterLoadedState(MainWindow* main);
-void EnterSetState(MainWindow* main, bool previous, bool next);
-void EnterSetChangeState(MainWindow* main);
-void EnterImageLoadFailureState(MainWindow* main, int n);
-void EnterNoImageWindowState(MainWindow* main);
-void FollowActiveImageWindow(MainWindow* main);
-void EnterImageWindowState(MainWindow* main, MdiChildForm* window);
-void EnterSingleImageState(MainWindow* main, MdiChildForm* window);
-void EnterDamagedSketchState(MdiChildForm* window);
+// What a command needs to be on.
+namespace Need {
+enum : unsigned {
+    Always = 0,
+    NothingRuns = 1u << 0,     // no extraction or export runs
+    DatabaseToView = 1u << 1,  // a database whose images can be made again
+    Extracted = 1u << 2,       // the last extraction succeeded
+    SketchesShown = 1u << 3,   // extracted, and every image so far loaded
+    ImageWindow = 1u << 4,     // an image window of a working set is active
+    Picture = 1u << 5,         // the active image window shows a picture
+    SetBefore = 1u << 6,
+    SetAfter = 1u << 7,
+};
+}  // namespace Need
 
-// The toolbar's buttons as they are, to be put back after a busy spell
-// that leaves everything as it found it (an export).
-std::vector<std::pair<QString, bool>> ToolbarButtonStates(MainWindow* main);
-void RestoreToolbarButtons(MainWindow* main, const std::vector<std::pair<QString, bool>>& states);
-void EnterExportDoneState(MainWindow* main, const std::vector<std::pair<QString, bool>>& buttons);
+struct CommandNeeds {
+    Command command;
+    unsigned needs;
+};
 
-// The menu of a child window by its name, or nullptr.
-Menu* ChildMenu(MdiChildForm* form, const QString& name);
+// Every command's needs; the recent entries follow the recent list.
+const std::vector<CommandNeeds>& CommandStateTable();
+unsigned NeedsHeld(const ProgramState& state);
+bool CommandOn(Command command, const ProgramState& state);
+
+// Whether a menu shows and may be opened. The Tools and Window menus come
+// in two forms: the main window's own (layout InMainWindow) and those of an
+// active image window (InImageWindow); Database and Help are the same in both.
+struct MenuState {
+    bool visible;
+    bool enabled;
+};
+MenuState MenuStateOf(MenuKind menu, CommandPlace layout, const ProgramState& state);

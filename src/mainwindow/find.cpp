@@ -20,7 +20,7 @@ QString FromUtf8(const std::string& text) {
 
 }  // namespace
 
-void MainWindow::FindSketch() {
+void MainWindow::findSketch() {
     const int count = session_.imageCount();
     if (count <= 0) return;
     bool ok = false;
@@ -54,7 +54,7 @@ void MainWindow::FindSketch() {
 
 void MainWindow::FindAgain(int step) {
     if (matches_.isEmpty()) {
-        FindSketch();
+        findSketch();
         return;
     }
     // Round from the last match to the first and back.
@@ -71,7 +71,10 @@ void MainWindow::ShowMatch() {
     StatusBar->Refresh();
 }
 
-void MainWindow::GoToSketch() {
+void MainWindow::findNext() { FindAgain(1); }
+void MainWindow::findPrevious() { FindAgain(-1); }
+
+void MainWindow::goToSketch() {
     const int count = session_.imageCount();
     if (count <= 0) return;
     const int open = (Gallery()->OpenSet() - 1) * Gallery()->SetSize + 1;
@@ -84,7 +87,7 @@ void MainWindow::GoToSketch() {
 
 PropertiesDialog* MainWindow::Properties() const { return properties_.data(); }
 
-void MainWindow::ShowProperties() {
+void MainWindow::showProperties() {
     const bugbmp::DatabaseDetails* details = session_.details();
     if (!details) {
         ShowMessage(QStringLiteral("The database holds nothing Skribbon could read beyond its pictures."),

@@ -1,67 +1,57 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // MainWindow as the gallery's host: what the gallery asks of the main window,
-// the commands an image window forwards to it, and the command states that
-// answer the gallery's reports.
+// and the program's state that its reports and the extraction's change.
 #include "mainwindow/main_window.h"
 #include "recent/recent_list.h"
 
 #include "app/command_table.h"
-#include "mainwindow/command_states.h"
 #include "mainwindow/progress_painter.h"
 #include "platform/commands.h"
-#include "platform/menus.h"
 #include "platform/statusbar.h"
-#include "platform/toolbar.h"
 
 #include <QFile>
 #include <QProgressBar>
+#include <QToolBar>
 
 
-QStringList MainWindow::RecentCaptions() const {
-    QStringList captions;
-    for (int slot = 0; slot < RecentList::kSlots; ++slot)
-        captions << RecentCaption(slot, RecentDatabases().value(slot));
-    return captions;
+bool MainWindow::SetCommandsOn() const {
+    return state_.extraction == ProgramState::Extraction::Loaded && !state_.imageLoadFailed;
 }
-
-bool MainWindow::SetCommandsOn() const { return mnuTools->Enabled(); }
-
-void MainWindow::mnuToolsItem_Click(int Index) {
-    switch (Index) {
-    case ToolsItem::FindSketch: FindSketch(); return;
-    case ToolsItem::FindNext: FindAgain(1); return;
-    case ToolsItem::FindPrevious: FindAgain(-1); return;
-    case ToolsItem::GoToSketch: GoToSketch(); return;
-    default: Gallery()->PageSets(Index);
-    }
-}
-
-void MainWindow::DataCommand(int Index) { mnuDataItem_Click(Index); }
-void MainWindow::ToolsCommand(int Index) { mnuToolsItem_Click(Index); }
-void MainWindow::HelpCommand(int Index) { mnuHelpItem_Click(Index); }
 
 void MainWindow::OpenDroppedDatabase(const QString& path) {
     // The drop ends first; then the database opens, as a command.
-    Commands::Post(this, [this, path] { OpenDatabaseFile(path); });
+    CommandScope::AfterCommand(this, [this, path] { OpenDatabaseFile(path); });
 }
 
-void MainWindow::ImageWindowLoaded(MdiChildForm* window) { EnterImageWindowState(this, window); }
-void MainWindow::SingleImageLoaded(MdiChildForm* window) { EnterSingleImageState(this, window); }
-void MainWindow::SketchDamaged(MdiChildForm* window) { EnterDamagedSketchState(window); }
-void MainWindow::LastImageWindowClosing() { EnterNoImageWindowState(this); }
+void MainWindow::ImageWindowLoaded(MdiChildForm*) {
+    state_.imageWindowsShown = true;
+    updateActions();
+}
+void MainWindow::SingleImageLoaded(MdiChildForm*) {}
+void MainWindow::SketchDamaged(MdiChildForm*) { updateActions(); }
+void MainWindow::LastImageWindowClosing() { updateActions(); }
 // The toolbar repaints under the closed dialog at once.
-void MainWindow::DialogClosed() { Toolbar->Refresh(); }
-void MainWindow::SetChangeBegun() { EnterSetChangeState(this); }
+void MainWindow::DialogClosed() { toolBar_->repaint(); }
+void MainWindow::SetChangeBegun() { updateActions(); }
 void MainWindow::SetShown(bool previous, bool next) {
-    EnterSetState(this, previous, next);
+    state_.setBefore = previous;
+    state_.setAfter = next;
+    updateActions();
     ShowOpenSet(Gallery()->OpenSet(), Gallery()->LastSet());
 }
-void MainWindow::WindowCommand(int Index) { mnuWindowItem_Click(Index); }
-void MainWindow::ImageLoadFailed(int n) { EnterImageLoadFailureState(this, n); }
+
+void MainWindow::ImageLoadFailed(int n) {
+    ShowOpenSet(0, 0);
+    state_.imageLoadFailed = true;
+    updateActions();
+    SetStatusText("Error while loading extracted image " + QString::number(n) + ".");
+    StatusBar->Refresh();
+}
 
 void MainWindow::ExportBegun(int count) {
-    exportButtons_ = ToolbarButtonStates(this);
-    EnterBusyState(this);
+    state_.exporting = true;
+    ShowProgress(true);
+    updateActions();
     ProgressBar->setMaximum(count);
     ProgressBar->setValue(ProgressBar->minimum());
     exportProgress_ = std::make_unique<ProgressPainter>(this);
@@ -81,7 +71,35 @@ void MainWindow::ExportProgress(int n, int count) {
 void MainWindow::ExportDone(const QString& status) {
     ProgressBar->setValue(ProgressBar->maximum());
     exportProgress_.reset();  // painted once more
-    EnterExportDoneState(this, exportButtons_);
+    ShowProgress(false);
+    state_.exporting = false;
+    updateActions();
     SetStatusText(status);
     StatusBar->Refresh();
+}
+
+// --- What the extraction reports ------------------------------------------------
+
+void MainWindow::extractionBegun() {
+    ShowProgress(true);
+    state_.extraction = ProgramState::Extraction::Running;
+    state_.imageLoadFailed = false;
+    state_.setBefore = state_.setAfter = false;
+    updateActions();
+}
+
+void MainWindow::extractionFailed(const QString& statusText) {
+    ShowOpenSet(0, 0);
+    ShowProgress(false);
+    state_.extraction = ProgramState::Extraction::Failed;
+    updateActions();
+    SetStatusText(statusText);
+    StatusBar->Refresh();
+}
+
+void MainWindow::extractionDone() {
+    ShowOpenSet(0, 0);  // until the first set is shown
+    ShowProgress(false);
+    state_.extraction = ProgramState::Extraction::Loaded;
+    updateActions();
 }

@@ -2,6 +2,7 @@
 #include "mainwindow/main_window.h"
 
 #include "about/help.h"
+#include "gallery/image_window.h"
 #include "app/command_line.h"
 #include "app/command_table.h"
 #include "app/build_info.h"
@@ -13,19 +14,19 @@
 #include "mainwindow/progress_painter.h"
 #include "mainwindow/properties_dialog.h"
 #include "platform/commands.h"
-#include "platform/menus.h"
 #include "platform/msgbox.h"
 #include "platform/native_path.h"
 #include "platform/plain_text.h"
 #include "platform/seam.h"
 #include "platform/single_instance.h"
 #include "platform/statusbar.h"
-#include "platform/toolbar.h"
 #include "platform/twips.h"
 #include "platform/workdir.h"
 #include "resources/pictures.h"
 #include "services/file_dialogs.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -36,6 +37,10 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QPointer>
 #include <QProgressBar>
 #include <QResizeEvent>
@@ -84,7 +89,7 @@ private:
     void Post() {
         if (posted_) return;
         posted_ = true;
-        Commands::Post(window_, std::move(command_));
+        CommandScope::AfterCommand(window_, std::move(command_));
         deleteLater();
     }
 
@@ -98,7 +103,7 @@ private:
 void WhenPainted(QWidget* window, std::function<void()> command) {
     QWindow* handle = window->windowHandle();
     if (!handle || handle->isExposed()) {
-        Commands::Post(window, std::move(command));
+        CommandScope::AfterCommand(window, std::move(command));
         return;
     }
     new PaintWaiter(window, std::move(command));
@@ -107,6 +112,21 @@ void WhenPainted(QWidget* window, std::function<void()> command) {
 const QString kTitle = QString::fromLatin1(AppTitle);
 // The first recent item while the list has no entry, disabled.
 const QString kRecentPlaceholder = QStringLiteral("Recent Databases");
+
+// The text Qt shows for a caption: the first "&" stays the access key,
+// later ones are doubled so they show as themselves ("&1 /palm/R&D/...").
+QString ShownText(const QString& caption) {
+    const qsizetype first = caption.indexOf(QLatin1Char('&'));
+    if (first < 0) return caption;
+    QString tail = caption.mid(first + 1);
+    tail.replace(QLatin1Char('&'), QLatin1String("&&"));
+    return caption.left(first + 1) + tail;
+}
+
+// The window list's entries: "&1 Image 1/6"; a file name as it is.
+QString WindowListText(int n, const QString& title) {
+    return (n < 10 ? "&" : QString()) + QString::number(n) + " " + PlainMenuText(ShownTitle(title));
+}
 
 QStringList DatabaseFilters() {
     // A database is known by its content: a renamed backup ("DiddleBugDB
@@ -156,19 +176,24 @@ MainWindow::MainWindow(QWidget* parent) : MdiFrame(parent) {
     mdiArea()->setPalette(pal);
 
     gallery_ = std::make_unique<::Gallery>(this, session_, static_cast<GalleryHost&>(*this));
+    createActions();
     createMenus();
     createToolbar();
     createBottomStrip();
     createExtraction();
-    // The picture buttons follow the image window that is active.
-    connect(mdiArea(), &QMdiArea::subWindowActivated, this, [this] { FollowActiveImageWindow(this); });
+    gallery_->SetCommands({imageMenu_, action(Command::OpenImage), action(Command::ZoomIn),
+                           action(Command::ZoomOut)});
+    // The menus and the picture commands follow the image window that is active.
+    connect(mdiArea(), &QMdiArea::subWindowActivated, this, [this] { updateActions(); });
 
     // A drag or a maximise sends many sizes; the grid follows the last.
     sizeSettled_ = new QTimer(this);
     sizeSettled_->setSingleShot(true);
     sizeSettled_->setInterval(kSizeSettleMs);
     connect(sizeSettled_, &QTimer::timeout, this, [this] {
-        if (!working_) Gallery()->FollowInnerSize();
+        // Never under a running command: the sets would close its windows.
+        if (CommandScope::Running()) sizeSettled_->start();
+        else if (!working_) Gallery()->FollowInnerSize();
     });
 
     Move(kDesignedLeft, kDesignedTop, kDesignedWidth, kDesignedHeight);
@@ -179,36 +204,214 @@ MainWindow::MainWindow(QWidget* parent) : MdiFrame(parent) {
 
 MainWindow::~MainWindow() = default;
 
+void MainWindow::createActions() {
+    actions_.assign(static_cast<size_t>(Command::ShowAbout) + 1, nullptr);
+    const QList<QIcon> pictures = ToolbarPictures();
+    for (const CommandRow& row : CommandRows()) {
+        if (row.command == Command::None) continue;
+        auto* a = new QAction(this);
+        a->setObjectName(QString::fromLatin1(row.name));
+        QList<QKeySequence> keys;
+        if (*row.shortcut) keys << QKeySequence(QString::fromLatin1(row.shortcut));
+        keys << QKeySequence::listFromString(QString::fromLatin1(row.moreShortcuts));
+        a->setShortcuts(keys);
+        // The keys work whichever menus the bar shows.
+        a->setShortcutContext(Qt::WindowShortcut);
+        QString text = ShownText(QString::fromLatin1(row.caption));
+        if (row.moreShown) text += '\t' + QKeySequence::listToString(keys, QKeySequence::NativeText);
+        a->setText(text);
+        if (row.toolTip) {
+            a->setToolTip(QString::fromLatin1(row.toolTip));
+            a->setIcon(pictures.value(row.toolbarPosition - 1));
+            a->setIconVisibleInMenu(false);
+        }
+        const Command command = row.command;
+        connect(a, &QAction::triggered, this, [this, command] {
+            CommandScope scope;
+            runCommand(command);
+        });
+        addAction(a);
+        actions_[static_cast<size_t>(command)] = a;
+    }
+}
+
+QAction* MainWindow::action(Command command) const {
+    const auto i = static_cast<size_t>(command);
+    return i < actions_.size() ? actions_[i] : nullptr;
+}
+
+void MainWindow::runCommand(Command command) {
+    using C = Command;
+    switch (command) {
+    case C::None: return;
+    case C::OpenDatabase: openDatabase(); return;
+    case C::ViewDatabase: viewDatabase(); return;
+    case C::ExportAllSketches: exportAllSketches(); return;
+    case C::ShowProperties: showProperties(); return;
+    case C::OpenRecent1: openRecentDatabase(0); return;
+    case C::OpenRecent2: openRecentDatabase(1); return;
+    case C::OpenRecent3: openRecentDatabase(2); return;
+    case C::OpenRecent4: openRecentDatabase(3); return;
+    case C::OpenRecent5: openRecentDatabase(4); return;
+    case C::Exit: exit(); return;
+    case C::ViewImage: viewImage(); return;
+    case C::OpenImage: openImage(); return;
+    case C::PrintImage: printImage(); return;
+    case C::SaveImageAs: saveImageAs(); return;
+    case C::CopyImage: copyImage(); return;
+    case C::LoadSingleImage: loadSingleImage(); return;
+    case C::ZoomIn: zoomIn(); return;
+    case C::ZoomOut: zoomOut(); return;
+    case C::PreviousSet: previousSet(); return;
+    case C::NextSet: nextSet(); return;
+    case C::FirstSet: firstSet(); return;
+    case C::LastSet: lastSet(); return;
+    case C::FindSketch: findSketch(); return;
+    case C::FindNext: findNext(); return;
+    case C::FindPrevious: findPrevious(); return;
+    case C::GoToSketch: goToSketch(); return;
+    case C::Cascade: cascade(); return;
+    case C::Tile: tile(); return;
+    case C::ArrangeIcons: arrangeIcons(); return;
+    case C::CloseAll: closeAll(); return;
+    case C::ToggleFullScreen: toggleFullScreen(); return;
+    case C::ShowDocumentation: showDocumentation(); return;
+    case C::ShowAbout: showAbout(); return;
+    }
+}
+
 void MainWindow::createMenus() {
-    mnuData = AddMenu(MenuName(MenuKind::Data), MenuCaption(MenuKind::Data));
-    AddMenuItems(mnuData, MenuKind::Data, InMainWindow);
-    mnuData->Click = [this](int Index) { mnuDataItem_Click(Index); };
+    auto make = [this](MenuKind kind, CommandPlace layout, const QString& name) {
+        auto* m = new QMenu(MenuCaption(kind), this);
+        m->setObjectName(name);
+        for (const CommandRow& row : CommandRows()) {
+            if (row.menu != kind || !(row.place & layout)) continue;
+            if (row.command == Command::None) m->addSeparator();
+            else m->addAction(action(row.command));
+        }
+        menuBar()->addMenu(m);
+        return m;
+    };
+    // In the bar's order; updateActions() shows the right ones.
+    dataMenu_ = make(MenuKind::Data, InImageWindow, MenuName(MenuKind::Data));
+    imageMenu_ = make(MenuKind::Image, InImageWindow, MenuName(MenuKind::Image));
+    imageToolsMenu_ = make(MenuKind::Tools, InImageWindow, "menuImageTools");
+    toolsMenu_ = make(MenuKind::Tools, InMainWindow, MenuName(MenuKind::Tools));
+    imageWindowMenu_ = make(MenuKind::Window, InImageWindow, "menuImageWindow");
+    windowMenu_ = make(MenuKind::Window, InMainWindow, MenuName(MenuKind::Window));
+    helpMenu_ = make(MenuKind::Help, InImageWindow, MenuName(MenuKind::Help));
 
-    mnuTools = AddMenu(MenuName(MenuKind::Tools), MenuCaption(MenuKind::Tools));
-    AddMenuItems(mnuTools, MenuKind::Tools, InMainWindow);
-    mnuTools->Click = [this](int Index) { mnuToolsItem_Click(Index); };
+    // The window list, below the image windows' Window menu items.
+    windowList_ = new QActionGroup(this);
+    windowList_->setExclusive(true);
+    connect(imageWindowMenu_, &QMenu::aboutToShow, this, &MainWindow::updateWindowList);
+}
 
-    mnuWindow = AddMenu(MenuName(MenuKind::Window), MenuCaption(MenuKind::Window));
-    AddMenuItems(mnuWindow, MenuKind::Window, InMainWindow);
-    mnuWindow->Click = [this](int Index) { mnuWindowItem_Click(Index); };
+void MainWindow::updateWindowList() {
+    for (QAction* a : windowList_->actions()) {
+        imageWindowMenu_->removeAction(a);
+        delete a;
+    }
+    const QList<QMdiSubWindow*> windows = mdiArea()->subWindowList();
+    if (windows.isEmpty()) return;
+    auto* line = new QAction(windowList_);
+    line->setSeparator(true);
+    imageWindowMenu_->addAction(line);
+    QMdiSubWindow* current = mdiArea()->currentSubWindow();
+    int n = 0;
+    for (QMdiSubWindow* w : windows) {
+        auto* a = new QAction(WindowListText(++n, w->windowTitle()), windowList_);
+        a->setCheckable(true);
+        a->setChecked(w == current);
+        connect(a, &QAction::triggered, this, [this, w = QPointer<QMdiSubWindow>(w)] {
+            if (w) mdiArea()->setActiveSubWindow(w);
+        });
+        imageWindowMenu_->addAction(a);
+    }
+}
 
-    mnuHelp = AddMenu(MenuName(MenuKind::Help), MenuCaption(MenuKind::Help));
-    AddMenuItems(mnuHelp, MenuKind::Help, InMainWindow);
-    mnuHelp->Click = [this](int Index) { mnuHelpItem_Click(Index); };
+QMenu* MainWindow::menu(MenuKind kind) const {
+    const bool image = state_.imageWindowActive;
+    switch (kind) {
+    case MenuKind::Data: return dataMenu_;
+    case MenuKind::Image: return imageMenu_;
+    case MenuKind::Tools: return image ? imageToolsMenu_ : toolsMenu_;
+    case MenuKind::Window: return image ? imageWindowMenu_ : windowMenu_;
+    case MenuKind::Help: return helpMenu_;
+    }
+    return nullptr;
+}
+
+ImageWindow* MainWindow::activeImageWindow() const { return qobject_cast<ImageWindow*>(ActiveForm()); }
+
+void MainWindow::updateActions() {
+    ImageWindow* active = activeImageWindow();
+    state_.imageWindowActive = active != nullptr;
+    state_.activeHasPicture = active && active->HasPicture();
+
+    // Each menu as a whole; an item of a menu that is off is off too.
+    const std::pair<QMenu*, MenuState> menus[] = {
+        {dataMenu_, MenuStateOf(MenuKind::Data, InImageWindow, state_)},
+        {imageMenu_, MenuStateOf(MenuKind::Image, InImageWindow, state_)},
+        {imageToolsMenu_, MenuStateOf(MenuKind::Tools, InImageWindow, state_)},
+        {toolsMenu_, MenuStateOf(MenuKind::Tools, InMainWindow, state_)},
+        {imageWindowMenu_, MenuStateOf(MenuKind::Window, InImageWindow, state_)},
+        {windowMenu_, MenuStateOf(MenuKind::Window, InMainWindow, state_)},
+        {helpMenu_, MenuStateOf(MenuKind::Help, InImageWindow, state_)},
+    };
+    for (const auto& [m, shown] : menus) {
+        m->menuAction()->setVisible(shown.visible);
+        m->menuAction()->setEnabled(shown.enabled);
+    }
+    const CommandPlace layout = state_.imageWindowActive ? InImageWindow : InMainWindow;
+    auto menuOn = [&](MenuKind kind) {
+        const MenuState shown = MenuStateOf(kind, layout, state_);
+        return shown.visible && shown.enabled;
+    };
+
+    bool buttonsChanged = false;
+    for (const CommandRow& row : CommandRows()) {
+        QAction* a = action(row.command);
+        if (!a) continue;
+        // A button works whatever the menus show; a menu's item only with its menu.
+        const bool on = CommandOn(row.command, state_) && (row.toolTip || menuOn(row.menu));
+        if (a->isEnabled() != on) {
+            a->setEnabled(on);
+            buttonsChanged |= row.toolTip != nullptr;
+        }
+    }
+
+    // The recent entries: one a database, an empty slot hidden, and the
+    // first a disabled placeholder while the list is empty.
+    const QStringList& paths = recentList_.Paths();
+    const bool empty = recentList_.IsEmpty();
+    for (int slot = 0; slot < RecentList::kSlots; ++slot) {
+        QAction* a = action(kRecentCommands[slot]);
+        const bool placeholder = empty && slot == 0;
+        a->setText(placeholder ? kRecentPlaceholder : ShownText(RecentCaption(slot, paths[slot])));
+        a->setVisible(placeholder || !paths[slot].isEmpty());
+        a->setEnabled(!placeholder && !paths[slot].isEmpty());
+    }
+    // A state change shows while the user interface thread is busy.
+    if (buttonsChanged) toolBar_->repaint();
 }
 
 void MainWindow::createToolbar() {
-    Toolbar = new KeyedToolbar("Toolbar", this);
+    toolBar_ = new QToolBar("Toolbar", this);
+    toolBar_->setObjectName("Toolbar");
+    toolBar_->setMovable(false);
+    toolBar_->setFloatable(false);
+    toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // The bar is always shown; no context menu to hide it.
+    toolBar_->toggleViewAction()->setEnabled(false);
+    toolBar_->setContextMenuPolicy(Qt::PreventContextMenu);
     for (const CommandRow* row : ToolbarCommands()) {
-        if (row->newGroup) Toolbar->AddSeparator();
-        Toolbar->AddButton(QString::fromLatin1(row->key), QString::fromLatin1(row->toolTip));
+        if (row->newGroup && !toolBar_->actions().isEmpty()) toolBar_->addSeparator();
+        toolBar_->addAction(action(row->command));
     }
-    Toolbar->SetImageList(ToolbarPictures());
-    const int height = TwipsToPixelsY(kToolbarHeight);
-    Toolbar->setIconSize(QSize(ToolbarPictureSize, ToolbarPictureSize));
-    Toolbar->setFixedHeight(height);
-    addToolBar(Qt::TopToolBarArea, Toolbar);
-    connect(Toolbar, &KeyedToolbar::ButtonClick, this, &MainWindow::Toolbar_ButtonClick);
+    toolBar_->setIconSize(QSize(ToolbarPictureSize, ToolbarPictureSize));
+    toolBar_->setFixedHeight(TwipsToPixelsY(kToolbarHeight));
+    addToolBar(Qt::TopToolBarArea, toolBar_);
 }
 
 void MainWindow::createBottomStrip() {
@@ -249,7 +452,7 @@ void MainWindow::createExtraction() {
     connect(extraction_, &Extraction::begun, this, [this] {
         if (ActiveForm() || !ChildForms().empty()) UnloadChildForms();
         setWindowTitle(PlainTitle(kTitle + " - [" + ShownPath(session_.database()) + "]"));
-        EnterBusyState(this);
+        extractionBegun();
         StatusBar->SetSimpleText(QString());
         StatusBar->Refresh();
         ProgressBar->setValue(ProgressBar->minimum());
@@ -276,10 +479,10 @@ void MainWindow::createExtraction() {
         ProgressBar->setTextVisible(false);
         extractionProgress_.reset();  // painted once more
     });
-    connect(extraction_, &Extraction::failed, this, [this](const QString& status) { EnterFailureState(this, status); });
+    connect(extraction_, &Extraction::failed, this, &MainWindow::extractionFailed);
     connect(extraction_, &Extraction::finished, this, [this] {
         Gallery()->ComputeSetLayout();
-        EnterLoadedState(this);
+        extractionDone();
         Gallery()->ShowImageSet(1, Gallery()->SetSize);
     });
 }
@@ -294,7 +497,7 @@ void MainWindow::Form_Load() {
     RestoreLastDatabase();
 
     // 3: no images yet.
-    EnterStartState(this);
+    updateActions();
 
     // 4: where the window was last time.
     RestorePlacement();
@@ -313,21 +516,23 @@ void MainWindow::Form_Load() {
 
 void MainWindow::LoadRecentList() {
     recentList_.Load();
-    ShowRecentList();
+    updateActions();
 }
 
 void MainWindow::RestoreLastDatabase() {
     session_.setDatabase(StoredLastDatabase());
     const QString& database = session_.database();
-    if (!database.isEmpty() && QFileInfo(database).isFile()) {
+    state_.lastDatabaseThere = !database.isEmpty() && QFileInfo(database).isFile();
+    updateActions();
+    if (state_.lastDatabaseThere) {
         setWindowTitle(PlainTitle(kTitle + " - [" + database + "]"));
         // Nothing is extracted before View: the empty window says how.
         StatusBar->SetSimpleText("Database > View (Ctrl+V) shows " + QFileInfo(database).fileName() +
                                  ".");
         return;
     }
-    // The stored value stays as it is.
-    EnterNothingToViewState(this);
+    // The stored value stays as it is. The window is not shown yet: no repaint.
+    SetStatusText(QStringLiteral("Please choose a Diddle or DiddleBug database."));
 }
 
 void MainWindow::UpdateRecentList() {
@@ -336,25 +541,8 @@ void MainWindow::UpdateRecentList() {
     const QString& database = session_.database();
     if (IsStandIn(database)) return;
     // A database already listed keeps its place.
-    if (recentList_.Add(database)) ShowRecentList();
+    if (recentList_.Add(database)) updateActions();
     StoreLastDatabase(database);
-}
-
-// The Database items 11 to 15 made from the list. An empty slot keeps its
-// item, hidden (only an edited store leaves a gap between entries).
-void MainWindow::ShowRecentList() {
-    const QStringList& paths = recentList_.Paths();
-    for (int slot = 0; slot < RecentList::kSlots; ++slot) {
-        const int item = DataItem::FirstRecent + slot;
-        mnuData->SetItemCaption(item, RecentCaption(slot, paths[slot]));
-        mnuData->SetItemVisible(item, !paths[slot].isEmpty());
-    }
-    const bool empty = recentList_.IsEmpty();
-    if (empty) {
-        mnuData->SetItemCaption(DataItem::FirstRecent, kRecentPlaceholder);
-        mnuData->SetItemVisible(DataItem::FirstRecent, true);
-    }
-    mnuData->SetItemEnabled(DataItem::FirstRecent, !empty);
 }
 
 void MainWindow::Form_Resize() {
@@ -403,40 +591,26 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     MdiFrame::closeEvent(event);
 }
 
+void MainWindow::ChildFormClosed() { updateActions(); }
+
 // --- Menus and toolbar -------------------------------------------------------
 
-void MainWindow::mnuDataItem_Click(int Index) {
-    switch (Index) {
-    case DataItem::Open: {
-        const QString chosen = ShowOpenDialog(QString(), DatabaseFolder(session_.database()), DatabaseFilters());
-        Toolbar->Refresh();
-        if (chosen.isEmpty()) return;
-        OpenDatabaseFile(chosen);
-        return;
-    }
-    case DataItem::ExportAll:
-        Gallery()->ExportAllSketches();
-        return;
-    case DataItem::Properties:
-        ShowProperties();
-        return;
-    case DataItem::View:  // a fresh extraction from the database file itself
-        OpenDatabaseFile(session_.database());
-        return;
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:  // a recent database
-        OpenDatabaseFile(RecentDatabases().value(Index - DataItem::FirstRecent));
-        return;
-    case DataItem::Exit:
-        SavePlacement();
-        close();
-        return;
-    default:
-        return;
-    }
+void MainWindow::openDatabase() {
+    const QString chosen = ShowOpenDialog(QString(), DatabaseFolder(session_.database()), DatabaseFilters());
+    toolBar_->repaint();
+    if (!chosen.isEmpty()) OpenDatabaseFile(chosen);
+}
+
+// A fresh extraction from the database file itself.
+void MainWindow::viewDatabase() { OpenDatabaseFile(session_.database()); }
+
+void MainWindow::exportAllSketches() { Gallery()->ExportAllSketches(); }
+
+void MainWindow::openRecentDatabase(int position) { OpenDatabaseFile(RecentDatabases().value(position)); }
+
+void MainWindow::exit() {
+    SavePlacement();
+    close();
 }
 
 void MainWindow::OpenFromOutside(const QString& path) {
@@ -487,11 +661,7 @@ QString StartDatabase(const QStringList& arguments) {
     return file.isEmpty() ? QString() : QFileInfo(file).absoluteFilePath();
 }
 
-void MainWindow::mnuWindowItem_Click(int Index) {
-    if (Index == WindowItem::FullScreen) ToggleFullScreen();
-}
-
-void MainWindow::ToggleFullScreen() {
+void MainWindow::toggleFullScreen() {
     if (isFullScreen()) {
         setWindowState(windowState() & ~Qt::WindowFullScreen);
         beforeFullScreen_.reset();
@@ -506,38 +676,43 @@ void MainWindow::ShowOpenSet(int set, int sets) {
     ShowStatusRoom();
 }
 
-void MainWindow::mnuHelpItem_Click(int Index) {
-    if (Index == HelpItem::Documentation) ShowDocumentation();
-    else if (Index == HelpItem::About) ShowAboutBox(this);
+void MainWindow::showDocumentation() { ShowDocumentation(); }
+void MainWindow::showAbout() { ShowAboutBox(this); }
+
+// --- The image commands, on the active image window -----------------------------
+
+void MainWindow::viewImage() { if (ImageWindow* w = activeImageWindow()) w->viewImage(); }
+void MainWindow::openImage() { if (ImageWindow* w = activeImageWindow()) w->openImage(); }
+void MainWindow::printImage() { if (ImageWindow* w = activeImageWindow()) w->printImage(); }
+void MainWindow::saveImageAs() { if (ImageWindow* w = activeImageWindow()) w->saveImageAs(); }
+void MainWindow::copyImage() { if (ImageWindow* w = activeImageWindow()) w->copyImage(); }
+void MainWindow::loadSingleImage() { if (ImageWindow* w = activeImageWindow()) w->loadSingleImage(); }
+void MainWindow::zoomIn() { if (ImageWindow* w = activeImageWindow()) w->zoomIn(); }
+void MainWindow::zoomOut() { if (ImageWindow* w = activeImageWindow()) w->zoomOut(); }
+
+// --- The sets and the windows -----------------------------------------------------
+
+void MainWindow::previousSet() { Gallery()->PageSets(::Gallery::Page::Previous); }
+void MainWindow::nextSet() { Gallery()->PageSets(::Gallery::Page::Next); }
+void MainWindow::firstSet() { Gallery()->PageSets(::Gallery::Page::First); }
+void MainWindow::lastSet() { Gallery()->PageSets(::Gallery::Page::Last); }
+
+void MainWindow::cascade() { CascadeKeepingSizes(mdiArea()); }
+
+void MainWindow::tile() {
+    // More than fit side by side: the set's own grid.
+    TileSideBySide(mdiArea(), QSize(TwipsToPixelsX(Gallery()->CellWidth), TwipsToPixelsY(Gallery()->CellHeight)),
+                   static_cast<int>(Gallery()->Columns));
 }
 
-void MainWindow::Toolbar_ButtonClick(const QString& Key) {
-    const CommandRow* row = ToolbarCommand(Key);
-    if (!row) return;
-    if (!RunsOnImageWindow(*row)) {
-        if (row->menu == MenuKind::Data) mnuDataItem_Click(row->index);
-        else if (row->menu == MenuKind::Tools) mnuToolsItem_Click(row->index);
-        return;
-    }
-    // The image buttons are enabled only while an image window is open;
-    // without one there is nothing to run. The window's own handler runs:
-    // Close All must not delete it under that.
-    MdiChildForm* child = ActiveForm();
-    if (!child) return;
-    Commands::Run(child, [child, row] {
-        if (row->menu == MenuKind::Image) child->mnuImageItem_Click(row->index);
-        else if (row->menu == MenuKind::Tools) child->mnuToolsItem_Click(row->index);
-        else child->mnuWindowItem_Click(row->index);
-    });
-}
+void MainWindow::arrangeIcons() { ArrangeIcons(mdiArea()); }
+
+// Each closing window runs its unload; the last sets the state.
+void MainWindow::closeAll() { UnloadChildForms(); }
 
 // --- Accessors -----------------------------------------------------------------
 
 void MainWindow::SetStatusText(const QString& text) { StatusBar->SetSimpleText(text); }
-bool MainWindow::ButtonEnabled(const QString& Key) const { return Toolbar->ButtonEnabled(Key); }
-void MainWindow::SetButtonEnabled(const QString& Key, bool enabled) {
-    Toolbar->SetButtonEnabled(Key, enabled);
-}
 int MainWindow::StatusBarWidth() const { return PixelsToTwipsX(StatusBar->width()); }
 
 // --- The one main window ----------------------------------------------------------

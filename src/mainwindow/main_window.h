@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// MainWindow: the multiple-document main window. It owns the menus shown while
-// no image window is active, the toolbar that is always shown, and the
-// bottom strip with the status bar, the progress bar and the size grip,
-// and the gallery of image windows, whose host it is: the image windows'
-// commands come in through it, and its reports set the command states.
-// Handlers are public: the toolbar calls them with an item number. Sizes
-// and positions are in twips.
+// MainWindow: the multiple-document main window. It owns one action per
+// command, which its one menu bar, its toolbar and the image windows share;
+// the bottom strip with the status bar, the progress bar and the size grip;
+// and the gallery of image windows, whose host it is. updateActions()
+// derives every action's state and the menus shown from the program's
+// state; the image commands run on the active image window.
 #pragma once
+#include "app/command_table.h"
 #include "app/session.h"
 #include "gallery/gallery.h"
 #include "gallery/gallery_host.h"
+#include "mainwindow/command_states.h"
 #include "platform/forms.h"
 #include "recent/recent_list.h"
 
@@ -33,8 +34,11 @@ class QLabel;
 class QProgressBar;
 class QTimer;
 class QWidget;
-class Menu;
-class KeyedToolbar;
+class QAction;
+class QActionGroup;
+class QMenu;
+class QToolBar;
+class ImageWindow;
 class SimpleStatusBar;
 class ProgressPainter;
 class PropertiesDialog;
@@ -46,12 +50,21 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // --- Handlers -------------------------------------------------------
-    void mnuDataItem_Click(int Index);
-    void mnuToolsItem_Click(int Index);  // the gallery's paging
-    void mnuHelpItem_Click(int Index);
-    void mnuWindowItem_Click(int Index);  // Full Screen
-    void Toolbar_ButtonClick(const QString& Key);
+    // The action of a command, shared by the menus and the toolbar.
+    QAction* action(Command command) const;
+    // The menu of a kind as the bar shows it now (the image window's form of
+    // Tools and Window while one is active).
+    QMenu* menu(MenuKind kind) const;
+    QToolBar* toolBar() const { return toolBar_; }
+    // The window list of the image windows' Window menu, one action a
+    // window, checked for the active one.
+    QActionGroup* windowList() const { return windowList_; }
+
+    // Derives every action's enabled and visible state, and which menus
+    // show, from the program's state and the active image window.
+    void updateActions();
+    const ProgramState& state() const { return state_; }
+
     void Form_Load();    // the load sequence; ShowMainWindow runs it once
     void Form_Resize();  // the resize rule of the bottom strip
     // An extraction or an export runs: the progress bar is shown; else
@@ -59,10 +72,46 @@ public:
     void ShowProgress(bool working);
     // Which set is open, 0 for none: the field at the right of the status bar.
     void ShowOpenSet(int set, int sets);
-    // F11: the whole screen, and back to the state before.
-    void ToggleFullScreen();
     void Form_Unload();  // mainwindow/cleanup.cpp
 
+    // --- What the extraction reports --------------------------------------
+    void extractionBegun();
+    void extractionFailed(const QString& statusText);
+    void extractionDone();
+
+public slots:
+    void openDatabase();
+    void viewDatabase();
+    void exportAllSketches();
+    void showProperties();
+    void openRecentDatabase(int position);  // 0 to 4
+    void exit();
+    void viewImage();
+    void openImage();
+    void printImage();
+    void saveImageAs();
+    void copyImage();
+    void loadSingleImage();
+    void zoomIn();
+    void zoomOut();
+    void previousSet();
+    void nextSet();
+    void firstSet();
+    void lastSet();
+    void findSketch();  // find.cpp
+    void findNext();
+    void findPrevious();
+    void goToSketch();
+    void cascade();
+    void tile();
+    void arrangeIcons();
+    void closeAll();
+    // F11: the whole screen, and back to the state before.
+    void toggleFullScreen();
+    void showDocumentation();
+    void showAbout();
+
+public:
     // --- Procedures of other parts of the program ----------------------
     // The one way a path comes in (Open, View, a recent entry, the FILE
     // argument, a drop): its content decides. A file that is no sketch
@@ -96,11 +145,6 @@ public:
     static constexpr int kMaxImageNumber = ::Gallery::kMaxImageNumber;
 
     // --- Controls -------------------------------------------------------
-    Menu* mnuData = nullptr;   // items 1, 2, 10, 11-15, 20, 21
-    Menu* mnuTools = nullptr;  // items 21 to 24
-    Menu* mnuWindow = nullptr;  // item 6
-    Menu* mnuHelp = nullptr;   // items 1, 2, 3
-    KeyedToolbar* Toolbar = nullptr;
     QWidget* BoxBottom = nullptr;
     SimpleStatusBar* StatusBar = nullptr;
     QProgressBar* ProgressBar = nullptr;
@@ -109,8 +153,6 @@ public:
 
     // --- Accessors --------------------------------------------------------
     void SetStatusText(const QString& text);  // no repaint
-    bool ButtonEnabled(const QString& Key) const;
-    void SetButtonEnabled(const QString& Key, bool enabled);
     // Bottom strip in twips.
     int StatusBarWidth() const;
     // The five slots of the recent list, "" for an empty one.
@@ -123,15 +165,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void ChildFormClosed() override;
 
 private:
     // --- The gallery's host (gallery_host.cpp) ------------------------------
-    QStringList RecentCaptions() const override;
     bool SetCommandsOn() const override;
-    void DataCommand(int Index) override;
-    void ToolsCommand(int Index) override;
-    void HelpCommand(int Index) override;
-    void WindowCommand(int Index) override;
     void OpenDroppedDatabase(const QString& path) override;
     void ImageWindowLoaded(MdiChildForm* window) override;
     void SingleImageLoaded(MdiChildForm* window) override;
@@ -145,33 +183,46 @@ private:
     void ExportProgress(int n, int count) override;
     void ExportDone(const QString& status) override;
 
+    void createActions();
     void createMenus();
     void createToolbar();
+    // The image window that the image commands run on, or nullptr.
+    ImageWindow* activeImageWindow() const;
+    void updateWindowList();
+    void runCommand(Command command);
     void createBottomStrip();
     void createExtraction();
 
     void ShowStatusRoom();
-    // Tools > Find Sketch, Find Next / Previous, Go to Sketch (find.cpp).
-    void FindSketch();
+    // Find Next and Previous (find.cpp).
     void FindAgain(int step);
     void ShowMatch();
-    void GoToSketch();
-    void ShowProperties();
     void OpenHandedFile();
     void ShowRecentList();
 
     Session session_;
     RecentList recentList_;
+    ProgramState state_;
+    std::vector<QAction*> actions_;  // by Command
+    // The menus of the bar: Database, Image, Tools and Window in the image
+    // windows' form, Tools and Window in the main window's, Help.
+    QMenu* dataMenu_ = nullptr;
+    QMenu* imageMenu_ = nullptr;
+    QMenu* imageToolsMenu_ = nullptr;
+    QMenu* imageWindowMenu_ = nullptr;
+    QMenu* toolsMenu_ = nullptr;
+    QMenu* windowMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    QActionGroup* windowList_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
 
     std::unique_ptr<::Gallery> gallery_;
-    // While Export All Sketches runs: its painter, and the toolbar to put
-    // back afterwards.
+    // While Export All Sketches runs: its painter.
     std::unique_ptr<ProgressPainter> exportProgress_;
     // The extraction of the session's database, and its painter while the
     // per-image runs go on.
     Extraction* extraction_ = nullptr;
     std::unique_ptr<ProgressPainter> extractionProgress_;
-    std::vector<std::pair<QString, bool>> exportButtons_;
     bool loaded_ = false;
     bool working_ = false;  // the progress bar is shown
     // The latest search, its matches (image numbers) and the one shown.

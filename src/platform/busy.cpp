@@ -53,8 +53,9 @@ bool IsInput(QEvent::Type type) {
 }
 
 // As if a command ran: commands posted meanwhile wait for the work to end.
-void LetEventLoopIn(QWidget* window) {
-    Commands::Run(window, [] { QCoreApplication::processEvents(); });
+void LetEventLoopIn(QWidget*) {
+    CommandScope command;
+    QCoreApplication::processEvents();
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/forms.h"
 
-#include "platform/commands.h"
-#include "platform/menus.h"
 #include "platform/plain_text.h"
 #include "platform/seam.h"
 #include "platform/twips.h"
@@ -25,19 +23,6 @@ QSize ScreenSizeTwips() {
     return QSize(PixelsToTwipsX(pixels.width()), PixelsToTwipsY(pixels.height()));
 }
 
-namespace {
-
-// The frame of a child form. Closed, it is deleted later, as Qt deletes
-// windows; not while a command of its own form still runs.
-class ChildWindow : public QMdiSubWindow {
-protected:
-    bool event(QEvent* e) override {
-        return Commands::HoldDeletion(this, e) || QMdiSubWindow::event(e);
-    }
-};
-
-}  // namespace
-
 // ---------------------------------------------------------------------------
 // MdiFrame
 
@@ -55,7 +40,6 @@ MdiFrame::MdiFrame(QWidget* parent) : QMainWindow(parent) {
     area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout_->addWidget(area_, 1);
     setCentralWidget(central);
-    connect(area_, &QMdiArea::subWindowActivated, this, [this] { RefreshMenuBar(); });
 }
 
 MdiFrame::~MdiFrame() {
@@ -63,33 +47,6 @@ MdiFrame::~MdiFrame() {
     // nothing may reach them from here on.
     disconnect(area_, nullptr, this, nullptr);
     qDeleteAll(area_->subWindowList());
-}
-
-Menu* MdiFrame::AddMenu(const QString& Name, const QString& Caption) {
-    auto* m = new Menu(Name, Caption, this);
-    menus_.push_back(m);
-    RefreshMenuBar();
-    return m;
-}
-
-std::vector<Menu*> MdiFrame::MenusInBar() const {
-    MdiChildForm* child = ActiveForm();
-    if (child && !child->Menus().empty()) return child->Menus();
-    return menus_;
-}
-
-void MdiFrame::RefreshMenuBar() {
-    const std::vector<Menu*> inBar = MenusInBar();
-    QList<QAction*> wanted;
-    for (Menu* m : inBar) wanted << m->menuAction();
-    QMenuBar* bar = menuBar();
-    // Compared element by element: QList's own comparison hands memcmp a
-    // null pointer when both lists are empty (a frame without menus).
-    const QList<QAction*> shown = bar->actions();
-    if (shown.size() == wanted.size() && std::equal(shown.begin(), shown.end(), wanted.begin()))
-        return;
-    for (QAction* a : shown) bar->removeAction(a);
-    bar->addActions(wanted);
 }
 
 void MdiFrame::SetBottomStrip(QWidget* strip) { layout_->addWidget(strip, 0); }
@@ -116,10 +73,6 @@ bool MdiFrame::UnloadChildForms() {
     for (MdiChildForm* f : ChildForms())
         if (!f->Unload()) all = false;
     return all;
-}
-
-bool MdiFrame::event(QEvent* e) {
-    return Commands::HoldDeletion(this, e) || QMainWindow::event(e);
 }
 
 void TileSideBySide(QMdiArea* area, QSize cell, int columns) {
@@ -285,7 +238,7 @@ void MdiFrame::SetWindowState(Qt::WindowState state) {
 // MdiChildForm
 
 MdiChildForm::MdiChildForm(MdiFrame* frame) : QWidget(nullptr), frame_(frame) {
-    sub_ = new ChildWindow;
+    sub_ = new QMdiSubWindow;
     sub_->setWidget(this);
     sub_->setAttribute(Qt::WA_DeleteOnClose);
     frame_->mdiArea()->addSubWindow(sub_);
@@ -293,13 +246,6 @@ MdiChildForm::MdiChildForm(MdiFrame* frame) : QWidget(nullptr), frame_(frame) {
 }
 
 MdiChildForm::~MdiChildForm() = default;
-
-Menu* MdiChildForm::AddMenu(const QString& Name, const QString& Caption) {
-    auto* m = new Menu(Name, Caption, this);
-    menus_.push_back(m);
-    if (frame_->ActiveForm() == this) frame_->RefreshMenuBar();
-    return m;
-}
 
 QString MdiChildForm::Caption() const { return caption_; }
 
@@ -313,7 +259,6 @@ void MdiChildForm::SetCaption(const QString& caption) {
 void MdiChildForm::ShowChild() {
     sub_->show();
     frame_->mdiArea()->setActiveSubWindow(sub_);
-    frame_->RefreshMenuBar();
 }
 
 // The frame's repaint paints the form inside it as well.
@@ -367,9 +312,6 @@ void MdiChildForm::SetWindowState(Qt::WindowState state) {
     else sub_->showNormal();
 }
 
-void MdiChildForm::mnuImageItem_Click(int) {}
-void MdiChildForm::mnuToolsItem_Click(int) {}
-void MdiChildForm::mnuWindowItem_Click(int) {}
 void MdiChildForm::Form_Unload(bool&) {}
 
 void MdiChildForm::closeEvent(QCloseEvent* event) {
@@ -385,6 +327,6 @@ void MdiChildForm::closeEvent(QCloseEvent* event) {
     }
     closing_ = true;
     event->accept();
-    // The bar must not keep showing the menus of a closed form.
-    frame_->RefreshMenuBar();
+    // The menus must not go on showing what a closed form allows.
+    frame_->ChildFormClosed();
 }

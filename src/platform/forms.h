@@ -3,43 +3,12 @@
 // positions in twips.
 //
 // MdiFrame is the main window: a QMdiArea as inner area, one menu bar, and
-// a slot for a strip below the inner area. It keeps ONE QMenuBar and
-// shows in it either its own menus or, while a child form that declares
-// menus is the active child, that child's menus. Only the menus in the bar
-// answer their shortcuts, so the same Ctrl+O can belong to the frame and
-// to each child.
-//
-// MdiChildForm is the base of a child form (such as the image window).
-// Build one like this:
-//
-//   class ImageWindow : public MdiChildForm {
-//   public:
-//       ImageWindow(Gallery& gallery) : MdiChildForm(gallery.Frame()) {
-//           mnuData = AddMenu("mnuData", "&Database");   // bar order =
-//           mnuData->AddItem(1, "&Open", QKeySequence("Ctrl+O"));  // order
-//           ...                                          // of AddMenu
-//           mnuData->Click = [this](int i) { mnuDataItem_Click(i); };
-//           mnuWindow = AddMenu("mnuWindow", "&Window");
-//           mnuWindow->SetWindowList(Frame()->mdiArea());
-//       }
-//       void mnuImageItem_Click(int Index) override;   // the toolbar
-//       void mnuToolsItem_Click(int Index) override;   // calls these
-//       void mnuWindowItem_Click(int Index) override;  // by name
-//   protected:
-//       void Form_Unload(bool& Cancel) override;  // runs on every close
-//   };
-//
-//   auto* f = new ImageWindow;   // loaded: inside the frame's area, hidden
-//   f->SetCaption("Image 1/6");
-//   f->Move(0, 0);            // twips, relative to the inner area
-//   f->ShowChild();           // shown and made the active child; its
-//                             // menus replace the frame's in the bar
-//   f->Unload();              // closes it (Form_Unload may cancel)
-//
-// The form lives in a QMdiSubWindow that is deleted once it is closed
-// (deferred, as Qt deletes windows), never while a command of the form
-// runs (commands.h);
-// a closed form is no longer listed in ChildForms(). Outer sizes are those of the subwindow frame.
+// a slot for a strip below the inner area. MdiChildForm is the base of a
+// child form (such as the image window), loaded hidden into the frame's
+// area; ShowChild() shows it and makes it the active child, Unload()
+// closes it (Form_Unload may cancel). The form lives in a QMdiSubWindow
+// that Qt deletes once it is closed; a closed form is no longer listed in
+// ChildForms(). Outer sizes are those of the subwindow frame.
 #pragma once
 
 #include <QMainWindow>
@@ -54,7 +23,6 @@
 #include <optional>
 #include <vector>
 
-class Menu;
 class MdiChildForm;
 class QMdiArea;
 class QMdiSubWindow;
@@ -82,12 +50,6 @@ public:
 
     QMdiArea* mdiArea() const { return area_; }
 
-    // The frame's own menus, in bar order.
-    Menu* AddMenu(const QString& Name, const QString& Caption);
-    const std::vector<Menu*>& Menus() const { return menus_; }
-    // The menus the bar shows now (the active child's or the frame's).
-    std::vector<Menu*> MenusInBar() const;
-
     // A widget placed below the inner area, full width.
     void SetBottomStrip(QWidget* strip);
 
@@ -111,12 +73,9 @@ public:
     Qt::WindowState WindowState() const;  // minimised, maximised or neither
     void SetWindowState(Qt::WindowState state);
 
-    // Puts the right menus into the bar (after a child opened, closed or
-    // became active).
-    void RefreshMenuBar();
-
 protected:
-    bool event(QEvent* event) override;
+    // A child form is closing: it is no longer listed.
+    virtual void ChildFormClosed() {}
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -129,7 +88,6 @@ private:
 
     QMdiArea* area_;
     QVBoxLayout* layout_;
-    std::vector<Menu*> menus_;
     // An outer placement asked for before the frame's size was known.
     std::optional<QRect> pendingGeometry_;
 };
@@ -144,10 +102,6 @@ public:
 
     MdiFrame* Frame() const { return frame_; }
     QMdiSubWindow* SubWindow() const { return sub_; }
-
-    // Declares a menu of this form; the bar shows them in this order.
-    Menu* AddMenu(const QString& Name, const QString& Caption);
-    const std::vector<Menu*>& Menus() const { return menus_; }
 
     QString Caption() const;
     void SetCaption(const QString& caption);
@@ -178,11 +132,6 @@ public:
     Qt::WindowState WindowState() const;  // minimised, maximised or neither
     void SetWindowState(Qt::WindowState state);
 
-    // What the main window's toolbar calls on the active child.
-    virtual void mnuImageItem_Click(int Index);
-    virtual void mnuToolsItem_Click(int Index);
-    virtual void mnuWindowItem_Click(int Index);
-
 protected:
     // Runs when the form is about to close; set Cancel to keep it open.
     virtual void Form_Unload(bool& Cancel);
@@ -191,7 +140,6 @@ protected:
 private:
     MdiFrame* frame_;
     QMdiSubWindow* sub_;
-    std::vector<Menu*> menus_;
     QString caption_;
     bool closing_ = false;
 };

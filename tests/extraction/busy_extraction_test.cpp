@@ -74,8 +74,8 @@ TEST_F(BusyExtractionTest, EscStopsTheRunsAndShowsWhatWasExtracted) {
     EXPECT_FALSE(Written(n + 1));
     // Shown as after any extraction, of the images there are.
     EXPECT_EQ(Captions(), SetCaptions(1, 6, n));
-    EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::View));
-    EXPECT_TRUE(form->ButtonEnabled("DataView"));
+    EXPECT_TRUE(On(form, "actionViewDatabase"));
+    EXPECT_TRUE(ButtonOn(form, "actionViewDatabase"));
     EXPECT_FALSE(form->ProgressBar->isTextVisible()) << "the hint goes with the runs";
 }
 
@@ -135,12 +135,12 @@ TEST_F(BusyExtractionTest, InputWhileBusyIsDropped) {
     SlowConverter(40);
     session().setDatabase(Database("palm/diddlebugdb.pdb", 1));
     int clicks = 0;
-    QObject::connect(form->Toolbar, &KeyedToolbar::ButtonClick, form, [&] { ++clicks; });
+    for (QAction* a : form->toolBar()->actions()) QObject::connect(a, &QAction::triggered, form, [&] { ++clicks; });
     WhenDuring([this] { return Written(3); }, [this] {
         for (int i = 0; i < 3; ++i) QTest::keyClick(form, Qt::Key_V, Qt::ControlModifier);
-        QTest::mouseClick(form->Toolbar->widgetForAction(form->Toolbar->actions().value(0)), Qt::LeftButton);
+        QTest::mouseClick(form->toolBar()->widgetForAction(form->toolBar()->actions().value(0)), Qt::LeftButton);
     });
-    form->mnuDataItem_Click(DataItem::View);
+    form->viewDatabase();
     for (int i = 0; i < 5; ++i) RunPostedCommands();
     EXPECT_EQ(Listings(), 1);
     EXPECT_EQ(ImageRuns(), 40);

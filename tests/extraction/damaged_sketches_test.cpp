@@ -47,9 +47,9 @@ TEST_P(DamagedSketches, AreCountedAndShownAsPlaceholders) {
     EXPECT_EQ(form->StatusBar->ToolTipText(), c.status + "\n" + c.tip);
 
     // Loaded, the first set whole: a placeholder for each damaged sketch.
-    EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::View));
-    EXPECT_TRUE(form->mnuTools->Enabled());
-    EXPECT_TRUE(form->ButtonEnabled("DataView"));
+    EXPECT_TRUE(On(form, "actionViewDatabase"));
+    EXPECT_TRUE(MenuOn(form, MenuKind::Tools));
+    EXPECT_TRUE(ButtonOn(form, "actionViewDatabase"));
     const int last = std::min(6, c.count);
     ASSERT_EQ(Captions(), SetCaptions(1, last, c.count));
     for (int n = 1; n <= last; ++n) {
@@ -58,7 +58,7 @@ TEST_P(DamagedSketches, AreCountedAndShownAsPlaceholders) {
         EXPECT_EQ(f->Sketch->PlaceholderText(),
                   damaged ? "Sketch " + QString::number(n) + " is damaged" : QString()) << n;
         EXPECT_EQ(f->Picture().isNull(), damaged) << n;
-        EXPECT_EQ(f->mnuImage->ItemEnabled(ImageItem::Open), !damaged) << n;
+        EXPECT_EQ(On(f, "actionOpenImage"), !damaged) << n;
     }
 }
 
@@ -110,7 +110,7 @@ TEST_F(MainWindowFixture, ACutOffBackupShowsItsWholeSketches) {
     EXPECT_FALSE(QFile::exists(session().workDir() + "/178.bmp"));
     ExpectImages({sketches.begin(), sketches.begin() + 177});
     ASSERT_EQ(Captions(), SetCaptions(1, 6, 250));
-    EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::View));
+    EXPECT_TRUE(On(form, "actionViewDatabase"));
 }
 
 }  // namespace

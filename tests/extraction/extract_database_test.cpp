@@ -56,8 +56,8 @@ TEST_F(ExtractDatabaseTest, OpenExtractsEveryImageAndEndsLoaded) {
     std::vector<bool> busyWhileDetecting;
     QObject::connect(form->StatusBar, &SimpleStatusBar::SimpleTextSet, form, [&](const QString& t) {
         if (t != "Detecting number of images in database.") return;
-        bool busy = form->ButtonEnabled("DataExit");
-        for (const QString& key : kAllButDataExit) busy = busy && !form->ButtonEnabled(key);
+        bool busy = ButtonOn(form, "actionExit");
+        for (const QString& key : kAllButDataExit) busy = busy && !ButtonOn(form, key);
         busyWhileDetecting.push_back(busy);
     });
     std::vector<int> progress;
@@ -66,7 +66,7 @@ TEST_F(ExtractDatabaseTest, OpenExtractsEveryImageAndEndsLoaded) {
 
     const QString folderBefore = QDir::currentPath();
     seam.dialogAnswers = {db};
-    form->mnuDataItem_Click(DataItem::Open);
+    Press(form, "actionOpenDatabase");
 
     ASSERT_EQ(seam.dialogs.size(), 1u);
     const TestSeam::Dialog& request = seam.dialogs[0];
@@ -104,10 +104,10 @@ TEST_F(ExtractDatabaseTest, OpenExtractsEveryImageAndEndsLoaded) {
     EXPECT_EQ(QDir::currentPath(), folderBefore);
 
     // Loaded state.
-    EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::View));
-    EXPECT_TRUE(form->mnuTools->Enabled());
-    for (const QString& key : QStringList{"DataExit", "DataOpen", "DataView"} + kImageCommands)
-        EXPECT_TRUE(form->ButtonEnabled(key)) << key.toStdString();
+    EXPECT_TRUE(On(form, "actionViewDatabase"));
+    EXPECT_TRUE(MenuOn(form, MenuKind::Tools));
+    for (const QString& key : QStringList{"actionExit", "actionOpenDatabase", "actionViewDatabase"} + kImageCommands)
+        EXPECT_TRUE(ButtonOn(form, key)) << key.toStdString();
 }
 
 TEST_F(ExtractDatabaseTest, UncompressedDatabaseIsCopiedUnderItsKindsName) {
@@ -134,7 +134,7 @@ TEST_F(ExtractDatabaseTest, ViewExtractsAgainAndClosesTheChildForms) {
     for (MdiChildForm* f : form->ChildForms()) before.emplace_back(f);
     QFile::remove(session().workDir() + "/1.bmp");
 
-    form->mnuDataItem_Click(DataItem::View);
+    Press(form, "actionViewDatabase");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (const auto& f : before) EXPECT_TRUE(f.isNull()) << "a window of before stayed open";
     EXPECT_TRUE(QFile::exists(session().workDir() + "/1.bmp"));

@@ -79,10 +79,10 @@ TEST_P(RunFaultTest, TheExtractionGoesOnAndTheMissingImageShowsAsDamaged) {
         EXPECT_EQ(f->Sketch->PlaceholderText(),
                   bad ? "Sketch " + QString::number(c.badImage) + " is damaged" : QString());
     }
-    EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::View));
-    EXPECT_TRUE(form->mnuTools->Enabled());
-    for (const char* key : {"DataOpen", "DataView", "ToolsLoad", "WindCloseAll"})
-        EXPECT_TRUE(form->ButtonEnabled(key)) << key;
+    EXPECT_TRUE(On(form, "actionViewDatabase"));
+    EXPECT_TRUE(MenuOn(form, MenuKind::Tools));
+    for (const char* key : {"actionOpenDatabase", "actionViewDatabase", "actionLoadSingleImage", "actionCloseAll"})
+        EXPECT_TRUE(ButtonOn(form, key)) << key;
     EXPECT_EQ(QDir::currentPath(), folderBefore);
 }
 

@@ -116,10 +116,10 @@ public:
     }
 
     void ExpectLoadedState() const {
-        EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::View)) << "View item";
-        EXPECT_TRUE(form->mnuTools->Enabled()) << "Tools menu";
-        for (const char* key : {"DataOpen", "DataView", "ImgView", "ToolsZoomIn", "WindCloseAll"})
-            EXPECT_TRUE(form->ButtonEnabled(key)) << key;
+        EXPECT_TRUE(On(form, "actionViewDatabase")) << "View item";
+        EXPECT_TRUE(MenuOn(form, MenuKind::Tools)) << "Tools menu";
+        for (const char* key : {"actionOpenDatabase", "actionViewDatabase", "actionViewImage", "actionZoomIn", "actionCloseAll"})
+            EXPECT_TRUE(ButtonOn(form, key)) << key;
     }
 };
 

@@ -92,14 +92,14 @@ TEST_P(UnreadableDatabaseTest, SaysWhyItCannotBeRead) {
 
     // Open refuses it before anything changes.
     seam.dialogAnswers = {db};
-    form->mnuDataItem_Click(DataItem::Open);
+    Press(form, "actionOpenDatabase");
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].prompt, why);
     EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
     EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(form->windowTitle(), "Skribbon");
     EXPECT_EQ(session().database(), QString());
-    EXPECT_EQ(form->mnuData->ItemCaption(RecentItem(1)), "Recent Databases");
+    EXPECT_EQ(Caption(form, RecentAction(1)), "Recent Databases");
 
     // The extraction itself, asked directly, says the same and fails.
     session().setDatabase(db);
@@ -108,7 +108,7 @@ TEST_P(UnreadableDatabaseTest, SaysWhyItCannotBeRead) {
     EXPECT_EQ(seam.messages[1].prompt, why);
     EXPECT_EQ(StatusText(form), "Please choose a Diddle or DiddleBug database.");
     ExpectFailureState();
-    EXPECT_EQ(form->mnuData->ItemCaption(RecentItem(1)), "Recent Databases");
+    EXPECT_EQ(Caption(form, RecentAction(1)), "Recent Databases");
     EXPECT_EQ(WorkDirFiles(), QStringList());
     user.End();
     SetMode(folder, 0700);
@@ -278,24 +278,24 @@ TEST_P(SpecialFileTest, IsNoDatabaseAndNothingBlocks) {
     Settings().setText("LastDiddleBase", path);
     Settings().setText("RecDiddleBase_01", path);
     Load();
-    EXPECT_FALSE(form->mnuData->ItemEnabled(DataItem::View)) << "View offered for it";
+    EXPECT_FALSE(On(form, "actionViewDatabase")) << "View offered for it";
     EXPECT_FALSE(QFileInfo(path).isFile());
     seam.writes.clear();
 
     const QString message = GetParam().gone ? GoneMessage(path) : NotADatabase(path);
-    form->mnuDataItem_Click(RecentItem(1));
+    Press(form, RecentAction(1));
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].prompt, message);
 
     seam.dialogAnswers = {path};
-    form->mnuDataItem_Click(DataItem::Open);
+    Press(form, "actionOpenDatabase");
     ASSERT_EQ(seam.messages.size(), 2u);
     EXPECT_EQ(seam.messages[1].prompt, message);
     // Still the start: nothing extracted, nothing listed anew.
     EXPECT_EQ(StatusText(form), "Please choose a Diddle or DiddleBug database.");
     EXPECT_EQ(form->windowTitle(), "Skribbon");
-    EXPECT_FALSE(form->mnuData->ItemEnabled(DataItem::View));
-    EXPECT_EQ(form->mnuData->ItemCaption(RecentItem(1)), "&1 " + path);
+    EXPECT_FALSE(On(form, "actionViewDatabase"));
+    EXPECT_EQ(Caption(form, RecentAction(1)), "&1 " + path);
     EXPECT_TRUE(seam.writes.empty());
     EXPECT_EQ(WorkDirFiles(), QStringList());
 

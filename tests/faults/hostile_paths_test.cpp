@@ -108,7 +108,7 @@ TEST_P(HostilePathTest, ExtractionSucceedsAndRunsNothingElse) {
     EXPECT_EQ(session().workDir(), tempDir + "/~skribbon");
     const QString folderBefore = QDir::currentPath();
     seam.dialogAnswers = {db};
-    form->mnuDataItem_Click(DataItem::Open);
+    Press(form, "actionOpenDatabase");
 
     EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
     EXPECT_EQ(StatusText(form), "3 image(s) extracted from database.");
@@ -134,7 +134,7 @@ TEST_P(HostilePathTest, ExtractionSucceedsAndRunsNothingElse) {
     // The recent entry leads back to the same database, and the store
     // keeps the path as it is.
     seam.starts.clear();
-    form->mnuDataItem_Click(RecentItem(1));
+    Press(form, RecentAction(1));
     EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
     EXPECT_EQ(session().database(), db);
     EXPECT_EQ(StatusText(form), "3 image(s) extracted from database.");
@@ -246,7 +246,7 @@ TEST_P(RelativeTempTest, IsTakenFromTheStartFolder) {
     EXPECT_EQ(session().workDir(), Path("start/") + relative + "/~skribbon");
     const auto sketches = fixtures::PatternSketches(2);
     seam.dialogAnswers = {Database(Path("palm/diddlebugdb.pdb"), sketches)};
-    form->mnuDataItem_Click(DataItem::Open);
+    Press(form, "actionOpenDatabase");
     EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
     EXPECT_EQ(StatusText(form), "2 image(s) extracted from database.");
     ExpectImages(sketches);
@@ -343,24 +343,24 @@ TEST_P(HostileTextTest, ShowsAsWrittenAndReadsNothing) {
     Load();
     SetInnerSize(7700, 5700);
     seam.dialogAnswers = {db};
-    form->mnuDataItem_Click(DataItem::Open);
+    Press(form, "actionOpenDatabase");
     ASSERT_EQ(StatusText(form), "3 image(s) extracted from database.");
     ASSERT_EQ(Images().size(), 3u);
 
     EXPECT_EQ(form->windowHandle()->title(), "Skribbon - [" + db + "]") << "the caption";
     for (ImageWindow* image : Images()) EXPECT_EQ(ShownToolTip(image->Sketch), text) << "a picture's tool tip";
-    EXPECT_EQ(form->mnuData->Item(DataItem::FirstRecent)->iconText(), "1 " + db) << "the recent list";
+    EXPECT_EQ(Action(form, RecentAction(1))->iconText(), "1 " + db) << "the recent list";
 
     // A picture loaded alone, under the text as its file name.
     const QString single = Path("single/") + text + ".bmp";
     QDir().mkpath(QFileInfo(single).path());
     ASSERT_TRUE(QFile::copy(session().workDir() + "/1.bmp", single));
     seam.dialogAnswers = {single};
-    Images()[0]->mnuToolsItem_Click(ToolsItem::LoadSingleImage);
+    Press(Images()[0], "actionLoadSingleImage");
     ASSERT_EQ(Images().size(), 4u);
     ImageWindow* alone = Images()[3];
     EXPECT_EQ(alone->Caption(), QFileInfo(single).fileName());
-    QMenu* windows = alone->mnuWindow->qmenu();
+    QMenu* windows = MenuOf(alone, MenuKind::Window);
     windows->popup(QPoint(0, 0));
     QStringList listed;
     for (QAction* a : windows->actions())
@@ -373,7 +373,7 @@ TEST_P(HostileTextTest, ShowsAsWrittenAndReadsNothing) {
     const QString folder = Path("export/") + QString(90, QLatin1Char('x')) + "/" + text;
     ASSERT_TRUE(QDir().mkpath(folder));
     seam.folderAnswers = {folder};
-    form->mnuDataItem_Click(DataItem::ExportAll);
+    Press(form, "actionExportAllSketches");
     const QString status = StatusText(form);
     EXPECT_EQ(status, "3 sketch(es) exported to " + folder + ".");
     auto* label = form->StatusBar->findChild<QLabel*>("SimpleText");

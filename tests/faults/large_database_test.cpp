@@ -53,8 +53,8 @@ TEST_F(FaultsTest, TenThousandSketchesAreAllExtracted) {
     for (MdiChildForm* child : children) captions << child->Caption();
     EXPECT_TRUE(captions.contains("Image 1/10000"));
     EXPECT_TRUE(captions.contains("Image " + QString::number(children.size()) + "/10000"));
-    EXPECT_TRUE(form->ButtonEnabled("ToolsNextSet"));
-    EXPECT_FALSE(form->ButtonEnabled("ToolsPrevSet"));
+    EXPECT_TRUE(ButtonOn(form, "actionNextSet"));
+    EXPECT_FALSE(ButtonOn(form, "actionPreviousSet"));
 
     // The next extraction starts clean: every one of these images goes.
     session().setDatabase(Database(Path("small/diddlebugdb.pdb"), 2));

@@ -142,7 +142,7 @@ TEST_P(SettingsGarbageTest, StartsOnTheScreenAndStillExtracts) {
     seam.messages.clear();
     const auto sketches = fixtures::PatternSketches(2);
     seam.dialogAnswers = {Database(Path("palm/diddlebugdb.pdb"), sketches)};
-    form->mnuDataItem_Click(DataItem::Open);
+    Press(form, "actionOpenDatabase");
     EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.left(300).toStdString();
     EXPECT_EQ(StatusText(form), "2 image(s) extracted from database.");
     ExpectImages(sketches);

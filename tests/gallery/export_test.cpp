@@ -80,9 +80,9 @@ TEST_F(ExportTest, EverySketchIsWrittenUnderItsNameAndTheDamagedOneIsCounted) {
     QStringList seen;
     QObject::connect(form->StatusBar, &SimpleStatusBar::SimpleTextSet, form,
                      [&](const QString& t) { seen << t; });
-    const auto buttonsBefore = form->ButtonEnabled("ImgPrint");
+    const auto buttonsBefore = ButtonOn(form, "actionPrintImage");
     seam.folderAnswers = {out};
-    form->mnuData->Choose(DataItem::ExportAll);
+    Press(form, "actionExportAllSketches");
 
     // Sketch 4 is damaged: the converter wrote no image for it.
     EXPECT_EQ(Files(out), QStringList({"Sketch 2.png", "Star (2).png", "Star.png", "_._Moon.png", "index.csv",
@@ -98,8 +98,8 @@ TEST_F(ExportTest, EverySketchIsWrittenUnderItsNameAndTheDamagedOneIsCounted) {
     EXPECT_EQ(PngBits(out + "/_._Moon.png"), bits[4]);
     EXPECT_EQ(StatusText(form), "4 sketch(es) exported to " + out + ", 1 skipped (no readable image).");
     EXPECT_EQ(ProgressValue(form), 5);
-    EXPECT_EQ(form->ButtonEnabled("ImgPrint"), buttonsBefore) << "the state is as before";
-    EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::ExportAll));
+    EXPECT_EQ(ButtonOn(form, "actionPrintImage"), buttonsBefore) << "the state is as before";
+    EXPECT_TRUE(On(form, "actionExportAllSketches"));
 }
 
 TEST_F(ExportTest, ExistingFilesAreReplacedKeptOrLeftAloneAsAnswered) {
@@ -119,7 +119,7 @@ TEST_F(ExportTest, ExistingFilesAreReplacedKeptOrLeftAloneAsAnswered) {
     writeOld();
     seam.folderAnswers = {out};
     seam.answers = {QMessageBox::Cancel};
-    form->mnuData->Choose(DataItem::ExportAll);
+    Press(form, "actionExportAllSketches");
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].icon, QMessageBox::Question);
     EXPECT_EQ(seam.messages[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
@@ -129,7 +129,7 @@ TEST_F(ExportTest, ExistingFilesAreReplacedKeptOrLeftAloneAsAnswered) {
 
     seam.folderAnswers = {out};
     seam.answers = {QMessageBox::No};
-    form->mnuData->Choose(DataItem::ExportAll);
+    Press(form, "actionExportAllSketches");
     EXPECT_EQ(Files(out), QStringList({"Sketch 1.png", "Sketch 2 (2).png", "Sketch 2.png", "Sketch 3.png",
                                        "index.csv", "index.html"}));
     EXPECT_EQ(oldContent(), "an older file") << "No keeps it";
@@ -137,7 +137,7 @@ TEST_F(ExportTest, ExistingFilesAreReplacedKeptOrLeftAloneAsAnswered) {
 
     seam.folderAnswers = {out};
     seam.answers = {QMessageBox::Yes};
-    form->mnuData->Choose(DataItem::ExportAll);
+    Press(form, "actionExportAllSketches");
     EXPECT_EQ(seam.messages.size(), 3u);
     EXPECT_EQ(PngBits(out + "/Sketch 2.png"), fixtures::PatternSketches(3)[1].bitmap) << "Yes replaces";
     EXPECT_EQ(Files(out).size(), 6);
@@ -148,7 +148,7 @@ TEST_F(ExportTest, AFolderThatCannotBeWrittenIsNamedWithTheFilesThatFailed) {
     // Gone by the time the sketches are written: nothing can go there.
     const QString out = Path("vanished folder");
     seam.folderAnswers = {out};
-    form->mnuData->Choose(DataItem::ExportAll);
+    Press(form, "actionExportAllSketches");
     ASSERT_EQ(seam.messages.size(), 1u);
     QString list;
     for (int n = 1; n <= 5; ++n) list += "\"Sketch " + QString::number(n) + ".png\" (No such file or directory).\n";
@@ -159,7 +159,7 @@ TEST_F(ExportTest, AFolderThatCannotBeWrittenIsNamedWithTheFilesThatFailed) {
     EXPECT_FALSE(QFileInfo::exists(out));
     EXPECT_EQ(QDir(tmp.path()).entryList({"*.png", "*.png.*"}, QDir::Files), QStringList());
     EXPECT_EQ(StatusText(form), "0 sketch(es) exported to " + out + ", 7 could not be written.");
-    EXPECT_TRUE(form->ButtonEnabled("DataOpen")) << "not left busy";
+    EXPECT_TRUE(ButtonOn(form, "actionOpenDatabase")) << "not left busy";
 }
 
 // A file that cannot be written is named and the others are written: what
@@ -171,7 +171,7 @@ TEST_F(ExportTest, AFileThatCannotBeWrittenIsNamedAndTheOthersAreWritten) {
     QDir().mkpath(out + "/Sketch 2.png");  // a folder where the picture should go
     seam.folderAnswers = {out};
     seam.answers = {QMessageBox::Yes, QMessageBox::Ok};  // replace; then the message
-    form->mnuData->Choose(DataItem::ExportAll);
+    Press(form, "actionExportAllSketches");
     ASSERT_EQ(seam.messages.size(), 2u);
     EXPECT_EQ(seam.messages[1].prompt, "Skribbon could not write into the folder\n\"" + out +
                                            "\":\n\"Sketch 2.png\" (Is a directory).\n\n"
@@ -193,7 +193,7 @@ TEST_F(ExportTest, SketchesWithoutAReadablePictureAreSkippedAndCounted) {
     const QString out = Path("export");
     QDir().mkpath(out);
     seam.folderAnswers = {out};
-    form->mnuData->Choose(DataItem::ExportAll);
+    Press(form, "actionExportAllSketches");
     EXPECT_TRUE(seam.messages.empty());
     EXPECT_EQ(Files(out), QStringList({"Sketch 1.png", "Sketch 4.png", "index.csv", "index.html"}));
     EXPECT_EQ(PngBits(out + "/Sketch 4.png"), fixtures::PatternSketches(4)[3].bitmap);
@@ -223,7 +223,7 @@ TEST_F(ExportTest, LinksInTheFolderAreNeverWrittenThrough) {
 
     seam.folderAnswers = {out};
     seam.answers = {QMessageBox::No};
-    form->mnuData->Choose(DataItem::ExportAll);
+    Press(form, "actionExportAllSketches");
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_TRUE(seam.messages[0].prompt.startsWith("2 of the 5 files to export already exist in"))
         << seam.messages[0].prompt.toStdString();
@@ -236,7 +236,7 @@ TEST_F(ExportTest, LinksInTheFolderAreNeverWrittenThrough) {
 
     seam.folderAnswers = {out};
     seam.answers = {QMessageBox::Yes};
-    form->mnuData->Choose(DataItem::ExportAll);
+    Press(form, "actionExportAllSketches");
     ASSERT_EQ(seam.messages.size(), 2u);
     EXPECT_TRUE(seam.messages[1].prompt.startsWith("5 of the 5 files"));
     for (int n = 2; n <= 3; ++n) {
@@ -258,7 +258,7 @@ TEST_F(ExportTest, NoGoesOnFromTheNumbersThatAreThere) {
     WriteText(out + "/Star (2).png", "older too");
     seam.folderAnswers = {out};
     seam.answers = {QMessageBox::No};
-    form->mnuData->Choose(DataItem::ExportAll);
+    Press(form, "actionExportAllSketches");
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_TRUE(seam.messages[0].prompt.startsWith("2 of the 7 files"));
     EXPECT_EQ(Files(out), QStringList({"Sketch 2.png", "Star (2).png", "Star (3).png", "Star (4).png", "Star.png",
@@ -277,7 +277,7 @@ TEST_F(ExportTest, NamesTooLongInBytesAreCutAndEverySketchIsWritten) {
     const QString out = Path("export");
     QDir().mkpath(out);
     seam.folderAnswers = {out};
-    form->mnuData->Choose(DataItem::ExportAll);
+    Press(form, "actionExportAllSketches");
     EXPECT_TRUE(seam.messages.empty()) << seam.messages.front().prompt.toStdString();
     const QString cut(77, QChar(0x20AC));
     EXPECT_EQ(Files(out), QStringList({"Short.png", "index.csv", "index.html", cut + " (2).png", cut + ".png"}));
@@ -294,8 +294,8 @@ TEST_F(ExportTest, TheFolderDialogStartsInPicturesThenWhereTheLastExportWent) {
     const QString out = Path("first");
     QDir().mkpath(out);
     seam.folderAnswers = {out, ""};
-    form->mnuData->Choose(DataItem::ExportAll);
-    form->mnuData->Choose(DataItem::ExportAll);  // cancelled: nothing happens
+    Press(form, "actionExportAllSketches");
+    Press(form, "actionExportAllSketches");  // cancelled: nothing happens
     QDir(pictures).removeRecursively();
     ASSERT_EQ(seam.folderStarts.size(), 2u);
     EXPECT_EQ(seam.folderStarts[0], pictures);
@@ -304,20 +304,20 @@ TEST_F(ExportTest, TheFolderDialogStartsInPicturesThenWhereTheLastExportWent) {
 }
 
 TEST_F(ExportTest, OnlyWhileTheImagesOfTheDatabaseAreExtracted) {
-    EXPECT_FALSE(form->mnuData->ItemEnabled(DataItem::ExportAll)) << "start";
+    EXPECT_FALSE(On(form, "actionExportAllSketches")) << "start";
     Extract(8);
-    EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::ExportAll)) << "loaded";
-    EXPECT_TRUE(Images().front()->mnuData->ItemEnabled(DataItem::ExportAll)) << "image window";
-    form->Toolbar_ButtonClick("ToolsNextSet");
+    EXPECT_TRUE(On(form, "actionExportAllSketches")) << "loaded";
+    EXPECT_TRUE(On(Images().front(), "actionExportAllSketches")) << "image window";
+    ClickButton(form, "actionNextSet");
     RunPostedCommands();
     ASSERT_EQ(Captions(), SetCaptions(7, 8, 8));
-    EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::ExportAll)) << "set change";
+    EXPECT_TRUE(On(form, "actionExportAllSketches")) << "set change";
 
     // A failed extraction: disabled, and choosing it does nothing.
     session().setDatabase(Path("gone/diddlebugdb.pdb"));
     form->ExtractDatabase();
-    EXPECT_FALSE(form->mnuData->ItemEnabled(DataItem::ExportAll)) << "failure";
-    form->mnuData->Choose(DataItem::ExportAll);
+    EXPECT_FALSE(On(form, "actionExportAllSketches")) << "failure";
+    Press(form, "actionExportAllSketches");
     EXPECT_TRUE(seam.folderStarts.empty());
 }
 
@@ -424,7 +424,7 @@ TEST_F(ExportTest, NotesCategoriesAlarmsAndMarksGoOutWithThePicturesAndInBothInd
     const QString out = Path("export");
     QDir().mkpath(out);
     seam.folderAnswers = {out};
-    form->mnuData->Choose(DataItem::ExportAll);
+    Press(form, "actionExportAllSketches");
     EXPECT_TRUE(seam.messages.empty()) << seam.messages.front().prompt.toStdString();
     const QString harbourFile = "Harbour <view> & \"quay\".png", kaese = QString::fromUtf8("K\xC3\xA4se.png");
     const QString script = "<script>alert(1)<_script>.png";
@@ -514,7 +514,7 @@ TEST_F(ExportTest, TheIndexFilesAreAskedAboutAndNumberedOnAsThePicturesAre) {
     WriteText(out + "/index.html", "older too");
     seam.folderAnswers = {out};
     seam.answers = {QMessageBox::No};
-    form->mnuData->Choose(DataItem::ExportAll);
+    Press(form, "actionExportAllSketches");
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_TRUE(seam.messages[0].prompt.startsWith("2 of the 4 files to export already exist in"))
         << seam.messages[0].prompt.toStdString();
@@ -525,7 +525,7 @@ TEST_F(ExportTest, TheIndexFilesAreAskedAboutAndNumberedOnAsThePicturesAre) {
 
     seam.folderAnswers = {out};
     seam.answers = {QMessageBox::Yes};
-    form->mnuData->Choose(DataItem::ExportAll);
+    Press(form, "actionExportAllSketches");
     EXPECT_TRUE(seam.messages[1].prompt.startsWith("4 of the 4 files")) << seam.messages[1].prompt.toStdString();
     EXPECT_TRUE(Content(out + "/index.csv").startsWith("number,file,")) << "Yes replaces it";
     EXPECT_EQ(Files(out).size(), 6);
@@ -544,14 +544,14 @@ TEST_F(ExportTest, EscStopsTheExportAfterThePictureInHand) {
         QCoreApplication::postEvent(form, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     });
     seam.folderAnswers = {out};
-    form->mnuData->Choose(DataItem::ExportAll);
+    Press(form, "actionExportAllSketches");
     ASSERT_TRUE(pressed);
     EXPECT_TRUE(StatusText(form).startsWith("Export stopped: ")) << StatusText(form).toStdString();
     const QStringList left = QDir(out).entryList({"*.png"}, QDir::Files);
     EXPECT_LT(left.size(), 60);
     EXPECT_GE(left.size(), 2);
     for (const QString& file : left) EXPECT_FALSE(PngBits(out + "/" + file).empty()) << file.toStdString();
-    EXPECT_TRUE(form->ButtonEnabled("DataOpen")) << "not left busy";
+    EXPECT_TRUE(ButtonOn(form, "actionOpenDatabase")) << "not left busy";
 }
 
 }  // namespace

@@ -26,17 +26,16 @@ protected:
         ASSERT_EQ(form->session().imageCount(), count) << StatusText(form).toStdString();
     }
 
-    // Previous and Next as the set state leaves them: toolbar, the main
-    // window's Tools items and those of every open image window.
+    // Previous and Next as the set state leaves them: toolbar and menus.
     void ExpectSetState(bool previous, bool next) const {
-        EXPECT_EQ(form->ButtonEnabled("ToolsPrevSet"), previous) << "toolbar Previous";
-        EXPECT_EQ(form->ButtonEnabled("ToolsNextSet"), next) << "toolbar Next";
-        EXPECT_EQ(form->mnuTools->ItemEnabled(ToolsItem::PreviousImages), previous) << "main Previous";
-        EXPECT_EQ(form->mnuTools->ItemEnabled(ToolsItem::NextImages), next) << "main Next";
-        for (ImageWindow* f : Images()) {
-            EXPECT_EQ(f->mnuTools->ItemEnabled(ToolsItem::PreviousImages), previous) << f->Caption().toStdString();
-            EXPECT_EQ(f->mnuTools->ItemEnabled(ToolsItem::NextImages), next) << f->Caption().toStdString();
-        }
+        EXPECT_EQ(ButtonOn(form, "actionPreviousSet"), previous) << "toolbar Previous";
+        EXPECT_EQ(ButtonOn(form, "actionNextSet"), next) << "toolbar Next";
+        EXPECT_EQ(On(form, "actionPreviousSet"), previous) << "main Previous";
+        EXPECT_EQ(On(form, "actionNextSet"), next) << "main Next";
+        // The image windows' Tools menu holds the same two.
+        const QList<QAction*> imageTools = form->findChild<QMenu*>("menuImageTools")->actions();
+        EXPECT_TRUE(imageTools.contains(Action(form, "actionPreviousSet")));
+        EXPECT_TRUE(imageTools.contains(Action(form, "actionNextSet")));
     }
 
     // The pixels of a 1-bit bitmap file, top-down.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The gallery in a frame of its own, with a host that records what it is
 // told and answers what it is asked: no main window. What the gallery
-// reports, and the commands its image windows forward, are all a host
+// reports, and the shared commands its pictures run, are all a host
 // learns of it.
 #include "app/command_table.h"
 #include "app/session.h"
@@ -9,13 +9,16 @@
 #include "gallery/gallery.h"
 #include "gallery/gallery_host.h"
 #include "platform/forms.h"
-#include "platform/menus.h"
 #include "platform/workdir.h"
 #include "support/main_window_test.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QAction>
 #include <QImage>
+#include <QMenu>
+#include <QTest>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -23,13 +26,8 @@ namespace {
 
 class RecordingHost : public GalleryHost {
 public:
-    QStringList RecentCaptions() const override { return recent; }
     bool SetCommandsOn() const override { return setCommandsOn; }
 
-    void DataCommand(int Index) override { log << "Data " + QString::number(Index); }
-    void ToolsCommand(int Index) override { log << "Tools " + QString::number(Index); }
-    void HelpCommand(int Index) override { log << "Help " + QString::number(Index); }
-    void WindowCommand(int Index) override { log << "Window " + QString::number(Index); }
     void OpenDroppedDatabase(const QString& path) override { log << "Drop " + path; }
 
     void ImageWindowLoaded(MdiChildForm*) override { log << "loaded"; }
@@ -46,7 +44,6 @@ public:
     void ExportProgress(int n, int of) override { log << QString("sketch %1/%2").arg(n).arg(of); }
     void ExportDone(const QString& status) override { log << "done " + status; }
 
-    QStringList recent = {"&1 /a/diddlebugdb.pdb", "&2 ", "&3 ", "&4 ", "&5 "};
     bool setCommandsOn = true;
     QStringList log;
 };
@@ -99,8 +96,6 @@ TEST_F(GalleryHostTest, ASetReportsEachWindowThenTheSetShown) {
     EXPECT_EQ(host.log, QStringList({"loaded", "loaded", "set shown 1 1"}));
     ASSERT_EQ(Windows().size(), 2u);
     EXPECT_EQ(Windows()[0]->Caption(), "Image 3/5");
-    EXPECT_EQ(Windows()[0]->mnuData->ItemCaption(11), "&1 /a/diddlebugdb.pdb") << "the host's recent list";
-    EXPECT_FALSE(Windows()[0]->mnuData->ItemVisible(12));
     EXPECT_EQ(gallery->LastShown, 4);
 
     host.log.clear();
@@ -130,7 +125,7 @@ TEST_F(GalleryHostTest, PagingClosesTheSetReportsTheChangeAndAsksWhetherSetsMayC
     gallery->Columns = 2;
     gallery->ShowImageSet(1, 2);
     host.log.clear();
-    gallery->PageSets(ToolsItem::NextImages);
+    gallery->PageSets(Gallery::Page::Next);
     EXPECT_TRUE(host.log.isEmpty()) << "the set changes from the event loop";
     RunPostedCommands();
     // The old set's last window closes before the change begins.
@@ -140,34 +135,45 @@ TEST_F(GalleryHostTest, PagingClosesTheSetReportsTheChangeAndAsksWhetherSetsMayC
     // A failure state in between: the press means nothing.
     host.log.clear();
     host.setCommandsOn = false;
-    gallery->PageSets(ToolsItem::PreviousImages);
+    gallery->PageSets(Gallery::Page::Previous);
     RunPostedCommands();
     EXPECT_TRUE(host.log.isEmpty());
     EXPECT_EQ(gallery->LastShown, 4);
     EXPECT_EQ(gallery->PendingSet, 0);
 }
 
-TEST_F(GalleryHostTest, ImageWindowsForwardTheHostsCommandsOnly) {
+// A picture runs the commands it is given: a double-click Open, Ctrl with
+// the wheel the zooms, a right-click pops up the menu; without them nothing.
+TEST_F(GalleryHostTest, APictureRunsTheCommandsItIsGiven) {
     Extracted(1);
     gallery->SetSize = 1;
     gallery->Columns = 1;
     gallery->ShowImageSet(1, 1);
     ImageWindow* f = Windows().front();
-    host.log.clear();
-    for (int i : {DataItem::Open, DataItem::View, DataItem::ExportAll, DataItem::FirstRecent, DataItem::Exit})
-        f->mnuDataItem_Click(i);
-    f->mnuDataItem_Click(10);
-    f->mnuToolsItem_Click(ToolsItem::PreviousImages);
-    f->mnuToolsItem_Click(ToolsItem::NextImages);
-    f->mnuToolsItem_Click(ToolsItem::FirstImages);
-    f->mnuToolsItem_Click(ToolsItem::LastImages);
-    f->mnuWindowItem_Click(WindowItem::FullScreen);
-    f->mnuHelpItem_Click(HelpItem::Documentation);
-    f->mnuHelpItem_Click(HelpItem::About);
-    f->mnuHelpItem_Click(2);
-    EXPECT_EQ(host.log, QStringList({"Data 1", "Data 2", "Data 3", "Data 11", "Data 21", "Tools 21",
-                                     "Tools 22", "Tools 23", "Tools 24", "Window 6", "Help 1",
-                                     "Help 3"}));
+    QStringList ran;
+    QAction open("Open"), zoomIn("In"), zoomOut("Out");
+    QMenu menu;
+    for (QAction* a : {&open, &zoomIn, &zoomOut})
+        QObject::connect(a, &QAction::triggered, [&ran, a] { ran << a->text(); });
+    auto wheel = [f](int delta) {
+        QWheelEvent e(QPointF(5, 5), f->Sketch->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(f->Sketch, &e);
+    };
+    QTest::mouseDClick(f->Sketch, Qt::LeftButton);
+    wheel(120);
+    EXPECT_TRUE(ran.isEmpty()) << "no commands given";
+
+    gallery->SetCommands({&menu, &open, &zoomIn, &zoomOut});
+    QTest::mouseDClick(f->Sketch, Qt::LeftButton);
+    wheel(120);
+    wheel(-120);
+    zoomOut.setEnabled(false);
+    wheel(-120);
+    EXPECT_EQ(ran, QStringList({"Open", "In", "Out"}));
+    QTest::mouseClick(f->Sketch, Qt::RightButton);
+    EXPECT_TRUE(menu.isVisible()) << "the menu at the picture";
+    menu.close();
 
     host.log.clear();
     f->Unload();

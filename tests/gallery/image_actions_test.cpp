@@ -49,13 +49,13 @@ TEST_F(ImageActions, ViewAndOpenHandFreshCopiesToTheDesktopAndPrintWritesOneToo)
     ImageWindow* f = Images()[1];
     ASSERT_EQ(f->Caption(), "Image 2/3");
     const auto extracted = Pixels(session().workDir() + "/2.bmp");
-    f->mnuTools->Choose(ToolsItem::ZoomIn);  // zoomed: the copies keep the loaded size
-    f->mnuTools->Choose(ToolsItem::ZoomIn);
+    Press(f, "actionZoomIn");  // zoomed: the copies keep the loaded size
+    Press(f, "actionZoomIn");
 
-    f->mnuImage->Choose(ImageItem::View);
-    f->mnuImage->Choose(ImageItem::Open);
+    Press(f, "actionViewImage");
+    Press(f, "actionOpenImage");
     const QString beforePrint = f->TempImagePath;
-    f->mnuImage->Choose(ImageItem::Print);  // the print dialog is cancelled
+    Press(f, "actionPrintImage");  // the print dialog is cancelled
     EXPECT_EQ(seam.printDialogs, 1);
 
     ASSERT_EQ(seam.shellCalls.size(), 2u);
@@ -96,12 +96,12 @@ TEST_F(ImageActions, PrintPutsThePictureCentredLargeAndSharpOnThePage) {
         for (int x = 0; x < 40; ++x)
             if (x == 0 || y == 0 || x == 39 || y == 23 || (x * 7 + y * 3) % 5 == 0) picture.setPixel(x, y, 1);
     f->SetPicture(picture);
-    f->mnuTools->Choose(ToolsItem::ZoomIn);  // the zoom changes nothing on paper
+    Press(f, "actionZoomIn");  // the zoom changes nothing on paper
 
     QDir().mkpath(Path("print"));
     const QString pdf = Path("print/sketch.pdf");
     seam.printAnswers = {pdf};
-    f->mnuImage->Choose(ImageItem::Print);
+    Press(f, "actionPrintImage");
     EXPECT_TRUE(seam.messages.empty());
     ASSERT_TRUE(QFile::exists(pdf));
     // The dialog proposes "DOCNAME.pdf": no "/" that would name a folder.
@@ -142,13 +142,13 @@ TEST_F(ImageActions, PrintCancelledPrintsNothingAndAFailedPrintSaysSo) {
     Extract(1);
     ImageWindow* f = Images().front();
     seam.printAnswers = {""};
-    f->mnuImage->Choose(ImageItem::Print);
+    Press(f, "actionPrintImage");
     EXPECT_EQ(seam.printDialogs, 1);
     EXPECT_TRUE(seam.messages.empty());
 
     const QString unwritable = Path("no such folder/sketch.pdf");
     seam.printAnswers = {unwritable};
-    f->mnuImage->Choose(ImageItem::Print);
+    Press(f, "actionPrintImage");
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].prompt,
               QString("The image could not be printed on:\n\"") + unwritable + "\"");
@@ -161,10 +161,9 @@ TEST_F(ImageActions, SeparatorsDoNothing) {
     Extract(1);
     ImageWindow* f = Images().front();
     const QStringList before = QDir(session().workDir()).entryList(QDir::Files);
-    // The separator lines and numbers no item has.
-    for (int index : {ImageItem::View - 1, ImageLine::BeforePrint, ImageLine::BeforeSaveAs,
-                      ImageItem::SaveAs + 1})
-        f->mnuImageItem_Click(index);
+    // The separator lines of the Image menu.
+    for (QAction* a : MenuOf(f, MenuKind::Image)->actions())
+        if (a->isSeparator()) a->trigger();
     EXPECT_TRUE(seam.shellCalls.empty());
     EXPECT_TRUE(seam.dialogs.empty());
     EXPECT_EQ(QDir(session().workDir()).entryList(QDir::Files), before);
@@ -190,7 +189,7 @@ TEST_P(ProposedName, ComesFromTheSketch) {
     ASSERT_EQ(form->session().imageCount(), 1);
     ImageWindow* f = Images().front();
     f->SetImageNumber(GetParam().number);
-    f->mnuImage->Choose(ImageItem::SaveAs);  // cancelled
+    Press(f, "actionSaveImageAs");  // cancelled
     ASSERT_EQ(seam.dialogs.size(), 1u);
     const TestSeam::Dialog& request = seam.dialogs[0];
     EXPECT_TRUE(request.save);
@@ -220,9 +219,9 @@ TEST_F(ImageActions, ProposedNameKeepsItsLastValue) {
     Extract(1);
     ImageWindow* f = Images().front();
     f->SetImageNumber(7);
-    f->mnuImage->Choose(ImageItem::SaveAs);
+    Press(f, "actionSaveImageAs");
     f->SetImageNumber(0);  // as a picture loaded alone
-    f->mnuImage->Choose(ImageItem::SaveAs);
+    Press(f, "actionSaveImageAs");
     ASSERT_EQ(seam.dialogs.size(), 2u);
     EXPECT_EQ(seam.dialogs[1].proposedName, "7.bmp");
 }
@@ -231,9 +230,9 @@ TEST_F(ImageActions, SaveAsStartsInThePicturesFolderElseAtHome) {
     const QString pictures = QDir::homePath() + "/Pictures";
     QDir(pictures).removeRecursively();
     Extract(1);
-    Images().front()->mnuImage->Choose(ImageItem::SaveAs);
+    Press(Images().front(), "actionSaveImageAs");
     QDir().mkpath(pictures);
-    Images().front()->mnuImage->Choose(ImageItem::SaveAs);
+    Press(Images().front(), "actionSaveImageAs");
     QDir(pictures).removeRecursively();
 
     ASSERT_EQ(seam.dialogs.size(), 2u);
@@ -249,7 +248,7 @@ TEST_F(ImageActions, SaveAsStartsInThePicturesFolderElseAtHome) {
 TEST_F(ImageActions, SaveAsWritesTheFormatItsNameAsksFor) {
     Extract(1);
     ImageWindow* f = Images().front();
-    f->mnuTools->Choose(ToolsItem::ZoomIn);  // the loaded picture, whatever the zoom
+    Press(f, "actionZoomIn");  // the loaded picture, whatever the zoom
     const QImage loaded = f->Picture().convertToFormat(QImage::Format_Grayscale8);
     struct Case {
         const char* name;
@@ -277,7 +276,7 @@ TEST_F(ImageActions, SaveAsWritesTheFormatItsNameAsksFor) {
         seam.messages.clear();
         const QString target = Path(QString("saved/") + (c.format.isEmpty() ? "refused/" : "") + c.name);
         seam.dialogAnswers.push_back(target);
-        f->mnuImage->Choose(ImageItem::SaveAs);
+        Press(f, "actionSaveImageAs");
         if (c.format.isEmpty()) {
             ASSERT_EQ(seam.messages.size(), 1u);
             const QString extension = QFileInfo(target).suffix().toLower();
@@ -324,14 +323,14 @@ TEST_F(ImageActions, SaveAsCopiesTheLoadedPictureAsTyped) {
     Extract(3);
     ImageWindow* f = Images()[2];
     const auto extracted = Pixels(session().workDir() + "/3.bmp");
-    f->mnuTools->Choose(ToolsItem::ZoomIn);
-    f->mnuTools->Choose(ToolsItem::ZoomOut);
-    f->mnuTools->Choose(ToolsItem::ZoomOut);
+    Press(f, "actionZoomIn");
+    Press(f, "actionZoomOut");
+    Press(f, "actionZoomOut");
 
     // Into folders that do not exist yet, with the name as typed.
     const QString fresh = Path("New Folder/deeper/Sketch Three");
     seam.dialogAnswers.push_back(fresh);
-    f->mnuImage->Choose(ImageItem::SaveAs);
+    Press(f, "actionSaveImageAs");
     EXPECT_EQ(Pixels(fresh), extracted);
     EXPECT_FALSE(QFileInfo::exists(fresh + ".bmp")) << "no extension is added";
 
@@ -342,7 +341,7 @@ TEST_F(ImageActions, SaveAsCopiesTheLoadedPictureAsTyped) {
     old.write("an older file of that name");
     old.close();
     seam.dialogAnswers.push_back(existing);
-    f->mnuImage->Choose(ImageItem::SaveAs);
+    Press(f, "actionSaveImageAs");
     EXPECT_EQ(Pixels(existing), extracted);
 
     EXPECT_TRUE(seam.messages.empty()) << "no questions of its own";
@@ -358,7 +357,7 @@ TEST_F(ImageActions, SaveAsThatCannotWriteSaysSo) {
     blocker.close();
     const QString target = Path("plainfile/1.bmp");
     seam.dialogAnswers.push_back(target);
-    f->mnuImage->Choose(ImageItem::SaveAs);
+    Press(f, "actionSaveImageAs");
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].prompt, "The image could not be saved as:\n\"" + target + "\"\n\nNot a directory.");
     EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
@@ -369,7 +368,7 @@ TEST_F(ImageActions, SaveAsThatCannotWriteSaysSo) {
 TEST_F(ImageActions, CancelledSaveAsCopiesNothing) {
     Extract(1);
     ImageWindow* f = Images().front();
-    f->mnuImage->Choose(ImageItem::SaveAs);
+    Press(f, "actionSaveImageAs");
     EXPECT_TRUE(QFileInfo::exists(f->TempImagePath));
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
 }

@@ -19,46 +19,46 @@
 namespace {
 
 struct DesignedItem {
-    int index;
-    const char* caption;
+    const char* name;     // the action's, "-" for a line
+    const char* caption;  // nullptr: the recent list's
     const char* shortcut;
 };
 struct DesignedMenu {
-    const char* name;
+    MenuKind kind;
     const char* caption;
     std::vector<DesignedItem> items;
 };
 
 const std::vector<DesignedMenu> kMenus = {
-    {"mnuData", "&Database",
-     {{DataItem::Open, "&Open", "Ctrl+O"}, {DataItem::View, "&View", "Ctrl+V"},
-      {DataItem::ExportAll, "&Export All Sketches...", "Ctrl+Shift+S"},
-      {DataItem::Properties, "&Properties...", ""},
-      {DataLine::BeforeRecent, "-", ""}, {RecentItem(1), nullptr, ""},
-      {RecentItem(2), nullptr, ""}, {RecentItem(3), nullptr, ""}, {RecentItem(4), nullptr, ""},
-      {RecentItem(5), nullptr, ""},
-      {DataLine::BeforeExit, "-", ""}, {DataItem::Exit, "&Exit", "Ctrl+E"}}},
-    {"mnuImage", "&Image",
-     {{ImageItem::View, "&View", "F2"}, {ImageItem::Open, "&Open", "F3"},
-      {ImageLine::BeforePrint, "-", ""}, {ImageItem::Print, "&Print", "Ctrl+P"},
-      {ImageLine::BeforeSaveAs, "-", ""}, {ImageItem::SaveAs, "&Save As...", "F12"},
-      {ImageItem::Copy, "&Copy", "Ctrl+C"}}},
-    {"mnuTools", "&Tools",
-     {{ToolsItem::LoadSingleImage, "&Load Single Image", "F4"}, {ToolsLine::BeforeZoom, "-", ""},
-      {ToolsItem::ZoomIn, "Zoom &In", "F5"}, {ToolsItem::ZoomOut, "Zoom &Out", "F6"},
-      {ToolsLine::BeforePaging, "-", ""}, {ToolsItem::PreviousImages, "&Previous Images", "F7"},
-      {ToolsItem::NextImages, "&Next Images", "F8"}, {ToolsItem::FirstImages, "&First Images", "Home"},
-      {ToolsItem::LastImages, "L&ast Images", "End"}, {ToolsLine::BeforeFind, "-", ""},
-      {ToolsItem::FindSketch, "Fin&d Sketch...", "Ctrl+F"}, {ToolsItem::FindNext, "Find Ne&xt", "Ctrl+G"},
-      {ToolsItem::FindPrevious, "Find Pre&vious", "Ctrl+Shift+G"},
-      {ToolsItem::GoToSketch, "&Go to Sketch...", "Ctrl+L"}}},
-    {"mnuWindow", "&Window",
-     {{WindowItem::Cascade, "&Cascade", ""}, {WindowItem::Tile, "&Tile", ""},
-      {WindowItem::ArrangeIcons, "Arrange &Icons", ""}, {WindowItem::CloseAll, "Close &All", ""},
-      {WindowLine::BeforeFullScreen, "-", ""}, {WindowItem::FullScreen, "&Full Screen", "F11"}}},
-    {"mnuHelp", "&Help",
-     {{HelpItem::Documentation, "&Documentation", "F1"}, {HelpLine::BeforeAbout, "-", ""},
-      {HelpItem::About, "&About Skribbon...", ""}}},
+    {MenuKind::Data, "&Database",
+     {{"actionOpenDatabase", "&Open", "Ctrl+O"}, {"actionViewDatabase", "&View", "Ctrl+V"},
+      {"actionExportAllSketches", "&Export All Sketches...", "Ctrl+Shift+S"},
+      {"actionShowProperties", "&Properties...", ""},
+      {"-", "", ""}, {"actionOpenRecent1", nullptr, ""},
+      {"actionOpenRecent2", nullptr, ""}, {"actionOpenRecent3", nullptr, ""}, {"actionOpenRecent4", nullptr, ""},
+      {"actionOpenRecent5", nullptr, ""},
+      {"-", "", ""}, {"actionExit", "&Exit", "Ctrl+E"}}},
+    {MenuKind::Image, "&Image",
+     {{"actionViewImage", "&View", "F2"}, {"actionOpenImage", "&Open", "F3"},
+      {"-", "", ""}, {"actionPrintImage", "&Print", "Ctrl+P"},
+      {"-", "", ""}, {"actionSaveImageAs", "&Save As...", "F12"},
+      {"actionCopyImage", "&Copy", "Ctrl+C"}}},
+    {MenuKind::Tools, "&Tools",
+     {{"actionLoadSingleImage", "&Load Single Image", "F4"}, {"-", "", ""},
+      {"actionZoomIn", "Zoom &In", "F5"}, {"actionZoomOut", "Zoom &Out", "F6"},
+      {"-", "", ""}, {"actionPreviousSet", "&Previous Images", "F7"},
+      {"actionNextSet", "&Next Images", "F8"}, {"actionFirstSet", "&First Images", "Home"},
+      {"actionLastSet", "L&ast Images", "End"}, {"-", "", ""},
+      {"actionFindSketch", "Fin&d Sketch...", "Ctrl+F"}, {"actionFindNext", "Find Ne&xt", "Ctrl+G"},
+      {"actionFindPrevious", "Find Pre&vious", "Ctrl+Shift+G"},
+      {"actionGoToSketch", "&Go to Sketch...", "Ctrl+L"}}},
+    {MenuKind::Window, "&Window",
+     {{"actionCascade", "&Cascade", ""}, {"actionTile", "&Tile", ""},
+      {"actionArrangeIcons", "Arrange &Icons", ""}, {"actionCloseAll", "Close &All", ""},
+      {"-", "", ""}, {"actionToggleFullScreen", "&Full Screen", "F11"}}},
+    {MenuKind::Help, "&Help",
+     {{"actionShowDocumentation", "&Documentation", "F1"}, {"-", "", ""},
+      {"actionShowAbout", "&About Skribbon...", ""}}},
 };
 
 class ImageWindowTest : public GalleryTest {
@@ -82,7 +82,7 @@ protected:
     ImageWindow* LoadSingle(ImageWindow* from, const QString& path) {
         const size_t before = Images().size();
         seam.dialogAnswers.push_back(path);
-        from->mnuTools->Choose(ToolsItem::LoadSingleImage);
+        Press(from, "actionLoadSingleImage");
         if (Images().size() != before + 1) return nullptr;
         return Images().back();
     }
@@ -91,56 +91,50 @@ protected:
 TEST_F(ImageWindowTest, MenusCarryEveryItemCaptionAndShortcut) {
     Extract(1);
     ImageWindow* f = Images().front();
-    ASSERT_EQ(f->Menus().size(), kMenus.size());
-    for (size_t m = 0; m < kMenus.size(); ++m) {
-        Menu* menu = f->Menus()[m];
-        const DesignedMenu& designed = kMenus[m];
-        EXPECT_EQ(menu->Name(), designed.name);
-        EXPECT_EQ(menu->Caption(), designed.caption);
-        std::vector<int> indices;
+    // While it is active the bar shows its menus.
+    QStringList bar;
+    for (const DesignedMenu& designed : kMenus) bar << designed.caption;
+    MakeActive(f);
+    EXPECT_EQ(MenusInBar(form), bar);
+    for (const DesignedMenu& designed : kMenus) {
+        QMenu* menu = MenuOf(f, designed.kind);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->title(), designed.caption);
+        EXPECT_TRUE(menu->menuAction()->isVisible() && menu->menuAction()->isEnabled()) << designed.caption;
+        QStringList names;
         for (const DesignedItem& item : designed.items) {
-            indices.push_back(item.index);
+            names << item.name;
+            if (QString(item.name) == "-") continue;
             if (item.caption) {
-                EXPECT_EQ(menu->ItemCaption(item.index), item.caption) << designed.name << item.index;
+                EXPECT_EQ(Caption(f, item.name), item.caption) << item.name;
             }
-            EXPECT_EQ(ItemShortcut(menu, item.index), QKeySequence(item.shortcut)) << designed.name << item.index;
+            EXPECT_EQ(Action(f, item.name)->shortcut(), QKeySequence(item.shortcut)) << item.name;
             // The set items follow the set state; one image has no other set.
-            const bool paging = designed.name == std::string("mnuTools") &&
-                                (item.index == ToolsItem::PreviousImages || item.index == ToolsItem::NextImages ||
-                                 item.index == ToolsItem::FirstImages || item.index == ToolsItem::LastImages);
-            EXPECT_EQ(menu->ItemEnabled(item.index), !paging) << designed.name << item.index;
+            // The recent list is empty but for this database.
+            const QString name = item.name;
+            const bool off = name.endsWith("Set") || (name.startsWith("actionOpenRecent") && name != "actionOpenRecent1");
+            EXPECT_EQ(On(f, item.name), !off) << item.name;
         }
-        EXPECT_EQ(ItemNumbers(menu), indices) << designed.name;
+        EXPECT_EQ(ItemNames(menu), names) << designed.caption;
     }
-    // While it is active its menus are the ones in the bar.
-    EXPECT_EQ(form->MenusInBar(), f->Menus());
-    EXPECT_EQ(WindowListCaptions(f->mnuWindow), QStringList{"&1 Image 1/1"});
+    EXPECT_EQ(WindowListCaptions(form), QStringList{"&1 Image 1/1"});
 }
 
-TEST_F(ImageWindowTest, CopiesTheRecentListOnceWhenItLoads) {
+// The recent entries are the main window's: a database listed while an
+// image window is open shows in its Database menu at once.
+TEST_F(ImageWindowTest, ShowsTheRecentListAsItStands) {
     Settings().setText("RecDiddleBase_01", "/data/a/diddlebugdb.pdb");
     Settings().setText("RecDiddleBase_02", "/data/b/diddledb.pdb");
     form->LoadRecentList();
-    form->mnuData->SetItemEnabled(RecentItem(2), false);
     Extract(2);
-    // The extraction put its database at the head of the list; take the
-    // captions as they are now.
-    const QString first = form->mnuData->ItemCaption(RecentItem(1));
     ImageWindow* f = Images().front();
-    for (int i = DataItem::FirstRecent; i <= DataItem::LastRecent; ++i) {
-        EXPECT_EQ(f->mnuData->ItemCaption(i), form->mnuData->ItemCaption(i)) << i;
-        const bool empty = form->mnuData->ItemCaption(i).size() == 3;
-        EXPECT_EQ(f->mnuData->ItemVisible(i), !empty) << i;
-        EXPECT_TRUE(f->mnuData->ItemEnabled(i)) << "enabled as designed " << i;
-    }
-    EXPECT_EQ(f->mnuData->ItemCaption(RecentItem(3)), "&3 /data/b/diddledb.pdb");
-    // A database listed later reaches the main window, not this one.
+    EXPECT_EQ(Caption(f, RecentAction(3)), "&3 /data/b/diddledb.pdb");
+    EXPECT_FALSE(Shown(f, RecentAction(4)));
     session().setDatabase("/elsewhere/diddlebugdb.pdb");
     form->UpdateRecentList();
-    ASSERT_EQ(form->mnuData->ItemCaption(RecentItem(1)), "&1 /elsewhere/diddlebugdb.pdb");
-    EXPECT_EQ(f->mnuData->ItemCaption(RecentItem(1)), first);
-    ASSERT_TRUE(form->mnuData->ItemVisible(RecentItem(4)));
-    EXPECT_FALSE(f->mnuData->ItemVisible(RecentItem(4)));
+    EXPECT_EQ(Caption(f, RecentAction(1)), "&1 /elsewhere/diddlebugdb.pdb");
+    EXPECT_TRUE(Shown(f, RecentAction(4)));
+    EXPECT_TRUE(On(f, RecentAction(4)));
 }
 
 TEST_F(ImageWindowTest, HidesEmptyRecentEntriesOnly) {
@@ -152,19 +146,20 @@ TEST_F(ImageWindowTest, HidesEmptyRecentEntriesOnly) {
         Settings().setText("RecDiddleBase_03", path);
         form->LoadRecentList();
         auto* f = new ImageWindow(*form->Gallery());
-        EXPECT_EQ(f->mnuData->ItemCaption(RecentItem(3)), "&3 " + path);
-        EXPECT_EQ(f->mnuData->ItemVisible(RecentItem(3)), visible) << path.toStdString();
+        f->ShowChild();
+        EXPECT_EQ(Caption(f, RecentAction(3)), "&3 " + path);
+        EXPECT_EQ(Shown(f, RecentAction(3)), visible) << path.toStdString();
         f->Unload();
     }
 }
 
-TEST_F(ImageWindowTest, ForwardsDatabaseAndSetCommandsToTheMainWindow) {
+TEST_F(ImageWindowTest, RunsTheMainWindowsDatabaseCommands) {
     Extract(1);
     ImageWindow* f = Images().front();
-    f->mnuData->Choose(DataLine::BeforeRecent);
-    f->mnuData->Choose(DataLine::BeforeExit);
+    for (QAction* a : MenuOf(f, MenuKind::Data)->actions())
+        if (a->isSeparator()) a->trigger();
     EXPECT_TRUE(seam.dialogs.empty()) << "separators do nothing";
-    f->mnuData->Choose(DataItem::Open);  // the main window's database dialog, cancelled
+    Press(f, "actionOpenDatabase");  // the main window's database dialog, cancelled
     ASSERT_EQ(seam.dialogs.size(), 1u);
     EXPECT_FALSE(seam.dialogs[0].save);
     EXPECT_TRUE(seam.dialogs[0].filters.value(0).startsWith("Palm databases (*.pdb)"));
@@ -177,12 +172,12 @@ struct ZoomRun {
     std::vector<float> widths;
 };
 
-ZoomRun ZoomUntilStuck(ImageWindow* f, int index) {
+ZoomRun ZoomUntilStuck(ImageWindow* f, const char* zoom) {
     ZoomRun run;
     for (int i = 0; i < 20; ++i) {
         const float before = f->Sketch->Width();
         run.widths.push_back(before);
-        f->mnuTools->Choose(index);
+        Press(f, zoom);
         if (f->Sketch->Width() == before) break;
         ++run.steps;
         // The frame a zoomed window keeps around its picture.
@@ -206,7 +201,7 @@ TEST_P(Zoom, StopsAtTheLimits) {
     EXPECT_EQ(sketch->Width(), 2550) << "one grid cell whatever the picture";
     EXPECT_EQ(sketch->Height(), 2835);
 
-    const ZoomRun in = ZoomUntilStuck(sketch, ToolsItem::ZoomIn);
+    const ZoomRun in = ZoomUntilStuck(sketch, "actionZoomIn");
     EXPECT_EQ(in.steps, 9);
     EXPECT_TRUE(sketch->Sketch->Stretch());
     EXPECT_NEAR(in.widths[8], start * std::pow(1.2, 8), 1);
@@ -215,10 +210,10 @@ TEST_P(Zoom, StopsAtTheLimits) {
     EXPECT_NEAR(in.widths[9], start * std::pow(1.2, 9), 1);
     EXPECT_NEAR(sketch->Sketch->Height(), sketch->Sketch->Width(), 0.5);
 
-    for (int i = 0; i < 9; ++i) sketch->mnuTools->Choose(ToolsItem::ZoomOut);
+    for (int i = 0; i < 9; ++i) Press(sketch, "actionZoomOut");
     EXPECT_NEAR(sketch->Sketch->Width(), start, 0.5) << "back to the size before, up to rounding";
 
-    const ZoomRun out = ZoomUntilStuck(sketch, ToolsItem::ZoomOut);
+    const ZoomRun out = ZoomUntilStuck(sketch, "actionZoomOut");
     EXPECT_EQ(out.steps, 4);
     EXPECT_GE(out.widths[3], 1200);
     EXPECT_LT(out.widths[4], 1200);
@@ -232,13 +227,13 @@ TEST_F(ImageWindowTest, ZoomDoesNothingUnlessTheWindowIsNormal) {
     for (Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowMaximized}) {
         f->SetWindowState(state);
         const float width = f->Sketch->Width();
-        f->mnuToolsItem_Click(ToolsItem::ZoomIn);
-        f->mnuToolsItem_Click(ToolsItem::ZoomOut);
+        Press(f, "actionZoomIn");
+        Press(f, "actionZoomOut");
         EXPECT_EQ(f->Sketch->Width(), width) << state;
         EXPECT_FALSE(f->Sketch->Stretch()) << state;
     }
     f->SetWindowState(Qt::WindowNoState);
-    f->mnuToolsItem_Click(ToolsItem::ZoomIn);
+    Press(f, "actionZoomIn");
     EXPECT_GT(f->Sketch->Width(), 2430);
 }
 
@@ -268,7 +263,7 @@ TEST_F(ImageWindowTest, LoadSingleImageOpensAnyBitmapCentred) {
 
 TEST_F(ImageWindowTest, LoadSingleImageCancelledOpensNothing) {
     Extract(1);
-    Images().front()->mnuTools->Choose(ToolsItem::LoadSingleImage);  // no answer: cancelled
+    Press(Images().front(), "actionLoadSingleImage");  // no answer: cancelled
     EXPECT_EQ(seam.dialogs.size(), 1u);
     EXPECT_EQ(Images().size(), 1u);
 }
@@ -297,9 +292,9 @@ TEST_F(ImageWindowTest, SingleImageTakesTheStateOfTheOpenSet) {
     ImageWindow* single = LoadSingle(Images().front(), session().workDir() + "/9.bmp");
     ASSERT_NE(single, nullptr);
     EXPECT_EQ(single->Caption(), "9.bmp");
-    EXPECT_FALSE(single->mnuTools->ItemEnabled(ToolsItem::PreviousImages));
-    EXPECT_TRUE(single->mnuTools->ItemEnabled(ToolsItem::NextImages));
-    single->mnuTools->Choose(ToolsItem::PreviousImages);  // nothing to page back to
+    EXPECT_FALSE(On(single, "actionPreviousSet"));
+    EXPECT_TRUE(On(single, "actionNextSet"));
+    Press(single, "actionPreviousSet");  // nothing to page back to
     RunPostedCommands();
     EXPECT_EQ(StatusText(form), "14 image(s) extracted from database.");
     EXPECT_EQ(Images().size(), 7u);
@@ -308,7 +303,7 @@ TEST_F(ImageWindowTest, SingleImageTakesTheStateOfTheOpenSet) {
 TEST_F(ImageWindowTest, RightButtonOpensTheImageMenuAndDoubleClickOpens) {
     Extract(1);
     ImageWindow* f = Images().front();
-    QMenu* popup = f->mnuImage->qmenu();
+    QMenu* popup = MenuOf(f, MenuKind::Image);
     ASSERT_FALSE(popup->isVisible());
 
     QTest::mouseRelease(f->Sketch, Qt::LeftButton, {}, QPoint(20, 20));
@@ -332,11 +327,10 @@ TEST_F(ImageWindowTest, DoubleClickOpensNothingWhereOpenIsOff) {
     ImageWindow* damaged = Images()[0];
     damaged->ShowDamagedSketch(1);
     ImageWindow* failed = Images()[1];
-    failed->mnuImage->SetEnabled(false);  // as the image load failure leaves it
-    for (ImageWindow* f : {damaged, failed}) {
-        QTest::mouseDClick(f->Sketch, Qt::LeftButton, {}, QPoint(20, 20));
-        RunPostedCommands();
-    }
+    QTest::mouseDClick(damaged->Sketch, Qt::LeftButton, {}, QPoint(20, 20));
+    form->Gallery()->Host().ImageLoadFailed(3);  // as a set that stops there leaves it
+    QTest::mouseDClick(failed->Sketch, Qt::LeftButton, {}, QPoint(20, 20));
+    RunPostedCommands();
     EXPECT_TRUE(seam.shellCalls.empty());
     EXPECT_EQ(WorkDirFiles(), QStringList({"1.bmp", "2.bmp"})) << "no copy written for the shell";
 }
@@ -350,11 +344,11 @@ TEST_F(ImageWindowTest, WindowMenuArrangesTheChildren) {
     Extract(4);
     ImageWindow* f = Images().back();
     // One window zoomed: each keeps its own size.
-    Images()[1]->mnuTools->Choose(ToolsItem::ZoomIn);
+    Press(Images()[1], "actionZoomIn");
     std::vector<QSize> sizes;
     for (ImageWindow* w : Images()) sizes.push_back(w->SubWindow()->size());
 
-    f->mnuWindow->Choose(WindowItem::Cascade);  // each one further down and right
+    Press(f, "actionCascade");  // each one further down and right
     const QRect area = form->mdiArea()->viewport()->rect();
     for (size_t i = 0; i < Images().size(); ++i) {
         EXPECT_EQ(Images()[i]->SubWindow()->size(), sizes[i]) << Images()[i]->Caption().toStdString();
@@ -368,7 +362,7 @@ TEST_F(ImageWindowTest, WindowMenuArrangesTheChildren) {
     EXPECT_TRUE(area.contains(f->SubWindow()->geometry())) << "and whole";
 
     // Four do not fit side by side in three cells: the set's grid.
-    f->mnuWindow->Choose(WindowItem::Tile);
+    Press(f, "actionTile");
     for (size_t i = 0; i < Images().size(); ++i) {
         EXPECT_EQ(Images()[i]->SubWindow()->pos(),
                   QPoint(TwipsToPixelsX(2550) * static_cast<int>(i % 3), TwipsToPixelsY(2835) * static_cast<int>(i / 3)))
@@ -377,7 +371,7 @@ TEST_F(ImageWindowTest, WindowMenuArrangesTheChildren) {
 
     Images()[0]->SetWindowState(Qt::WindowMinimized);
     Images()[1]->SetWindowState(Qt::WindowMinimized);
-    f->mnuWindow->Choose(WindowItem::ArrangeIcons);  // the icons line up along the bottom
+    Press(f, "actionArrangeIcons");  // the icons line up along the bottom
     EXPECT_EQ(Images()[0]->Top(), Images()[1]->Top());
     EXPECT_GT(Images()[0]->Top(), form->ScaleHeight() / 2);
     EXPECT_NE(Images()[0]->Left(), Images()[1]->Left());
@@ -449,12 +443,12 @@ TEST_F(ImageWindowTest, HighResolutionSketchShowsWholeAtHalfSize) {
 
     // Zoom In goes on by 1.2 from the half size.
     const float before = f->Sketch->Width();
-    f->mnuTools->Choose(ToolsItem::ZoomIn);
+    Press(f, "actionZoomIn");
     EXPECT_NEAR(f->Sketch->Width(), before * 1.2, 1);
     EXPECT_NEAR(f->Width(), f->Sketch->Width() + 90, 15);
 
     // View hands over the picture at its own size.
-    f->mnuImage->Choose(ImageItem::View);
+    Press(f, "actionViewImage");
     ASSERT_EQ(seam.shellCalls.size(), 1u);
     const QImage handed(seam.shellCalls[0].file);
     EXPECT_EQ(handed.size(), QSize(320, 320));
@@ -480,7 +474,7 @@ TEST_P(ImageNumber, IsKeptAndProposedBySaveAs) {
     ASSERT_EQ(Captions(), SetCaptions(n, n, Gallery::kMaxImageNumber));
     ImageWindow* f = Images().front();
     EXPECT_EQ(f->ImageNumber(), n);
-    f->mnuImage->Choose(ImageItem::SaveAs);  // cancelled
+    Press(f, "actionSaveImageAs");  // cancelled
     ASSERT_EQ(seam.dialogs.size(), 1u);
     EXPECT_EQ(seam.dialogs[0].proposedName, QString::number(n) + ".bmp");
 }
@@ -491,7 +485,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, ImageNumber,
 TEST_F(ImageWindowTest, APictureLoadedAloneHasNoImageNumber) {
     Extract(1);
     seam.dialogAnswers = {session().workDir() + "/1.bmp"};
-    Images().front()->mnuTools->Choose(ToolsItem::LoadSingleImage);
+    Press(Images().front(), "actionLoadSingleImage");
     ASSERT_EQ(Images().size(), 2u);
     EXPECT_EQ(Images().front()->ImageNumber(), 1);
     EXPECT_EQ(Images().back()->ImageNumber(), 0);

@@ -35,14 +35,14 @@ TEST_F(Paging, FourteenImagesInSetsOfSix) {
     ExpectSetState(false, true);
 
     // Next from the toolbar.
-    form->Toolbar_ButtonClick("ToolsNextSet");
+    ClickButton(form, "actionNextSet");
     RunPostedCommands();
     EXPECT_EQ(Captions(), SetCaptions(7, 12, 14));
     ExpectSetState(true, true);
     ExpectImageCommands(true);
 
     // Next from an image window's own Tools menu.
-    Images().front()->mnuTools->Choose(ToolsItem::NextImages);
+    Press(Images().front(), "actionNextSet");
     RunPostedCommands();
     EXPECT_EQ(Captions(), SetCaptions(13, 14, 14));
     EXPECT_EQ(form->Gallery()->LastShown, 18) << "the set's last number, not the last image";
@@ -55,14 +55,14 @@ TEST_F(Paging, FourteenImagesInSetsOfSix) {
 
     // Previous from the main window's Tools menu (visible since the first
     // window closed).
-    ASSERT_TRUE(form->mnuTools->Visible());
-    form->mnuTools->Choose(ToolsItem::PreviousImages);
+    ASSERT_TRUE(MenuVisible(form, MenuKind::Tools));
+    Press(form, "actionPreviousSet");
     RunPostedCommands();
     EXPECT_EQ(Captions(), SetCaptions(7, 12, 14));
     ExpectSetState(true, true);
 
     // Previous from the toolbar, back to the start.
-    form->Toolbar_ButtonClick("ToolsPrevSet");
+    ClickButton(form, "actionPreviousSet");
     RunPostedCommands();
     EXPECT_EQ(Captions(), SetCaptions(1, 6, 14));
     ExpectSetState(false, true);
@@ -70,7 +70,7 @@ TEST_F(Paging, FourteenImagesInSetsOfSix) {
 
 TEST_F(Paging, LastImageWindowClosedLeavesPagingToTheMainWindow) {
     Extract(14);
-    form->Toolbar_ButtonClick("ToolsNextSet");
+    ClickButton(form, "actionNextSet");
     RunPostedCommands();
     ASSERT_EQ(Images().size(), 6u);
 
@@ -80,12 +80,13 @@ TEST_F(Paging, LastImageWindowClosedLeavesPagingToTheMainWindow) {
 
     Images().front()->Unload();
     EXPECT_TRUE(Images().empty());
-    EXPECT_TRUE(form->mnuTools->Visible());
+    EXPECT_TRUE(MenuVisible(form, MenuKind::Tools));
     ExpectImageCommands(false);
     ExpectSetState(true, true);  // unchanged
-    EXPECT_EQ(form->MenusInBar(), form->Menus()) << "the main window's menus are back";
+    EXPECT_EQ(MenusInBar(form), QStringList({"&Database", "&Tools", "&Window", "&Help"}))
+        << "the main window's menus are back";
 
-    form->Toolbar_ButtonClick("ToolsPrevSet");
+    ClickButton(form, "actionPreviousSet");
     RunPostedCommands();
     EXPECT_EQ(Captions(), SetCaptions(1, 6, 14));
     ExpectImageCommands(true);
@@ -94,12 +95,12 @@ TEST_F(Paging, LastImageWindowClosedLeavesPagingToTheMainWindow) {
 
 TEST_F(Paging, CloseAllFromTheWindowMenuEntersTheNoImageWindowState) {
     Extract(14);
-    Images().back()->mnuWindow->Choose(WindowItem::CloseAll);
+    Press(Images().back(), "actionCloseAll");
     EXPECT_TRUE(Images().empty());
-    EXPECT_TRUE(form->mnuTools->Visible());
+    EXPECT_TRUE(MenuVisible(form, MenuKind::Tools));
     ExpectImageCommands(false);
     ExpectSetState(false, true);
-    form->mnuTools->Choose(ToolsItem::NextImages);
+    Press(form, "actionNextSet");
     RunPostedCommands();
     EXPECT_EQ(Captions(), SetCaptions(7, 12, 14));
 }
@@ -134,7 +135,7 @@ TEST_P(PressesAddUp, AndTheViewerGoesStraightToTheirSetWithinTheFirstAndTheLast)
                      });
 
     for (const char* c = burst.presses; *c; ++c)
-        form->mnuToolsItem_Click(*c == 'N' ? ToolsItem::NextImages : ToolsItem::PreviousImages);
+        *c == 'N' ? form->nextSet() : form->previousSet();
     EXPECT_EQ(Captions(), firstSet) << "nothing before the event loop comes round";
     RunPostedCommands();
 
@@ -146,7 +147,7 @@ TEST_P(PressesAddUp, AndTheViewerGoesStraightToTheirSetWithinTheFirstAndTheLast)
         EXPECT_TRUE(firstSet.contains(caption) || target.contains(caption))
             << caption.toStdString() << " is of a set between";
     if (target == firstSet) {
-        EXPECT_TRUE(activated.isEmpty()) << "no window closed or opened";
+        EXPECT_TRUE(activated.isEmpty()) << "no window closed or opened: " << activated.join(",").toStdString();
         for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i].data(), Images()[i]);
     } else {
         EXPECT_TRUE(closedGoneBeforeNewOpened) << "the closed set is freed before the next opens";
@@ -171,16 +172,16 @@ TEST_F(Paging, TheLastSetOfTheWholeSixteenBitRangeEndsAtItsLastNumber) {
         ASSERT_TRUE(QFile::copy(session().workDir() + "/1.bmp", session().workDir() + "/" + QString::number(n) + ".bmp"));
     form->session().setImageCount(32767);
     form->Gallery()->LastShown = 32754;  // 32749-32754 open
-    for (int i = 0; i < 3; ++i) form->mnuToolsItem_Click(ToolsItem::NextImages);
+    for (int i = 0; i < 3; ++i) form->nextSet();
     RunPostedCommands();
     EXPECT_EQ(Captions(), QStringList({"Image 32767/32767"}));
     EXPECT_EQ(form->Gallery()->LastShown, 32767);
     ExpectSetState(true, false);
 
-    form->mnuToolsItem_Click(ToolsItem::NextImages);
+    Press(form, "actionNextSet");
     RunPostedCommands();
     EXPECT_EQ(Captions(), QStringList({"Image 32767/32767"})) << "Next at the last set";
-    form->mnuToolsItem_Click(ToolsItem::PreviousImages);
+    Press(form, "actionPreviousSet");
     RunPostedCommands();
     EXPECT_EQ(Captions(), SetCaptions(32761, 32766, 32767));
     ExpectSetState(true, true);
@@ -188,7 +189,7 @@ TEST_F(Paging, TheLastSetOfTheWholeSixteenBitRangeEndsAtItsLastNumber) {
 
 TEST_F(Paging, APressNotYetRunWhenADatabaseIsExtractedIsDropped) {
     Extract(14);
-    form->mnuToolsItem_Click(ToolsItem::NextImages);
+    Press(form, "actionNextSet");
     form->ExtractDatabase();  // View, chosen right after Next
     RunPostedCommands();
     EXPECT_EQ(Captions(), SetCaptions(1, 6, 14));
@@ -219,12 +220,12 @@ protected:
 // gets a window in its cell with a placeholder, and the set goes on.
 TEST_P(BrokenFifth, GetsAPlaceholderInItsCellAndTheSetGoesOn) {
     Extract(14);
-    form->Toolbar_ButtonClick("ToolsNextSet");  // images 7-12
+    ClickButton(form, "actionNextSet");  // images 7-12
     RunPostedCommands();
     ASSERT_NO_FATAL_FAILURE(Break(5));
     const QString status = StatusText(form);
 
-    form->Toolbar_ButtonClick("ToolsPrevSet");
+    ClickButton(form, "actionPreviousSet");
     RunPostedCommands();
 
     ASSERT_EQ(Captions(), SetCaptions(1, 6, 14));
@@ -242,40 +243,39 @@ TEST_P(BrokenFifth, GetsAPlaceholderInItsCellAndTheSetGoesOn) {
         EXPECT_EQ(f->Sketch->PlaceholderText().isEmpty(), !damaged);
         // The commands on the picture are off in that window alone.
         const std::string caption = f->Caption().toStdString();
-        for (int item : {ImageItem::View, ImageItem::Open, ImageItem::Print, ImageItem::SaveAs})
-            EXPECT_EQ(f->mnuImage->ItemEnabled(item), !damaged) << caption << ", Image " << item;
-        for (int item : {ToolsItem::ZoomIn, ToolsItem::ZoomOut})
-            EXPECT_EQ(f->mnuTools->ItemEnabled(item), !damaged) << caption << ", Tools " << item;
-        EXPECT_TRUE(f->mnuTools->ItemEnabled(ToolsItem::LoadSingleImage)) << "Load Single Image";
-        EXPECT_TRUE(f->mnuImage->Enabled());
-        EXPECT_TRUE(f->mnuWindow->Enabled());
-        EXPECT_TRUE(f->mnuData->ItemEnabled(DataItem::View));
+        for (const char* item : {"actionViewImage", "actionOpenImage", "actionPrintImage", "actionSaveImageAs",
+                                 "actionZoomIn", "actionZoomOut"})
+            EXPECT_EQ(On(f, item), !damaged) << caption << ", " << item;
+        EXPECT_TRUE(On(f, "actionLoadSingleImage")) << "Load Single Image";
+        EXPECT_TRUE(MenuOn(f, MenuKind::Image));
+        EXPECT_TRUE(MenuOn(f, MenuKind::Window));
+        EXPECT_TRUE(On(f, "actionViewDatabase"));
     }
     // Everything else as for a whole database.
     EXPECT_EQ(StatusText(form), status);
     ExpectSetState(false, true);
-    EXPECT_TRUE(form->ButtonEnabled("DataView"));
-    EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::View));
-    EXPECT_TRUE(form->mnuTools->Enabled());
+    EXPECT_TRUE(ButtonOn(form, "actionViewDatabase"));
+    EXPECT_TRUE(On(form, "actionViewDatabase"));
+    EXPECT_TRUE(MenuOn(form, MenuKind::Tools));
     EXPECT_EQ(form->Gallery()->LastShown, 6);
 
     // The picture buttons follow the window that is active.
-    const QStringList pictureButtons = {"ImgView", "ImgOpen", "ImgPrint", "ImgSaveAs", "ToolsZoomIn",
-                                        "ToolsZoomOut"};
+    const QStringList pictureButtons = {"actionViewImage", "actionOpenImage", "actionPrintImage", "actionSaveImageAs", "actionZoomIn",
+                                        "actionZoomOut"};
     ASSERT_EQ(form->ActiveForm(), Images()[5]);
     ExpectImageCommands(true);
     form->mdiArea()->setActiveSubWindow(fifth->SubWindow());
     for (const QString& key : kImageCommands)
-        EXPECT_EQ(form->ButtonEnabled(key), !pictureButtons.contains(key)) << key.toStdString();
+        EXPECT_EQ(ButtonOn(form, key), !pictureButtons.contains(key)) << key.toStdString();
     form->mdiArea()->setActiveSubWindow(Images()[3]->SubWindow());
     ExpectImageCommands(true);
 
     // Paging on and back shows the sets around it as always.
-    form->Toolbar_ButtonClick("ToolsNextSet");
+    ClickButton(form, "actionNextSet");
     RunPostedCommands();
     EXPECT_EQ(Captions(), SetCaptions(7, 12, 14));
     ExpectImageCommands(true);
-    form->Toolbar_ButtonClick("ToolsNextSet");
+    ClickButton(form, "actionNextSet");
     RunPostedCommands();
     EXPECT_EQ(Captions(), SetCaptions(13, 14, 14));
     ExpectSetState(true, false);
@@ -305,36 +305,36 @@ class UnusableWorkDir : public Paging, public ::testing::WithParamInterface<Lost
 
 TEST_P(UnusableWorkDir, EntersTheImageLoadFailureState) {
     Extract(14);
-    form->Toolbar_ButtonClick("ToolsNextSet");  // images 7-12, both set commands on
+    ClickButton(form, "actionNextSet");  // images 7-12, both set commands on
     RunPostedCommands();
     GetParam().lose(session().workDir());
 
-    form->Toolbar_ButtonClick("ToolsPrevSet");
+    ClickButton(form, "actionPreviousSet");
     RunPostedCommands();
 
     const int n = GetParam().failsAt;
     EXPECT_EQ(Captions(), SetCaptions(1, n - 1, 14)) << "no window for the image or after it";
     EXPECT_EQ(StatusText(form), "Error while loading extracted image " + QString::number(n) + ".");
-    EXPECT_TRUE(form->ButtonEnabled("DataOpen"));
-    EXPECT_TRUE(form->ButtonEnabled("DataExit"));
-    EXPECT_FALSE(form->ButtonEnabled("DataView"));
+    EXPECT_TRUE(ButtonOn(form, "actionOpenDatabase"));
+    EXPECT_TRUE(ButtonOn(form, "actionExit"));
+    EXPECT_FALSE(ButtonOn(form, "actionViewDatabase"));
     ExpectImageCommands(false);
-    EXPECT_FALSE(form->ButtonEnabled("ToolsPrevSet"));
-    EXPECT_FALSE(form->ButtonEnabled("ToolsNextSet"));
-    EXPECT_FALSE(form->mnuData->ItemEnabled(DataItem::View));
-    EXPECT_FALSE(form->mnuTools->Enabled());
-    // The menu items keep the states of the set before.
-    EXPECT_TRUE(form->mnuTools->ItemEnabled(ToolsItem::PreviousImages));
-    EXPECT_TRUE(form->mnuTools->ItemEnabled(ToolsItem::NextImages));
+    EXPECT_FALSE(ButtonOn(form, "actionPreviousSet"));
+    EXPECT_FALSE(ButtonOn(form, "actionNextSet"));
+    EXPECT_FALSE(On(form, "actionViewDatabase"));
+    EXPECT_FALSE(MenuOn(form, MenuKind::Tools));
+    // Off with the Tools menu that holds them, whatever the set before allowed.
+    EXPECT_FALSE(On(form, "actionPreviousSet"));
+    EXPECT_FALSE(On(form, "actionNextSet"));
     EXPECT_EQ(form->Gallery()->LastShown, 12);
     for (ImageWindow* f : Images()) {
-        EXPECT_FALSE(f->mnuData->ItemEnabled(DataItem::View)) << f->Caption().toStdString();
-        EXPECT_TRUE(f->mnuData->ItemEnabled(DataItem::Open));
-        EXPECT_FALSE(f->mnuImage->Enabled());
-        EXPECT_FALSE(f->mnuTools->Enabled());
-        EXPECT_FALSE(f->mnuWindow->Enabled());
-        EXPECT_TRUE(f->mnuData->Enabled());
-        EXPECT_TRUE(f->mnuHelp->Enabled());
+        EXPECT_FALSE(On(f, "actionViewDatabase")) << f->Caption().toStdString();
+        EXPECT_TRUE(On(f, "actionOpenDatabase"));
+        EXPECT_FALSE(MenuOn(f, MenuKind::Image));
+        EXPECT_FALSE(MenuOn(f, MenuKind::Tools));
+        EXPECT_FALSE(MenuOn(f, MenuKind::Window));
+        EXPECT_TRUE(MenuOn(f, MenuKind::Data));
+        EXPECT_TRUE(MenuOn(f, MenuKind::Help));
     }
     // Another window becoming active brings no button back.
     if (Images().size() > 1) form->mdiArea()->setActiveSubWindow(Images()[0]->SubWindow());

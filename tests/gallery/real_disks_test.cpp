@@ -106,7 +106,7 @@ protected:
         seam.messages.clear();
         seam.folderAnswers = {folder};
         seam.answers.assign(answers.begin(), answers.end());
-        form->mnuData->Choose(DataItem::ExportAll);
+        Press(form, "actionExportAllSketches");
     }
 };
 
@@ -253,7 +253,7 @@ TEST_F(RealDisks, AFullDiskStopsViewAndNeverCostsSaveAsTheEarlierFile) {
     ImageWindow* f = Images().front();
     const QString workDir = session().workDir();
     session().setWorkDir(disk);
-    f->mnuImage->Choose(ImageItem::View);
+    Press(f, "actionViewImage");
     session().setWorkDir(workDir);
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].prompt, "Skribbon could not write the copy of the image into the work folder\n\"" +
@@ -265,7 +265,7 @@ TEST_F(RealDisks, AFullDiskStopsViewAndNeverCostsSaveAsTheEarlierFile) {
     // Save As of a bitmap onto the full disk, over the earlier file.
     seam.messages.clear();
     seam.dialogAnswers = {disk + "/old.bmp"};
-    f->mnuImage->Choose(ImageItem::SaveAs);
+    Press(f, "actionSaveImageAs");
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].prompt,
               "The image could not be saved as:\n\"" + disk + "/old.bmp\"\n\nNo space left on device.");
@@ -277,7 +277,7 @@ TEST_F(RealDisks, AFullDiskStopsViewAndNeverCostsSaveAsTheEarlierFile) {
     const QString elsewhere = Path("saved/sketch.bmp");
     seam.dialogAnswers = {elsewhere};
     session().setWorkDir(disk);
-    f->mnuImage->Choose(ImageItem::SaveAs);
+    Press(f, "actionSaveImageAs");
     session().setWorkDir(workDir);
     EXPECT_TRUE(seam.messages.empty()) << AllPrompts();
     EXPECT_EQ(Pixels(elsewhere), Pixels(workDir + "/1.bmp"));

@@ -174,7 +174,7 @@ TEST_F(SetLayout, ScrollBarsOfTheSetBeforeDoNotShrinkTheNextGrid) {
     QApplication::processEvents();  // rows below the visible area: scroll bars
     ASSERT_LT(form->ScaleWidth(), 7650) << "the bars take room from the visible area";
 
-    form->mnuDataItem_Click(DataItem::View);  // the same database again
+    Press(form, "actionViewDatabase");  // the same database again
     EXPECT_EQ(form->Gallery()->Columns, 3);
     EXPECT_EQ(form->Gallery()->Rows, 2);
     EXPECT_EQ(form->Gallery()->SetSize, 18);

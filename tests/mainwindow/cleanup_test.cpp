@@ -28,7 +28,7 @@ TEST_F(CleanupTest, ExitAfterAnExtractionRemovesTheWorkDirectory) {
     Load();
     const QString db = Database("palm/diddlebugdb.pdb", 3);
     seam.dialogAnswers = {db};
-    form->mnuDataItem_Click(DataItem::Open);
+    Press(form, "actionOpenDatabase");
     ASSERT_EQ(Entries(session().workDir()), QStringList({"1.bmp", "2.bmp", "3.bmp"}));
     FillWorkDir(session().workDir());
 
@@ -154,7 +154,7 @@ TEST_F(CleanupTest, ExitFromAnImageWindowIsTheMainWindowsExit) {
     FillWorkDir(session().workDir());
     auto* image = new ImageWindow(*form->Gallery());
     image->ShowChild();
-    image->mnuDataItem_Click(DataItem::Exit);
+    Press(image, "actionExit");
     EXPECT_FALSE(QFileInfo::exists(session().workDir()));
     EXPECT_EQ(seam.writtenKeys(), QStringList({"WindowState", "WindowWidth", "WindowHeight",
                                                "WindowTop", "WindowLeft"}));

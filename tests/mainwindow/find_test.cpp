@@ -69,7 +69,7 @@ protected:
         info.modified = fixtures::PalmSeconds(2004, 3, 1, 8, 30);
         db = WriteDatabase("palm/diddlebugdb.pdb", fixtures::MakeDiddleBugDB(sketches, false, info));
         seam.dialogAnswers = {db};
-        form->mnuDataItem_Click(DataItem::Open);
+        Press(form, "actionOpenDatabase");
         ASSERT_EQ(form->session().imageCount(), 20);
     }
 
@@ -83,52 +83,52 @@ protected:
 
 TEST_F(FindTest, FindsByNameAndNoteAcrossSetsAndGoesRound) {
     AnswerInput("harbour");
-    form->mnuToolsItem_Click(ToolsItem::FindSketch);
+    Press(form, "actionFindSketch");
     EXPECT_EQ(Captions(), SetCaptions(7, 12, 20));  // sketch 9, by its note
     EXPECT_EQ(ActiveNumber(), 9);
     EXPECT_EQ(StatusText(form), "Sketch 9 holds \"harbour\" (1 of 3).");
 
-    form->mnuToolsItem_Click(ToolsItem::FindNext);
+    Press(form, "actionFindNext");
     EXPECT_EQ(Captions(), SetCaptions(13, 18, 20));  // 15, by its name
     EXPECT_EQ(ActiveNumber(), 15);
-    form->mnuToolsItem_Click(ToolsItem::FindNext);
+    Press(form, "actionFindNext");
     EXPECT_EQ(ActiveNumber(), 20);
     EXPECT_EQ(StatusText(form), "Sketch 20 holds \"harbour\" (3 of 3).");
-    form->mnuToolsItem_Click(ToolsItem::FindNext);  // round to the first
+    Press(form, "actionFindNext");  // round to the first
     EXPECT_EQ(ActiveNumber(), 9);
-    form->mnuToolsItem_Click(ToolsItem::FindPrevious);
+    Press(form, "actionFindPrevious");
     EXPECT_EQ(ActiveNumber(), 20);
     // Paging goes on from the set shown.
-    form->mnuToolsItem_Click(ToolsItem::PreviousImages);
+    Press(form, "actionPreviousSet");
     RunPostedCommands();
     EXPECT_EQ(Captions(), SetCaptions(13, 18, 20));
 
     // An accent typed or not.
     AnswerInput("CAFE");
-    form->mnuToolsItem_Click(ToolsItem::FindSketch);
+    Press(form, "actionFindSketch");
     EXPECT_EQ(ActiveNumber(), 3);
     EXPECT_EQ(Captions(), SetCaptions(1, 6, 20));
 }
 
 TEST_F(FindTest, NoMatchSaysSoAndChangesNothing) {
     AnswerInput("harbour");
-    form->mnuToolsItem_Click(ToolsItem::FindSketch);
+    Press(form, "actionFindSketch");
     ASSERT_EQ(ActiveNumber(), 9);
     const QStringList captions = Captions();
 
     AnswerInput("<i>lighthouse</i>");
-    form->mnuToolsItem_Click(ToolsItem::FindSketch);
+    Press(form, "actionFindSketch");
     EXPECT_EQ(StatusText(form), "No sketch's name or note holds \"<i>lighthouse</i>\".");
     EXPECT_EQ(Captions(), captions);
     EXPECT_EQ(ActiveNumber(), 9);
     // The search before goes on.
-    form->mnuToolsItem_Click(ToolsItem::FindNext);
+    Press(form, "actionFindNext");
     EXPECT_EQ(ActiveNumber(), 15);
 
     // Cancelled: nothing at all.
     const QString status = StatusText(form);
     AnswerInput("x", false);
-    form->mnuToolsItem_Click(ToolsItem::FindSketch);
+    Press(form, "actionFindSketch");
     EXPECT_EQ(StatusText(form), status);
     EXPECT_EQ(ActiveNumber(), 15);
 }
@@ -136,7 +136,7 @@ TEST_F(FindTest, NoMatchSaysSoAndChangesNothing) {
 TEST_F(FindTest, GoToSketchOpensItsSetAndActivatesIt) {
     QString label;
     AnswerInput("17", true, &label);
-    form->mnuToolsItem_Click(ToolsItem::GoToSketch);
+    Press(form, "actionGoToSketch");
     EXPECT_EQ(label, "Sketch number (1 to 20):");
     EXPECT_EQ(Captions(), SetCaptions(13, 18, 20));
     EXPECT_EQ(ActiveNumber(), 17);
@@ -144,14 +144,14 @@ TEST_F(FindTest, GoToSketchOpensItsSetAndActivatesIt) {
     Images()[1]->Unload();  // 14
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     AnswerInput("14");
-    form->mnuToolsItem_Click(ToolsItem::GoToSketch);
+    Press(form, "actionGoToSketch");
     EXPECT_EQ(Captions(), SetCaptions(13, 18, 20));
     EXPECT_EQ(ActiveNumber(), 14);
 }
 
 TEST_F(FindTest, PropertiesShowTheDatabaseItsCountsCategoriesAndDates) {
-    ASSERT_TRUE(form->mnuData->ItemEnabled(DataItem::Properties));
-    form->mnuDataItem_Click(DataItem::Properties);
+    ASSERT_TRUE(On(form, "actionShowProperties"));
+    Press(form, "actionShowProperties");
     PropertiesDialog* dialog = form->Properties();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
@@ -173,10 +173,10 @@ TEST_F(FindTest, PropertiesShowTheDatabaseItsCountsCategoriesAndDates) {
 
     // Another extraction closes it: it told of the database before.
     QPointer<PropertiesDialog> open = dialog;
-    form->mnuDataItem_Click(DataItem::View);
+    Press(form, "actionViewDatabase");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(open.isNull() || !open->isVisible());
-    EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::Properties));
+    EXPECT_TRUE(On(form, "actionShowProperties"));
 }
 
 }  // namespace

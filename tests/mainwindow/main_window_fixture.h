@@ -21,13 +21,14 @@ struct Snapshot {
 
     static Snapshot Of(MainWindow* f) {
         Snapshot s{f->windowTitle(), StatusText(f), f->session().database(), f->session().workCopy(), {}, {}};
-        for (const QString& key : ToolbarKeys(f->Toolbar)) s.flags.push_back(f->ButtonEnabled(key));
-        for (Menu* m : f->Menus()) {
-            s.flags.push_back(m->Visible());
-            s.flags.push_back(m->Enabled());
-            for (int i : ItemNumbers(m)) {
-                s.flags.push_back(m->ItemEnabled(i));
-                s.captions << m->ItemCaption(i);
+        for (const QString& name : ToolbarNames(f->toolBar())) s.flags.push_back(ButtonOn(f, name));
+        for (const QMenu* m : f->findChildren<QMenu*>()) {
+            s.flags.push_back(m->menuAction()->isVisible());
+            s.flags.push_back(m->menuAction()->isEnabled());
+            for (const QAction* a : m->actions()) {
+                s.flags.push_back(a->isEnabled());
+                s.flags.push_back(a->isVisible());
+                s.captions << a->text();
             }
         }
         return s;

@@ -14,24 +14,8 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTest>
 #include <QToolBar>
-
-namespace {
-
-// A handler call as RecordingChild records it: "Image 4".
-QString Call(const char* menu, int Index) { return QString(menu) + " " + QString::number(Index); }
-
-// A child form that records what the toolbar calls on it.
-class RecordingChild : public MdiChildForm {
-public:
-    explicit RecordingChild(MdiFrame* frame) : MdiChildForm(frame) {}
-    void mnuImageItem_Click(int Index) override { calls << Call("Image", Index); }
-    void mnuToolsItem_Click(int Index) override { calls << Call("Tools", Index); }
-    void mnuWindowItem_Click(int Index) override { calls << Call("Window", Index); }
-    QStringList calls;
-};
-
-}  // namespace
 
 TEST_F(MainWindowFixture, ControlsHaveTheirDesignedPlacement) {
     {
@@ -44,7 +28,7 @@ TEST_F(MainWindowFixture, ControlsHaveTheirDesignedPlacement) {
         EXPECT_EQ(designed.Width(), 7920);
         EXPECT_EQ(designed.Height(), 4215);
     }
-    EXPECT_EQ(PixelsToTwipsY(form->Toolbar->height()), 510);
+    EXPECT_EQ(PixelsToTwipsY(form->toolBar()->height()), 510);
     EXPECT_EQ(PixelsToTwipsY(form->BoxBottom->height()), 270);
     EXPECT_EQ(form->BoxBottom->width(), form->width());
     EXPECT_EQ(form->BoxBottom->mapTo(form, QPoint(0, form->BoxBottom->height())).y(), form->height());
@@ -89,16 +73,16 @@ TEST_F(MainWindowFixture, WindowIconIsDrawnAtEachSizeAskedFor) {
 
 TEST_F(MainWindowFixture, StartsWithoutDatabase) {
     EXPECT_EQ(StatusText(form), "Please choose a Diddle or DiddleBug database.");
-    EXPECT_FALSE(form->mnuData->ItemEnabled(DataItem::View));
-    EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::Open));
-    EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::Exit));
-    EXPECT_FALSE(form->mnuTools->Visible());
-    EXPECT_TRUE(form->mnuHelp->Visible());
-    EXPECT_TRUE(form->ButtonEnabled("DataExit"));
-    EXPECT_TRUE(form->ButtonEnabled("DataOpen"));
+    EXPECT_FALSE(On(form, "actionViewDatabase"));
+    EXPECT_TRUE(On(form, "actionOpenDatabase"));
+    EXPECT_TRUE(On(form, "actionExit"));
+    EXPECT_FALSE(MenuVisible(form, MenuKind::Tools));
+    EXPECT_TRUE(MenuVisible(form, MenuKind::Help));
+    EXPECT_TRUE(ButtonOn(form, "actionExit"));
+    EXPECT_TRUE(ButtonOn(form, "actionOpenDatabase"));
     for (const QString& key : kAllButDataExit) {
-        if (key == "DataOpen") continue;
-        EXPECT_FALSE(form->ButtonEnabled(key)) << key.toStdString();
+        if (key == "actionOpenDatabase") continue;
+        EXPECT_FALSE(ButtonOn(form, key)) << key.toStdString();
     }
     // The work directory is the user's alone.
     const QFile::Permissions perms = QFile::permissions(session().workDir());
@@ -145,10 +129,10 @@ TEST_F(MainWindowFixture, TheOneMainWindowStartsOverOnceDestroyed) {
 }
 
 TEST_F(MainWindowFixture, ToolbarHasSixteenButtonsInGroups) {
-    const QStringList keys = {"DataExit",  "DataOpen",   "DataView",    "ImgView",
-                              "ImgOpen",   "ImgPrint",   "ImgSaveAs",   "ToolsLoad",
-                              "ToolsZoomIn", "ToolsZoomOut", "ToolsPrevSet", "ToolsNextSet",
-                              "WindCasc",  "WindTile",   "WindIcon",    "WindCloseAll"};
+    const QStringList keys = {"actionExit",  "actionOpenDatabase",   "actionViewDatabase",    "actionViewImage",
+                              "actionOpenImage",   "actionPrintImage",   "actionSaveImageAs",   "actionLoadSingleImage",
+                              "actionZoomIn", "actionZoomOut", "actionPreviousSet", "actionNextSet",
+                              "actionCascade",  "actionTile",   "actionArrangeIcons",    "actionCloseAll"};
     const QStringList tips = {"Exit Skribbon [Ctrl+E]", "Open Database [Ctrl+O]",
                               "View Database [Ctrl+V]", "View Image [F2]",
                               "Open Image [F3]",        "Print Image [Ctrl+P]",
@@ -157,18 +141,18 @@ TEST_F(MainWindowFixture, ToolbarHasSixteenButtonsInGroups) {
                               "Previous Images [F7]",   "Next Images [F8]",
                               "Cascade Windows",        "Tile Windows",
                               "Arrange Icons",          "Close All Windows"};
-    ASSERT_EQ(ToolbarKeys(form->Toolbar), keys);
+    ASSERT_EQ(ToolbarNames(form->toolBar()), keys);
     // The bar itself, separators included: "|" marks one.
     QStringList shown;
-    for (QAction* a : form->Toolbar->actions()) shown << (a->isSeparator() ? "|" : a->objectName());
+    for (QAction* a : form->toolBar()->actions()) shown << (a->isSeparator() ? "|" : a->objectName());
     EXPECT_EQ(shown.join(" "),
-              "DataExit | DataOpen DataView | ImgView ImgOpen | ImgPrint | ImgSaveAs | ToolsLoad | "
-              "ToolsZoomIn ToolsZoomOut | ToolsPrevSet ToolsNextSet | WindCasc WindTile WindIcon "
-              "WindCloseAll");
+              "actionExit | actionOpenDatabase actionViewDatabase | actionViewImage actionOpenImage | "
+              "actionPrintImage | actionSaveImageAs | actionLoadSingleImage | actionZoomIn actionZoomOut | "
+              "actionPreviousSet actionNextSet | actionCascade actionTile actionArrangeIcons actionCloseAll");
     QList<QImage> pictures;
     for (int i = 0; i < keys.size(); ++i) {
-        EXPECT_EQ(form->Toolbar->ToolTipText(keys[i]), tips[i]);
-        const QIcon icon = form->Toolbar->Button(keys[i])->icon();
+        EXPECT_EQ(Action(form, keys[i])->toolTip(), tips[i]);
+        const QIcon icon = Action(form, keys[i])->icon();
         ASSERT_FALSE(icon.isNull()) << keys[i].toStdString();
         pictures << icon.pixmap(24, 24).toImage();
     }
@@ -186,110 +170,91 @@ TEST_F(MainWindowFixture, MenusHaveTheirItemsCaptionsAndShortcuts) {
     MainWindow designed;  // the recent captions as designed, before the load
     MainWindow* f = &designed;
     struct Item {
-        Menu* menu;
-        int index;
+        MenuKind menu;
+        const char* name;  // "-" for a line
         const char* caption;
         const char* shortcut;
     };
     const std::vector<Item> items = {
-        {f->mnuData, DataItem::Open, "&Open", "Ctrl+O"},
-        {f->mnuData, DataItem::View, "&View", "Ctrl+V"},
-        {f->mnuData, DataItem::ExportAll, "&Export All Sketches...", "Ctrl+Shift+S"},
-        {f->mnuData, DataItem::Properties, "&Properties...", ""},
-        {f->mnuData, DataLine::BeforeRecent, "-", ""},
-        {f->mnuData, RecentItem(1), "Recent Database 1", ""},
-        {f->mnuData, RecentItem(2), "Recent Database 2", ""},
-        {f->mnuData, RecentItem(3), "Recent Database 3", ""},
-        {f->mnuData, RecentItem(4), "Recent Database 4", ""},
-        {f->mnuData, RecentItem(5), "Recent Database 5", ""},
-        {f->mnuData, DataLine::BeforeExit, "-", ""},
-        {f->mnuData, DataItem::Exit, "&Exit", "Ctrl+E"},
-        {f->mnuTools, ToolsItem::PreviousImages, "&Previous Images", "F7"},
-        {f->mnuTools, ToolsItem::NextImages, "&Next Images", "F8"},
-        {f->mnuTools, ToolsItem::FirstImages, "&First Images", "Home"},
-        {f->mnuTools, ToolsItem::LastImages, "L&ast Images", "End"},
-        {f->mnuTools, ToolsLine::BeforeFind, "-", ""},
-        {f->mnuTools, ToolsItem::FindSketch, "Fin&d Sketch...", "Ctrl+F"},
-        {f->mnuTools, ToolsItem::FindNext, "Find Ne&xt", "Ctrl+G"},
-        {f->mnuTools, ToolsItem::FindPrevious, "Find Pre&vious", "Ctrl+Shift+G"},
-        {f->mnuTools, ToolsItem::GoToSketch, "&Go to Sketch...", "Ctrl+L"},
-        {f->mnuWindow, WindowItem::FullScreen, "&Full Screen", "F11"},
-        {f->mnuHelp, HelpItem::Documentation, "&Documentation", "F1"},
-        {f->mnuHelp, HelpLine::BeforeAbout, "-", ""},
-        {f->mnuHelp, HelpItem::About, "&About Skribbon...", ""},
+        {MenuKind::Data, "actionOpenDatabase", "&Open", "Ctrl+O"},
+        {MenuKind::Data, "actionViewDatabase", "&View", "Ctrl+V"},
+        {MenuKind::Data, "actionExportAllSketches", "&Export All Sketches...", "Ctrl+Shift+S"},
+        {MenuKind::Data, "actionShowProperties", "&Properties...", ""},
+        {MenuKind::Data, "-", "", ""},
+        {MenuKind::Data, "actionOpenRecent1", "Recent Database 1", ""},
+        {MenuKind::Data, "actionOpenRecent2", "Recent Database 2", ""},
+        {MenuKind::Data, "actionOpenRecent3", "Recent Database 3", ""},
+        {MenuKind::Data, "actionOpenRecent4", "Recent Database 4", ""},
+        {MenuKind::Data, "actionOpenRecent5", "Recent Database 5", ""},
+        {MenuKind::Data, "-", "", ""},
+        {MenuKind::Data, "actionExit", "&Exit", "Ctrl+E"},
+        {MenuKind::Tools, "actionPreviousSet", "&Previous Images", "F7"},
+        {MenuKind::Tools, "actionNextSet", "&Next Images", "F8"},
+        {MenuKind::Tools, "actionFirstSet", "&First Images", "Home"},
+        {MenuKind::Tools, "actionLastSet", "L&ast Images", "End"},
+        {MenuKind::Tools, "-", "", ""},
+        {MenuKind::Tools, "actionFindSketch", "Fin&d Sketch...", "Ctrl+F"},
+        {MenuKind::Tools, "actionFindNext", "Find Ne&xt", "Ctrl+G"},
+        {MenuKind::Tools, "actionFindPrevious", "Find Pre&vious", "Ctrl+Shift+G"},
+        {MenuKind::Tools, "actionGoToSketch", "&Go to Sketch...", "Ctrl+L"},
+        {MenuKind::Window, "actionToggleFullScreen", "&Full Screen", "F11"},
+        {MenuKind::Help, "actionShowDocumentation", "&Documentation", "F1"},
+        {MenuKind::Help, "-", "", ""},
+        {MenuKind::Help, "actionShowAbout", "&About Skribbon...", ""},
     };
-    std::map<Menu*, std::vector<int>> indices;
+    std::map<MenuKind, QStringList> names;
     for (const Item& it : items) {
-        indices[it.menu].push_back(it.index);
-        EXPECT_EQ(it.menu->ItemCaption(it.index), it.caption) << it.index;
-        EXPECT_EQ(ItemShortcut(it.menu, it.index), QKeySequence(it.shortcut)) << it.index;
-        EXPECT_EQ(it.menu->ItemIsSeparator(it.index), QString(it.caption) == "-") << it.index;
+        names[it.menu] << it.name;
+        if (QString(it.name) == "-") continue;
+        EXPECT_EQ(Caption(f, it.name), it.caption) << it.name;
+        EXPECT_EQ(Action(f, it.name)->shortcut(), QKeySequence(it.shortcut)) << it.name;
+    }
+    for (const auto& [kind, list] : names) {
+        QMenu* menu = MenuOf(f, kind);
+        EXPECT_EQ(ItemNames(menu), list) << menu->objectName().toStdString();
         // A separator is a bare line: the style would draw any text beside it.
-        if (QString(it.caption) == "-") {
-            EXPECT_TRUE(it.menu->Item(it.index)->text().isEmpty()) << it.index;
-        }
+        for (QAction* a : menu->actions())
+            if (a->isSeparator()) EXPECT_TRUE(a->text().isEmpty());
     }
-    for (const auto& [menu, list] : indices) EXPECT_EQ(ItemNumbers(menu), list) << menu->Name().toStdString();
     // Exit answers Ctrl+Q too, and its item says so.
-    EXPECT_EQ(f->mnuData->Item(DataItem::Exit)->shortcuts(),
+    EXPECT_EQ(Action(f, "actionExit")->shortcuts(),
               (QList<QKeySequence>{QKeySequence("Ctrl+E"), QKeySequence("Ctrl+Q")}));
-    EXPECT_EQ(f->mnuData->Item(DataItem::Exit)->text(), "&Exit\tCtrl+E; Ctrl+Q");
+    EXPECT_EQ(Action(f, "actionExit")->text(), "&Exit\tCtrl+E; Ctrl+Q");
 
-    QStringList bar;
-    for (QAction* a : f->menuBar()->actions()) bar << a->text();
-    EXPECT_EQ(bar, QStringList({"&Database", "&Tools", "&Window", "&Help"}));
-    EXPECT_TRUE(f->mnuTools->Visible());
-    EXPECT_FALSE(form->mnuTools->Visible()) << "the load hides the Tools menu";
+    EXPECT_EQ(MenusInBar(form), QStringList({"&Database", "&Window", "&Help"})) << "the load hides the Tools menu";
+    EXPECT_FALSE(MenuVisible(form, MenuKind::Tools));
 }
 
-TEST_F(MainWindowFixture, ToolbarRoutesImageAndWindowButtonsToTheActiveChild) {
-    auto* first = new RecordingChild(form);
-    first->ShowChild();
-    auto* active = new RecordingChild(form);
-    active->ShowChild();
-    const std::vector<std::pair<QString, QString>> routes = {
-        {"ImgView", Call("Image", ImageItem::View)},
-        {"ImgOpen", Call("Image", ImageItem::Open)},
-        {"ImgPrint", Call("Image", ImageItem::Print)},
-        {"ImgSaveAs", Call("Image", ImageItem::SaveAs)},
-        {"ToolsLoad", Call("Tools", ToolsItem::LoadSingleImage)},
-        {"ToolsZoomIn", Call("Tools", ToolsItem::ZoomIn)},
-        {"ToolsZoomOut", Call("Tools", ToolsItem::ZoomOut)},
-        {"WindCasc", Call("Window", WindowItem::Cascade)},
-        {"WindTile", Call("Window", WindowItem::Tile)},
-        {"WindIcon", Call("Window", WindowItem::ArrangeIcons)},
-        {"WindCloseAll", Call("Window", WindowItem::CloseAll)},
-    };
-    QStringList expected;
-    for (const auto& [key, call] : routes) {
-        form->Toolbar_ButtonClick(key);
-        expected << call;
-    }
-    EXPECT_EQ(active->calls, expected);
-    EXPECT_TRUE(first->calls.isEmpty());
-
-    // A clicked button reports its key the same way.
-    active->calls.clear();
-    form->Toolbar->Button("ImgPrint")->setEnabled(true);
-    form->Toolbar->Button("ImgPrint")->trigger();
-    RunPostedCommands();
-    EXPECT_EQ(active->calls, QStringList({Call("Image", ImageItem::Print)}));
-
-    // The click runs from the event loop: a button that an earlier command
-    // disabled meanwhile does nothing.
-    active->calls.clear();
-    form->Toolbar->Button("ImgPrint")->trigger();
-    form->SetButtonEnabled("ImgPrint", false);
-    RunPostedCommands();
-    EXPECT_TRUE(active->calls.isEmpty());
+// The image commands of the toolbar run on the active image window only.
+TEST_F(MainWindowFixture, ImageAndWindowButtonsRunOnTheActiveImageWindow) {
+    seam.dialogAnswers = {Database("palm/diddlebugdb.pdb", 2)};
+    Press(form, "actionOpenDatabase");
+    ASSERT_EQ(Images().size(), 2u);
+    ImageWindow* first = Images()[0];
+    ImageWindow* active = Images()[1];
+    MakeActive(active);
+    const QSize firstSize = first->SubWindow()->size(), activeSize = active->SubWindow()->size();
+    QTest::mouseClick(form->toolBar()->widgetForAction(Action(form, "actionZoomIn")), Qt::LeftButton);
+    EXPECT_EQ(first->SubWindow()->size(), firstSize);
+    EXPECT_GT(active->SubWindow()->width(), activeSize.width());
+    QTest::mouseClick(form->toolBar()->widgetForAction(Action(form, "actionSaveImageAs")), Qt::LeftButton);
+    ASSERT_EQ(seam.dialogs.size(), 2u);
+    EXPECT_TRUE(seam.dialogs[1].save);
+    EXPECT_EQ(seam.dialogs[1].proposedName, "Sketch 2.png") << "the active window's own number";
+    QTest::mouseClick(form->toolBar()->widgetForAction(Action(form, "actionCloseAll")), Qt::LeftButton);
+    EXPECT_TRUE(Images().empty());
 }
 
-TEST_F(MainWindowFixture, UnknownToolbarKeyDoesNothing) {
-    auto* child = new RecordingChild(form);
-    child->ShowChild();
+// A button that is off does nothing when clicked, nor does its key.
+TEST_F(MainWindowFixture, ButtonsThatAreOffDoNothing) {
     const Snapshot before = Snapshot::Of(form);
-    for (const char* key : {"", "Nope", "dataopen", "mnuData"}) form->Toolbar_ButtonClick(key);
-    EXPECT_TRUE(child->calls.isEmpty());
+    for (const QString& name : kAllButDataExit) {
+        if (ButtonOn(form, name)) continue;
+        QTest::mouseClick(form->toolBar()->widgetForAction(Action(form, name)), Qt::LeftButton);
+        for (const QKeySequence& keys : Action(form, name)->shortcuts())
+            QTest::keySequence(form, keys);
+    }
+    RunPostedCommands();
     EXPECT_TRUE(seam.dialogs.empty());
     EXPECT_TRUE(seam.messages.empty());
     EXPECT_TRUE(Snapshot::Of(form) == before);
@@ -297,7 +262,7 @@ TEST_F(MainWindowFixture, UnknownToolbarKeyDoesNothing) {
 }
 
 TEST_F(MainWindowFixture, OpenButtonAsksForADatabase) {
-    form->Toolbar_ButtonClick("DataOpen");
+    QTest::mouseClick(form->toolBar()->widgetForAction(Action(form, "actionOpenDatabase")), Qt::LeftButton);
     ASSERT_EQ(seam.dialogs.size(), 1u);
     EXPECT_FALSE(seam.dialogs[0].save);
 }
@@ -305,7 +270,7 @@ TEST_F(MainWindowFixture, OpenButtonAsksForADatabase) {
 TEST_F(MainWindowFixture, CancelledOpenChangesNothing) {
     session().setDatabase(Path("kept/diddledb.pdb"));
     const Snapshot before = Snapshot::Of(form);
-    form->mnuDataItem_Click(DataItem::Open);  // no answer: cancelled
+    Press(form, "actionOpenDatabase");  // no answer: cancelled
     EXPECT_EQ(seam.dialogs.size(), 1u);
     EXPECT_TRUE(Snapshot::Of(form) == before);
     EXPECT_TRUE(seam.messages.empty());
@@ -315,7 +280,7 @@ TEST_F(MainWindowFixture, RecentEntryExtractsItsDatabase) {
     const QString path = Database("Palm/DiddleBugDB.pdb", 2);
     Settings().setText("RecDiddleBase_02", path);
     form->LoadRecentList();
-    form->mnuDataItem_Click(RecentItem(2));
+    Press(form, RecentAction(2));
     EXPECT_TRUE(seam.messages.empty());
     EXPECT_EQ(session().database(), path);
     EXPECT_EQ(StatusText(form), "2 image(s) extracted from database.");
@@ -332,7 +297,7 @@ TEST_F(MainWindowFixture, RecentEntryWhoseFileIsGoneIsToldAndKept) {
         form->LoadRecentList();
         const Snapshot before = Snapshot::Of(form);
         seam.messages.clear();
-        form->mnuDataItem_Click(RecentItem(5));
+        Press(form, RecentAction(5));
         ASSERT_EQ(seam.messages.size(), 1u);
         EXPECT_EQ(seam.messages[0].prompt, message);
         EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
@@ -344,12 +309,12 @@ TEST_F(MainWindowFixture, RecentEntryWhoseFileIsGoneIsToldAndKept) {
 
 TEST_F(MainWindowFixture, SeparatorsDoNothing) {
     const Snapshot before = Snapshot::Of(form);
-    // Numbers no item has, the separator lines, and Export All with its
-    // folder question unanswered.
-    for (int i : {DataItem::Open - 1, DataItem::ExportAll, DataLine::BeforeRecent,
-                  DataItem::LastRecent + 1, DataLine::BeforeExit, DataItem::Exit + 1})
-        form->mnuDataItem_Click(i);
-    form->mnuHelpItem_Click(HelpLine::BeforeAbout);
+    // The lines of every menu, and Export All with its folder question
+    // unanswered.
+    for (QMenu* menu : form->findChildren<QMenu*>())
+        for (QAction* a : menu->actions())
+            if (a->isSeparator()) a->trigger();
+    Press(form, "actionExportAllSketches");
     EXPECT_TRUE(Snapshot::Of(form) == before);
     EXPECT_TRUE(seam.dialogs.empty() && seam.messages.empty() && seam.starts.empty());
     EXPECT_TRUE(form->isVisible());
@@ -358,8 +323,8 @@ TEST_F(MainWindowFixture, SeparatorsDoNothing) {
 TEST_F(MainWindowFixture, ExitClosesTheMainWindowFromMenuAndToolbar) {
     for (const char* how : {"menu", "toolbar"}) {
         QPointer<MainWindow> f = form;
-        if (QString(how) == "menu") form->mnuDataItem_Click(DataItem::Exit);
-        else form->Toolbar_ButtonClick("DataExit");
+        if (QString(how) == "menu") Press(form, "actionExit");
+        else QTest::mouseClick(form->toolBar()->widgetForAction(Action(form, "actionExit")), Qt::LeftButton);
         EXPECT_FALSE(f && f->isVisible()) << how;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(f.isNull()) << how;
@@ -373,7 +338,7 @@ TEST_F(MainWindowFixture, ExitWorksInTheFailureState) {
     form->ExtractDatabase();
     ExpectFailureState();
     QPointer<MainWindow> f = form;
-    form->mnuDataItem_Click(DataItem::Exit);
+    Press(form, "actionExit");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(f.isNull());
     form = TheMainWindow();
@@ -420,7 +385,7 @@ TEST_F(MainWindowFixture, StatusTextTakesTheProgressBarsRoomWhenNothingRuns) {
     idle();
 
     seam.dialogAnswers = {Database("palm/diddlebugdb.pdb", 3)};
-    form->mnuDataItem_Click(DataItem::Open);
+    Press(form, "actionOpenDatabase");
     ASSERT_EQ(StatusText(form), "3 image(s) extracted from database.");
     ASSERT_EQ(seen.count("Extracting image 2 from database."), 1u);
     EXPECT_TRUE(seen["Extracting image 2 from database."].progressShown);
@@ -430,7 +395,7 @@ TEST_F(MainWindowFixture, StatusTextTakesTheProgressBarsRoomWhenNothingRuns) {
     const QString folder = Path("exports/the pictures of every sketch, kept for later");
     QDir().mkpath(folder);
     seam.folderAnswers = {folder};
-    form->mnuDataItem_Click(DataItem::ExportAll);
+    Press(form, "actionExportAllSketches");
     const QString done = "3 sketch(es) exported to " + folder + ".";
     ASSERT_EQ(StatusText(form), done);
     ASSERT_EQ(seen.count("Exporting sketch 3 of 3."), 1u);

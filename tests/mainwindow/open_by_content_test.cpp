@@ -49,13 +49,13 @@ TEST_P(OpenByContentTest, TheHeaderDecidesNotTheName) {
     const QString path = WriteDatabase(c.file, fixtures::MakeDatabase(c.dbName, sketches));
     const Snapshot before = Snapshot::Of(form);
     seam.dialogAnswers = {path};
-    form->mnuDataItem_Click(DataItem::Open);
+    Press(form, "actionOpenDatabase");
 
     EXPECT_TRUE(seam.messages.empty()) << seam.messages[0].prompt.toStdString();
     EXPECT_EQ(session().database(), path);
     EXPECT_EQ(session().workCopy(), session().workDir() + "/" + c.copy);
     EXPECT_EQ(form->windowTitle(), "Skribbon - [" + path + "]");
-    EXPECT_EQ(form->mnuData->ItemCaption(RecentItem(1)), "&1 " + path);
+    EXPECT_EQ(Caption(form, RecentAction(1)), "&1 " + path);
     EXPECT_EQ(form->session().imageCount(), 3);
     ExpectImages(sketches);
     EXPECT_EQ(Captions(), SetCaptions(1, 3, 3));
@@ -91,7 +91,7 @@ TEST_P(RefusedFileTest, SaysWhyAndChangesNothing) {
     const BadFileCase& c = GetParam();
     const QString shown = Database("Palm/DiddleBugDB.pdb", 3);
     seam.dialogAnswers = {shown};
-    form->mnuDataItem_Click(DataItem::Open);
+    Press(form, "actionOpenDatabase");
     ASSERT_EQ(Captions(), SetCaptions(1, 3, 3));
     const QString path = c.make(*this);
     const Snapshot before = Snapshot::Of(form);
@@ -102,7 +102,7 @@ TEST_P(RefusedFileTest, SaysWhyAndChangesNothing) {
     seam.writes.clear();
 
     seam.dialogAnswers = {path};
-    form->mnuDataItem_Click(DataItem::Open);
+    Press(form, "actionOpenDatabase");
 
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].prompt, c.message(path));
@@ -189,11 +189,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MainWindowFixture, ViewLooksAtTheFileAgain) {
     const QString db = Database("Palm/sketches.pdb", 2);
     seam.dialogAnswers = {db};
-    form->mnuDataItem_Click(DataItem::Open);
+    Press(form, "actionOpenDatabase");
     ASSERT_EQ(Captions(), SetCaptions(1, 2, 2));
     WriteDatabase("Palm/sketches.pdb", std::vector<uint8_t>(500, 0xEE));
     const Snapshot before = Snapshot::Of(form);
-    form->mnuDataItem_Click(DataItem::View);
+    Press(form, "actionViewDatabase");
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].prompt, NotADatabase(db));
     EXPECT_TRUE(Snapshot::Of(form) == before);

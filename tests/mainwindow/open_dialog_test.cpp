@@ -44,7 +44,7 @@ protected:
     // The folder the Open dialog was asked to start in.
     QString OpenFolder() {
         seam.dialogs.clear();
-        form->mnuDataItem_Click(DataItem::Open);  // cancelled
+        Press(form, "actionOpenDatabase");  // cancelled
         EXPECT_EQ(seam.dialogs.size(), 1u);
         return seam.dialogs.empty() ? QString() : seam.dialogs.back().folder;
     }
@@ -65,16 +65,16 @@ TEST_F(OpenDialogTest, StartsInTheFolderOfTheLastDatabase) {
     EXPECT_EQ(OpenFolder(), backups);
 
     // An export on the way changes nothing.
-    form->mnuDataItem_Click(DataItem::View);
+    Press(form, "actionViewDatabase");
     ASSERT_EQ(StatusText(form), "2 image(s) extracted from database.");
     seam.folderAnswers = {Path("export")};
     QDir().mkpath(Path("export"));
-    form->mnuDataItem_Click(DataItem::ExportAll);
+    Press(form, "actionExportAllSketches");
     EXPECT_EQ(OpenFolder(), backups);
 
     // Another database opened: its folder from now on.
     seam.dialogAnswers = {other + "/diddlebugdb.pdb"};
-    form->mnuDataItem_Click(DataItem::Open);
+    Press(form, "actionOpenDatabase");
     EXPECT_EQ(OpenFolder(), other);
 
     // A last database whose folder is gone: home again.
@@ -111,7 +111,7 @@ TEST_F(OpenDialogTest, FirstFilterShowsRenamedBackups) {
         QMetaObject::invokeMethod(dialog, "accept");  // as Open would
         if (dialog->isVisible()) dialog->reject();
     });
-    form->mnuDataItem_Click(DataItem::Open);
+    Press(form, "actionOpenDatabase");
 
     EXPECT_EQ(shown, kShownFilters);
     EXPECT_EQ(chosenFilter, kShownFilters.front());

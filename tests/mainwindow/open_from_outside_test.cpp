@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
@@ -88,7 +89,7 @@ TEST_F(OpenFromOutsideTest, TheCommandLineFileOpensOnceTheWindowIsUp) {
     EXPECT_EQ(form->session().imageCount(), 0) << "not before the window is shown and idle";
     ASSERT_TRUE(Until([&] { return form->session().imageCount() == 3; }));
     EXPECT_EQ(ImageCaptions(form), SetCaptions(1, 3, 3));
-    EXPECT_EQ(form->mnuData->ItemCaption(RecentItem(1)), "&1 " + db);
+    EXPECT_EQ(Caption(form, RecentAction(1)), "&1 " + db);
     EXPECT_EQ(form->windowTitle(), "Skribbon - [" + db + "]");
 }
 
@@ -197,7 +198,7 @@ TEST_F(OpenFromOutsideTest, TheWindowIsPaintedBeforeTheCommandLineFileExtractsAn
         if (!before.empty()) return;
         exposed = form->windowHandle() && form->windowHandle()->isExposed();
         before = {{"menu bar", paints.Of(form->menuBar())},
-                  {"toolbar", paints.Of(form->Toolbar)},
+                  {"toolbar", paints.Of(form->toolBar())},
                   {"status bar", paints.Of(form->StatusBar)}};
         // The progress bar shows only once the work begins.
         EXPECT_TRUE(form->ProgressBar->isHidden());
@@ -227,7 +228,7 @@ TEST_F(OpenFromOutsideTest, AFileHandedOverBringsTheWindowToTheFrontAndOpens) {
     EXPECT_FALSE(form->isMinimized());
     ASSERT_TRUE(Until([&] { return form->session().imageCount() == 3; }));
     EXPECT_EQ(ImageCaptions(form), SetCaptions(1, 3, 3));
-    EXPECT_EQ(form->mnuData->ItemCaption(RecentItem(1)), "&1 " + db);
+    EXPECT_EQ(Caption(form, RecentAction(1)), "&1 " + db);
     EXPECT_EQ(form->windowTitle(), "Skribbon - [" + db + "]");
     EXPECT_TRUE(seam.messages.empty());
 }
@@ -235,7 +236,7 @@ TEST_F(OpenFromOutsideTest, AFileHandedOverBringsTheWindowToTheFrontAndOpens) {
 TEST_F(OpenFromOutsideTest, ALaterStartWithoutAFileOnlyBringsTheWindowToTheFront) {
     const QString db = Database("palm/diddlebugdb.pdb", 2);
     seam.dialogAnswers = {db};
-    form->mnuDataItem_Click(DataItem::Open);
+    Press(form, "actionOpenDatabase");
     ASSERT_EQ(ImageCaptions(form), SetCaptions(1, 2, 2));
     form->showMinimized();
     RunPostedCommands();
@@ -286,15 +287,15 @@ TEST_F(OpenFromOutsideTest, FilesHandedOverDuringAnExtractionWaitAndOnlyTheLates
         return false;
     };
     seam.dialogAnswers = {first};
-    Commands::Post(form, [this] { form->mnuDataItem_Click(DataItem::Open); });  // as the menu runs it
+    QTimer::singleShot(0, form, [this] { Press(form, "actionOpenDatabase"); });  // as the menu runs it
 
     ASSERT_TRUE(Until([&] { return session().database() == third && form->session().imageCount() == 3; }));
     RunPostedCommands();
     EXPECT_EQ(captionsAtRuns, QStringList(3, "Skribbon - [" + first + "]") +
                                   QStringList(4, "Skribbon - [" + third + "]"));
-    EXPECT_EQ(form->mnuData->ItemCaption(RecentItem(1)), "&1 " + third);
-    EXPECT_EQ(form->mnuData->ItemCaption(RecentItem(2)), "&2 " + first);
-    EXPECT_FALSE(form->mnuData->ItemVisible(RecentItem(3)));
+    EXPECT_EQ(Caption(form, RecentAction(1)), "&1 " + third);
+    EXPECT_EQ(Caption(form, RecentAction(2)), "&2 " + first);
+    EXPECT_FALSE(Shown(form, RecentAction(3)));
 }
 
 // A later start while the location dialog is the window: the main window
@@ -330,15 +331,15 @@ TEST_P(WayInTest, LooksAtTheContent) {
 
     way.ready(*this, bytes);
     const QString captionBefore = form->windowTitle();
-    const QStringList recentBefore = {form->mnuData->ItemCaption(RecentItem(1)),
-                                     form->mnuData->ItemCaption(RecentItem(2))};
+    const QStringList recentBefore = {Caption(form, RecentAction(1)),
+                                     Caption(form, RecentAction(2))};
     way.take(*this, bytes);
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].prompt,
               "The file:\n\"" + bytes + "\"\nis not a Diddle or DiddleBug database.");
     EXPECT_EQ(form->windowTitle(), captionBefore);
-    EXPECT_EQ(QStringList({form->mnuData->ItemCaption(RecentItem(1)),
-                           form->mnuData->ItemCaption(RecentItem(2))}),
+    EXPECT_EQ(QStringList({Caption(form, RecentAction(1)),
+                           Caption(form, RecentAction(2))}),
               recentBefore);
     EXPECT_TRUE(WorkDirFiles().isEmpty());
 
@@ -356,16 +357,16 @@ INSTANTIATE_TEST_SUITE_P(
         WayIn{"Open", [](auto&, const QString&) {},
               [](auto& t, const QString& p) {
                   t.seam.dialogAnswers = {p};
-                  t.form->mnuDataItem_Click(DataItem::Open);
+                  Press(t.form, "actionOpenDatabase");
               }},
         WayIn{"RecentEntry",
               [](auto& t, const QString& p) {
                   Settings().setText("RecDiddleBase_02", p);
                   t.form->LoadRecentList();
               },
-              [](auto& t, const QString&) { t.form->mnuDataItem_Click(RecentItem(2)); }},
+              [](auto& t, const QString&) { Press(t.form, RecentAction(2)); }},
         WayIn{"View", [](auto& t, const QString& p) { t.session().setDatabase(p); },
-              [](auto& t, const QString&) { t.form->mnuDataItem_Click(DataItem::View); }},
+              [](auto& t, const QString&) { t.form->viewDatabase(); }},
         // The argument opens once the window is painted.
         WayIn{"Argument", [](auto& t, const QString& p) { t.Restart({p}); },
               [](auto& t, const QString&) {

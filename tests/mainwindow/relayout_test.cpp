@@ -31,10 +31,10 @@ protected:
     void OpenThirdSet() {
         SetInnerSize(7700, 5700);
         seam.dialogAnswers = {Database("palm/diddlebugdb.pdb", 40)};
-        form->mnuDataItem_Click(DataItem::Open);
+        Press(form, "actionOpenDatabase");
         ASSERT_EQ(form->Gallery()->SetSize, 6 * multiplier);
         for (int i = 0; i < 2; ++i) {
-            form->mnuToolsItem_Click(ToolsItem::NextImages);
+            Press(form, "actionNextSet");
             RunPostedCommands();
         }
         ASSERT_EQ(Captions().front(), "Image " + QString::number(2 * 6 * multiplier + 1) + "/40");
@@ -68,7 +68,7 @@ TEST_F(RelayoutTest, MaximisingOpensTheSetOfTheFirstSketchInTheNewGrid) {
         EXPECT_EQ(windows[i]->Top(), PixelsToTwipsY(TwipsToPixelsY(static_cast<int>(i / columns) * 2835))) << i;
     }
     // Paging goes on from there.
-    form->mnuToolsItem_Click(ToolsItem::NextImages);
+    Press(form, "actionNextSet");
     RunPostedCommands();
     EXPECT_EQ(Captions().front(), "Image " + QString::number(first + size) + "/40");
 }
@@ -108,13 +108,13 @@ TEST_F(RelayoutTest, TileLaysOutInWholeCellsWhenTheWindowsDoNotFitSideBySide) {
     multiplier = 3;
     SetInnerSize(7700, 5700);
     seam.dialogAnswers = {Database("palm/diddlebugdb.pdb", 18)};
-    form->mnuDataItem_Click(DataItem::Open);
+    Press(form, "actionOpenDatabase");
     ASSERT_EQ(Images().size(), 18u);
     std::vector<QPoint> grid;
     for (ImageWindow* w : Images()) grid.push_back(w->SubWindow()->pos());
 
-    Images().back()->mnuWindowItem_Click(WindowItem::Cascade);
-    Images().back()->mnuWindowItem_Click(WindowItem::Tile);
+    Press(Images().back(), "actionCascade");
+    Press(Images().back(), "actionTile");
     const QSize cell(TwipsToPixelsX(2550), TwipsToPixelsY(2835));
     for (size_t i = 0; i < Images().size(); ++i) {
         EXPECT_EQ(Images()[i]->SubWindow()->pos(), grid[i]) << i;
@@ -126,7 +126,7 @@ TEST_F(RelayoutTest, TileLaysOutInWholeCellsWhenTheWindowsDoNotFitSideBySide) {
     for (size_t i = 2; i < all.size(); ++i) all[i]->Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(Images().size(), 2u);
-    Images().front()->mnuWindowItem_Click(WindowItem::Tile);
+    Press(Images().front(), "actionTile");
     const QSize space = form->mdiArea()->viewport()->size();
     EXPECT_EQ(Images()[0]->SubWindow()->geometry(), QRect(0, 0, space.width() / 2, space.height()));
 }

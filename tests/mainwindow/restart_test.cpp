@@ -19,7 +19,7 @@ TEST_F(RestartTest, SecondRunReopensWhereTheFirstEnded) {
     Load();
     const QString db = Database("palm/diddlebugdb.pdb", 3);
     seam.dialogAnswers = {db};
-    form->mnuDataItem_Click(DataItem::Open);
+    Press(form, "actionOpenDatabase");
     ASSERT_EQ(StatusText(form), "3 image(s) extracted from database.");
     form->Move(1500, 750, 9600, 7200);
     Exit();
@@ -28,15 +28,15 @@ TEST_F(RestartTest, SecondRunReopensWhereTheFirstEnded) {
     Restart();
     EXPECT_EQ(QRect(form->Left(), form->Top(), form->Width(), form->Height()),
               QRect(1500, 750, 9600, 7200));
-    EXPECT_EQ(form->mnuData->ItemCaption(RecentItem(1)), "&1 " + db);
+    EXPECT_EQ(Caption(form, RecentAction(1)), "&1 " + db);
     EXPECT_EQ(session().database(), db);
     EXPECT_EQ(form->windowTitle(), "Skribbon - [" + db + "]");
     EXPECT_EQ(StatusText(form), "Database > View (Ctrl+V) shows diddlebugdb.pdb.");
-    EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::View));
-    EXPECT_TRUE(form->ButtonEnabled("DataView"));
+    EXPECT_TRUE(On(form, "actionViewDatabase"));
+    EXPECT_TRUE(ButtonOn(form, "actionViewDatabase"));
     EXPECT_EQ(Entries(session().workDir()), QStringList());  // nothing extracted until View
 
-    form->mnuDataItem_Click(DataItem::View);
+    Press(form, "actionViewDatabase");
     EXPECT_EQ(StatusText(form), "3 image(s) extracted from database.");
     EXPECT_EQ(Entries(session().workDir()), QStringList({"1.bmp", "2.bmp", "3.bmp"}));
 }
@@ -49,9 +49,9 @@ TEST_F(RestartTest, HintNamesTheLastDatabaseUntilViewed) {
     Load();
     const QString hint = "Database > View (Ctrl+V) shows DiddleBugDB (1).pdb.";
     EXPECT_EQ(StatusText(form), hint);
-    form->mnuDataItem_Click(DataItem::Open);  // cancelled: nothing else said
+    Press(form, "actionOpenDatabase");  // cancelled: nothing else said
     EXPECT_EQ(StatusText(form), hint);
-    form->mnuDataItem_Click(DataItem::View);
+    Press(form, "actionViewDatabase");
     EXPECT_EQ(StatusText(form), "2 image(s) extracted from database.");
     EXPECT_FALSE(statuses.contains(hint));  // not said again
 

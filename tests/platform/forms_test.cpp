@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window half of the platform layer as the main window uses it: the
-// one menu bar shared with the child forms, shortcuts, menu and item
-// states, the window list, arrangements and child placement in twips.
+// one menu bar whose menus follow the active image window, the shared
+// actions' keys and states, the window list, arrangements and child
+// placement in twips.
 #include "mainwindow/main_window_fixture.h"
 
+#include "platform/settings.h"
 #include "platform/twips.h"
 
 #include <QAction>
@@ -17,260 +19,188 @@
 
 namespace {
 
-// The items of MenuChild's Database menu.
-namespace ChildItem {
-constexpr int Open = 1, Line = 2, Hidden = 3, None = 99;
-}
-
-// A child form with a Database menu of its own, as the image window has.
+// A plain child form, with the image window's designed size.
 class MenuChild : public MdiChildForm {
 public:
     explicit MenuChild(MdiFrame* frame, const QString& caption) : MdiChildForm(frame) {
         SetCaption(caption);
-        mnuData = AddMenu("mnuData", "&Database");
-        mnuData->AddItem(ChildItem::Open, "&Open", QKeySequence(Qt::CTRL | Qt::Key_O));
-        mnuData->AddItem(ChildItem::Line, "-");
-        mnuData->AddItem(ChildItem::Hidden, "&Hidden");
-        mnuData->Click = [this](int i) { chosen.push_back(i); };
-        mnuWindow = AddMenu("mnuWindow", "&Window");
-        mnuWindow->AddItem(WindowItem::Cascade, "&Cascade");
-        mnuWindow->SetWindowList(frame->mdiArea());
         SetOuterSize(2550, 2835);
     }
     void Form_Unload(bool& Cancel) override {
         unloads++;
         Cancel = refuse;
     }
-    Menu* mnuData;
-    Menu* mnuWindow;
-    std::vector<int> chosen;
     int unloads = 0;
     bool refuse = false;
 };
 
-QStringList BarCaptions(QMainWindow* w) {
-    QStringList out;
-    for (QAction* a : w->menuBar()->actions()) out << a->text();
-    return out;
-}
+const QStringList kMainMenus = {"&Database", "&Tools", "&Window", "&Help"};
+const QStringList kImageMenus = {"&Database", "&Image", "&Tools", "&Window", "&Help"};
 
 }  // namespace
 
 using FormsTest = MainWindowFixture;
 
-TEST_F(FormsTest, ActiveChildMenusReplaceTheMainMenusInTheOneBar) {
-    const QStringList main = {"&Database", "&Tools", "&Window", "&Help"};
-    const QStringList child = {"&Database", "&Window"};
-    EXPECT_EQ(BarCaptions(form), main);
+// Two images in windows of their own, the second active.
+class ImageWindowsTest : public FormsTest {
+public:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(FormsTest::SetUp());
+        seam.dialogAnswers = {Database("palm/diddlebugdb.pdb", 2)};
+        Press(form, "actionOpenDatabase");
+        ASSERT_EQ(Images().size(), 2u);
+        seam.dialogs.clear();
+    }
+};
 
-    auto* a = new MenuChild(form, "A");
-    EXPECT_EQ(BarCaptions(form), main) << "a loaded, hidden form does not take the bar";
-    a->ShowChild();
-    EXPECT_EQ(BarCaptions(form), child);
-    EXPECT_EQ(form->menuBar()->actions().front(), a->mnuData->menuAction());
+TEST_F(ImageWindowsTest, TheActiveImageWindowsMenusShowInTheOneBar) {
+    QMenuBar* bar = form->menuBar();
+    const QList<QAction*> menus = bar->actions();
+    ImageWindow* a = Images()[0];
+    ImageWindow* b = Images()[1];
+    EXPECT_EQ(MenusInBar(form), kImageMenus);
+    auto* loaded = new ImageWindow(*form->Gallery());
+    MakeActive(a);
+    EXPECT_EQ(MenusInBar(form), kImageMenus) << "a loaded, hidden window does not change the bar";
+    loaded->Unload();
 
-    auto* b = new MenuChild(form, "B");
-    b->ShowChild();
-    EXPECT_EQ(form->menuBar()->actions().front(), b->mnuData->menuAction());
-    form->mdiArea()->setActiveSubWindow(a->SubWindow());
-    EXPECT_EQ(form->ActiveForm(), a);
-    EXPECT_EQ(form->menuBar()->actions().front(), a->mnuData->menuAction());
-
-    // Closing: the next child's menus, then the main window's again.
+    // Closing: the next window's menus, then the main window's.
     ASSERT_TRUE(a->Unload());
-    EXPECT_EQ(form->ChildForms(), std::vector<MdiChildForm*>{b});
-    EXPECT_EQ(form->menuBar()->actions().front(), b->mnuData->menuAction());
+    EXPECT_EQ(MenusInBar(form), kImageMenus);
+    EXPECT_EQ(form->ActiveForm(), b);
     ASSERT_TRUE(b->Unload());
-    EXPECT_TRUE(form->ChildForms().empty());
-    EXPECT_EQ(BarCaptions(form), main);
-    EXPECT_EQ(form->menuBar()->actions().front(), form->mnuData->menuAction());
+    EXPECT_EQ(MenusInBar(form), kMainMenus);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(BarCaptions(form), main);
+    EXPECT_EQ(MenusInBar(form), kMainMenus);
+    EXPECT_EQ(bar->actions(), menus) << "the same menus throughout, shown or hidden";
 }
 
-TEST_F(FormsTest, OnlyTheMenusInTheBarAnswerTheirShortcuts) {
+// A key runs its command once, on the window the bar shows.
+TEST_F(ImageWindowsTest, KeysRunTheCommandsOfTheBar) {
     form->activateWindow();
     QApplication::setActiveWindow(form);
-    auto* child = new MenuChild(form, "A");
-    child->ShowChild();
     QTest::keyClick(form, Qt::Key_O, Qt::ControlModifier);
-    RunPostedCommands();
-    EXPECT_EQ(child->chosen, std::vector<int>{ChildItem::Open});
-    EXPECT_TRUE(seam.dialogs.empty()) << "the main window's Open ran too";
+    EXPECT_EQ(seam.dialogs.size(), 1u) << "one Open";
+    QTest::keyClick(form, Qt::Key_F2);
+    ASSERT_EQ(seam.shellCalls.size(), 1u) << "the active window's View";
 
-    child->Unload();
+    form->UnloadChildForms();
+    QTest::keyClick(form, Qt::Key_F2);
+    EXPECT_EQ(seam.shellCalls.size(), 1u) << "no image window: no View";
     QTest::keyClick(form, Qt::Key_O, Qt::ControlModifier);
-    RunPostedCommands();
-    EXPECT_EQ(child->chosen, std::vector<int>{ChildItem::Open});
-    EXPECT_EQ(seam.dialogs.size(), 1u) << "the main window's Open answers again";
+    EXPECT_EQ(seam.dialogs.size(), 2u) << "the main window's Open answers as before";
 }
 
-TEST_F(FormsTest, HiddenOrDisabledMenusAndItemsDoNotRun) {
-    auto* child = new MenuChild(form, "A");
-    Menu* m = child->mnuData;
-    m->SetItemVisible(ChildItem::Hidden, false);
+// A command that is off runs neither by its action, its key nor its button.
+TEST_F(FormsTest, CommandsThatAreOffDoNotRun) {
     struct Case {
         const char* name;
-        std::function<void()> set;
-        std::vector<int> chosen;
+        const char* action;
+        QKeySequence key;
     };
     const std::vector<Case> cases = {
-        {"plain", [] {}, {ChildItem::Open}},
-        {"item disabled", [m] { m->SetItemEnabled(ChildItem::Open, false); }, {}},
-        {"menu hidden", [m] { m->SetVisible(false); }, {}},
-        {"menu disabled", [m] { m->SetEnabled(false); }, {}},
+        {"nothing extracted to export", "actionExportAllSketches", QKeySequence("Ctrl+Shift+S")},
+        {"nothing to view", "actionViewDatabase", QKeySequence("Ctrl+V")},
+        {"no image window", "actionViewImage", QKeySequence("F2")},
+        {"no set to page to", "actionNextSet", QKeySequence("F8")},
+        {"an empty recent slot", "actionOpenRecent2", QKeySequence()},
     };
+    form->activateWindow();
+    QApplication::setActiveWindow(form);
+    const Snapshot before = Snapshot::Of(form);
     for (const Case& c : cases) {
-        m->SetVisible(true);
-        m->SetEnabled(true);
-        m->SetItemEnabled(ChildItem::Open, true);
-        c.set();
-        child->chosen.clear();
-        m->Choose(ChildItem::Open);
-        m->Choose(ChildItem::Line);
-        m->Choose(ChildItem::Hidden);
-        m->Choose(ChildItem::None);
-        EXPECT_EQ(child->chosen, c.chosen) << c.name;
+        QAction* a = Action(form, c.action);
+        EXPECT_FALSE(a->isEnabled()) << c.name;
+        a->trigger();
+        if (!c.key.isEmpty()) QTest::keySequence(form, c.key);
+        if (QWidget* button = form->toolBar()->widgetForAction(a)) QTest::mouseClick(button, Qt::LeftButton);
+        RunPostedCommands();
+        EXPECT_TRUE(seam.dialogs.empty() && seam.messages.empty() && seam.shellCalls.empty()) << c.name;
+        EXPECT_TRUE(Snapshot::Of(form) == before) << c.name;
     }
-    // The flags read back as set, whatever Qt does to hidden actions.
-    m->SetVisible(false);
-    m->SetEnabled(true);
-    EXPECT_TRUE(m->Enabled());
-    m->SetItemEnabled(ChildItem::Hidden, true);
-    EXPECT_TRUE(m->ItemEnabled(ChildItem::Hidden));
-    EXPECT_FALSE(m->ItemVisible(ChildItem::Hidden));
 }
 
 TEST_F(FormsTest, OnlyTheFirstAmpersandOfACaptionIsTheAccessKey) {
-    Menu* m = form->mnuData;
     const std::vector<std::pair<QString, QString>> cases = {
-        {"&Open", "&Open"},
-        {"Zoom &In", "Zoom &In"},
-        {"&1 /palm/R&D/a & b/diddledb.pdb", "&1 /palm/R&&D/a && b/diddledb.pdb"},
-        {"Recent Databases", "Recent Databases"},
+        {"/palm/diddledb.pdb", "&1 /palm/diddledb.pdb"},
+        {"/palm/R&D/a & b/diddledb.pdb", "&1 /palm/R&&D/a && b/diddledb.pdb"},
+        {"&", "&1 &&"},
     };
-    for (const auto& [caption, shown] : cases) {
-        m->SetItemCaption(RecentItem(1), caption);
-        EXPECT_EQ(m->ItemCaption(RecentItem(1)), caption);
-        EXPECT_EQ(m->Item(RecentItem(1))->text(), shown);
+    for (const auto& [path, shown] : cases) {
+        Settings().setText("RecDiddleBase_01", path);
+        form->LoadRecentList();
+        EXPECT_EQ(Caption(form, RecentAction(1)), "&1 " + path);
+        EXPECT_EQ(Action(form, RecentAction(1))->text(), shown);
     }
+    EXPECT_EQ(Action(form, "actionLastSet")->text(), "L&ast Images");
 }
 
-TEST_F(FormsTest, WindowListNamesTheOpenChildren) {
-    auto* a = new MenuChild(form, "Image 1/2");
-    a->ShowChild();
-    auto* b = new MenuChild(form, "Image 2/2");
-    b->ShowChild();
-    EXPECT_EQ(WindowListCaptions(a->mnuWindow), QStringList({"&1 Image 1/2", "&2 Image 2/2"}));
-    // Items added later stay above the list.
-    a->mnuWindow->AddItem(WindowItem::CloseAll, "Close &All");
-    const QList<QAction*> actions = a->mnuWindow->qmenu()->actions();
-    EXPECT_EQ(actions.indexOf(a->mnuWindow->Item(WindowItem::CloseAll)), 1);
-    b->Unload();
-    EXPECT_EQ(WindowListCaptions(a->mnuWindow), QStringList({"&1 Image 1/2"}));
+TEST_F(ImageWindowsTest, WindowListNamesTheOpenWindowsAndChecksTheActiveOne) {
+    EXPECT_EQ(WindowListCaptions(form), QStringList({"&1 Image 1/2", "&2 Image 2/2"}));
+    const QList<QAction*> entries = form->windowList()->actions();
+    ASSERT_EQ(entries.size(), 3);  // the line above the list, then one a window
+    EXPECT_TRUE(entries[0]->isSeparator());
+    EXPECT_FALSE(entries[1]->isChecked());
+    EXPECT_TRUE(entries[2]->isChecked());
+    // Below the items.
+    QMenu* window = MenuOf(Images()[1], MenuKind::Window);
+    EXPECT_EQ(window->actions().indexOf(entries[0]), window->actions().size() - 3);
+
+    // Choosing an entry makes its window the active one.
+    entries[1]->trigger();
+    EXPECT_EQ(form->ActiveForm(), Images()[0]);
+    Images()[1]->Unload();
+    EXPECT_EQ(WindowListCaptions(form), QStringList({"&1 Image 1/2"}));
 }
 
-TEST_F(FormsTest, AnInactiveChildKeepsItsMenuStateForTheBar) {
-    auto* a = new MenuChild(form, "A");
-    a->ShowChild();
-    a->mnuData->SetItemCaption(ChildItem::Open, "&Open R&D");
-    a->mnuData->SetItemEnabled(ChildItem::Open, false);
-    a->mnuData->SetItemVisible(ChildItem::Hidden, false);
-    a->mnuWindow->SetEnabled(false);
-    auto* b = new MenuChild(form, "B");
-    b->ShowChild();
-
-    // Read and changed while out of the bar.
-    EXPECT_EQ(a->mnuData->ItemCaption(ChildItem::Open), "&Open R&D");
-    EXPECT_FALSE(a->mnuData->ItemEnabled(ChildItem::Open));
-    EXPECT_FALSE(a->mnuData->ItemVisible(ChildItem::Hidden));
-    EXPECT_TRUE(a->mnuData->ItemIsSeparator(ChildItem::Line));
-    EXPECT_EQ(ItemShortcut(a->mnuData, ChildItem::Open), QKeySequence(Qt::CTRL | Qt::Key_O));
-    EXPECT_EQ(ItemNumbers(a->mnuData),
-              (std::vector<int>{ChildItem::Open, ChildItem::Line, ChildItem::Hidden}));
-    EXPECT_EQ(a->mnuData->Caption(), "&Database");
-    EXPECT_FALSE(a->mnuWindow->Enabled());
-    a->mnuData->SetItemEnabled(ChildItem::Open, true);
-    a->mnuData->Choose(ChildItem::Open);
-    EXPECT_EQ(a->chosen, std::vector<int>{ChildItem::Open});
-    EXPECT_EQ(WindowListCaptions(a->mnuWindow), QStringList({"&1 A", "&2 B"}));
-
-    // Back in the bar, the Qt menus show the state set meanwhile.
-    form->mdiArea()->setActiveSubWindow(a->SubWindow());
-    EXPECT_EQ(form->menuBar()->actions().front(), a->mnuData->menuAction());
-    EXPECT_EQ(a->mnuData->Item(ChildItem::Open)->text(), "&Open R&&D");
-    EXPECT_TRUE(a->mnuData->Item(ChildItem::Open)->isEnabled());
-    EXPECT_FALSE(a->mnuData->Item(ChildItem::Hidden)->isVisible());
-    EXPECT_TRUE(a->mnuData->Item(ChildItem::Line)->isSeparator());
-    EXPECT_FALSE(form->menuBar()->actions().back()->isEnabled()) << "Window stays disabled";
+// The picture commands are the active window's: off for a damaged sketch,
+// on again for a window with a picture.
+TEST_F(ImageWindowsTest, PictureCommandsFollowTheActiveWindow) {
+    ImageWindow* damaged = Images()[0];
+    damaged->ShowDamagedSketch(1);
+    for (const char* name : {"actionViewImage", "actionZoomIn", "actionCopyImage"}) {
+        EXPECT_FALSE(On(damaged, name)) << name;
+        if (QString(name) != "actionCopyImage") EXPECT_FALSE(ButtonOn(form, name)) << name;
+        EXPECT_TRUE(On(Images()[1], name)) << name;
+    }
+    EXPECT_TRUE(On(damaged, "actionCascade")) << "the window commands stay";
 }
 
-TEST_F(FormsTest, AMenuLeavingTheBarFromItsOwnItemIsDroppedSafely) {
-    form->activateWindow();
-    QApplication::setActiveWindow(form);
-    auto* a = new MenuChild(form, "A");
-    a->ShowChild();
-    auto* b = new MenuChild(form, "B");
-    b->ShowChild();
-    // Choosing A in B's window list takes B's menus out of the bar while
-    // the chosen entry is still running.
-    WindowListCaptions(b->mnuWindow);  // the list as the menu opens
-    QAction* entryA = b->mnuWindow->qmenu()->actions().at(2);
-    ASSERT_EQ(entryA->text(), "&1 A");
-    entryA->trigger();
-    RunPostedCommands();
-    EXPECT_EQ(form->ActiveForm(), a);
-    EXPECT_EQ(form->menuBar()->actions().front(), a->mnuData->menuAction());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-
-    // An item whose handler closes its own window.
-    a->mnuData->Click = [a](int) { a->Unload(); };
-    a->mnuData->Item(ChildItem::Open)->trigger();
-    RunPostedCommands();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(form->ChildForms(), std::vector<MdiChildForm*>{b});
-    EXPECT_EQ(form->menuBar()->actions().front(), b->mnuData->menuAction());
-    QTest::keyClick(form, Qt::Key_O, Qt::ControlModifier);
-    RunPostedCommands();
-    EXPECT_EQ(b->chosen, std::vector<int>{ChildItem::Open}) << "the shortcut follows the bar";
-}
-
-TEST_F(FormsTest, AClosedChildIsDeletedLaterAndNeverUnderItsOwnMenu) {
-    auto* a = new MenuChild(form, "A");
-    a->ShowChild();
-    auto* b = new MenuChild(form, "B");
-    b->ShowChild();
+TEST_F(ImageWindowsTest, AWindowIsNeverDeletedUnderItsOwnCommand) {
+    // A window that refuses to close stays; a closed one goes later.
     auto* c = new MenuChild(form, "C");
     c->ShowChild();
-    QPointer<QMdiSubWindow> subA = a->SubWindow(), subB = b->SubWindow(), subC = c->SubWindow();
+    QPointer<QMdiSubWindow> subA = Images()[0]->SubWindow(), subC = c->SubWindow();
     c->refuse = true;
-    ASSERT_TRUE(a->Unload());
+    ASSERT_TRUE(Images()[0]->Unload());
     ASSERT_FALSE(c->Unload());
     ASSERT_FALSE(subA.isNull()) << "Qt deletes a closed window only later";
-    EXPECT_EQ(form->ChildForms(), (std::vector<MdiChildForm*>{b, c}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(subA.isNull());
     EXPECT_FALSE(subC.isNull()) << "a window that refused to close stays";
-
-    // From its own menu the window is still in use, also when a modal
-    // loop delivers the deletion meanwhile: deleted after the command.
-    bool aliveInItsCommand = false;
-    bool ran = false;
-    b->mnuData->Click = [b, &subB, &aliveInItsCommand, &ran](int) {
-        b->Unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        aliveInItsCommand = !subB.isNull();
-        ran = true;
-    };
-    b->mnuData->Item(ChildItem::Open)->trigger();
-    RunPostedCommands();
-    EXPECT_TRUE(ran);
-    EXPECT_TRUE(aliveInItsCommand);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    RunPostedCommands();
-    EXPECT_TRUE(subB.isNull());
-    EXPECT_EQ(form->ChildForms(), std::vector<MdiChildForm*>{c});
     c->refuse = false;
+    c->Unload();
+
+    // While the window's own dialog is open, a later start hands over a
+    // database and Next is pressed: neither closes the window under its
+    // command; the database opens once the command has returned.
+    const QString other = Database("other/diddlebugdb.pdb", 3);
+    ImageWindow* b = Images()[0];
+    QPointer<QMdiSubWindow> subB = b->SubWindow();
+    bool aliveInItsCommand = false;
+    seam.onDialog = [&](const TestSeam::Dialog&) {
+        TakeHandOver(other);
+        form->nextSet();
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        aliveInItsCommand = !subB.isNull() && session().database() != other;
+    };
+    Press(b, "actionLoadSingleImage");  // the dialog, cancelled
+    seam.onDialog = nullptr;
+    EXPECT_TRUE(aliveInItsCommand);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session().database() == other && Images().size() == 3; }, 20000));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(subB.isNull());
 }
 
 TEST_F(FormsTest, ChildPlacementIsInTwipsOfTheInnerArea) {

@@ -17,8 +17,8 @@ using RecentListTest = SettingsTest;
 
 TEST_F(RecentListTest, EmptyStoreShowsTheDisabledPlaceholderOnly) {
     Load();
-    EXPECT_EQ(form->mnuData->ItemCaption(RecentItem(1)), "Recent Databases");
-    EXPECT_FALSE(form->mnuData->ItemEnabled(RecentItem(1)));
+    EXPECT_EQ(Caption(form, RecentAction(1)), "Recent Databases");
+    EXPECT_FALSE(On(form, RecentAction(1)));
     EXPECT_EQ(RecentVisible(), std::vector<bool>({true, false, false, false, false}));
 }
 
@@ -30,19 +30,19 @@ TEST_F(RecentListTest, StoredEntriesBecomeCaptionsAndEmptySlotsHide) {
     EXPECT_EQ(RecentCaptions(), QStringList({"&1 /palm/a/diddlebugdb.pdb", "&2 ",
                                              "&3 /palm/c/diddledb.pdb", "&4 ", "&5 "}));
     EXPECT_EQ(RecentVisible(), std::vector<bool>({true, false, true, false, false}));
-    EXPECT_TRUE(form->mnuData->ItemEnabled(RecentItem(1)));
-    EXPECT_TRUE(form->mnuData->ItemEnabled(RecentItem(3)));
+    EXPECT_TRUE(On(form, RecentAction(1)));
+    EXPECT_TRUE(On(form, RecentAction(3)));
 }
 
 TEST_F(RecentListTest, FirstDatabaseTakesThePlaceholdersPlace) {
     Load();
     const QString db = Database("palm/diddlebugdb.pdb");
     seam.dialogAnswers = {db};
-    form->mnuDataItem_Click(DataItem::Open);
+    Press(form, "actionOpenDatabase");
 
     ASSERT_EQ(StatusText(form), "2 image(s) extracted from database.");
     EXPECT_EQ(RecentCaptions(), QStringList({"&1 " + db, "&2 ", "&3 ", "&4 ", "&5 "}));
-    EXPECT_TRUE(form->mnuData->ItemEnabled(RecentItem(1)));
+    EXPECT_TRUE(On(form, RecentAction(1)));
     EXPECT_EQ(RecentVisible(), std::vector<bool>({true, false, false, false, false}));
     // All five together, then the last database.
     EXPECT_EQ(seam.writtenKeys(),
@@ -72,7 +72,7 @@ protected:
 TEST_F(FullListTest, ListedDatabaseKeepsItsPlaceAndOnlyTheLastChanges) {
     Database("db3/diddlebugdb.pdb");
     Load();
-    form->mnuDataItem_Click(RecentItem(3));
+    Press(form, RecentAction(3));
 
     EXPECT_EQ(session().database(), paths[2]);
     EXPECT_EQ(StatusText(form), "2 image(s) extracted from database.");
@@ -86,7 +86,7 @@ TEST_F(FullListTest, SixthDatabasePushesOutTheFifth) {
     Load();
     const QString sixth = Database("db6/diddlebugdb.pdb");
     seam.dialogAnswers = {sixth};
-    form->mnuDataItem_Click(DataItem::Open);
+    Press(form, "actionOpenDatabase");
 
     const QStringList expected = {sixth, paths[0], paths[1], paths[2], paths[3]};
     EXPECT_EQ(RecentCaptions(), Captions(expected));
@@ -98,7 +98,7 @@ TEST_F(FullListTest, SixthDatabasePushesOutTheFifth) {
 TEST_F(FullListTest, DeletedEntryGivesTheMessageAndStays) {
     Load();
     const QString before = session().database();
-    form->mnuDataItem_Click(RecentItem(2));
+    Press(form, RecentAction(2));
 
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].prompt,
@@ -152,16 +152,16 @@ TEST_P(RecentListFailureTest, ListedOnlyPastTheFirstCheck) {
     if (c.content == Content::NoDatabase) WriteDatabase(c.file, {'x'});
     Load();
     seam.dialogAnswers = {db};
-    form->mnuDataItem_Click(DataItem::Open);
+    Press(form, "actionOpenDatabase");
 
     EXPECT_EQ(StatusText(form), c.status);
     if (c.listed) {
-        EXPECT_EQ(form->mnuData->ItemCaption(RecentItem(1)), "&1 " + db);
+        EXPECT_EQ(Caption(form, RecentAction(1)), "&1 " + db);
         EXPECT_EQ(StoredRecent(), QStringList({db, "", "", "", ""}));
         EXPECT_EQ(Stored("LastDiddleBase"), db);
     } else {
-        EXPECT_EQ(form->mnuData->ItemCaption(RecentItem(1)), "Recent Databases");
-        EXPECT_FALSE(form->mnuData->ItemEnabled(RecentItem(1)));
+        EXPECT_EQ(Caption(form, RecentAction(1)), "Recent Databases");
+        EXPECT_FALSE(On(form, RecentAction(1)));
         EXPECT_TRUE(seam.writes.empty());
         EXPECT_EQ(Stored("LastDiddleBase"), "<absent>");
     }
@@ -199,19 +199,19 @@ TEST_F(RecentListTest, AmpersandInAPathIsShownAndKept) {
     Load();
     const QString db = Database("tom & jerry/R&D/diddlebugdb.pdb");
     seam.dialogAnswers = {db};
-    form->mnuDataItem_Click(DataItem::Open);
+    Press(form, "actionOpenDatabase");
 
     QString shown = db;
     shown.replace("&", "&&");
-    EXPECT_EQ(form->mnuData->ItemCaption(RecentItem(1)), "&1 " + db);
-    EXPECT_EQ(form->mnuData->Item(RecentItem(1))->text(), "&1 " + shown);
+    EXPECT_EQ(Caption(form, RecentAction(1)), "&1 " + db);
+    EXPECT_EQ(Action(form, RecentAction(1))->text(), "&1 " + shown);
     EXPECT_EQ(Stored("RecDiddleBase_01"), db);
 
     // The entry opens that very path, also after a restart.
     Restart();
-    EXPECT_EQ(form->mnuData->ItemCaption(RecentItem(1)), "&1 " + db);
-    EXPECT_EQ(form->mnuData->Item(RecentItem(1))->text(), "&1 " + shown);
-    form->mnuDataItem_Click(RecentItem(1));
+    EXPECT_EQ(Caption(form, RecentAction(1)), "&1 " + db);
+    EXPECT_EQ(Action(form, RecentAction(1))->text(), "&1 " + shown);
+    Press(form, RecentAction(1));
     EXPECT_TRUE(seam.messages.empty()) << seam.messages.front().prompt.toStdString();
     EXPECT_EQ(session().database(), db);
     EXPECT_EQ(StatusText(form), "2 image(s) extracted from database.");
@@ -225,13 +225,14 @@ TEST_F(RecentListTest, NewImageWindowShowsTheListAsItStands) {
     form->UpdateRecentList();
 
     auto* image = new ImageWindow(*form->Gallery());
-    for (int i = DataItem::FirstRecent; i <= DataItem::LastRecent; ++i) {
-        EXPECT_EQ(image->mnuData->ItemCaption(i), form->mnuData->ItemCaption(i)) << i;
-        EXPECT_EQ(image->mnuData->Item(i)->text(), form->mnuData->Item(i)->text()) << i;
-        EXPECT_EQ(image->mnuData->ItemVisible(i), i <= RecentItem(2)) << i;
-        EXPECT_TRUE(image->mnuData->ItemEnabled(i)) << i;
+    image->ShowChild();
+    ASSERT_EQ(MenuOf(image, MenuKind::Data), MenuOf(form, MenuKind::Data)) << "one Database menu";
+    for (int n = 1; n <= 5; ++n) {
+        EXPECT_EQ(Shown(image, RecentAction(n)), n <= 2) << n;
+        EXPECT_EQ(On(image, RecentAction(n)), n <= 2) << n;
     }
-    EXPECT_EQ(image->mnuData->ItemCaption(RecentItem(2)), "&2 /palm/a&b/diddlebugdb.pdb");
+    EXPECT_EQ(Caption(image, RecentAction(1)), "&1 " + db);
+    EXPECT_EQ(Caption(image, RecentAction(2)), "&2 /palm/a&b/diddlebugdb.pdb");
     image->Unload();
 }
 
@@ -260,9 +261,9 @@ TEST_P(LastDatabaseTest, StartOffersItForViewOnlyWhenItExists) {
     Load();
 
     EXPECT_EQ(session().database(), stored);
-    EXPECT_EQ(form->mnuData->ItemEnabled(DataItem::View), c.exists);
-    EXPECT_EQ(form->ButtonEnabled("DataView"), c.exists);
-    EXPECT_TRUE(form->ButtonEnabled("DataOpen"));
+    EXPECT_EQ(On(form, "actionViewDatabase"), c.exists);
+    EXPECT_EQ(ButtonOn(form, "actionViewDatabase"), c.exists);
+    EXPECT_TRUE(ButtonOn(form, "actionOpenDatabase"));
     EXPECT_EQ(form->windowTitle(), c.exists ? "Skribbon - [" + stored + "]" : QString("Skribbon"));
     EXPECT_EQ(StatusText(form),
               c.exists ? "Database > View (Ctrl+V) shows " + QFileInfo(stored).fileName() + "." : kChoose);

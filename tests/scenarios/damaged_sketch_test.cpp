@@ -8,8 +8,8 @@
 
 namespace {
 
-const QStringList kPictureButtons = {"ImgView",   "ImgOpen",     "ImgPrint",
-                                     "ImgSaveAs", "ToolsZoomIn", "ToolsZoomOut"};
+const QStringList kPictureButtons = {"actionViewImage",   "actionOpenImage",     "actionPrintImage",
+                                     "actionSaveImageAs", "actionZoomIn", "actionZoomOut"};
 
 // Sketches whose picture data ends short, their names intact: the
 // converter lists them and refuses to write them.
@@ -74,7 +74,7 @@ TEST_F(DamagedSketchScenario, APlaceholderStandsInForTheSketchAndEverySetShows) 
         // Open by its key, by a double-click and by the toolbar: nothing.
         .Press(form, Qt::Key_F3)
         .Click([&]() -> QWidget* { return fourth ? fourth->Sketch : nullptr; }, "the placeholder", true)
-        .Click(ToolbarButton(form, "ImgOpen"), "Open Image")
+        .Click(ToolbarButton(form, "actionOpenImage"), "Open Image")
         .Press(form, Qt::Key_Plus, Qt::ControlModifier)
         // The popup menu offers nothing to do with the picture.
         .Click([&]() -> QWidget* { return fourth ? fourth->Sketch : nullptr; }, "the placeholder", false,
@@ -100,8 +100,8 @@ TEST_F(DamagedSketchScenario, APlaceholderStandsInForTheSketchAndEverySetShows) 
 
     // The set shows as any other; the placeholder is in its cell.
     ExpectSetShown(13, 18, 20);
-    EXPECT_TRUE(form->ButtonEnabled("ToolsPrevSet"));
-    EXPECT_TRUE(form->ButtonEnabled("ToolsNextSet"));
+    EXPECT_TRUE(ButtonOn(form, "actionPreviousSet"));
+    EXPECT_TRUE(ButtonOn(form, "actionNextSet"));
     ImageWindow* damaged = Window("Image 14/20");
     ASSERT_NE(damaged, nullptr);
     EXPECT_EQ(damaged->Sketch->PlaceholderText(), "Sketch 14 is damaged");
@@ -111,14 +111,13 @@ TEST_F(DamagedSketchScenario, APlaceholderStandsInForTheSketchAndEverySetShows) 
     for (ImageWindow* f : Images()) {
         if (f == damaged) continue;
         EXPECT_FALSE(f->Picture().isNull()) << f->Caption().toStdString();
-        EXPECT_TRUE(f->mnuImage->ItemEnabled(ImageItem::Open)) << f->Caption().toStdString();
+        EXPECT_TRUE(On(f, "actionOpenImage")) << f->Caption().toStdString();
     }
-    for (int item : {ImageItem::View, ImageItem::Open, ImageItem::Print, ImageItem::SaveAs})
-        EXPECT_FALSE(damaged->mnuImage->ItemEnabled(item)) << item;
-    for (int item : {ToolsItem::ZoomIn, ToolsItem::ZoomOut})
-        EXPECT_FALSE(damaged->mnuTools->ItemEnabled(item)) << item;
-    EXPECT_TRUE(damaged->mnuTools->ItemEnabled(ToolsItem::LoadSingleImage)) << "Load Single Image";
-    EXPECT_TRUE(damaged->mnuWindow->ItemEnabled(WindowItem::CloseAll)) << "Close All";
+    for (const char* item : {"actionViewImage", "actionOpenImage", "actionPrintImage", "actionSaveImageAs",
+                             "actionCopyImage", "actionZoomIn", "actionZoomOut"})
+        EXPECT_FALSE(On(damaged, item)) << item;
+    EXPECT_TRUE(On(damaged, "actionLoadSingleImage")) << "Load Single Image";
+    EXPECT_TRUE(On(damaged, "actionCloseAll")) << "Close All";
 }
 
 // Cascade from the toolbar and from the Window menu keeps every window's
@@ -157,7 +156,7 @@ TEST_F(ScenarioTest, CascadeKeepsEachWindowsSize) {
         .Press(form, Qt::Key_Plus, Qt::ControlModifier)  // image 6 a step larger
         .WaitUntil("image 6 zoomed", [&] { return Images().back()->Sketch->Stretch(); })
         .Do("note the sizes", noteSizes)
-        .Click(ToolbarButton(form, "WindCasc"), "Cascade Windows")
+        .Click(ToolbarButton(form, "actionCascade"), "Cascade Windows")
         .WaitUntil("cascaded from the toolbar", cascaded)
         .Do("check", check("toolbar"))
         // A fresh set in its grid, then the Window menu.

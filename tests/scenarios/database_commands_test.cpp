@@ -37,10 +37,10 @@ TEST_F(ScenarioTest, RecentEntryWhoseExtractionFailsShowsItsMessageAndNoWindow) 
     EXPECT_TRUE(Images().empty());
     EXPECT_EQ(form->windowTitle(), "Skribbon - [" + bad + "]");
     EXPECT_EQ(BarMenus(), QStringList({"&Database", "&Tools", "&Window", "&Help"}));
-    EXPECT_FALSE(form->mnuData->ItemEnabled(DataItem::View)) << "View";
-    EXPECT_TRUE(form->ButtonEnabled("DataOpen"));
+    EXPECT_FALSE(On(form, "actionViewDatabase")) << "View";
+    EXPECT_TRUE(ButtonOn(form, "actionOpenDatabase"));
     EXPECT_TRUE(ButtonsEnabled(kImageCommands, false));
-    EXPECT_EQ(form->mnuData->ItemCaption(RecentItem(2)), "&2 " + bad) << "already listed";
+    EXPECT_EQ(Caption(form, RecentAction(2)), "&2 " + bad) << "already listed";
     ASSERT_EQ(seam.starts.size(), 10u) << "listing, 8 images, listing";
     // The report, in a text window of its own beside the main window.
     ASSERT_EQ(OpenTextWindows().size(), 1u);
@@ -98,8 +98,8 @@ TEST_P(RefusedRecentEntryTest, LeavesTheImagesShown) {
     ExpectSetShown(1, 6, 8);
     EXPECT_EQ(form->windowTitle(), "Skribbon - [" + good + "]");
     EXPECT_EQ(StatusText(form), "8 image(s) extracted from database.");
-    EXPECT_EQ(form->mnuData->ItemCaption(RecentItem(1)), "&1 " + good);
-    EXPECT_EQ(form->mnuData->ItemCaption(RecentItem(2)), "&2 " + entry) << "the entry stays";
+    EXPECT_EQ(Caption(form, RecentAction(1)), "&1 " + good);
+    EXPECT_EQ(Caption(form, RecentAction(2)), "&2 " + entry) << "the entry stays";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,10 +126,10 @@ TEST_F(ScenarioTest, OpenFromAnImageWindowMenuShowsTheChosenDatabase) {
     ExpectSetShown(1, 4, 4);
     EXPECT_EQ(form->windowTitle(), "Skribbon - [" + second + "]");
     EXPECT_EQ(StatusText(form), "4 image(s) extracted from database.");
-    EXPECT_EQ(form->mnuData->ItemCaption(RecentItem(1)), "&1 " + second);
-    EXPECT_EQ(form->mnuData->ItemCaption(RecentItem(2)), "&2 " + first);
+    EXPECT_EQ(Caption(form, RecentAction(1)), "&1 " + second);
+    EXPECT_EQ(Caption(form, RecentAction(2)), "&2 " + first);
     // The image windows carry the new list too.
-    EXPECT_EQ(Images().front()->mnuData->ItemCaption(RecentItem(1)), "&1 " + second);
+    EXPECT_EQ(Caption(Images().front(), RecentAction(1)), "&1 " + second);
 }
 
 TEST_F(ScenarioTest, ViewFromAnImageWindowMenuExtractsTheDatabaseAgain) {

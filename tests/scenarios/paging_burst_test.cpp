@@ -37,12 +37,12 @@ protected:
         });
     }
 
-    // Waits until every command posted so far has run: commands run in the
-    // order posted, so one posted now runs after them.
+    // Waits until the work the presses left has run: it runs in the order
+    // asked, so work asked for now runs after it.
     Person& CommandsRun(Person& p) {
         auto ran = std::make_shared<bool>(false);
         return p.Do("a command after the presses", [this, ran] {
-                    Commands::Post(form, [ran] { *ran = true; });
+                    CommandScope::AfterCommand(form, [ran] { *ran = true; });
                 })
             .WaitUntil("the presses have run", [ran] { return *ran; });
     }
@@ -64,16 +64,16 @@ TEST_F(PagingBurst, TwentyPageDownsGoToTheLastSetAndOnePageUpLeavesIt) {
             ExpectSetShown(7, 9, 9);
             EXPECT_EQ(ImageWindowsAlive(), 3u) << "the closed windows are gone";
             EXPECT_EQ(activated, SetCaptions(7, 9, 9)) << "images 4 to 6 never shown";
-            EXPECT_FALSE(form->ButtonEnabled("ToolsNextSet"));
-            EXPECT_TRUE(form->ButtonEnabled("ToolsPrevSet"));
+            EXPECT_FALSE(ButtonOn(form, "actionNextSet"));
+            EXPECT_TRUE(ButtonOn(form, "actionPreviousSet"));
         })
         .Press(form, Qt::Key_PageUp)
         .WaitUntil("images 4 to 6 after one Page Up", Set(4, 6));
     ASSERT_TRUE(p.Play()) << p.Failure().toStdString();
     ExpectSetShown(4, 6, 9);
     EXPECT_EQ(form->Gallery()->LastShown, 6);
-    EXPECT_TRUE(form->ButtonEnabled("ToolsNextSet"));
-    EXPECT_TRUE(form->ButtonEnabled("ToolsPrevSet"));
+    EXPECT_TRUE(ButtonOn(form, "actionNextSet"));
+    EXPECT_TRUE(ButtonOn(form, "actionPreviousSet"));
 }
 
 TEST_F(PagingBurst, KeysAndButtonsMixedAddUpAndPressesBackChangeNothing) {
@@ -98,7 +98,7 @@ TEST_F(PagingBurst, KeysAndButtonsMixedAddUpAndPressesBackChangeNothing) {
     // Back past the first set from the toolbar and a key, then on twice:
     // the presses beyond the first set count for nothing.
     p.Do("Previous clicked four times, F7, F8 and Page Down", [this] {
-        QWidget* previous = ToolbarButton(form, "ToolsPrevSet")();
+        QWidget* previous = ToolbarButton(form, "actionPreviousSet")();
         for (int i = 0; i < 4; ++i) QTest::mouseClick(previous, Qt::LeftButton);
         QTest::keyClick(form, Qt::Key_F7);
         QTest::keyClick(form, Qt::Key_F8);

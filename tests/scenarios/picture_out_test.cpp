@@ -49,7 +49,7 @@ TEST_F(ScenarioTest, CtrlCCopiesTheActivePictureAtItsOwnSize) {
     EXPECT_EQ(Grey(copied), Grey(Images()[1]->Picture()));
     EXPECT_NE(Grey(copied), Grey(Images()[0]->Picture())) << "the active one's, not another's";
     // The menu shows the key.
-    QAction* copy = Images()[1]->mnuImage->Item(ImageItem::Copy);
+    QAction* copy = Action(form, "actionCopyImage");
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->shortcut(), QKeySequence("Ctrl+C"));
 }

@@ -21,7 +21,7 @@
 inline std::function<QWidget*()> ToolbarButton(MainWindow* form, const QString& key) {
     QPointer<MainWindow> f = form;
     return [f, key]() -> QWidget* {
-        return f ? f->Toolbar->widgetForAction(f->Toolbar->Button(key)) : nullptr;
+        return f ? f->toolBar()->widgetForAction(f->findChild<QAction*>(key)) : nullptr;
     };
 }
 
@@ -80,7 +80,7 @@ protected:
 
     bool ButtonsEnabled(const QStringList& keys, bool enabled) const {
         for (const QString& key : keys)
-            if (form->ButtonEnabled(key) != enabled) return false;
+            if (ButtonOn(form, key) != enabled) return false;
         return true;
     }
 

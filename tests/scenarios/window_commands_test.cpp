@@ -31,8 +31,8 @@ TEST_P(CloseAllTest, LeavesTheMainWindowToPageOn) {
 
     EXPECT_EQ(BarMenus(), QStringList({"&Database", "&Tools", "&Window", "&Help"}));
     EXPECT_TRUE(ButtonsEnabled(kImageCommands, false));
-    EXPECT_TRUE(form->ButtonEnabled("ToolsNextSet")) << "paging stays possible";
-    EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::View)) << "View";
+    EXPECT_TRUE(ButtonOn(form, "actionNextSet")) << "paging stays possible";
+    EXPECT_TRUE(On(form, "actionViewDatabase")) << "View";
     EXPECT_EQ(StatusText(form), "8 image(s) extracted from database.");
 }
 
@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
             }},
         Way{"Toolbar",
             [](Person& p, MainWindow* form) {
-                p.Click(ToolbarButton(form, "WindCloseAll"), "Close All Windows");
+                p.Click(ToolbarButton(form, "actionCloseAll"), "Close All Windows");
             }}),
     WayName);
 
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
             [](Person& p, MainWindow* form) { p.Press(form, Qt::Key_E, Qt::ControlModifier); }},
         Way{"CtrlQ", [](Person& p, MainWindow* form) { p.Press(form, Qt::Key_Q, Qt::ControlModifier); }},
         Way{"Toolbar",
-            [](Person& p, MainWindow* form) { p.Click(ToolbarButton(form, "DataExit"), "Exit Skribbon"); }}),
+            [](Person& p, MainWindow* form) { p.Click(ToolbarButton(form, "actionExit"), "Exit Skribbon"); }}),
     WayName);
 
 TEST_F(ScenarioTest, PagingFromTheToolsMenuTheKeyboardAndTheToolbar) {
@@ -98,16 +98,16 @@ TEST_F(ScenarioTest, PagingFromTheToolsMenuTheKeyboardAndTheToolbar) {
         .WaitUntil("images 13 and 14 from F8", set(13, 14))
         .Press(form, Qt::Key_F7)
         .WaitUntil("images 7 to 12 from F7", set(7, 12))
-        .Click(ToolbarButton(form, "ToolsPrevSet"), "Previous Images")
+        .Click(ToolbarButton(form, "actionPreviousSet"), "Previous Images")
         .WaitUntil("images 1 to 6 from the toolbar", set(1, 6));
     ASSERT_TRUE(p.Play()) << p.Failure().toStdString();
 
     ExpectSetShown(1, 6, 14);
-    EXPECT_FALSE(form->ButtonEnabled("ToolsPrevSet"));
-    EXPECT_TRUE(form->ButtonEnabled("ToolsNextSet"));
+    EXPECT_FALSE(ButtonOn(form, "actionPreviousSet"));
+    EXPECT_TRUE(ButtonOn(form, "actionNextSet"));
     for (ImageWindow* f : Images()) {
-        EXPECT_FALSE(f->mnuTools->ItemEnabled(ToolsItem::PreviousImages)) << f->Caption().toStdString();
-        EXPECT_TRUE(f->mnuTools->ItemEnabled(ToolsItem::NextImages)) << f->Caption().toStdString();
+        EXPECT_FALSE(On(f, "actionPreviousSet")) << f->Caption().toStdString();
+        EXPECT_TRUE(On(f, "actionNextSet")) << f->Caption().toStdString();
     }
 }
 

@@ -10,13 +10,12 @@
 #include "mainwindow/main_window.h"
 #include "pdbwriter/pdb_writer.h"
 #include "platform/files.h"
-#include "platform/menus.h"
 #include "platform/statusbar.h"
-#include "platform/toolbar.h"
 #include "platform/twips.h"
 #include "support/bottom_strip.h"
+#include "support/actions.h"
 #include "support/image_windows.h"
-#include "support/menu_items.h"
+#include "support/actions.h"
 #include "support/program_env.h"
 #include "support/test_seam.h"
 
@@ -162,21 +161,21 @@ public:
 
     // What every failure exit of an extraction leaves.
     void ExpectFailureState() const {
-        EXPECT_FALSE(form->mnuData->ItemEnabled(DataItem::View)) << "View item";
-        EXPECT_FALSE(form->mnuTools->Enabled()) << "Tools menu";
-        EXPECT_TRUE(form->ButtonEnabled("DataOpen"));
-        EXPECT_TRUE(form->ButtonEnabled("DataExit"));
+        EXPECT_FALSE(On(form, "actionViewDatabase")) << "View item";
+        EXPECT_FALSE(MenuOn(form, MenuKind::Tools)) << "Tools menu";
+        EXPECT_TRUE(ButtonOn(form, "actionOpenDatabase"));
+        EXPECT_TRUE(ButtonOn(form, "actionExit"));
         for (const QString& key : kAllButDataExit) {
-            if (key == "DataOpen") continue;
-            EXPECT_FALSE(form->ButtonEnabled(key)) << key.toStdString();
+            if (key == "actionOpenDatabase") continue;
+            EXPECT_FALSE(ButtonOn(form, key)) << key.toStdString();
         }
-        EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::Open)) << "Open item";
-        EXPECT_TRUE(form->mnuData->ItemEnabled(DataItem::Exit)) << "Exit item";
+        EXPECT_TRUE(On(form, "actionOpenDatabase")) << "Open item";
+        EXPECT_TRUE(On(form, "actionExit")) << "Exit item";
     }
 
     void ExpectImageCommands(bool enabled) const {
         for (const QString& key : kImageCommands)
-            EXPECT_EQ(form->ButtonEnabled(key), enabled) << key.toStdString();
+            EXPECT_EQ(ButtonOn(form, key), enabled) << key.toStdString();
     }
 
     QTemporaryDir tmp;

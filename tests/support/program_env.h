@@ -10,16 +10,18 @@
 #include <QString>
 #include <QStringList>
 
-// The image commands as the command states name them.
+// The image commands, which run on the active image window.
 inline const QStringList kImageCommands = {
-    "ImgView",      "ImgOpen",  "ImgPrint", "ImgSaveAs", "ToolsLoad",   "ToolsZoomIn",
-    "ToolsZoomOut", "WindCasc", "WindTile", "WindIcon",  "WindCloseAll"};
+    "actionViewImage",  "actionOpenImage", "actionPrintImage", "actionSaveImageAs",
+    "actionLoadSingleImage", "actionZoomIn", "actionZoomOut",  "actionCascade",
+    "actionTile",       "actionArrangeIcons", "actionCloseAll"};
 
-// Every toolbar key but DataExit: what the busy state disables.
+// Every command with a button but Exit: what the busy state turns off.
 inline const QStringList kAllButDataExit = {
-    "DataOpen", "DataView",     "ImgView",      "ImgOpen",  "ImgPrint", "ImgSaveAs",
-    "ToolsLoad", "ToolsZoomIn", "ToolsZoomOut", "ToolsPrevSet", "ToolsNextSet",
-    "WindCasc", "WindTile",     "WindIcon",     "WindCloseAll"};
+    "actionOpenDatabase", "actionViewDatabase", "actionViewImage",  "actionOpenImage",
+    "actionPrintImage",   "actionSaveImageAs",  "actionLoadSingleImage", "actionZoomIn",
+    "actionZoomOut",      "actionPreviousSet",  "actionNextSet",    "actionCascade",
+    "actionTile",         "actionArrangeIcons", "actionCloseAll"};
 
 // No recent list, last database or placement from an earlier test.
 inline void ClearStoredSettings() {
@@ -40,8 +42,8 @@ inline Session BuiltToolsSession(const QString& folder,
     return start;
 }
 
-// Lets the event loop run what clicks, keys and triggered actions asked
-// for: they run as commands once the input has been handled.
+// Lets the event loop run what was left for it: paging's next set, a file
+// handed over, a drop.
 inline void RunPostedCommands() { QCoreApplication::processEvents(); }
 
 // Closes the main window for good, as the end of a test must.

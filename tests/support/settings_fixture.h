@@ -49,19 +49,17 @@ protected:
         Load();
     }
 
-    void Exit() { form->mnuDataItem_Click(DataItem::Exit); }
+    void Exit() { Press(form, "actionExit"); }
     void CloseBox() { form->close(); }
 
     QStringList RecentCaptions() const {
         QStringList out;
-        for (int i = DataItem::FirstRecent; i <= DataItem::LastRecent; ++i)
-            out << form->mnuData->ItemCaption(i);
+        for (int n = 1; n <= 5; ++n) out << Caption(form, RecentAction(n));
         return out;
     }
     std::vector<bool> RecentVisible() const {
         std::vector<bool> out;
-        for (int i = DataItem::FirstRecent; i <= DataItem::LastRecent; ++i)
-            out.push_back(form->mnuData->ItemVisible(i));
+        for (int n = 1; n <= 5; ++n) out.push_back(Shown(form, RecentAction(n)));
         return out;
     }
     static QStringList StoredRecent() {
