@@ -57,7 +57,6 @@ ImageWindow::ImageWindow(Gallery& gallery) : MdiChildForm(gallery.Frame()), gall
     setPalette(pal);
     setAutoFillBackground(true);
     SubWindow()->setWindowIcon(Frame()->windowIcon());
-    SetCaption("VarText");
     // A database dropped on the picture opens as on the main window.
     setAcceptDrops(true);
 
@@ -75,7 +74,8 @@ ImageWindow::ImageWindow(Gallery& gallery) : MdiChildForm(gallery.Frame()), gall
     });
     connect(Sketch, &ImageControl::DragOut, this, &ImageWindow::DragPicture);
 
-    Form_Load();
+    if (GalleryHost* host = Host()) host->ImageWindowLoaded(this);
+    SetOuterSize(kSketchSize + kLoadFrameX, kSketchSize + kLoadFrameY);
 }
 
 ImageWindow::~ImageWindow() = default;
@@ -140,16 +140,10 @@ void ImageWindow::ShowDamagedSketch(int n) {
     if (GalleryHost* host = Host()) host->SketchDamaged(this);
 }
 
-void ImageWindow::Form_Load() {
-    if (GalleryHost* host = Host()) host->ImageWindowLoaded(this);
-    SetOuterSize(kSketchSize + kLoadFrameX, kSketchSize + kLoadFrameY);
-}
-
-void ImageWindow::Form_Unload(bool&) {
-    GalleryHost* host = Host();
-    if (!host) return;
+bool ImageWindow::MayClose() {
     // This window still counts while it closes.
-    if (Frame()->ChildForms().size() == 1) host->LastImageWindowClosing();
+    if (GalleryHost* host = Host(); host && Frame()->ChildForms().size() == 1) host->LastImageWindowClosing();
+    return true;
 }
 
 void ImageWindow::loadSingleImage() {

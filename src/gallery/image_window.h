@@ -66,8 +66,8 @@ public slots:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    void Form_Load();
-    void Form_Unload(bool& Cancel) override;
+    // Runs on every close: the last window's close changes the commands.
+    bool MayClose() override;
 
 private:
     GalleryHost* Host() const;  // nullptr once the main window is going away

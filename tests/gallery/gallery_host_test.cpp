@@ -32,7 +32,9 @@ public:
 
     void ImageWindowLoaded(MdiChildForm*) override { log << "loaded"; }
     void SingleImageLoaded(MdiChildForm*) override { log << "single"; }
-    void SketchDamaged(MdiChildForm* w) override { log << "damaged " + w->Caption(); }
+    void SketchDamaged(MdiChildForm* w) override {
+        log << "damaged " + QString::number(qobject_cast<ImageWindow*>(w)->ImageNumber());
+    }
     void LastImageWindowClosing() override { log << "last closing"; }
     void DialogClosed() override { log << "dialog closed"; }
     void SetChangeBegun() override { log << "set change"; }
@@ -109,7 +111,7 @@ TEST_F(GalleryHostTest, AMissingImageIsADamagedSketchAndALostWorkDirStopsTheSet)
     gallery->Columns = 3;
     ASSERT_TRUE(QFile::remove(session().workDir() + "/2.bmp"));
     gallery->ShowImageSet(1, 3);
-    EXPECT_EQ(host.log, QStringList({"loaded", "loaded", "damaged VarText", "loaded", "set shown 0 0"}));
+    EXPECT_EQ(host.log, QStringList({"loaded", "loaded", "damaged 2", "loaded", "set shown 0 0"}));
 
     for (MdiChildForm* f : frame->ChildForms()) f->Unload();
     host.log.clear();
