@@ -58,9 +58,10 @@ void MainWindow::ExportBegun(int count) {
 }
 
 void MainWindow::ExportProgress(int n, int count) {
-    ProgressBar->setValue(n - 1);
-    // The text changes only when it is painted: nobody sees it between.
+    // The bar and the text change only when they are painted: nobody sees
+    // them between, and every value set makes the bar measure its text.
     if (exportProgress_ && (exportProgress_->Due() || n == count)) {
+        ProgressBar->setValue(n - 1);
         StatusBar->SetSimpleText("Exporting sketch " + QString::number(n) + " of " + QString::number(count) +
                                  ".");
         exportProgress_->Paint();
