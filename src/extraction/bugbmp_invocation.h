@@ -8,11 +8,6 @@
 
 class Session;
 
-// Exit codes of the converter's per-image call that the extraction tells
-// apart: a damaged sketch, and a picture it could not write.
-constexpr int kConverterDamaged = 4;
-constexpr int kConverterOutputNotWritable = 5;
-
 // Writes the work folder's ~sk_temp.bat: "@echo off", the listing line, "cls".
 void WriteListingBatch(const Session& session);
 

@@ -13,10 +13,10 @@
 #include "platform/process.h"
 #include "platform/textwindow.h"
 #include "platform/workdir.h"
+#include "bugbmp/report.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTextStream>
 #include <QWidget>
 
@@ -57,25 +57,6 @@ void DeleteTempDatabase(const Session& s) {
         QFile::remove(s.workCopy());
 }
 
-// "... Total: ... bitmap(s).", the line of the report that gives the count.
-bool IsTotalLine(const QString& line) {
-    const QLatin1String total(" Total: "), end(" bitmap(s).");
-    const qsizetype at = line.indexOf(total);
-    return at >= 0 && line.endsWith(end) && line.size() - end.size() >= at + total.size();
-}
-
-// The count of a total line, as the converter listed it; nothing for a
-// count that is no whole number, or a line too short to hold one.
-std::optional<qint64> CountOfTotalLine(const QString& line, bool compressed) {
-    const int skip = compressed ? 37 : 39;
-    const int length = line.size() - skip - 11;
-    if (length < 0) return std::nullopt;
-    bool ok = false;
-    const qint64 count = line.mid(skip, length).trimmed().toLongLong(&ok, 10);
-    if (!ok) return std::nullopt;
-    return count;
-}
-
 // The images shown of a listed count: none for a count of 0 or below,
 // the first Session::kMaxImageNumber of a larger one.
 int ShownCount(qint64 listed) {
@@ -88,19 +69,6 @@ QString ShownCountNote(qint64 listed) {
     if (listed <= Session::kMaxImageNumber) return QString();
     return QStringLiteral(" The first ") + QString::number(Session::kMaxImageNumber) +
            QStringLiteral(" of ") + QString::number(listed) + QStringLiteral(" are shown.");
-}
-
-// A sketch's line of the report: "  12  160x160  [damaged  ]"name"", the
-// name missing for a sketch without one.
-bool SketchLineName(const QString& line, int* number, QString* name) {
-    static const QRegularExpression sketchLine(
-        QStringLiteral("^\\s*([0-9]+)\\s+[0-9]+x[0-9]+(?:\\s+damaged)?(?:\\s+\"(.*)\")?\\s*$"));
-    const QRegularExpressionMatch m = sketchLine.match(line);
-    if (!m.hasMatch()) return false;
-    bool ok = false;
-    *number = m.captured(1).toInt(&ok);
-    *name = m.captured(2);
-    return ok && *number >= 1;
 }
 
 // The closing count names at most this many damaged sketches or runs of
@@ -215,11 +183,11 @@ QStringList ReadSketchNames(QTextStream& report, int imageCount) {
     QStringList names;
     QString line;
     while (report.readLineInto(&line)) {
-        int number = 0;
-        QString name;
-        if (!SketchLineName(line, &number, &name) || number > imageCount) continue;
-        if (names.size() < number) names.resize(number);
-        names[number - 1] = name;
+        const std::optional<bugbmp::report::SketchEntry> entry =
+            bugbmp::report::ReadSketchLine(line.toStdString());
+        if (!entry || entry->number > imageCount) continue;
+        if (names.size() < entry->number) names.resize(entry->number);
+        names[entry->number - 1] = QString::fromStdString(entry->name);
     }
     return names;
 }
@@ -301,11 +269,13 @@ bool Extraction::listImages() {
 std::optional<qint64> Extraction::readTotalLine(QTextStream& report) {
     QString line;
     while (report.readLineInto(&line)) {
-        if (!IsTotalLine(line)) continue;
+        const std::string text = line.toStdString();
+        if (!bugbmp::report::IsTotalLine(text)) continue;
         // A line that names neither format keeps the previous one.
-        if (line.contains(QLatin1String("Compressed"))) session_.setCompressedFormat(true);
-        if (line.contains(QLatin1String("Uncompressed"))) session_.setCompressedFormat(false);
-        const std::optional<qint64> listed = CountOfTotalLine(line, session_.compressedFormat());
+        if (const std::optional<bool> compressed = bugbmp::report::FormatOfTotalLine(text))
+            session_.setCompressedFormat(*compressed);
+        const std::optional<qint64> listed =
+            bugbmp::report::CountOfTotalLine(text, session_.compressedFormat());
         session_.setImageCount(ShownCount(listed.value_or(0)));
         return listed;
     }
@@ -407,7 +377,7 @@ Extraction::ImageRuns Extraction::runEachSketch(BusyWork& busy) {
         int n = 0, code = 0;
         if (runs.WaitForOne(kRunWaitMs, &n, &code)) {
             ++result.ended;
-            if (code == kConverterOutputNotWritable) {
+            if (code == bugbmp::kOutputNotWritable) {
                 if (result.end == ImageRuns::End::Done) result.end = ImageRuns::End::NotWritable;
                 starting = false;
             } else if (!PictureWritten(s, n)) {

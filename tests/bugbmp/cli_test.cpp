@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 
 #include "bugbmp_harness.h"
+#include "bugbmp/report.h"
 
 namespace {
 
@@ -15,18 +17,15 @@ using fixtures::PutU16;
 using fixtures::PutU32;
 using Bytes = std::vector<uint8_t>;
 
-// Skribbon's reading of the report: the first line matching
-// "* Total: * bitmap(s)." and the count from character 38 (40).
-std::string CountText(const std::vector<std::string>& lines, bool compressed) {
-    const std::string tail = " bitmap(s).";
+// The count as Skribbon reads it from the report (report.h): from the
+// first total line, in the format it names (else the one given); none
+// without a total line or a count.
+std::optional<int64_t> ListedCount(const std::vector<std::string>& lines, bool compressed) {
     for (const auto& l : lines) {
-        if (l.find(" Total: ") == std::string::npos || l.size() < tail.size() ||
-            l.compare(l.size() - tail.size(), tail.size(), tail) != 0)
-            continue;
-        const size_t from = compressed ? 37 : 39;
-        return l.size() >= from + tail.size() ? l.substr(from, l.size() - from - tail.size()) : "?";
+        if (!bugbmp::report::IsTotalLine(l)) continue;
+        return bugbmp::report::CountOfTotalLine(l, bugbmp::report::FormatOfTotalLine(l).value_or(compressed));
     }
-    return "";
+    return std::nullopt;
 }
 
 // A DiddleBug record whose runs lose their last cut bytes.
@@ -77,7 +76,7 @@ TEST_F(ConverterTest, ListingOfADiddleBugDatabase) {
         "    4  160x160",
     };
     EXPECT_EQ(r.OutLines(), expected);
-    EXPECT_EQ(CountText(r.OutLines(), true), "4");
+    EXPECT_EQ(ListedCount(r.OutLines(), true), 4);
     EXPECT_TRUE(Leftovers().empty());
 }
 
@@ -91,12 +90,12 @@ TEST_F(ConverterTest, ListingOfUncompressedDatabases) {
     EXPECT_EQ(lines[1], "Database format: Uncompressed.  Total: 2 bitmap(s).");
     EXPECT_EQ(lines[2], "    1  160x160  \"Caf\xc3\xa9\"");
     EXPECT_EQ(lines[3], "    2  160x160  \"Sketch 2\"");
-    EXPECT_EQ(CountText(lines, false), "2");
+    EXPECT_EQ(ListedCount(lines, false), 2);
 
     const Result plain = Convert({Database(fixtures::MakeDiddleDB(fixtures::PatternSketches(12), "DoodleDB"), "d.pdb")});
     EXPECT_EQ(plain.code, 0);
     ASSERT_EQ(plain.OutLines().size(), 14u);
-    EXPECT_EQ(CountText(plain.OutLines(), false), "12");
+    EXPECT_EQ(ListedCount(plain.OutLines(), false), 12);
     EXPECT_EQ(plain.OutLines()[13], "   12  160x160");
 }
 
@@ -131,7 +130,7 @@ TEST_F(ConverterTest, DeletedRecordsGetNoNumber) {
     auto sk = fixtures::PatternSketches(4);
     sk[0].deleted = sk[2].deleted = true;
     const std::string db = Database(fixtures::MakeDiddleBugDB(sk));
-    EXPECT_EQ(CountText(Convert({db}).OutLines(), true), "2");
+    EXPECT_EQ(ListedCount(Convert({db}).OutLines(), true), 2);
     EXPECT_EQ(Convert({db, "2"}).code, 0);
     EXPECT_TRUE(SameImage(dir_ + "/2.bmp", sk[3].bitmap, 160));
     const Result r = Convert({db, "3"});
@@ -213,7 +212,7 @@ TEST_F(ConverterTest, UnreadableDatabasesAreRefusedWithAReason) {
         ASSERT_EQ(lines.size(), 2u) << list.out;
         EXPECT_EQ(lines[1], std::string("bugbmp: ") + lines[1].substr(8));
         EXPECT_NE(lines[1].find(c.reason), std::string::npos) << lines[1];
-        EXPECT_EQ(CountText(lines, true), "");
+        EXPECT_EQ(ListedCount(lines, true), std::nullopt);
 
         const Result one = Convert({db, "1"});
         EXPECT_EQ(one.code, 2);
@@ -282,7 +281,7 @@ TEST_F(ConverterTest, DamagedSketchesAreListedButNotWritten) {
         EXPECT_EQ(list.code, 0) << list.out;
         const auto lines = list.OutLines();
         ASSERT_EQ(lines.size(), 4u) << list.out;
-        EXPECT_EQ(CountText(lines, c.compressed), "2");
+        EXPECT_EQ(ListedCount(lines, c.compressed), 2);
         EXPECT_EQ(lines[2].find("damaged"), std::string::npos);
         EXPECT_EQ(lines[3].rfind("    2  ", 0), 0u);
         EXPECT_NE(lines[3].find("  damaged"), std::string::npos) << lines[3];
@@ -346,7 +345,7 @@ TEST_F(ConverterTest, EmptyAndHugeDatabases) {
     Result r = Convert({empty});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.OutLines().size(), 2u);
-    EXPECT_EQ(CountText(r.OutLines(), true), "0");
+    EXPECT_EQ(ListedCount(r.OutLines(), true), 0);
     r = Convert({empty, "1"});
     EXPECT_EQ(r.code, 3);
     EXPECT_NE(r.err.find("the database holds 0 sketch(es)"), std::string::npos) << r.err;
@@ -361,7 +360,7 @@ TEST_F(ConverterTest, EmptyAndHugeDatabases) {
     EXPECT_EQ(r.code, 0);
     const auto lines = r.OutLines();
     ASSERT_EQ(lines.size(), 10002u);
-    EXPECT_EQ(CountText(lines, true), "10000");
+    EXPECT_EQ(ListedCount(lines, true), 10000);
     EXPECT_EQ(lines.back(), "10000  160x160  \"n10999\"");
     EXPECT_EQ(Convert({big, "10000"}).code, 0);
     EXPECT_TRUE(SameImage(dir_ + "/10000.bmp", fixtures::PatternBitmap(9), 160));

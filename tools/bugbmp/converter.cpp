@@ -2,7 +2,6 @@
 #include "converter.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 
 #include "bmp_writer.h"
@@ -41,7 +40,7 @@ int List(const std::string& path, std::string& out) {
     source.LoadAll();
     const size_t count = db.sketches.size();
     // The total line comes before any text from the database.
-    out += TotalLine(*db.format, count) + "\n";
+    out += report::TotalLine(db.format->compressed, count) + "\n";
     Sketch sketch;  // one for all: its name keeps its room
     std::string why;
     for (size_t i = 0; i < count; ++i) {
@@ -50,7 +49,7 @@ int List(const std::string& path, std::string& out) {
             out += Message("cannot read sketch " + std::to_string(i + 1) + " of the database");
             return kUnreadableDatabase;
         }
-        AppendSketchLine(out, i + 1, sketch, status == SketchStatus::Damaged);
+        report::AppendSketchLine(out, i + 1, sketch, status == SketchStatus::Damaged);
         out += '\n';
     }
     return kDone;
@@ -114,35 +113,9 @@ std::string VersionLine() {
     return std::string("BugBMP ") + BUGBMP_VERSION + " - Palm Diddle and DiddleBug sketch converter";
 }
 
-std::string TotalLine(const KindInfo& format, size_t count) {
-    return std::string("Database format: ") + (format.compressed ? "Compressed" : "Uncompressed") +
-           ".  Total: " + std::to_string(count) + " bitmap(s).";
-}
-
-void AppendSketchLine(std::string& out, size_t number, const Sketch& sketch, bool damaged) {
-    // Written in place: a listing has thousands of these lines.
-    char digits[24];
-    const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    const size_t n = static_cast<size_t>(end - digits);
-    if (n < 5) out.append(5 - n, ' ');
-    out.append(digits, n);
-    out += "  ";
-    end = std::to_chars(digits, digits + sizeof digits, sketch.width).ptr;
-    out.append(digits, static_cast<size_t>(end - digits));
-    out += 'x';
-    end = std::to_chars(digits, digits + sizeof digits, sketch.height).ptr;
-    out.append(digits, static_cast<size_t>(end - digits));
-    if (damaged) out += "  damaged";
-    if (!sketch.name.empty()) {
-        out += "  \"";
-        AppendDisplayName(out, sketch.name);
-        out += '"';
-    }
-}
-
 std::string SketchLine(size_t number, const Sketch& sketch, bool damaged) {
     std::string line;
-    AppendSketchLine(line, number, sketch, damaged);
+    report::AppendSketchLine(line, number, sketch, damaged);
     return line;
 }
 

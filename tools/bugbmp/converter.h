@@ -8,31 +8,16 @@
 #include <vector>
 
 #include "palm_database.h"
+#include "report.h"
 #include "sketch.h"
 
 namespace bugbmp {
 
-enum ExitCode {
-    kDone = 0,
-    kUsage = 1,
-    kUnreadableDatabase = 2,
-    kNoSuchSketch = 3,
-    kDamagedSketch = 4,
-    kOutputNotWritable = 5,
-};
-
 // "BugBMP 2.05 - ...": the first line of the report and the --version text.
 std::string VersionLine();
 
-// "Database format: Compressed.  Total: 12 bitmap(s)." Skribbon reads the
-// count from character 38 (Uncompressed: 40) up to " bitmap(s).".
-std::string TotalLine(const KindInfo& format, size_t count);
-
-// One line per sketch: number, size, "damaged" where it cannot be
-// decoded, and the quoted name when it has one.
+// One sketch's line of the report (report.h).
 std::string SketchLine(size_t number, const Sketch& sketch, bool damaged);
-// The same line added to the end of out.
-void AppendSketchLine(std::string& out, size_t number, const Sketch& sketch, bool damaged);
 
 // Runs the converter on args (without the program name). out is what
 // goes to standard output, err to standard error; images are written into

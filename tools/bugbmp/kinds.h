@@ -20,17 +20,20 @@ struct KindInfo {
     int width;             // of a sketch, in pixels
     int height;
     bool compressed;       // run-coded DiddleBug records
+    bool named;            // a record holds the sketch's name
     const char* description;  // what Skribbon calls the kind
 };
 
 inline constexpr KindInfo kKinds[] = {
-    {Kind::DiddleBug, "DiddleBugDB", "DIDB", "diddlebugdb.pdb", 160, 160, true,
+    {Kind::DiddleBug, "DiddleBugDB", "DIDB", "diddlebugdb.pdb", 160, 160, true, true,
      "DiddleBug sketches"},
-    {Kind::DiddleBugHR, "DiddleBugHRDB", "DIDB", "diddlebugdb.pdb", 320, 320, true,
+    {Kind::DiddleBugHR, "DiddleBugHRDB", "DIDB", "diddlebugdb.pdb", 320, 320, true, true,
      "DiddleBug sketches, high resolution"},
-    {Kind::Diddle, "DiddleDB", "DIDL", "diddledb.pdb", 160, 160, false, "Diddle, scratch buffer"},
-    {Kind::DiddleI, "DiddleIDB", "DIDL", "diddleidb.pdb", 160, 160, false, "Diddle, saved sketches"},
-    {Kind::Doodle, "DoodleDB", "DIDL", "doodledb.pdb", 160, 160, false,
+    {Kind::Diddle, "DiddleDB", "DIDL", "diddledb.pdb", 160, 160, false, false,
+     "Diddle, scratch buffer"},
+    {Kind::DiddleI, "DiddleIDB", "DIDL", "diddleidb.pdb", 160, 160, false, true,
+     "Diddle, saved sketches"},
+    {Kind::Doodle, "DoodleDB", "DIDL", "doodledb.pdb", 160, 160, false, false,
      "Diddle, scratch buffer (older versions)"},
 };
 

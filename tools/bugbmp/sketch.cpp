@@ -166,7 +166,7 @@ SketchStatus Read(ByteSource& source, const Database& db, size_t index, bool dec
     if (db.format->compressed) {
         status = ReadDiddleBug(source, rec, decode, sketch, why);
     } else {
-        status = ReadPlain(source, rec, db.format->kind == Kind::DiddleI, decode, sketch, why);
+        status = ReadPlain(source, rec, db.format->named, decode, sketch, why);
     }
     if (status == SketchStatus::Unreadable) why = "the database could not be read";
     // What failed is the cut, whatever part of the record it hit.

@@ -135,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Bytes by copy, as a file read record by record gives them.
     CheckDetails(copying, db);
     Check(db.format != nullptr);
-    CheckOneLine(bugbmp::TotalLine(*db.format, db.sketches.size()));
+    CheckOneLine(bugbmp::report::TotalLine(db.format->compressed, db.sketches.size()));
     uint64_t previousEnd = 0;
     for (const bugbmp::SketchRecord& rec : db.sketches) {
         // Cut records keep only what lies inside the file.
