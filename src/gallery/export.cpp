@@ -214,7 +214,8 @@ bool PlaceFile(const ExportPlan& plan, Placer& placer, const QByteArray& bytes, 
 
 // Each extracted sketch as a PNG file under its name in the folder, then
 // the two index files.
-ExportResult WriteSketches(const Session& session, GalleryHost& host, const ExportPlan& plan, BusyWork& busy) {
+ExportResult WriteSketches(Gallery& gallery, const ExportPlan& plan, BusyWork& busy) {
+    const Session& session = gallery.session();
     const int count = static_cast<int>(plan.files.size());
     const QStringList& names = session.sketchNames();
     const bugbmp::DatabaseDetails* details = session.details();
@@ -223,7 +224,7 @@ ExportResult WriteSketches(const Session& session, GalleryHost& host, const Expo
     std::vector<ExportedSketch> exported;
     exported.reserve(count);
     for (int n = 1; n <= count; ++n) {
-        host.ExportProgress(n, count);
+        emit gallery.exportProgress(n, count);
         ExportedSketch sketch;
         sketch.number = n;
         sketch.name = n <= names.size() ? names[n - 1] : QString();
@@ -288,7 +289,7 @@ void ShowExportFailures(const QString& folder, const ExportResult& result, const
 }
 
 // The result on the status bar, and in a message when files failed.
-void ReportExport(GalleryHost& host, const QString& folder, const ExportResult& result) {
+void ReportExport(Gallery& gallery, const QString& folder, const ExportResult& result) {
     const QString failed =
         QString::number(static_cast<int>(result.failures.size()) - result.indexFailures) + " could not be written";
     const QString skippedText = QString::number(result.skipped) + " skipped (no readable image)";
@@ -299,7 +300,7 @@ void ReportExport(GalleryHost& host, const QString& folder, const ExportResult& 
     if (result.failures.size() > static_cast<size_t>(result.indexFailures)) status += ", " + failed;
     if (result.skipped > 0) status += ", " + skippedText;
     if (result.stopped) status = "Export stopped: " + status;
-    host.ExportDone(status + ".");
+    emit gallery.exportDone(status + ".");
     if (!result.failures.empty() || !result.syncError.isEmpty())
         ShowExportFailures(folder, result, failed, skippedText);
 }
@@ -347,7 +348,7 @@ void Gallery::ExportAllSketches() {
     // The folder: the user's pictures the first time, then the last one.
     const QString folder = seam().ChooseFolder(frame_, QStringLiteral("Export All Sketches"),
                                                LastExportFolder.isEmpty() ? PicturesOrHome() : LastExportFolder);
-    host_.DialogClosed();
+    emit dialogClosed();
     if (folder.isEmpty()) return;
     LastExportFolder = folder;
 
@@ -355,13 +356,13 @@ void Gallery::ExportAllSketches() {
         ExportTargets(folder, session_.sketchNames(), session_.imageCount());
     if (!plan) return;
     // Busy meanwhile; afterwards everything is as it was.
-    host_.ExportBegun(static_cast<int>(plan->files.size()));
+    emit exportBegun(static_cast<int>(plan->files.size()));
     ExportResult result;
     {
         // Input meanwhile is dropped; Esc stops after the picture in hand.
         BusyWork busy(frame_);
-        result = WriteSketches(session_, host_, *plan, busy);
+        result = WriteSketches(*this, *plan, busy);
         if (busy.ExitRequested()) return;  // the program ends: nothing more to say
     }
-    ReportExport(host_, folder, result);
+    ReportExport(*this, folder, result);
 }

@@ -43,7 +43,7 @@ void Gallery::ShowImageSet(int First, int Last) {
         // One sketch the converter could not write is that sketch's
         // trouble; a work directory that is gone is everyone's.
         if (picture.isNull() && CheckWorkDir(workDir) != WorkDirCheck::Usable) {
-            host_.ImageLoadFailed(n);
+            emit imageLoadFailed(n);
             return;
         }
 
@@ -68,5 +68,5 @@ void Gallery::ShowImageSet(int First, int Last) {
         }
     }
     LastShown = Last;
-    host_.SetShown(First > SetSize, Last < count);
+    emit setShown(First > SetSize, Last < count);
 }

@@ -15,6 +15,7 @@
 #include <memory>
 
 class GalleryHost;
+class MdiChildForm;
 class MdiFrame;
 class QAction;
 class QMenu;
@@ -79,6 +80,31 @@ public:
     // The sets, numbered from 1: the last one, and the one open.
     int LastSet() const;
     int OpenSet() const;
+
+signals:
+    // An image window is loaded, and a window loaded alone (outside the
+    // grid) is about to show.
+    void imageWindowLoaded(MdiChildForm* window);
+    void singleImageLoaded(MdiChildForm* window);
+    // A window shows a damaged sketch in place of its picture.
+    void sketchDamaged(MdiChildForm* window);
+    // The last image window closes.
+    void lastImageWindowClosing();
+    // A file dialog of the gallery has closed.
+    void dialogClosed();
+    // The open set closed for another; a set is shown, with or without a
+    // set before and after it; image n could not be loaded because the work
+    // directory is gone, and the set stops there.
+    void setChangeBegun();
+    void setShown(bool previous, bool next);
+    void imageLoadFailed(int n);
+    // Export All Sketches: begun for count sketches, sketch n is next, done
+    // with its result for the status bar.
+    void exportBegun(int count);
+    void exportProgress(int n, int count);
+    void exportDone(const QString& status);
+    // A database dropped on a picture: it is to open once the drop has ended.
+    void openDroppedDatabase(const QString& path);
 
 private:
     bool CanPage() const;

@@ -74,7 +74,7 @@ ImageWindow::ImageWindow(Gallery& gallery) : MdiChildForm(gallery.Frame()), gall
     });
     connect(Sketch, &ImageControl::DragOut, this, &ImageWindow::DragPicture);
 
-    if (GalleryHost* host = Host()) host->ImageWindowLoaded(this);
+    if (gallery_) emit gallery_->imageWindowLoaded(this);
     SetOuterSize(kSketchSize + kLoadFrameX, kSketchSize + kLoadFrameY);
 }
 
@@ -137,21 +137,21 @@ void ImageWindow::DragPicture() {
 
 void ImageWindow::ShowDamagedSketch(int n) {
     Sketch->SetPlaceholderText("Sketch " + QString::number(n) + " is damaged");
-    if (GalleryHost* host = Host()) host->SketchDamaged(this);
+    if (gallery_) emit gallery_->sketchDamaged(this);
 }
 
 bool ImageWindow::MayClose() {
     // This window still counts while it closes.
-    if (GalleryHost* host = Host(); host && Frame()->ChildForms().size() == 1) host->LastImageWindowClosing();
+    if (gallery_ && Frame()->ChildForms().size() == 1) emit gallery_->lastImageWindowClosing();
     return true;
 }
 
 void ImageWindow::loadSingleImage() {
-    GalleryHost* host = Host();
-    if (!host) return;
+    if (!gallery_) return;
     // Linux paths keep their case, or the file could not be found again.
     const QString chosen = ShowOpenDialog(QString(), WorkDir(), {DialogFilter("Bitmaps (*.bmp)", "*.bmp")});
-    host->DialogClosed();
+    if (!gallery_) return;
+    emit gallery_->dialogClosed();
     if (chosen.isEmpty()) return;
 
     // Read first: a file that is no picture must not leave an empty window.
@@ -166,7 +166,7 @@ void ImageWindow::loadSingleImage() {
     f->SetPicture(picture);
     f->SetCaption(QFileInfo(chosen).fileName());
     // A window outside the grid gets the state of the set that is open.
-    host->SingleImageLoaded(f);
+    emit gallery_->singleImageLoaded(f);
     f->Move(ToTwips(Frame()->ScaleWidth() / 2.0 - f->Width() / 2.0),
             ToTwips(Frame()->ScaleHeight() / 2.0 - f->Height() / 2.0));
     f->ShowChild();
@@ -206,9 +206,8 @@ void ImageWindow::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void ImageWindow::dropEvent(QDropEvent* event) {
-    GalleryHost* host = Host();
     const QString path = DraggedDatabase(event->mimeData());
-    if (!host || path.isEmpty()) return;
+    if (!gallery_ || path.isEmpty()) return;
     event->acceptProposedAction();
-    host->OpenDroppedDatabase(path);
+    emit gallery_->openDroppedDatabase(path);
 }

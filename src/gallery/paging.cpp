@@ -47,7 +47,7 @@ void Gallery::OpenSetAfresh(int set) {
     // The closed windows go now, not when the event loop next comes
     // round: memory holds one set, however many sets open before that.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    host_.SetChangeBegun();
+    emit setChangeBegun();
     // The last set of a database that fills the range of image numbers
     // ends at its last number.
     const int first = (set - 1) * SetSize + 1;

@@ -18,6 +18,23 @@ bool MainWindow::SetCommandsOn() const {
     return state_.extraction == ProgramState::Extraction::Loaded && !state_.imageLoadFailed;
 }
 
+// The command states answer what the gallery tells, as it happens.
+void MainWindow::connectGallery() {
+    ::Gallery* g = Gallery();
+    connect(g, &Gallery::imageWindowLoaded, this, &MainWindow::ImageWindowLoaded);
+    connect(g, &Gallery::singleImageLoaded, this, &MainWindow::SingleImageLoaded);
+    connect(g, &Gallery::sketchDamaged, this, &MainWindow::SketchDamaged);
+    connect(g, &Gallery::lastImageWindowClosing, this, &MainWindow::LastImageWindowClosing);
+    connect(g, &Gallery::dialogClosed, this, &MainWindow::DialogClosed);
+    connect(g, &Gallery::setChangeBegun, this, &MainWindow::SetChangeBegun);
+    connect(g, &Gallery::setShown, this, &MainWindow::SetShown);
+    connect(g, &Gallery::imageLoadFailed, this, &MainWindow::ImageLoadFailed);
+    connect(g, &Gallery::exportBegun, this, &MainWindow::ExportBegun);
+    connect(g, &Gallery::exportProgress, this, &MainWindow::ExportProgress);
+    connect(g, &Gallery::exportDone, this, &MainWindow::ExportDone);
+    connect(g, &Gallery::openDroppedDatabase, this, &MainWindow::OpenDroppedDatabase);
+}
+
 void MainWindow::OpenDroppedDatabase(const QString& path) {
     // The drop ends first; then the database opens, as a command.
     CommandScope::AfterCommand(this, [this, path] { OpenDatabaseFile(path); });

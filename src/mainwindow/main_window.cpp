@@ -181,6 +181,7 @@ MainWindow::MainWindow(QWidget* parent) : MdiFrame(parent) {
     createToolbar();
     createBottomStrip();
     createExtraction();
+    connectGallery();
     gallery_->SetCommands({imageMenu_, action(Command::OpenImage), action(Command::ZoomIn),
                            action(Command::ZoomOut)});
     // The menus and the picture commands follow the image window that is active.

@@ -171,18 +171,20 @@ protected:
 private:
     // --- The gallery's host (gallery_host.cpp) ------------------------------
     bool SetCommandsOn() const override;
-    void OpenDroppedDatabase(const QString& path) override;
-    void ImageWindowLoaded(MdiChildForm* window) override;
-    void SingleImageLoaded(MdiChildForm* window) override;
-    void SketchDamaged(MdiChildForm* window) override;
-    void LastImageWindowClosing() override;
-    void DialogClosed() override;
-    void SetChangeBegun() override;
-    void SetShown(bool previous, bool next) override;
-    void ImageLoadFailed(int n) override;
-    void ExportBegun(int count) override;
-    void ExportProgress(int n, int count) override;
-    void ExportDone(const QString& status) override;
+    // --- What the gallery tells (gallery_host.cpp) ------------------------
+    void connectGallery();
+    void OpenDroppedDatabase(const QString& path);
+    void ImageWindowLoaded(MdiChildForm* window);
+    void SingleImageLoaded(MdiChildForm* window);
+    void SketchDamaged(MdiChildForm* window);
+    void LastImageWindowClosing();
+    void DialogClosed();
+    void SetChangeBegun();
+    void SetShown(bool previous, bool next);
+    void ImageLoadFailed(int n);
+    void ExportBegun(int count);
+    void ExportProgress(int n, int count);
+    void ExportDone(const QString& status);
 
     void createActions();
     void createMenus();

@@ -24,27 +24,28 @@
 
 namespace {
 
+// Records what the gallery tells through its signals, too.
 class RecordingHost : public GalleryHost {
 public:
     bool SetCommandsOn() const override { return setCommandsOn; }
 
-    void OpenDroppedDatabase(const QString& path) override { log << "Drop " + path; }
+    void OpenDroppedDatabase(const QString& path) { log << "Drop " + path; }
 
-    void ImageWindowLoaded(MdiChildForm*) override { log << "loaded"; }
-    void SingleImageLoaded(MdiChildForm*) override { log << "single"; }
-    void SketchDamaged(MdiChildForm* w) override {
+    void ImageWindowLoaded(MdiChildForm*) { log << "loaded"; }
+    void SingleImageLoaded(MdiChildForm*) { log << "single"; }
+    void SketchDamaged(MdiChildForm* w) {
         log << "damaged " + QString::number(qobject_cast<ImageWindow*>(w)->ImageNumber());
     }
-    void LastImageWindowClosing() override { log << "last closing"; }
-    void DialogClosed() override { log << "dialog closed"; }
-    void SetChangeBegun() override { log << "set change"; }
-    void SetShown(bool previous, bool next) override {
+    void LastImageWindowClosing() { log << "last closing"; }
+    void DialogClosed() { log << "dialog closed"; }
+    void SetChangeBegun() { log << "set change"; }
+    void SetShown(bool previous, bool next) {
         log << QString("set shown %1 %2").arg(previous).arg(next);
     }
-    void ImageLoadFailed(int n) override { log << "load failed " + QString::number(n); }
-    void ExportBegun(int n) override { log << "export " + QString::number(n); }
-    void ExportProgress(int n, int of) override { log << QString("sketch %1/%2").arg(n).arg(of); }
-    void ExportDone(const QString& status) override { log << "done " + status; }
+    void ImageLoadFailed(int n) { log << "load failed " + QString::number(n); }
+    void ExportBegun(int n) { log << "export " + QString::number(n); }
+    void ExportProgress(int n, int of) { log << QString("sketch %1/%2").arg(n).arg(of); }
+    void ExportDone(const QString& status) { log << "done " + status; }
 
     bool setCommandsOn = true;
     QStringList log;
@@ -58,6 +59,20 @@ protected:
         ASSERT_TRUE(EnsureWorkDir(session().workDir(), &reason)) << reason.toStdString();
         frame = std::make_unique<MdiFrame>();
         gallery = std::make_unique<Gallery>(frame.get(), session(), host);
+        Gallery* g = gallery.get();
+        RecordingHost* h = &host;
+        QObject::connect(g, &Gallery::openDroppedDatabase, [h](const QString& p) { h->OpenDroppedDatabase(p); });
+        QObject::connect(g, &Gallery::imageWindowLoaded, [h](MdiChildForm* w) { h->ImageWindowLoaded(w); });
+        QObject::connect(g, &Gallery::singleImageLoaded, [h](MdiChildForm* w) { h->SingleImageLoaded(w); });
+        QObject::connect(g, &Gallery::sketchDamaged, [h](MdiChildForm* w) { h->SketchDamaged(w); });
+        QObject::connect(g, &Gallery::lastImageWindowClosing, [h] { h->LastImageWindowClosing(); });
+        QObject::connect(g, &Gallery::dialogClosed, [h] { h->DialogClosed(); });
+        QObject::connect(g, &Gallery::setChangeBegun, [h] { h->SetChangeBegun(); });
+        QObject::connect(g, &Gallery::setShown, [h](bool previous, bool next) { h->SetShown(previous, next); });
+        QObject::connect(g, &Gallery::imageLoadFailed, [h](int n) { h->ImageLoadFailed(n); });
+        QObject::connect(g, &Gallery::exportBegun, [h](int n) { h->ExportBegun(n); });
+        QObject::connect(g, &Gallery::exportProgress, [h](int n, int of) { h->ExportProgress(n, of); });
+        QObject::connect(g, &Gallery::exportDone, [h](const QString& status) { h->ExportDone(status); });
     }
 
     void TearDown() override {

@@ -328,7 +328,7 @@ TEST_F(ImageWindowTest, DoubleClickOpensNothingWhereOpenIsOff) {
     damaged->ShowDamagedSketch(1);
     ImageWindow* failed = Images()[1];
     QTest::mouseDClick(damaged->Sketch, Qt::LeftButton, {}, QPoint(20, 20));
-    form->Gallery()->Host().ImageLoadFailed(3);  // as a set that stops there leaves it
+    emit form->Gallery()->imageLoadFailed(3);  // as a set that stops there leaves it
     QTest::mouseDClick(failed->Sketch, Qt::LeftButton, {}, QPoint(20, 20));
     RunPostedCommands();
     EXPECT_TRUE(seam.shellCalls.empty());
