@@ -12,14 +12,14 @@ failed=0
 
 # tree NAME "FILE: INCLUDED FOLDER ..." ...
 tree() {
-  local root="$tmp/$1" spec file
+  local root="$tmp/$1" entry file
   shift
   mkdir -p "$root"
-  for spec in "$@"; do
-    file=${spec%%:*}
+  for entry in "$@"; do
+    file=${entry%%:*}
     mkdir -p "$root/$(dirname "$file")"
     : > "$root/$file"
-    for to in ${spec#*:}; do echo "#include \"$to/x.h\"" >> "$root/$file"; done
+    for to in ${entry#*:}; do echo "#include \"$to/x.h\"" >> "$root/$file"; done
   done
 }
 
