@@ -30,6 +30,7 @@ const std::vector<CommandRow> kRows = {
     {M::Image, C::None, "", "-", "", InImageWindow, nullptr, 0, false},
     {M::Image, C::SaveImageAs, "actionSaveImageAs", "&Save As...", "F12", InImageWindow, "Save Image As... [F12]", 7, true},
     {M::Image, C::CopyImage, "actionCopyImage", "&Copy", "Ctrl+C", InImageWindow, nullptr, 0, false},
+    {M::Image, C::ShowSketchDetails, "actionSketchDetails", "&Details...", "Ctrl+I", InImageWindow, nullptr, 0, false},
 
     {M::Tools, C::LoadSingleImage, "actionLoadSingleImage", "&Load Single Image", "F4", InImageWindow, "Load Single Image [F4]", 8, true},
     {M::Tools, C::None, "", "-", "", InImageWindow, nullptr, 0, false},

@@ -14,7 +14,7 @@ enum class Command {
     OpenDatabase, ViewDatabase, ExportAllSketches, ShowProperties,
     OpenRecent1, OpenRecent2, OpenRecent3, OpenRecent4, OpenRecent5,
     Exit,
-    ViewImage, OpenImage, PrintImage, SaveImageAs, CopyImage,
+    ViewImage, OpenImage, PrintImage, SaveImageAs, CopyImage, ShowSketchDetails,
     LoadSingleImage, ZoomIn, ZoomOut,
     PreviousSet, NextSet, FirstSet, LastSet,
     FindSketch, FindNext, FindPrevious, GoToSketch,

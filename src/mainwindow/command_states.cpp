@@ -21,6 +21,8 @@ const std::vector<CommandNeeds> kTable = {
     {C::PrintImage, NothingRuns | ImageWindow | Picture},
     {C::SaveImageAs, NothingRuns | ImageWindow | Picture},
     {C::CopyImage, ImageWindow | Picture},
+    // A damaged sketch and a picture loaded alone have their say too.
+    {C::ShowSketchDetails, ImageWindow},
     {C::LoadSingleImage, NothingRuns | ImageWindow},
     {C::ZoomIn, NothingRuns | ImageWindow | Picture},
     {C::ZoomOut, NothingRuns | ImageWindow | Picture},

@@ -2,6 +2,7 @@
 #include "mainwindow/main_window.h"
 
 #include "about/help.h"
+#include "gallery/details_window.h"
 #include "gallery/image_window.h"
 #include "app/command_line.h"
 #include "app/command_table.h"
@@ -186,6 +187,8 @@ MainWindow::MainWindow(QWidget* parent) : MdiFrame(parent) {
                            action(Command::ZoomOut)});
     // The menus and the picture commands follow the image window that is active.
     connect(mdiArea(), &QMdiArea::subWindowActivated, this, [this] { updateActions(); });
+    // The Details window, while open, follows it too.
+    connect(mdiArea(), &QMdiArea::subWindowActivated, this, &MainWindow::updateSketchDetails);
 
     // A drag or a maximise sends many sizes; the grid follows the last.
     sizeSettled_ = new QTimer(this);
@@ -260,6 +263,7 @@ void MainWindow::runCommand(Command command) {
     case C::PrintImage: printImage(); return;
     case C::SaveImageAs: saveImageAs(); return;
     case C::CopyImage: copyImage(); return;
+    case C::ShowSketchDetails: showSketchDetails(); return;
     case C::LoadSingleImage: loadSingleImage(); return;
     case C::ZoomIn: zoomIn(); return;
     case C::ZoomOut: zoomOut(); return;
@@ -687,6 +691,31 @@ void MainWindow::openImage() { if (ImageWindow* w = activeImageWindow()) w->open
 void MainWindow::printImage() { if (ImageWindow* w = activeImageWindow()) w->printImage(); }
 void MainWindow::saveImageAs() { if (ImageWindow* w = activeImageWindow()) w->saveImageAs(); }
 void MainWindow::copyImage() { if (ImageWindow* w = activeImageWindow()) w->copyImage(); }
+
+void MainWindow::showSketchDetails() {
+    ImageWindow* image = activeImageWindow();
+    if (!image) return;
+    if (!details_) {
+        details_ = new DetailsWindow(this);
+        // The keys stay with the pictures; a click takes the window.
+        details_->setAttribute(Qt::WA_ShowWithoutActivating);
+    }
+    details_->show();
+    updateSketchDetails();
+    const QMdiSubWindow* frame = image->SubWindow();
+    details_->placeBeside(QRect(frame->mapToGlobal(QPoint(0, 0)), frame->size()));
+    details_->raise();
+}
+
+void MainWindow::updateSketchDetails() {
+    if (!details_ || !details_->isVisible()) return;
+    // The current image window: while the Details window has the focus,
+    // no child of the area is active, yet that one is still the user's.
+    ImageWindow* image = activeImageWindow();
+    if (!image) details_->showNoSketch();
+    else if (image->ImageNumber() == 0) details_->showPictureAlone(image->Caption());
+    else details_->showSketch(image->Caption(), session_.details(), image->ImageNumber());
+}
 void MainWindow::loadSingleImage() { if (ImageWindow* w = activeImageWindow()) w->loadSingleImage(); }
 void MainWindow::zoomIn() { if (ImageWindow* w = activeImageWindow()) w->zoomIn(); }
 void MainWindow::zoomOut() { if (ImageWindow* w = activeImageWindow()) w->zoomOut(); }

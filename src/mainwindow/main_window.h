@@ -42,6 +42,7 @@ class ImageWindow;
 class SimpleStatusBar;
 class ProgressPainter;
 class PropertiesDialog;
+class DetailsWindow;
 class Extraction;
 
 class MainWindow : public MdiFrame, private GalleryHost {
@@ -92,6 +93,8 @@ public slots:
     void printImage();
     void saveImageAs();
     void copyImage();
+    // Image > Details: the window beside the pictures, following the active one.
+    void showSketchDetails();
     void loadSingleImage();
     void zoomIn();
     void zoomOut();
@@ -192,6 +195,8 @@ private:
     // The image window that the image commands run on, or nullptr.
     ImageWindow* activeImageWindow() const;
     void updateWindowList();
+    // The Details window shows the sketch of the active image window.
+    void updateSketchDetails();
     void runCommand(Command command);
     void createBottomStrip();
     void createExtraction();
@@ -233,6 +238,7 @@ private:
     QList<int> matches_;
     int matchAt_ = 0;
     QPointer<PropertiesDialog> properties_;
+    QPointer<DetailsWindow> details_;
     // Runs once the window's size has settled: the sets follow it.
     QTimer* sizeSettled_ = nullptr;
     // Where the window was before it took the whole screen: what Exit saves.

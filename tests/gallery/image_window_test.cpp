@@ -42,7 +42,7 @@ const std::vector<DesignedMenu> kMenus = {
      {{"actionViewImage", "&View", "F2"}, {"actionOpenImage", "&Open", "F3"},
       {"-", "", ""}, {"actionPrintImage", "&Print", "Ctrl+P"},
       {"-", "", ""}, {"actionSaveImageAs", "&Save As...", "F12"},
-      {"actionCopyImage", "&Copy", "Ctrl+C"}}},
+      {"actionCopyImage", "&Copy", "Ctrl+C"}, {"actionSketchDetails", "&Details...", "Ctrl+I"}}},
     {MenuKind::Tools, "&Tools",
      {{"actionLoadSingleImage", "&Load Single Image", "F4"}, {"-", "", ""},
       {"actionZoomIn", "Zoom &In", "F5"}, {"actionZoomOut", "Zoom &Out", "F6"},

@@ -117,6 +117,7 @@ TEST_F(DamagedSketchScenario, APlaceholderStandsInForTheSketchAndEverySetShows) 
                              "actionCopyImage", "actionZoomIn", "actionZoomOut"})
         EXPECT_FALSE(On(damaged, item)) << item;
     EXPECT_TRUE(On(damaged, "actionLoadSingleImage")) << "Load Single Image";
+    EXPECT_TRUE(On(damaged, "actionSketchDetails")) << "Details: the record is there";
     EXPECT_TRUE(On(damaged, "actionCloseAll")) << "Close All";
 }
 
