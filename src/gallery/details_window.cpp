@@ -88,7 +88,8 @@ DetailsWindow::DetailsWindow(QWidget* parent) : QDialog(parent) {
         auto* value = new QLabel(this);
         // A database names its own sketches: never markup, whatever it holds.
         value->setTextFormat(Qt::PlainText);
-        value->setWordWrap(true);
+        // Unwrapped: a wrapped label in a form is given too few lines and
+        // cuts its end ("... until 30").
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         values_[r] = value;
         form_->addRow(QString::fromLatin1(kCaptions[r]), value);

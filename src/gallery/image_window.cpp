@@ -57,25 +57,25 @@ ImageWindow::ImageWindow(Gallery& gallery) : MdiChildForm(gallery.Frame()), gall
     setPalette(pal);
     setAutoFillBackground(true);
     SubWindow()->setWindowIcon(Frame()->windowIcon());
-    SetCaption("VarText");
     // A database dropped on the picture opens as on the main window.
     setAcceptDrops(true);
 
-    Sketch = new ImageControl(this);
+    Sketch = new ImageView(this);
     Sketch->setObjectName("Sketch");
     Sketch->Move(0, 0, kSketchSize, kSketchSize);
     // A double-click opens the picture as Image > Open does, where this
     // window may; Ctrl with the wheel zooms as Zoom In and Zoom Out do.
-    connect(Sketch, &ImageControl::DblClick, this, [this] { if (gallery_) RunCommand(gallery_->Commands().open); });
-    connect(Sketch, &ImageControl::ZoomWheel, this, [this](bool in) {
+    connect(Sketch, &ImageView::DblClick, this, [this] { if (gallery_) RunCommand(gallery_->Commands().open); });
+    connect(Sketch, &ImageView::ZoomWheel, this, [this](bool in) {
         if (gallery_) RunCommand(in ? gallery_->Commands().zoomIn : gallery_->Commands().zoomOut);
     });
-    connect(Sketch, &ImageControl::MouseUp, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint at) {
+    connect(Sketch, &ImageView::MouseUp, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint at) {
         if (button == Qt::RightButton) ShowPictureMenu(at);
     });
-    connect(Sketch, &ImageControl::DragOut, this, &ImageWindow::DragPicture);
+    connect(Sketch, &ImageView::DragOut, this, &ImageWindow::DragPicture);
 
-    Form_Load();
+    if (gallery_) emit gallery_->imageWindowLoaded(this);
+    SetOuterSize(kSketchSize + kLoadFrameX, kSketchSize + kLoadFrameY);
 }
 
 ImageWindow::~ImageWindow() = default;
@@ -92,8 +92,8 @@ QImage ImageWindow::LoadPicture(const QString& path) {
 
 void ImageWindow::SetPicture(const QImage& picture) {
     // The room inside the control's border.
-    const int roomX = TwipsToPixelsX(kSketchSize - ImageControl::BorderTwipsX());
-    const int roomY = TwipsToPixelsY(kSketchSize - ImageControl::BorderTwipsY());
+    const int roomX = TwipsToPixelsX(kSketchSize - ImageView::BorderTwipsX());
+    const int roomY = TwipsToPixelsY(kSketchSize - ImageView::BorderTwipsY());
     int reduction = 1;
     if (roomX > 0 && roomY > 0)
         reduction = std::max({1, (picture.width() + roomX - 1) / roomX, (picture.height() + roomY - 1) / roomY});
@@ -140,15 +140,10 @@ void ImageWindow::ShowDamagedSketch(int n) {
     if (gallery_) emit gallery_->sketchDamaged(this);
 }
 
-void ImageWindow::Form_Load() {
-    if (gallery_) emit gallery_->imageWindowLoaded(this);
-    SetOuterSize(kSketchSize + kLoadFrameX, kSketchSize + kLoadFrameY);
-}
-
-void ImageWindow::Form_Unload(bool&) {
-    if (!gallery_) return;
+bool ImageWindow::MayClose() {
     // This window still counts while it closes.
-    if (Frame()->ChildForms().size() == 1) emit gallery_->lastImageWindowClosing();
+    if (gallery_ && Frame()->ChildForms().size() == 1) emit gallery_->lastImageWindowClosing();
+    return true;
 }
 
 void ImageWindow::loadSingleImage() {

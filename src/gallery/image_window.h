@@ -4,7 +4,7 @@
 // commands run on the active one through its slots; a right-click on the
 // picture opens the shared Image menu.
 #pragma once
-#include "gallery/image_control.h"
+#include "gallery/image_view.h"
 #include "platform/forms.h"
 
 #include <QImage>
@@ -44,7 +44,7 @@ public:
     // Whether the window shows a picture (not a damaged sketch's text).
     bool HasPicture() const { return !Picture().isNull() && Sketch->PlaceholderText().isEmpty(); }
 
-    ImageControl* Sketch = nullptr;
+    ImageView* Sketch = nullptr;
 
     // --- Used by the image actions --------------------------------------
     QString TempImagePath;  // the latest random-named copy for the shell
@@ -66,8 +66,8 @@ public slots:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    void Form_Load();
-    void Form_Unload(bool& Cancel) override;
+    // Runs on every close: the last window's close changes the commands.
+    bool MayClose() override;
 
 private:
     GalleryHost* Host() const;  // nullptr once the main window is going away

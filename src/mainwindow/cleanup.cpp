@@ -79,11 +79,11 @@ void WatchEndSignals() {
 void UnloadOnSessionEnd(MainWindow* form) {
     if (!qApp) return;
     // An exit that closes no window still cleans up.
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, form, [form] { form->Form_Unload(); });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, form, [form] { form->unload(); });
     WatchEndSignals();
 }
 
-void MainWindow::Form_Unload() {
+void MainWindow::unload() {
     if (property(kUnloadedProperty).toBool()) return;
     setProperty(kUnloadedProperty, true);
     // A later start from now on waits for this one to end and runs itself.

@@ -496,7 +496,7 @@ void MainWindow::ExtractDatabase() { extraction_->run(); }
 
 // --- Load, resize, unload --------------------------------------------------
 
-void MainWindow::Form_Load() {
+void MainWindow::load() {
     // 1, 2: the recent list, and the last database when its file is there.
     LoadRecentList();
     RestoreLastDatabase();
@@ -550,7 +550,7 @@ void MainWindow::UpdateRecentList() {
     StoreLastDatabase(database);
 }
 
-void MainWindow::Form_Resize() {
+void MainWindow::layOutBottomStrip() {
     const int W = Width();
     const bool maximized = WindowState() == Qt::WindowMaximized;
     // Maximised, the size grip is not drawn and the bar reaches further.
@@ -566,7 +566,7 @@ void MainWindow::Form_Resize() {
 
 void MainWindow::ShowProgress(bool working) {
     working_ = working;
-    Form_Resize();
+    layOutBottomStrip();
 }
 
 // While work runs the status text has its designed width and the progress
@@ -582,17 +582,17 @@ void MainWindow::ShowStatusRoom() {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     MdiFrame::resizeEvent(event);
-    Form_Resize();
+    layOutBottomStrip();
     if (sizeSettled_) sizeSettled_->start();
 }
 
 void MainWindow::changeEvent(QEvent* event) {
     MdiFrame::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange) Form_Resize();
+    if (event->type() == QEvent::WindowStateChange) layOutBottomStrip();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    Form_Unload();
+    unload();
     MdiFrame::closeEvent(event);
 }
 
@@ -760,7 +760,7 @@ void ShowMainWindow(const Session& start) {
     }
     f->loaded_ = true;
     f->session_ = start;
-    f->Form_Load();
+    f->load();
     f->show();
     // "skribbon FILE", or the file of a later start before the window was
     // up, the later one first: opened as Open would.

@@ -66,14 +66,15 @@ public:
     void updateActions();
     const ProgramState& state() const { return state_; }
 
-    void Form_Load();    // the load sequence; ShowMainWindow runs it once
-    void Form_Resize();  // the resize rule of the bottom strip
+    void load();              // the load sequence; ShowMainWindow runs it once
+    void layOutBottomStrip();  // the resize rule of the bottom strip
     // An extraction or an export runs: the progress bar is shown; else
     // the status text takes its room.
     void ShowProgress(bool working);
     // Which set is open, 0 for none: the field at the right of the status bar.
     void ShowOpenSet(int set, int sets);
-    void Form_Unload();  // mainwindow/cleanup.cpp
+    // The clean-up however the program ends, once (mainwindow/cleanup.cpp).
+    void unload();
 
     // --- What the extraction reports --------------------------------------
     void extractionBegun();

@@ -312,16 +312,13 @@ void MdiChildForm::SetWindowState(Qt::WindowState state) {
     else sub_->showNormal();
 }
 
-void MdiChildForm::Form_Unload(bool&) {}
 
 void MdiChildForm::closeEvent(QCloseEvent* event) {
     if (closing_) {
         event->accept();
         return;
     }
-    bool Cancel = false;
-    Form_Unload(Cancel);
-    if (Cancel) {
+    if (!MayClose()) {
         event->ignore();
         return;
     }

@@ -6,7 +6,7 @@
 // a slot for a strip below the inner area. MdiChildForm is the base of a
 // child form (such as the image window), loaded hidden into the frame's
 // area; ShowChild() shows it and makes it the active child, Unload()
-// closes it (Form_Unload may cancel). The form lives in a QMdiSubWindow
+// closes it (MayClose() may keep it open). The form lives in a QMdiSubWindow
 // that Qt deletes once it is closed; a closed form is no longer listed in
 // ChildForms(). Outer sizes are those of the subwindow frame.
 #pragma once
@@ -110,7 +110,7 @@ public:
     void ShowChild();
     // Repaints the form now.
     void Refresh();
-    // Closes the form (its Form_Unload runs); false when it refused.
+    // Closes the form (MayClose() is asked); false when it refused.
     bool Unload();
     bool IsUnloading() const { return closing_; }
 
@@ -133,8 +133,8 @@ public:
     void SetWindowState(Qt::WindowState state);
 
 protected:
-    // Runs when the form is about to close; set Cancel to keep it open.
-    virtual void Form_Unload(bool& Cancel);
+    // Asked when the form is about to close; false keeps it open.
+    virtual bool MayClose() { return true; }
     void closeEvent(QCloseEvent* event) override;
 
 private:

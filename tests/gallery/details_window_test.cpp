@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
@@ -139,12 +140,21 @@ std::vector<Case> Cases() {
 
 TEST(DetailsWindow, ShowsEachFieldAsTheRecordHoldsIt) {
     DetailsWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     for (const Case& c : Cases()) {
         const bugbmp::DatabaseDetails db = Read(c.database);
         window.showSketch("Image 1/2", &db, c.number);
         EXPECT_EQ(window.message(), QString()) << c.what;
         EXPECT_EQ(window.rows(), c.rows) << c.what;
         EXPECT_EQ(window.windowTitle(), "Details of Image 1/2") << c.what;
+        // Each text whole on the screen, none cut at its end.
+        window.adjustSize();
+        QTest::qWait(0);
+        for (QLabel* label : window.findChildren<QLabel*>())
+            if (label->isVisible() && label->objectName().isEmpty())
+                EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << c.what << ": "
+                                                                                                 << label->text().toStdString();
     }
 }
 

@@ -534,7 +534,9 @@ TEST_F(ExportTest, TheIndexFilesAreAskedAboutAndNumberedOnAsThePicturesAre) {
 // Esc during the export stops it after the picture in hand: what was
 // written stays, whole, and the status says it stopped.
 TEST_F(ExportTest, EscStopsTheExportAfterThePictureInHand) {
-    Extract(60);
+    // Enough sketches that the export outlasts the busy loop's look at the input.
+    constexpr int kSketches = 500;
+    Extract(kSketches);
     const QString out = Path("export");
     QDir().mkpath(out);
     bool pressed = false;
@@ -548,7 +550,7 @@ TEST_F(ExportTest, EscStopsTheExportAfterThePictureInHand) {
     ASSERT_TRUE(pressed);
     EXPECT_TRUE(StatusText(form).startsWith("Export stopped: ")) << StatusText(form).toStdString();
     const QStringList left = QDir(out).entryList({"*.png"}, QDir::Files);
-    EXPECT_LT(left.size(), 60);
+    EXPECT_LT(left.size(), kSketches);
     EXPECT_GE(left.size(), 2);
     for (const QString& file : left) EXPECT_FALSE(PngBits(out + "/" + file).empty()) << file.toStdString();
     EXPECT_TRUE(ButtonOn(form, "actionOpenDatabase")) << "not left busy";

@@ -33,7 +33,9 @@ public:
 
     void ImageWindowLoaded(MdiChildForm*) { log << "loaded"; }
     void SingleImageLoaded(MdiChildForm*) { log << "single"; }
-    void SketchDamaged(MdiChildForm* w) { log << "damaged " + w->Caption(); }
+    void SketchDamaged(MdiChildForm* w) {
+        log << "damaged " + QString::number(qobject_cast<ImageWindow*>(w)->ImageNumber());
+    }
     void LastImageWindowClosing() { log << "last closing"; }
     void DialogClosed() { log << "dialog closed"; }
     void SetChangeBegun() { log << "set change"; }
@@ -124,7 +126,7 @@ TEST_F(GalleryHostTest, AMissingImageIsADamagedSketchAndALostWorkDirStopsTheSet)
     gallery->Columns = 3;
     ASSERT_TRUE(QFile::remove(session().workDir() + "/2.bmp"));
     gallery->ShowImageSet(1, 3);
-    EXPECT_EQ(host.log, QStringList({"loaded", "loaded", "damaged VarText", "loaded", "set shown 0 0"}));
+    EXPECT_EQ(host.log, QStringList({"loaded", "loaded", "damaged 2", "loaded", "set shown 0 0"}));
 
     for (MdiChildForm* f : frame->ChildForms()) f->Unload();
     host.log.clear();

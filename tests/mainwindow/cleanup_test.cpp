@@ -180,7 +180,7 @@ TEST_F(CleanupTest, UnloadRunsOnce) {
     // Private again, as the load makes it.
     ASSERT_TRUE(QDir().mkdir(session().workDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     Touch(session().workDir() + "/1.bmp");
-    form->Form_Unload();
+    form->unload();
     EXPECT_EQ(Entries(session().workDir()), QStringList{"1.bmp"});
 }
 

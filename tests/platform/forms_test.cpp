@@ -26,9 +26,9 @@ public:
         SetCaption(caption);
         SetOuterSize(2550, 2835);
     }
-    void Form_Unload(bool& Cancel) override {
+    bool MayClose() override {
         unloads++;
-        Cancel = refuse;
+        return !refuse;
     }
     int unloads = 0;
     bool refuse = false;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -17,12 +18,13 @@
 
 namespace {
 
-// Polls until path exists (a process not waited for writes it), at most 10 s.
+// Polls until path has its content (a process not waited for writes it
+// with one write, or renames it into place), at most 10 s.
 bool AppearsSoon(const QString& path) {
+    const auto written = [&] { return QFileInfo(path).size() > 0; };
     QDeadlineTimer deadline(10000);
-    while (!QFile::exists(path) && !deadline.hasExpired()) QThread::msleep(5);
-    QThread::msleep(50);  // the writer finishes its line
-    return QFile::exists(path);
+    while (!written() && !deadline.hasExpired()) QThread::msleep(5);
+    return written();
 }
 
 class Processes : public ::testing::Test {

@@ -63,7 +63,7 @@ TEST_F(ScenarioTest, DraggingAPictureOutCarriesItAndItsPng) {
     Person p;
     ViewFirstSet(p, 2)
         .Do("press on the second picture and move", [&] {
-            ImageControl* sketch = Images()[1]->Sketch;
+            ImageView* sketch = Images()[1]->Sketch;
             const QPoint at = sketch->rect().center();
             QTest::mousePress(sketch, Qt::LeftButton, Qt::NoModifier, at);
             QTest::mouseMove(sketch, at + QPoint(40, 30));

@@ -12,10 +12,10 @@
 
 #include <optional>
 
-class ImageControl : public QWidget {
+class ImageView : public QWidget {
     Q_OBJECT
 public:
-    explicit ImageControl(QWidget* parent = nullptr);
+    explicit ImageView(QWidget* parent = nullptr);
 
     // The picture at its own size, whatever is shown.
     const QImage& Picture() const { return picture_; }

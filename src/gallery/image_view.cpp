@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gallery/image_control.h"
+#include "gallery/image_view.h"
 
 #include "platform/twips.h"
 
@@ -28,14 +28,14 @@ QImage Reduced(const QImage& picture, int k) {
 
 }  // namespace
 
-ImageControl::ImageControl(QWidget* parent) : QWidget(parent) {
+ImageView::ImageView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
-int ImageControl::BorderTwipsX() { return 2 * TwipsPerPixelX(); }
-int ImageControl::BorderTwipsY() { return 2 * TwipsPerPixelY(); }
+int ImageView::BorderTwipsX() { return 2 * TwipsPerPixelX(); }
+int ImageView::BorderTwipsY() { return 2 * TwipsPerPixelY(); }
 
-void ImageControl::SetPicture(const QImage& picture, int reduction) {
+void ImageView::SetPicture(const QImage& picture, int reduction) {
     picture_ = picture;
     reduction_ = std::max(1, reduction);
     shown_ = Reduced(picture_, reduction_);
@@ -47,17 +47,17 @@ void ImageControl::SetPicture(const QImage& picture, int reduction) {
     update();
 }
 
-void ImageControl::SetPlaceholderText(const QString& text) {
+void ImageView::SetPlaceholderText(const QString& text) {
     placeholder_ = text;
     update();
 }
 
-void ImageControl::SetStretch(bool stretch) {
+void ImageView::SetStretch(bool stretch) {
     stretch_ = stretch;
     update();
 }
 
-void ImageControl::Move(float Left, float Top, float Width, float Height) {
+void ImageView::Move(float Left, float Top, float Width, float Height) {
     left_ = Left;
     top_ = Top;
     width_ = Width;
@@ -65,22 +65,22 @@ void ImageControl::Move(float Left, float Top, float Width, float Height) {
     applyGeometry();
 }
 
-void ImageControl::SetWidth(float Width) {
+void ImageView::SetWidth(float Width) {
     width_ = Width;
     applyGeometry();
 }
 
-void ImageControl::SetHeight(float Height) {
+void ImageView::SetHeight(float Height) {
     height_ = Height;
     applyGeometry();
 }
 
-void ImageControl::applyGeometry() {
+void ImageView::applyGeometry() {
     setGeometry(ToPixelsX(left_), ToPixelsY(top_), std::max(0, ToPixelsX(width_)),
                 std::max(0, ToPixelsY(height_)));
 }
 
-void ImageControl::paintEvent(QPaintEvent*) {
+void ImageView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect inner = rect().adjusted(1, 1, -1, -1);
     if (!picture_.isNull() && inner.isValid()) {
@@ -104,12 +104,12 @@ void ImageControl::paintEvent(QPaintEvent*) {
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void ImageControl::mousePressEvent(QMouseEvent* event) {
+void ImageView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) pressedAt_ = event->position().toPoint();
     QWidget::mousePressEvent(event);
 }
 
-void ImageControl::mouseMoveEvent(QMouseEvent* event) {
+void ImageView::mouseMoveEvent(QMouseEvent* event) {
     if (!pressedAt_ ||
         (event->position().toPoint() - *pressedAt_).manhattanLength() < QApplication::startDragDistance())
         return;
@@ -118,16 +118,16 @@ void ImageControl::mouseMoveEvent(QMouseEvent* event) {
     emit DragOut();
 }
 
-void ImageControl::mouseReleaseEvent(QMouseEvent* event) {
+void ImageView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) pressedAt_.reset();
     emit MouseUp(event->button(), event->modifiers(), event->position().toPoint());
 }
 
-void ImageControl::mouseDoubleClickEvent(QMouseEvent* event) {
+void ImageView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) emit DblClick();
 }
 
-void ImageControl::wheelEvent(QWheelEvent* event) {
+void ImageView::wheelEvent(QWheelEvent* event) {
     const int steps = event->angleDelta().y();
     if (!(event->modifiers() & Qt::ControlModifier) || steps == 0) {
         QWidget::wheelEvent(event);  // the window may scroll
