@@ -44,7 +44,9 @@
 #include <QToolBar>
 #include <QPointer>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QResizeEvent>
+#include <QStyleOptionMenuItem>
 #include <QTimer>
 #include <QWindow>
 
@@ -285,10 +287,34 @@ void MainWindow::runCommand(Command command) {
     }
 }
 
+namespace {
+
+// The commands' toolbar pictures stay out of the menus (setIconVisibleInMenu),
+// and so must the room for them: QMenu sizes an item for an icon it does
+// not paint, which made every menu with toolbar commands wider.
+class MenuWithoutPictures : public QProxyStyle {
+public:
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        if (type == CT_MenuItem)
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+                QStyleOptionMenuItem withoutPicture(*item);
+                withoutPicture.maxIconWidth = 0;
+                return QProxyStyle::sizeFromContents(type, &withoutPicture, size, widget);
+            }
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    }
+};
+
+}  // namespace
+
 void MainWindow::createMenus() {
     auto make = [this](MenuKind kind, CommandPlace layout, const QString& name) {
         auto* m = new QMenu(MenuCaption(kind), this);
         m->setObjectName(name);
+        auto* look = new MenuWithoutPictures;
+        look->setParent(m);
+        m->setStyle(look);
         for (const CommandRow& row : CommandRows()) {
             if (row.menu != kind || !(row.place & layout)) continue;
             if (row.command == Command::None) m->addSeparator();
@@ -364,9 +390,18 @@ void MainWindow::updateActions() {
         {windowMenu_, MenuStateOf(MenuKind::Window, InMainWindow, state_)},
         {helpMenu_, MenuStateOf(MenuKind::Help, InImageWindow, state_)},
     };
+    QList<QAction*> shownMenus;
     for (const auto& [m, shown] : menus) {
         m->menuAction()->setVisible(shown.visible);
         m->menuAction()->setEnabled(shown.enabled);
+        if (shown.visible) shownMenus << m->menuAction();
+    }
+    // The bar holds only the menus it shows: a hidden Tools or Window menu
+    // keeps its Alt key, and Qt would hand Alt+T or Alt+W to the hidden and
+    // the shown one in turn.
+    if (menuBar()->actions() != shownMenus) {
+        for (QAction* a : menuBar()->actions()) menuBar()->removeAction(a);
+        menuBar()->addActions(shownMenus);
     }
     const CommandPlace layout = state_.imageWindowActive ? InImageWindow : InMainWindow;
     auto menuOn = [&](MenuKind kind) {

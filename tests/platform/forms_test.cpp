@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
@@ -55,7 +56,7 @@ public:
 
 TEST_F(ImageWindowsTest, TheActiveImageWindowsMenusShowInTheOneBar) {
     QMenuBar* bar = form->menuBar();
-    const QList<QAction*> menus = bar->actions();
+    const QList<QMenu*> menus = form->findChildren<QMenu*>(Qt::FindDirectChildrenOnly);
     ImageWindow* a = Images()[0];
     ImageWindow* b = Images()[1];
     EXPECT_EQ(MenusInBar(form), kImageMenus);
@@ -72,7 +73,9 @@ TEST_F(ImageWindowsTest, TheActiveImageWindowsMenusShowInTheOneBar) {
     EXPECT_EQ(MenusInBar(form), kMainMenus);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(MenusInBar(form), kMainMenus);
-    EXPECT_EQ(bar->actions(), menus) << "the same menus throughout, shown or hidden";
+    EXPECT_EQ(form->findChildren<QMenu*>(Qt::FindDirectChildrenOnly), menus) << "the same menus throughout";
+    for (QAction* a : bar->actions())
+        EXPECT_TRUE(a->isVisible()) << "a hidden menu leaves the bar: " << a->text().toStdString();
 }
 
 // A key runs its command once, on the window the bar shows.
