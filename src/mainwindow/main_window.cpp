@@ -334,7 +334,9 @@ void MainWindow::createMenus() {
 
     // The window list, below the image windows' Window menu items.
     windowList_ = new QActionGroup(this);
-    windowList_->setExclusive(true);
+    // Not exclusive: each entry shows a check box, the active one ticked, as
+    // the list always has; it is made anew each time the menu opens.
+    windowList_->setExclusive(false);
     connect(imageWindowMenu_, &QMenu::aboutToShow, this, &MainWindow::updateWindowList);
 }
 

@@ -73,8 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName);
 
 // A menu whose items have toolbar pictures against a twin of it with the
-// same texts and shortcuts and no pictures: the pictures do not show in
-// menus, so they must not widen them either.
+// same texts, shortcuts and check marks and no pictures: the pictures do
+// not show in menus, so they must not widen them either, and a checked
+// entry shows the same check box.
 class MenuWidthTest : public ScenarioTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(MenuWidthTest, IsAsWideAsItsTextsNeed) {
@@ -86,6 +87,7 @@ TEST_P(MenuWidthTest, IsAsWideAsItsTextsNeed) {
 
     auto* menu = form->findChild<QMenu*>(QString::fromLatin1(GetParam()));
     ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();  // the window list, where the menu has one
     bool hasPicture = false;
     QMenu twin;
     twin.setStyle(menu->style());
@@ -94,10 +96,17 @@ TEST_P(MenuWidthTest, IsAsWideAsItsTextsNeed) {
         QAction* copy = a->isSeparator() ? twin.addSeparator() : twin.addAction(a->text());
         copy->setShortcut(a->shortcut());
         copy->setCheckable(a->isCheckable());
+        copy->setChecked(a->isChecked());
+        copy->setEnabled(a->isEnabled());
         copy->setVisible(a->isVisible());
     }
     EXPECT_TRUE(hasPicture) << "a menu with toolbar commands";
     EXPECT_EQ(menu->sizeHint().width(), twin.sizeHint().width());
+    // And it looks the same: no picture column, check boxes where the twin
+    // has them (the window list).
+    menu->resize(menu->sizeHint());
+    twin.resize(twin.sizeHint());
+    EXPECT_TRUE(menu->grab().toImage() == twin.grab().toImage()) << "the menu paints unlike its twin";
 }
 
 INSTANTIATE_TEST_SUITE_P(Menus, MenuWidthTest,
