@@ -12,6 +12,7 @@
 #include "platform/statusbar.h"
 #include "qt_bench_env.h"
 
+#include <QMdiArea>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -127,7 +128,7 @@ void Parallel3000(MainWindow* form, const bench::BenchSeam& seam, const std::str
     // around the runs, which cannot go side by side.
     std::vector<double> ownCpu;
     auto extract3000 = [&] {
-        form->UnloadChildForms();
+        form->mdiArea()->closeAllSubWindows();
         bench::Settle();
         form->session().setDatabase(QString::fromStdString(bigDb));
         const double cpuStart = bench::ThreadCpuMs();
@@ -209,7 +210,7 @@ int main(int argc, char** argv) {
     bench::Settle();
     if (mode == "--3000-only") {
         Parallel3000(form, seam, root, true);
-        form->UnloadChildForms();
+        form->mdiArea()->closeAllSubWindows();
         delete TheMainWindow();
         setSeam(nullptr);
         bench::RemoveTree(root);
@@ -221,7 +222,7 @@ int main(int argc, char** argv) {
     auto extract = [&] {
         // The previous set goes outside the timing: each round starts as
         // an extraction after the first one would, with no windows left.
-        form->UnloadChildForms();
+        form->mdiArea()->closeAllSubWindows();
         bench::Settle();
         session.setDatabase(QString::fromStdString(db));
         const auto start = bench::Clock::now();
@@ -231,7 +232,7 @@ int main(int argc, char** argv) {
             form->StatusBar->SimpleText() != "99 image(s) extracted from database." ||
             !seam.messages.empty())
             extractOk = false;
-        windowsOpened = form->ChildForms().size();
+        windowsOpened = form->Gallery()->imageWindows().size();
         return ms;
     };
     bool floorOk = true;
@@ -262,7 +263,7 @@ int main(int argc, char** argv) {
     std::printf("  RunAndWait over the bare floor: %.3f ms a run\n",
                 (r.MedianB() - bare.MedianB()) / 100);
     std::printf("  image windows open after ExtractDatabase: %zu (SetSize %d)\n", windowsOpened,
-                form->Gallery()->SetSize);
+                form->Gallery()->setSize());
     // Where the time goes: the runs on their own, and the program's own
     // work with no process started.
     double ownMs = 0;
@@ -320,7 +321,7 @@ int main(int argc, char** argv) {
         setSeam(&quiet);
         std::vector<double> own;
         for (int i = 0; i < bench::Reps(ownOnly ? 60 : 15); ++i) {
-            form->UnloadChildForms();
+            form->mdiArea()->closeAllSubWindows();
             bench::Settle();
             session.setDatabase(QString::fromStdString(db));
             const auto start = bench::Clock::now();
@@ -355,7 +356,7 @@ int main(int argc, char** argv) {
 
     if (!ownOnly) Parallel3000(form, seam, root, false);
 
-    form->UnloadChildForms();
+    form->mdiArea()->closeAllSubWindows();
     delete TheMainWindow();
     bench::Settle();
     setSeam(nullptr);

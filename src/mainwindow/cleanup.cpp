@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMdiArea>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QWidget>
@@ -92,7 +93,7 @@ void MainWindow::unload() {
     EmptyAndRemoveWorkDir(session_.workDir());
     UnlockWorkFolder();
 
-    UnloadChildForms();
+    mdiArea()->closeAllSubWindows();
     std::vector<QPointer<QWidget>> others;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (IsOtherWindow(w, this)) others.emplace_back(w);

@@ -21,7 +21,8 @@
 #include "platform/seam.h"
 #include "platform/single_instance.h"
 #include "platform/statusbar.h"
-#include "platform/twips.h"
+#include "platform/designed_sizes.h"
+#include "platform/window_arrangements.h"
 #include "platform/workdir.h"
 #include "resources/pictures.h"
 #include "services/file_dialogs.h"
@@ -48,6 +49,7 @@
 #include <QResizeEvent>
 #include <QStyleOptionMenuItem>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
@@ -153,10 +155,7 @@ QString DatabaseFolder(const QString& lastDatabase) {
     return QDir::homePath();
 }
 
-// Designed sizes of the main window and its bottom strip.
-constexpr int kDesignedLeft = 3675, kDesignedTop = 1680;
-constexpr int kDesignedWidth = 7920, kDesignedHeight = 4215;
-constexpr int kToolbarHeight = 510;
+// Designed sizes of the bottom strip.
 constexpr int kBoxBottomHeight = 270;
 constexpr int kStatusBarWidth = 4125, kStatusBarHeight = 270;
 constexpr int kProgressLeft = 4155, kProgressTop = 30, kProgressHeight = 240;
@@ -167,8 +166,21 @@ constexpr int kSizeSettleMs = 200;
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : MdiFrame(parent) {
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName("MainWindow");
+    auto* central = new QWidget(this);
+    central->setObjectName("MdiClient");
+    centralLayout_ = new QVBoxLayout(central);
+    centralLayout_->setContentsMargins(0, 0, 0, 0);
+    centralLayout_->setSpacing(0);
+    mdiArea_ = new QMdiArea(central);
+    mdiArea_->setObjectName("MdiArea");
+    mdiArea_->setBackground(palette().brush(QPalette::Dark));
+    // Windows placed beyond the visible area can be scrolled to.
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    centralLayout_->addWidget(mdiArea_, 1);
+    setCentralWidget(central);
     setAttribute(Qt::WA_DeleteOnClose);
     setAcceptDrops(true);
     setWindowTitle(kTitle);
@@ -176,9 +188,9 @@ MainWindow::MainWindow(QWidget* parent) : MdiFrame(parent) {
     // The frame shows the system's application-workspace colour.
     QPalette pal = palette();
     pal.setBrush(QPalette::Window, pal.brush(QPalette::Dark));
-    mdiArea()->setPalette(pal);
+    mdiArea_->setPalette(pal);
 
-    gallery_ = std::make_unique<::Gallery>(this, session_, static_cast<GalleryHost&>(*this));
+    gallery_ = std::make_unique<::Gallery>(mdiArea_, session_, static_cast<GalleryHost&>(*this));
     createActions();
     createMenus();
     createToolbar();
@@ -188,9 +200,9 @@ MainWindow::MainWindow(QWidget* parent) : MdiFrame(parent) {
     gallery_->SetCommands({imageMenu_, action(Command::OpenImage), action(Command::ZoomIn),
                            action(Command::ZoomOut)});
     // The menus and the picture commands follow the image window that is active.
-    connect(mdiArea(), &QMdiArea::subWindowActivated, this, [this] { updateActions(); });
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { updateActions(); });
     // The Details window, while open, follows it too.
-    connect(mdiArea(), &QMdiArea::subWindowActivated, this, &MainWindow::updateSketchDetails);
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, &MainWindow::updateSketchDetails);
 
     // A drag or a maximise sends many sizes; the grid follows the last.
     sizeSettled_ = new QTimer(this);
@@ -202,13 +214,18 @@ MainWindow::MainWindow(QWidget* parent) : MdiFrame(parent) {
         else if (!working_) Gallery()->FollowInnerSize();
     });
 
-    Move(kDesignedLeft, kDesignedTop, kDesignedWidth, kDesignedHeight);
+    setOuterGeometry(Designed::kMainWindow.pixels());
     ShowStatusRoom();  // nothing runs yet
     // However the program ends, the unload runs.
     UnloadOnSessionEnd(this);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // Qt closes the window only after this body, when the menus are gone:
+    // nothing may reach them from here on.
+    disconnect(mdiArea_, nullptr, this, nullptr);
+    qDeleteAll(mdiArea_->subWindowList());
+}
 
 void MainWindow::createActions() {
     actions_.assign(static_cast<size_t>(Command::ShowAbout) + 1, nullptr);
@@ -375,7 +392,12 @@ QMenu* MainWindow::menu(MenuKind kind) const {
     return nullptr;
 }
 
-ImageWindow* MainWindow::activeImageWindow() const { return qobject_cast<ImageWindow*>(ActiveForm()); }
+ImageWindow* MainWindow::activeImageWindow() const {
+    // currentSubWindow, not activeSubWindow: the active window stays the
+    // active one while a message box or another program has the focus.
+    auto* w = qobject_cast<ImageWindow*>(mdiArea_->currentSubWindow());
+    return w && !w->isClosing() ? w : nullptr;
+}
 
 void MainWindow::updateActions() {
     ImageWindow* active = activeImageWindow();
@@ -452,7 +474,7 @@ void MainWindow::createToolbar() {
         toolBar_->addAction(action(row->command));
     }
     toolBar_->setIconSize(QSize(ToolbarPictureSize, ToolbarPictureSize));
-    toolBar_->setFixedHeight(TwipsToPixelsY(kToolbarHeight));
+    toolBar_->setFixedHeight(Designed::kToolbarHeight.pixels());
     addToolBar(Qt::TopToolBarArea, toolBar_);
 }
 
@@ -485,14 +507,14 @@ void MainWindow::createBottomStrip() {
     WindowEdge->setPixmap(SizeGripPicture(edge));
     WindowEdge->setGeometry(0, TwipsToPixelsY(kEdgeTop), edge.width(), edge.height());
 
-    SetBottomStrip(BoxBottom);
+    centralLayout_->addWidget(BoxBottom, 0);
 }
 
 // What the window shows of an extraction, and the command states it sets.
 void MainWindow::createExtraction() {
     extraction_ = new Extraction(session_, this, this);
     connect(extraction_, &Extraction::begun, this, [this] {
-        if (ActiveForm() || !ChildForms().empty()) UnloadChildForms();
+        mdiArea_->closeAllSubWindows();
         setWindowTitle(PlainTitle(kTitle + " - [" + ShownPath(session_.database()) + "]"));
         extractionBegun();
         StatusBar->SetSimpleText(QString());
@@ -525,7 +547,7 @@ void MainWindow::createExtraction() {
     connect(extraction_, &Extraction::finished, this, [this] {
         Gallery()->ComputeSetLayout();
         extractionDone();
-        Gallery()->ShowImageSet(1, Gallery()->SetSize);
+        Gallery()->ShowImageSet(1, Gallery()->setSize());
     });
 }
 
@@ -588,8 +610,8 @@ void MainWindow::UpdateRecentList() {
 }
 
 void MainWindow::layOutBottomStrip() {
-    const int W = Width();
-    const bool maximized = WindowState() == Qt::WindowMaximized;
+    const int W = PixelsToTwipsX(frameGeometry().width());
+    const bool maximized = isMaximized();
     // Maximised, the size grip is not drawn and the bar reaches further.
     WindowEdge->setVisible(!maximized);
     WindowEdge->move(TwipsToPixelsX(W - 330), WindowEdge->y());
@@ -612,28 +634,27 @@ void MainWindow::ShowProgress(bool working) {
 void MainWindow::ShowStatusRoom() {
     ProgressBar->setVisible(working_);
     SetField->setVisible(!working_ && !SetField->text().isEmpty());
-    const int barEnd = Width() - (WindowState() == Qt::WindowMaximized ? 120 : 375);
+    const int barEnd = PixelsToTwipsX(frameGeometry().width()) - (isMaximized() ? 120 : 375);
     const int width = working_ ? kStatusBarWidth : std::max(kStatusBarWidth, barEnd);
     StatusBar->resize(TwipsToPixelsX(width), StatusBar->height());
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
-    MdiFrame::resizeEvent(event);
+    QMainWindow::resizeEvent(event);
+    applyPendingOnceFramed();
     layOutBottomStrip();
     if (sizeSettled_) sizeSettled_->start();
 }
 
 void MainWindow::changeEvent(QEvent* event) {
-    MdiFrame::changeEvent(event);
+    QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) layOutBottomStrip();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     unload();
-    MdiFrame::closeEvent(event);
+    QMainWindow::closeEvent(event);
 }
-
-void MainWindow::ChildFormClosed() { updateActions(); }
 
 // --- Menus and toolbar -------------------------------------------------------
 
@@ -709,7 +730,7 @@ void MainWindow::toggleFullScreen() {
         beforeFullScreen_.reset();
         return;
     }
-    beforeFullScreen_ = Placement{WindowState() == Qt::WindowMaximized, QRect(Left(), Top(), Width(), Height())};
+    beforeFullScreen_ = Placement{isMaximized(), frameGeometry()};
     setWindowState(windowState() | Qt::WindowFullScreen);
 }
 
@@ -739,8 +760,7 @@ void MainWindow::showSketchDetails() {
     }
     details_->show();
     updateSketchDetails();
-    const QMdiSubWindow* frame = image->SubWindow();
-    details_->placeBeside(QRect(frame->mapToGlobal(QPoint(0, 0)), frame->size()));
+    details_->placeBeside(QRect(image->mapToGlobal(QPoint(0, 0)), image->size()));
     details_->raise();
 }
 
@@ -750,8 +770,8 @@ void MainWindow::updateSketchDetails() {
     // no child of the area is active, yet that one is still the user's.
     ImageWindow* image = activeImageWindow();
     if (!image) details_->showNoSketch();
-    else if (image->ImageNumber() == 0) details_->showPictureAlone(image->Caption());
-    else details_->showSketch(image->Caption(), session_.details(), image->ImageNumber());
+    else if (image->ImageNumber() == 0) details_->showPictureAlone(image->caption());
+    else details_->showSketch(image->caption(), session_.details(), image->ImageNumber());
 }
 void MainWindow::loadSingleImage() { if (ImageWindow* w = activeImageWindow()) w->loadSingleImage(); }
 void MainWindow::zoomIn() { if (ImageWindow* w = activeImageWindow()) w->zoomIn(); }
@@ -764,18 +784,17 @@ void MainWindow::nextSet() { Gallery()->PageSets(::Gallery::Page::Next); }
 void MainWindow::firstSet() { Gallery()->PageSets(::Gallery::Page::First); }
 void MainWindow::lastSet() { Gallery()->PageSets(::Gallery::Page::Last); }
 
-void MainWindow::cascade() { CascadeKeepingSizes(mdiArea()); }
+void MainWindow::cascade() { CascadeKeepingSizes(mdiArea_); }
 
 void MainWindow::tile() {
     // More than fit side by side: the set's own grid.
-    TileSideBySide(mdiArea(), QSize(TwipsToPixelsX(Gallery()->CellWidth), TwipsToPixelsY(Gallery()->CellHeight)),
-                   static_cast<int>(Gallery()->Columns));
+    TileSideBySide(mdiArea_, Gallery()->cellSize(), static_cast<int>(Gallery()->columns()));
 }
 
-void MainWindow::arrangeIcons() { ArrangeIcons(mdiArea()); }
+void MainWindow::arrangeIcons() { ArrangeIcons(mdiArea_); }
 
-// Each closing window runs its unload; the last sets the state.
-void MainWindow::closeAll() { UnloadChildForms(); }
+// Each closing window tells the gallery; the last sets the state.
+void MainWindow::closeAll() { mdiArea_->closeAllSubWindows(); }
 
 // --- Accessors -----------------------------------------------------------------
 

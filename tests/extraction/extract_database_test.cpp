@@ -9,6 +9,8 @@
 #include "support/text_windows.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 
 #include <functional>
@@ -128,10 +130,12 @@ TEST_F(ExtractDatabaseTest, ViewExtractsAgainAndClosesTheChildForms) {
     session().setDatabase(db);
     form->ExtractDatabase();
     ASSERT_EQ(form->session().imageCount(), 1);
-    auto* extra = new MdiChildForm(form);
-    extra->ShowChild();
-    std::vector<QPointer<MdiChildForm>> before;
-    for (MdiChildForm* f : form->ChildForms()) before.emplace_back(f);
+    auto* extra = new QMdiSubWindow;  // a window that shows no sketch
+    extra->setAttribute(Qt::WA_DeleteOnClose);
+    form->mdiArea()->addSubWindow(extra);
+    extra->show();
+    std::vector<QPointer<QMdiSubWindow>> before = {extra};
+    for (ImageWindow* f : form->Gallery()->imageWindows()) before.emplace_back(f);
     QFile::remove(session().workDir() + "/1.bmp");
 
     Press(form, "actionViewDatabase");

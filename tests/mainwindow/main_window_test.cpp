@@ -5,7 +5,7 @@
 #include "mainwindow/main_window_fixture.h"
 
 #include "platform/settings.h"
-#include "platform/twips.h"
+#include "platform/designed_sizes.h"
 #include "resources/pictures.h"
 
 #include <QIcon>
@@ -23,10 +23,7 @@ TEST_F(MainWindowFixture, ControlsHaveTheirDesignedPlacement) {
         MainWindow designed;
         EXPECT_EQ(designed.windowTitle(), "Skribbon");
         EXPECT_FALSE(designed.windowIcon().isNull());
-        EXPECT_EQ(designed.Left(), 3675);
-        EXPECT_EQ(designed.Top(), 1680);
-        EXPECT_EQ(designed.Width(), 7920);
-        EXPECT_EQ(designed.Height(), 4215);
+        EXPECT_EQ(Twips(&designed), QRect(3675, 1680, 7920, 4215));
     }
     EXPECT_EQ(PixelsToTwipsY(form->toolBar()->height()), 510);
     EXPECT_EQ(PixelsToTwipsY(form->BoxBottom->height()), 270);
@@ -34,7 +31,7 @@ TEST_F(MainWindowFixture, ControlsHaveTheirDesignedPlacement) {
     EXPECT_EQ(form->BoxBottom->mapTo(form, QPoint(0, form->BoxBottom->height())).y(), form->height());
     // Nothing runs: the status text has the progress bar's room as well.
     EXPECT_EQ(form->StatusBar->geometry(),
-              QRect(0, 0, TwipsToPixelsX(form->Width() - 375), TwipsToPixelsY(270)));
+              QRect(0, 0, TwipsToPixelsX(Twips(form).width() - 375), TwipsToPixelsY(270)));
     EXPECT_TRUE(form->ProgressBar->isHidden());
     EXPECT_EQ(ProgressBarLeft(form), 4155);
     EXPECT_EQ(PixelsToTwipsY(form->ProgressBar->y()), 30);
@@ -42,8 +39,8 @@ TEST_F(MainWindowFixture, ControlsHaveTheirDesignedPlacement) {
     EXPECT_EQ(PixelsToTwipsY(form->WindowEdge->y()), 60);
     EXPECT_EQ(form->WindowEdge->size(), QSize(TwipsToPixelsX(210), TwipsToPixelsY(210)));
     // The inner area lies between the toolbar and the bottom strip.
-    EXPECT_GT(form->ScaleWidth(), 0);
-    EXPECT_EQ(form->ScaleHeight(),
+    EXPECT_GT(InnerTwips(form).width(), 0);
+    EXPECT_EQ(InnerTwips(form).height(),
               PixelsToTwipsY(form->BoxBottom->y() - form->mdiArea()->y()) -
                   PixelsToTwipsY(form->mdiArea()->height() - form->mdiArea()->viewport()->height()));
 }
@@ -233,10 +230,10 @@ TEST_F(MainWindowFixture, ImageAndWindowButtonsRunOnTheActiveImageWindow) {
     ImageWindow* first = Images()[0];
     ImageWindow* active = Images()[1];
     MakeActive(active);
-    const QSize firstSize = first->SubWindow()->size(), activeSize = active->SubWindow()->size();
+    const QSize firstSize = first->size(), activeSize = active->size();
     QTest::mouseClick(form->toolBar()->widgetForAction(Action(form, "actionZoomIn")), Qt::LeftButton);
-    EXPECT_EQ(first->SubWindow()->size(), firstSize);
-    EXPECT_GT(active->SubWindow()->width(), activeSize.width());
+    EXPECT_EQ(first->size(), firstSize);
+    EXPECT_GT(active->width(), activeSize.width());
     QTest::mouseClick(form->toolBar()->widgetForAction(Action(form, "actionSaveImageAs")), Qt::LeftButton);
     ASSERT_EQ(seam.dialogs.size(), 2u);
     EXPECT_TRUE(seam.dialogs[1].save);
@@ -348,14 +345,14 @@ TEST_F(MainWindowFixture, ResizeRuleForNormalAndMaximizedWindows) {
     form->showNormal();
     for (int widthTwips : {7920, 12000, 6000}) {
         form->resize(TwipsToPixelsX(widthTwips), form->height());
-        const int W = form->Width();
+        const int W = Twips(form).width();
         EXPECT_TRUE(WindowEdgeVisible(form));
         EXPECT_EQ(WindowEdgeLeft(form), W - 330);
         EXPECT_EQ(ProgressBarWidth(form), W - 4125 - 405) << widthTwips;
     }
     form->showMaximized();
-    ASSERT_EQ(form->WindowState(), Qt::WindowMaximized);
-    const int W = form->Width();
+    ASSERT_EQ(ShownState(form), Qt::WindowMaximized);
+    const int W = Twips(form).width();
     EXPECT_FALSE(WindowEdgeVisible(form));
     EXPECT_EQ(WindowEdgeLeft(form), W - 330);
     EXPECT_EQ(ProgressBarWidth(form), W - 4125 - 150);
@@ -380,7 +377,7 @@ TEST_F(MainWindowFixture, StatusTextTakesTheProgressBarsRoomWhenNothingRuns) {
     });
     auto idle = [&] {
         EXPECT_TRUE(form->ProgressBar->isHidden());
-        EXPECT_EQ(PixelsToTwipsX(form->StatusBar->width()), PixelsToTwipsX(TwipsToPixelsX(form->Width() - 375)));
+        EXPECT_EQ(PixelsToTwipsX(form->StatusBar->width()), PixelsToTwipsX(TwipsToPixelsX(Twips(form).width() - 375)));
     };
     idle();
 
@@ -407,8 +404,8 @@ TEST_F(MainWindowFixture, StatusTextTakesTheProgressBarsRoomWhenNothingRuns) {
 
     // Maximised, up to where the wider bar would end.
     form->showMaximized();
-    ASSERT_EQ(form->WindowState(), Qt::WindowMaximized);
-    EXPECT_EQ(PixelsToTwipsX(form->StatusBar->width()), PixelsToTwipsX(TwipsToPixelsX(form->Width() - 120)));
+    ASSERT_EQ(ShownState(form), Qt::WindowMaximized);
+    EXPECT_EQ(PixelsToTwipsX(form->StatusBar->width()), PixelsToTwipsX(TwipsToPixelsX(Twips(form).width() - 120)));
     form->showNormal();
 }
 
@@ -416,12 +413,12 @@ TEST_F(MainWindowFixture, WindowTooNarrowForTheProgressBarKeepsItsWidth) {
     form->showNormal();
     form->resize(TwipsToPixelsX(7920), form->height());
     const int before = ProgressBarWidth(form);
-    ASSERT_EQ(before, form->Width() - 4530);
+    ASSERT_EQ(before, Twips(form).width() - 4530);
     form->resize(TwipsToPixelsX(4200), form->height());
-    ASSERT_LT(form->Width() - 4530, 0);
+    ASSERT_LT(Twips(form).width() - 4530, 0);
     EXPECT_EQ(ProgressBarWidth(form), before);
     EXPECT_TRUE(seam.messages.empty());
     // Wide enough again: the rule applies again.
     form->resize(TwipsToPixelsX(9000), form->height());
-    EXPECT_EQ(ProgressBarWidth(form), form->Width() - 4530);
+    EXPECT_EQ(ProgressBarWidth(form), Twips(form).width() - 4530);
 }

@@ -96,12 +96,12 @@ TEST_F(OpenFromOutsideTest, TheCommandLineFileOpensOnceTheWindowIsUp) {
 TEST_F(OpenFromOutsideTest, TheCommandLineMultiplierStillCountsBeforeAFile) {
     const QString db = Database("palm/diddlebugdb.pdb", 3);
     Restart({db});
-    ASSERT_TRUE(Until([&] { return form->Gallery()->SetSize > 0; }));
-    const int single = form->Gallery()->SetSize;
+    ASSERT_TRUE(Until([&] { return form->Gallery()->setSize() > 0; }));
+    const int single = form->Gallery()->setSize();
     Restart({"/3", db});
     seam.commandLine = "/3 " + db;
-    ASSERT_TRUE(Until([&] { return form->Gallery()->SetSize > 0; }));
-    EXPECT_EQ(form->Gallery()->SetSize, 3 * single);
+    ASSERT_TRUE(Until([&] { return form->Gallery()->setSize() > 0; }));
+    EXPECT_EQ(form->Gallery()->setSize(), 3 * single);
 }
 
 struct RefusalCase {

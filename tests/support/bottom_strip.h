@@ -4,7 +4,7 @@
 #pragma once
 #include "mainwindow/main_window.h"
 #include "platform/statusbar.h"
-#include "platform/twips.h"
+#include "platform/designed_sizes.h"
 
 #include <QLabel>
 #include <QProgressBar>

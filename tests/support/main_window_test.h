@@ -11,7 +11,7 @@
 #include "pdbwriter/pdb_writer.h"
 #include "platform/files.h"
 #include "platform/statusbar.h"
-#include "platform/twips.h"
+#include "platform/designed_sizes.h"
 #include "support/bottom_strip.h"
 #include "support/actions.h"
 #include "support/image_windows.h"
