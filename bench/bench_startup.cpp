@@ -150,11 +150,11 @@ int main() {
     bench::SideBySide vsMinimal{times[0], times[1]};
     bench::SideBySide vsText{times[0], times[2]};
     std::printf("Start-up to the main window shown and idle (offscreen):\n");
-    bench::PrintSides("Skribbon (Main(), MainWindow)", "minimal QMainWindow", vsMinimal);
+    bench::PrintSides("Skribbon (Program::start(), MainWindow)", "minimal QMainWindow", vsMinimal);
     std::printf("  %-44s median %9.3f ms; Skribbon / it: %.3f\n",
                 "minimal QMainWindow with a status text", bench::Median(times[2]), vsText.Ratio());
-    std::printf("  phases (medians; set-up: the application's name, style and icon; window: Main() for\n"
-                "  Skribbon, QMainWindow + show for the others):\n");
+    std::printf("  phases (medians; set-up: the application's name, style and icon; window:\n"
+                "  Program::start() for Skribbon, QMainWindow + show for the others):\n");
     PrintPhases("Skribbon", skribbon);
     PrintPhases("minimal", minimal);
     PrintPhases("with text", withText);

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Skribbon's own entry, built to measure its start-up: it runs as the
-// program does (the same application set-up and Main()), and at the first
+// program does (the same application set-up and start), and at the first
 // idle moment after the main window is shown it writes "idle" and the
 // visible window's class to standard output and quits. The line carries
 // the clock readings of its phases too. Message boxes are
 // answered at once (and counted), so a question can never hang it.
-#include "startup/startup.h"
+#include "startup/program.h"
 #include "platform/msgbox.h"
 #include "platform/seam.h"
 #include "resources/pictures.h"
@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
     setSeam(&seam);
 
     const double mainCalled = NowMs();
-    const bool ran = Main();
+    Program program;
+    const bool ran = program.start();
     const double mainDone = NowMs();
     QString shown;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     QTimer::singleShot(0, [&] {
-        // The phases as clock readings: entry, application, Main() begun
+        // The phases as clock readings: entry, application, the start begun
         // and ended, idle; then the image-format plug-ins loaded by then.
         const double idle = NowMs();
         std::printf("idle %s %d %.3f %.3f %.3f %.3f %.3f %d\n", qPrintable(shown), seam.messages,
