@@ -16,6 +16,8 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <fstream>
+#include <string>
 #include <time.h>
 
 namespace {
@@ -25,6 +27,22 @@ double NowMs() {
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// How many of Qt's image-format plug-ins are mapped into this process:
+// the first image read loads them all.
+int ImageFormatPlugins() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line, last;
+    int count = 0;
+    while (std::getline(maps, line)) {
+        const auto at = line.find("/imageformats/");
+        if (at == std::string::npos) continue;
+        const std::string file = line.substr(at);
+        if (file != last) ++count;  // a library's mappings follow each other
+        last = file;
+    }
+    return count;
 }
 
 class ProbeSeam : public Seam {
@@ -46,6 +64,7 @@ int main(int argc, char** argv) {
     const double appMade = NowMs();
     QCoreApplication::setOrganizationName(QStringLiteral("Skribbon"));
     QCoreApplication::setApplicationName(QStringLiteral("Skribbon"));
+    UseStyleWithArrowsOnDemand();
     QApplication::setWindowIcon(SkribbonIcon());  // as the program does
     ProbeSeam seam;
     setSeam(&seam);
@@ -64,9 +83,10 @@ int main(int argc, char** argv) {
     }
     QTimer::singleShot(0, [&] {
         // The phases as clock readings: entry, application, the start begun
-        // and ended, idle.
-        std::printf("idle %s %d %.3f %.3f %.3f %.3f %.3f\n", qPrintable(shown), seam.messages,
-                    entered, appMade, mainCalled, mainDone, NowMs());
+        // and ended, idle; then the image-format plug-ins loaded by then.
+        const double idle = NowMs();
+        std::printf("idle %s %d %.3f %.3f %.3f %.3f %.3f %d\n", qPrintable(shown), seam.messages,
+                    entered, appMade, mainCalled, mainDone, idle, ImageFormatPlugins());
         std::fflush(stdout);
         QCoreApplication::quit();
     });
