@@ -36,7 +36,7 @@ public:
     QString report;    // the real report
     QString imageDir;  // the real images
     QString workDir;   // where the listing leaves its report
-    int RunProcess(const QString& line, WindowStyle, const QString& folder) override {
+    StartError RunProcess(const QString& line, WindowStyle, const QString& folder) override {
         if (line.contains(QLatin1String("skribbon-cmd"))) {
             QFile out(workDir + "/~sk_temp.out");
             if (out.open(QIODevice::WriteOnly)) out.write(report.toUtf8());
@@ -45,13 +45,13 @@ public:
             const QString n = line.section(QLatin1Char(' '), -1);
             const QByteArray from = QFile::encodeName(imageDir + "/" + n + ".bmp");
             const QByteArray to = QFile::encodeName(folder + "/" + n + ".bmp");
-            if (::link(from.constData(), to.constData()) != 0) return ErrCannotStart;
+            if (::link(from.constData(), to.constData()) != 0) return StartError::Refused;
         }
-        return 0;
+        return StartError::None;
     }
-    qint64 StartProcess(const QString& line, const QString& folder, int* error) override {
+    qint64 StartProcess(const QString& line, const QString& folder, StartError* error) override {
         *error = RunProcess(line, WindowStyle::Hidden, folder);
-        return *error == 0 ? 0 : -1;
+        return *error == StartError::None ? 0 : -1;
     }
 };
 
@@ -204,14 +204,15 @@ int main(int argc, char** argv) {
 
     const std::string db = bench::WritePatternDatabase(root);
 
-    ShowMainWindow(bench::ProgramSession());
-    MainWindow* form = TheMainWindow();
+    Program program;
+    program.showMainWindow(bench::ProgramSession());
+    MainWindow* form = program.mainWindow();
     Session& session = form->session();
     bench::Settle();
     if (mode == "--3000-only") {
         Parallel3000(form, seam, root, true);
         form->mdiArea()->closeAllSubWindows();
-        delete TheMainWindow();
+        delete program.mainWindow();
         setSeam(nullptr);
         bench::RemoveTree(root);
         return 0;
@@ -357,7 +358,7 @@ int main(int argc, char** argv) {
     if (!ownOnly) Parallel3000(form, seam, root, false);
 
     form->mdiArea()->closeAllSubWindows();
-    delete TheMainWindow();
+    delete program.mainWindow();
     bench::Settle();
     setSeam(nullptr);
     bench::RemoveTree(root);

@@ -121,8 +121,9 @@ int main(int argc, char** argv) {
 
     const std::string db = bench::WritePatternDatabase(root);
 
-    ShowMainWindow(bench::ProgramSession());
-    MainWindow* form = TheMainWindow();
+    Program program;
+    program.showMainWindow(bench::ProgramSession());
+    MainWindow* form = program.mainWindow();
     Session& session = form->session();
     if (large) form->showMaximized();
     bench::Settle();
@@ -274,7 +275,7 @@ int main(int argc, char** argv) {
                   bench::Fixed(burstRiseMiB) + " MiB", "<= 2.00 MiB", burstRiseMiB <= 2.0);
 
     form->mdiArea()->closeAllSubWindows();
-    delete TheMainWindow();
+    delete program.mainWindow();
     bench::Settle();
     setSeam(nullptr);
     bench::RemoveTree(root);

@@ -58,11 +58,6 @@
 
 namespace {
 
-QPointer<MainWindow> theMainWindow;
-
-// A later start's file that came before the main window was up.
-QString handedBeforeShow;
-
 // How long a file waits for its window to be shown at most: a window that
 // stays hidden must not keep it from opening.
 constexpr int kPaintWaitMs = 2000;
@@ -686,7 +681,7 @@ void MainWindow::OpenFromOutside(const QString& path) {
 
 void MainWindow::OpenHandedFile() {
     // Later starts that queued up while a long command ran: the latest counts.
-    TakeArrivedHandOvers();
+    if (runningInstance_) runningInstance_->TakeArrived();
     const QString path = std::exchange(handedFile_, QString());
     if (!path.isEmpty()) OpenDatabaseFile(path);
 }
@@ -801,37 +796,17 @@ void MainWindow::closeAll() { mdiArea_->closeAllSubWindows(); }
 void MainWindow::SetStatusText(const QString& text) { StatusBar->SetSimpleText(text); }
 int MainWindow::StatusBarWidth() const { return PixelsToTwipsX(StatusBar->width()); }
 
-// --- The one main window ----------------------------------------------------------
+// --- The first show ---------------------------------------------------------------
 
-MainWindow* TheMainWindow() {
-    if (!theMainWindow) theMainWindow = new MainWindow;
-    return theMainWindow;
-}
-
-void ShowMainWindow(const Session& start) {
-    MainWindow* f = TheMainWindow();
-    if (f->loaded_) {
-        f->show();
+void MainWindow::loadAndShow(const Session& start, const QString& file) {
+    if (loaded_) {
+        show();
         return;
     }
-    f->loaded_ = true;
-    f->session_ = start;
-    f->load();
-    f->show();
-    // "skribbon FILE", or the file of a later start before the window was
-    // up, the later one first: opened as Open would.
-    f->handedFile_ = std::exchange(handedBeforeShow, QString());
-    if (f->handedFile_.isEmpty()) f->handedFile_ = StartDatabase(seam().Arguments());
-    if (!f->handedFile_.isEmpty()) WhenPainted(f, [f] { f->OpenHandedFile(); });
-}
-
-void TakeHandOver(const QString& path) {
-    if (theMainWindow && theMainWindow->loaded_) {
-        theMainWindow->OpenFromOutside(path);
-        return;
-    }
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
-            BringToFront(w);
-    if (!path.isEmpty()) handedBeforeShow = path;
+    loaded_ = true;
+    session_ = start;
+    load();
+    show();
+    handedFile_ = file;
+    if (!handedFile_.isEmpty()) WhenPainted(this, [this] { OpenHandedFile(); });
 }

@@ -46,6 +46,7 @@ class ProgressPainter;
 class PropertiesDialog;
 class DetailsWindow;
 class Extraction;
+class RunningInstance;
 
 class MainWindow : public QMainWindow, private GalleryHost {
     Q_OBJECT
@@ -77,7 +78,16 @@ public:
     void updateActions();
     const ProgramState& state() const { return state_; }
 
-    void load();              // the load sequence; ShowMainWindow runs it once
+    void load();              // the load sequence; loadAndShow runs it once
+    // The first time, takes the tools and the work folder of start, runs the
+    // load, shows the window and opens file ("" for none) as Open would once
+    // the window is painted; later it only shows the window.
+    void loadAndShow(const Session& start, const QString& file);
+    bool isLoaded() const { return loaded_; }
+    // What the running instance holds, which the end gives back and a
+    // handed file asks for the later starts queued meanwhile; nullptr for
+    // none (a window made without a start).
+    void setRunningInstance(RunningInstance* instance) { runningInstance_ = instance; }
     void layOutBottomStrip();  // the resize rule of the bottom strip
     // An extraction or an export runs: the progress bar is shown; else
     // the status text takes its room.
@@ -267,22 +277,9 @@ private:
     };
     std::optional<Placement> beforeFullScreen_;
     QString handedFile_;  // to open once the window is free
-    friend void ShowMainWindow(const Session& start);
-    friend void TakeHandOver(const QString& path);
+    RunningInstance* runningInstance_ = nullptr;
 };
 
 // The database the command line names ("skribbon FILE", "skribbon /N
 // FILE"), made absolute; "" for none. A lone "/N" is the set multiplier.
 QString StartDatabase(const QStringList& arguments);
-
-// The one main window, created on first use. After it is destroyed the
-// next call makes a fresh one.
-MainWindow* TheMainWindow();
-// Creates the main window when needed and shows it. The first time it
-// takes the tools and the work folder of start and runs its load; the
-// file of the command line opens once the window is painted.
-void ShowMainWindow(const Session& start);
-// A later start's file ("" for none) for the main window, also before the
-// window is up: the location dialog then comes to the front, and the main
-// window opens the file when it shows.
-void TakeHandOver(const QString& path);

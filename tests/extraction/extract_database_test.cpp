@@ -482,12 +482,14 @@ TEST_F(ExtractDatabaseTest, FailureKeepsWorkFilesUntilTheNextExtraction) {
     // and the copy: no later run starts, those started end first.
     session().setConverter(WriteStandIn(Report({TotalLine("Compressed", "5")})));
     session().setDatabase(Database("diddlebugdb.pdb", 1));
-    seam.refuseStart = [](const QString& line) { return line.endsWith(" 3") ? ErrFileNotFound : 0; };
+    seam.refuseStart = [](const QString& line) {
+        return line.endsWith(" 3") ? StartError::ProgramNotFound : StartError::None;
+    };
     form->ExtractDatabase();
     seam.refuseStart = nullptr;
     ASSERT_EQ(StatusText(form), "Error while extracting images from database.");
     ASSERT_EQ(seam.messages.size(), 1u);
-    EXPECT_TRUE(seam.messages[0].prompt.startsWith("Unexpected Error: " + QString::number(ErrFileNotFound)));
+    EXPECT_TRUE(seam.messages[0].prompt.startsWith("Unexpected Error: 53\n\n")) << seam.messages[0].prompt.toStdString();
     EXPECT_EQ(WorkDirFiles(), QStringList({"1.bmp", "2.bmp", "diddlebugdb.pdb"}));
     EXPECT_EQ(seam.starts.size(), 4u) << "the listing and the runs of images 1 to 3";
 

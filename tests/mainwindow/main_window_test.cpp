@@ -98,30 +98,31 @@ TEST(MainWindowLoad, AWorkDirThatCannotBeUsedIsToldOnce) {
     QFile f(start.workDir());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    ShowMainWindow(start);
+    Program program;
+    program.showMainWindow(start);
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].title, "Skribbon");
     EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
     EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_FALSE(seam.messages[0].prompt.isEmpty());
-    EXPECT_TRUE(TheMainWindow()->isVisible());
-    delete TheMainWindow();
+    EXPECT_TRUE(program.mainWindow()->isVisible());
+    delete program.mainWindow();
 }
 
 TEST_F(MainWindowFixture, TheOneMainWindowStartsOverOnceDestroyed) {
-    EXPECT_EQ(TheMainWindow(), form);
-    ShowMainWindow(start);  // the load runs once
-    EXPECT_EQ(TheMainWindow(), form);
+    EXPECT_EQ(program.mainWindow(), form);
+    program.showMainWindow(start);  // the load runs once
+    EXPECT_EQ(program.mainWindow(), form);
     const QString workDir = session().workDir();
     ASSERT_FALSE(workDir.isEmpty());
     delete form;
-    MainWindow* fresh = TheMainWindow();
+    MainWindow* fresh = program.mainWindow();
     EXPECT_NE(fresh, nullptr);
     form = fresh;
     // Not loaded yet: the next show runs the load again, which makes the
     // work directory.
     ASSERT_TRUE(QDir(workDir).removeRecursively());
-    ShowMainWindow(start);
+    program.showMainWindow(start);
     EXPECT_TRUE(QFileInfo(workDir).isDir()) << "the load did not run again";
 }
 
@@ -325,8 +326,8 @@ TEST_F(MainWindowFixture, ExitClosesTheMainWindowFromMenuAndToolbar) {
         EXPECT_FALSE(f && f->isVisible()) << how;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(f.isNull()) << how;
-        ShowMainWindow(start);
-        form = TheMainWindow();
+        program.showMainWindow(start);
+        form = program.mainWindow();
     }
 }
 
@@ -338,7 +339,7 @@ TEST_F(MainWindowFixture, ExitWorksInTheFailureState) {
     Press(form, "actionExit");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(f.isNull());
-    form = TheMainWindow();
+    form = program.mainWindow();
 }
 
 TEST_F(MainWindowFixture, ResizeRuleForNormalAndMaximizedWindows) {

@@ -199,7 +199,7 @@ TEST_F(ImageWindowsTest, AWindowIsNeverDeletedUnderItsOwnCommand) {
     QPointer<QMdiSubWindow> subB = b;
     bool aliveInItsCommand = false;
     seam.onDialog = [&](const TestSeam::Dialog&) {
-        TakeHandOver(other);
+        program.takeHandOver(other);
         form->nextSet();
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
