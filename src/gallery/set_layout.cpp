@@ -37,8 +37,13 @@ void Gallery::FollowInnerSize() {
     const int first = (OpenSet() - 1) * setSize_ + 1;
     const float columns = columns_, rows = rows_;
     const int size = setSize_;
+    const int pending = pendingSet_;
     ComputeSetLayout();
-    if (columns_ == columns && rows_ == rows && setSize_ == size) return;
+    // The same grid: presses of Next or Previous that wait still count.
+    if (columns_ == columns && rows_ == rows && setSize_ == size) {
+        pendingSet_ = pending;
+        return;
+    }
     OpenSetAfresh((first - 1) / setSize_ + 1);
 }
 

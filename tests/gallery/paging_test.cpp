@@ -188,6 +188,18 @@ TEST_F(Paging, TheLastSetOfTheWholeSixteenBitRangeEndsAtItsLastNumber) {
     ExpectSetState(true, true);
 }
 
+// The window's size settles while presses of Next wait: the grid is the
+// same, and the presses still count.
+TEST_F(Paging, APressWaitingWhenTheSizeSettlesStillCounts) {
+    Extract(24);
+    ClickButton(form, "actionNextSet");
+    ClickButton(form, "actionNextSet");
+    ASSERT_EQ(form->Gallery()->pendingSet(), 3);
+    form->Gallery()->FollowInnerSize();  // the same size
+    RunPostedCommands();
+    EXPECT_EQ(Captions(), SetCaptions(13, 18, 24));
+}
+
 TEST_F(Paging, APressNotYetRunWhenADatabaseIsExtractedIsDropped) {
     Extract(14);
     Press(form, "actionNextSet");
