@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
     form->ExtractDatabase();
     if (session.imageCount() != 99 || form->ChildForms().empty()) {
         std::printf("extraction failed: %d images, status \"%s\"\n", session.imageCount(),
-                    qPrintable(form->StatusBar->SimpleText()));
+                    qPrintable(form->statusText()));
         return 2;
     }
     const int sets = (session.imageCount() + form->Gallery()->SetSize - 1) / form->Gallery()->SetSize;
@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
     form->ExtractDatabase();
     if (session.imageCount() != burstImages) {
         std::printf("extraction failed: %d images, status \"%s\"\n", session.imageCount(),
-                    qPrintable(form->StatusBar->SimpleText()));
+                    qPrintable(form->statusText()));
         return 2;
     }
     const int burstSets = (burstImages + form->Gallery()->SetSize - 1) / form->Gallery()->SetSize;

@@ -15,4 +15,3 @@ QIcon SkribbonIcon();
 // ToolsLoad, ToolsZoomIn, ToolsZoomOut, ToolsPrevSet, ToolsNextSet,
 // WindCasc, WindTile, WindIcon, WindCloseAll.
 QList<QIcon> ToolbarPictures();
-QPixmap SizeGripPicture(const QSize& size);
