@@ -34,8 +34,9 @@ int main(int argc, char** argv) {
     bench::NameApplication();
     ExportSeam seam;
     setSeam(&seam);
-    ShowMainWindow(bench::ProgramSession());
-    MainWindow* form = TheMainWindow();
+    Program program;
+    program.showMainWindow(bench::ProgramSession());
+    MainWindow* form = program.mainWindow();
     Session& session = form->session();
     bench::Settle();
 

@@ -12,6 +12,7 @@
 #include "platform/statusbar.h"
 #include "qt_bench_env.h"
 
+#include <QMdiArea>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -35,7 +36,7 @@ public:
     QString report;    // the real report
     QString imageDir;  // the real images
     QString workDir;   // where the listing leaves its report
-    int RunProcess(const QString& line, WindowStyle, const QString& folder) override {
+    StartError RunProcess(const QString& line, WindowStyle, const QString& folder) override {
         if (line.contains(QLatin1String("skribbon-cmd"))) {
             QFile out(workDir + "/~sk_temp.out");
             if (out.open(QIODevice::WriteOnly)) out.write(report.toUtf8());
@@ -44,13 +45,13 @@ public:
             const QString n = line.section(QLatin1Char(' '), -1);
             const QByteArray from = QFile::encodeName(imageDir + "/" + n + ".bmp");
             const QByteArray to = QFile::encodeName(folder + "/" + n + ".bmp");
-            if (::link(from.constData(), to.constData()) != 0) return ErrCannotStart;
+            if (::link(from.constData(), to.constData()) != 0) return StartError::Refused;
         }
-        return 0;
+        return StartError::None;
     }
-    qint64 StartProcess(const QString& line, const QString& folder, int* error) override {
+    qint64 StartProcess(const QString& line, const QString& folder, StartError* error) override {
         *error = RunProcess(line, WindowStyle::Hidden, folder);
-        return *error == 0 ? 0 : -1;
+        return *error == StartError::None ? 0 : -1;
     }
 };
 
@@ -127,7 +128,7 @@ void Parallel3000(MainWindow* form, const bench::BenchSeam& seam, const std::str
     // around the runs, which cannot go side by side.
     std::vector<double> ownCpu;
     auto extract3000 = [&] {
-        form->UnloadChildForms();
+        form->mdiArea()->closeAllSubWindows();
         bench::Settle();
         form->session().setDatabase(QString::fromStdString(bigDb));
         const double cpuStart = bench::ThreadCpuMs();
@@ -203,14 +204,15 @@ int main(int argc, char** argv) {
 
     const std::string db = bench::WritePatternDatabase(root);
 
-    ShowMainWindow(bench::ProgramSession());
-    MainWindow* form = TheMainWindow();
+    Program program;
+    program.showMainWindow(bench::ProgramSession());
+    MainWindow* form = program.mainWindow();
     Session& session = form->session();
     bench::Settle();
     if (mode == "--3000-only") {
         Parallel3000(form, seam, root, true);
-        form->UnloadChildForms();
-        delete TheMainWindow();
+        form->mdiArea()->closeAllSubWindows();
+        delete program.mainWindow();
         setSeam(nullptr);
         bench::RemoveTree(root);
         return 0;
@@ -221,7 +223,7 @@ int main(int argc, char** argv) {
     auto extract = [&] {
         // The previous set goes outside the timing: each round starts as
         // an extraction after the first one would, with no windows left.
-        form->UnloadChildForms();
+        form->mdiArea()->closeAllSubWindows();
         bench::Settle();
         session.setDatabase(QString::fromStdString(db));
         const auto start = bench::Clock::now();
@@ -231,7 +233,7 @@ int main(int argc, char** argv) {
             form->statusText() != "99 image(s) extracted from database." ||
             !seam.messages.empty())
             extractOk = false;
-        windowsOpened = form->ChildForms().size();
+        windowsOpened = form->Gallery()->imageWindows().size();
         return ms;
     };
     bool floorOk = true;
@@ -262,7 +264,7 @@ int main(int argc, char** argv) {
     std::printf("  RunAndWait over the bare floor: %.3f ms a run\n",
                 (r.MedianB() - bare.MedianB()) / 100);
     std::printf("  image windows open after ExtractDatabase: %zu (SetSize %d)\n", windowsOpened,
-                form->Gallery()->SetSize);
+                form->Gallery()->setSize());
     // Where the time goes: the runs on their own, and the program's own
     // work with no process started.
     double ownMs = 0;
@@ -320,7 +322,7 @@ int main(int argc, char** argv) {
         setSeam(&quiet);
         std::vector<double> own;
         for (int i = 0; i < bench::Reps(ownOnly ? 60 : 15); ++i) {
-            form->UnloadChildForms();
+            form->mdiArea()->closeAllSubWindows();
             bench::Settle();
             session.setDatabase(QString::fromStdString(db));
             const auto start = bench::Clock::now();
@@ -355,8 +357,8 @@ int main(int argc, char** argv) {
 
     if (!ownOnly) Parallel3000(form, seam, root, false);
 
-    form->UnloadChildForms();
-    delete TheMainWindow();
+    form->mdiArea()->closeAllSubWindows();
+    delete program.mainWindow();
     bench::Settle();
     setSeam(nullptr);
     bench::RemoveTree(root);

@@ -90,7 +90,7 @@ BurstResult Burst(MainWindow* form, int presses, double intervalMs, int wantLast
         const int due = std::min(presses, 1 + static_cast<int>(now / intervalMs));
         for (; sent < due; ++sent) PressNext(form);
         if (sent == presses && r.lastPressMs == 0) r.lastPressMs = now;
-        if (sent == presses && form->Gallery()->LastShown == wantLastShown && form->Gallery()->PendingSet == 0) {
+        if (sent == presses && form->Gallery()->lastShown() == wantLastShown && form->Gallery()->pendingSet() == 0) {
             r.settledMs = now;
             loop.quit();
         }
@@ -101,7 +101,7 @@ BurstResult Burst(MainWindow* form, int presses, double intervalMs, int wantLast
     loop.exec();
     form->mdiArea()->viewport()->removeEventFilter(&opened);
     r.windowsOpened = opened.count;
-    r.lastShown = form->Gallery()->LastShown;
+    r.lastShown = form->Gallery()->lastShown();
     return r;
 }
 
@@ -121,8 +121,9 @@ int main(int argc, char** argv) {
 
     const std::string db = bench::WritePatternDatabase(root);
 
-    ShowMainWindow(bench::ProgramSession());
-    MainWindow* form = TheMainWindow();
+    Program program;
+    program.showMainWindow(bench::ProgramSession());
+    MainWindow* form = program.mainWindow();
     Session& session = form->session();
     if (large) form->showMaximized();
     bench::Settle();
@@ -130,21 +131,21 @@ int main(int argc, char** argv) {
 
     session.setDatabase(QString::fromStdString(db));
     form->ExtractDatabase();
-    if (session.imageCount() != 99 || form->ChildForms().empty()) {
+    if (session.imageCount() != 99 || form->Gallery()->imageWindows().empty()) {
         std::printf("extraction failed: %d images, status \"%s\"\n", session.imageCount(),
                     qPrintable(form->statusText()));
         return 2;
     }
-    const int sets = (session.imageCount() + form->Gallery()->SetSize - 1) / form->Gallery()->SetSize;
+    const int sets = (session.imageCount() + form->Gallery()->setSize() - 1) / form->Gallery()->setSize();
     std::printf("Paging through %d sets of %d images (grid %g x %g), 99 images\n", sets,
-                form->Gallery()->SetSize, form->Gallery()->Columns, form->Gallery()->Rows);
+                form->Gallery()->setSize(), form->Gallery()->columns(), form->Gallery()->rows());
 
     bench::Settle();
     std::vector<Sample> samples;
     auto sample = [&](int pass) {
         bench::Settle();
         const bench::Memory m = bench::ReadMemory();
-        samples.push_back({pass, form->Gallery()->LastShown, m.rssKiB,
+        samples.push_back({pass, form->Gallery()->lastShown(), m.rssKiB,
                            static_cast<int>(QApplication::allWidgets().size()), HeapInUseKiB()});
     };
     sample(0);
@@ -215,7 +216,7 @@ int main(int argc, char** argv) {
     // The burst, from the first set of a database with sets enough for
     // every press.
     const int presses = 60;
-    const int burstImages = (presses + 1) * form->Gallery()->SetSize;
+    const int burstImages = (presses + 1) * form->Gallery()->setSize();
     const std::string burstDb = root + "/palm-burst/DiddleBugDB.pdb";
     std::filesystem::create_directories(root + "/palm-burst");
     fixtures::WriteFile(burstDb,
@@ -227,7 +228,7 @@ int main(int argc, char** argv) {
                     qPrintable(form->statusText()));
         return 2;
     }
-    const int burstSets = (burstImages + form->Gallery()->SetSize - 1) / form->Gallery()->SetSize;
+    const int burstSets = (burstImages + form->Gallery()->setSize() - 1) / form->Gallery()->setSize();
     bench::Settle();
     // One set change, forward and back, for the scale of the settling time.
     std::vector<double> oneSet;
@@ -241,14 +242,14 @@ int main(int argc, char** argv) {
     }
     const double setChangeMs = bench::Median(oneSet);
     const long beforeBurstKiB = bench::ReadMemory().rssKiB;
-    const int wantLastShown = std::min(1 + presses, burstSets) * form->Gallery()->SetSize;
+    const int wantLastShown = std::min(1 + presses, burstSets) * form->Gallery()->setSize();
     const BurstResult burst = Burst(form, presses, 25.0, wantLastShown);
     bench::Settle();
     const long afterBurstKiB = bench::ReadMemory().rssKiB;
     const double settleAfterLastMs = burst.settledMs - burst.lastPressMs;
     const double settleInSetChanges = setChangeMs > 0 ? settleAfterLastMs / setChangeMs : 0;
     const double burstRiseMiB = (afterBurstKiB - beforeBurstKiB) / kMiB;
-    const int setsOpened = burst.windowsOpened / std::max<int>(1, form->Gallery()->SetSize);
+    const int setsOpened = burst.windowsOpened / std::max<int>(1, form->Gallery()->setSize());
     std::printf("  burst: %d presses of Next in %.0f ms from set 1 of %d (%d images);"
                 " one set change %.1f ms\n",
                 presses, burst.lastPressMs, burstSets, burstImages, setChangeMs);
@@ -262,7 +263,7 @@ int main(int argc, char** argv) {
                 beforeBurstKiB / kMiB, afterBurstKiB / kMiB, burstRiseMiB,
                 static_cast<int>(QApplication::allWidgets().size()));
 
-    const std::string which = " (" + std::to_string(form->Gallery()->SetSize) + " per set)";
+    const std::string which = " (" + std::to_string(form->Gallery()->setSize()) + " per set)";
     bench::Result("paging: resident rise over first set" + which, bench::Fixed(growthMiB) + " MiB",
                   "<= 2.00 MiB", growthMiB <= 2.0);
     bench::Result("paging: peak resident (VmHWM)" + which, bench::Fixed(peakMiB, 1) + " MiB",
@@ -273,8 +274,8 @@ int main(int argc, char** argv) {
     bench::Result("paging: resident rise after a burst of " + std::to_string(presses) + which,
                   bench::Fixed(burstRiseMiB) + " MiB", "<= 2.00 MiB", burstRiseMiB <= 2.0);
 
-    form->UnloadChildForms();
-    delete TheMainWindow();
+    form->mdiArea()->closeAllSubWindows();
+    delete program.mainWindow();
     bench::Settle();
     setSeam(nullptr);
     bench::RemoveTree(root);

@@ -7,6 +7,7 @@
 #include "bench_util.h"
 #include "core/spawn.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -34,6 +35,8 @@ struct Side {
     // Per run, from the start: to main(), to the application object, to
     // the window code begun and done, to idle.
     std::vector<double> phases[5];
+    // Image-format plug-ins loaded by the idle moment (Skribbon's probe says).
+    int imagePlugins = -1;
 };
 
 // Runs the probe; the time until it says "idle" (its stdout line).
@@ -95,13 +98,15 @@ double RunProbe(Side& side) {
         double at = 0;
         if (words >> at) phase.push_back(at - startMs);
     }
+    int plugins = 0;
+    if (words >> plugins) side.imagePlugins = std::max(side.imagePlugins, plugins);
     return idleMs;
 }
 
 void PrintPhases(const char* name, const Side& side) {
     double m[5];
     for (int i = 0; i < 5; ++i) m[i] = bench::Median(side.phases[i]);
-    std::printf("    %-10s to main() %6.2f | QApplication %5.2f | icon %5.2f | window %6.2f | to idle %5.2f ms\n",
+    std::printf("    %-10s to main() %6.2f | QApplication %5.2f | set-up %5.2f | window %6.2f | to idle %5.2f ms\n",
                 name, m[0], m[1] - m[0], m[2] - m[1], m[3] - m[2], m[4] - m[3]);
 }
 
@@ -145,16 +150,20 @@ int main() {
     bench::SideBySide vsMinimal{times[0], times[1]};
     bench::SideBySide vsText{times[0], times[2]};
     std::printf("Start-up to the main window shown and idle (offscreen):\n");
-    bench::PrintSides("Skribbon (Main(), MainWindow)", "minimal QMainWindow", vsMinimal);
+    bench::PrintSides("Skribbon (Program::start(), MainWindow)", "minimal QMainWindow", vsMinimal);
     std::printf("  %-44s median %9.3f ms; Skribbon / it: %.3f\n",
                 "minimal QMainWindow with a status text", bench::Median(times[2]), vsText.Ratio());
-    std::printf("  phases (medians; window: Main() for Skribbon, QMainWindow + show for the others):\n");
+    std::printf("  phases (medians; set-up: the application's name, style and icon; window:\n"
+                "  Program::start() for Skribbon, QMainWindow + show for the others):\n");
     PrintPhases("Skribbon", skribbon);
     PrintPhases("minimal", minimal);
     PrintPhases("with text", withText);
     std::printf("  to process exit: Skribbon median %.3f ms, minimal %.3f ms\n",
                 bench::Median(skribbon.toExit), bench::Median(minimal.toExit));
     // "idle <window class> <message boxes answered> ..."
+    // The first image read loads every image-format plug-in; the window
+    // shown needs none.
+    std::printf("  image-format plug-ins loaded by Skribbon's start: %d\n", skribbon.imagePlugins);
     std::printf("  Skribbon said \"%s\"\n", skribbon.lastLine.substr(0, skribbon.lastLine.find(' ', 11)).c_str());
     const bool mainWindowShown = skribbon.lastLine.rfind("idle MainWindow 0 ", 0) == 0;
     if (!mainWindowShown) std::printf("  WARNING: Skribbon did not show MainWindow without a message box\n");

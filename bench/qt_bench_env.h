@@ -10,6 +10,8 @@
 #include "mainwindow/main_window.h"
 #include "platform/msgbox.h"
 #include "platform/seam.h"
+#include "platform/single_instance.h"
+#include "startup/program.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -20,6 +22,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <malloc.h>
 #include <string>
 #include <sys/stat.h>
@@ -41,7 +45,12 @@ public:
     // benchmark's own arguments are not it.
     QString commandLine;
     QString CommandLine() override { return commandLine; }
-    bool AcquireInstanceLock() override { return true; }
+    std::unique_ptr<InstanceLock> AcquireInstanceLock() override { return std::make_unique<InstanceLock>(); }
+    // No socket: nothing hands files over here.
+    std::unique_ptr<LaterStartsServer> ListenForLaterStarts(
+        const InstanceLock*, const std::function<void(const QString&)>&) override {
+        return nullptr;
+    }
 };
 
 // Points the user's folders into root; call before QApplication exists.

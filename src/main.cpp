@@ -2,7 +2,7 @@
 // Skribbon: pictures from the sketches of Palm OS Diddle and DiddleBug
 // databases.
 #include "app/command_line.h"
-#include "startup/startup.h"
+#include "startup/program.h"
 #include "build_settings.h"
 #include "platform/native_path.h"
 #include "resources/pictures.h"
@@ -48,11 +48,14 @@ int main(int argc, char** argv) {
     QApplication app(programArgc, programArgv.data());
     QCoreApplication::setOrganizationName(QStringLiteral("Skribbon"));
     QCoreApplication::setApplicationName(QStringLiteral("Skribbon"));
+    UseStyleWithArrowsOnDemand();
     QApplication::setWindowIcon(SkribbonIcon());
     // Ties the window to the installed desktop entry, which bears this id.
     QGuiApplication::setDesktopFileName(QStringLiteral(SKRIBBON_APP_ID));
 
-    if (!Main()) return 1;
+    // Destroyed before the application: the window, then the locks.
+    Program program;
+    if (!program.start()) return 1;
 
     // A later start, its file handed to the window that runs, has no window
     // of its own: it ends at once.

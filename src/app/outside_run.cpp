@@ -17,14 +17,31 @@ QString PathBlock(const Session& session) {
 }
 
 bool RunAndWait(const Session& session, const QString& CommandLine, WindowStyle Style, const QString& folder) {
-    const int errorNumber = RunProcess(CommandLine, Style, folder);
-    if (errorNumber == 0) return true;
-    ShowRunError(session, errorNumber);
+    const StartError error = RunProcess(CommandLine, Style, folder);
+    if (error == StartError::None) return true;
+    ShowRunError(session, error);
     return false;
 }
 
-void ShowRunError(const Session& session, int errorNumber) {
-    ShowMessage(QStringLiteral("Unexpected Error: ") + QString::number(errorNumber) + "\n\n" + PathBlock(session) +
+namespace {
+
+// The number the message gives for why a start failed: the one users and
+// the author have always known it by.
+int ErrorNumber(StartError error) {
+    switch (error) {
+    case StartError::None: break;
+    case StartError::ProgramNotFound: return 53;
+    case StartError::NotExecutable: return 70;
+    case StartError::EmptyCommandLine: return 5;
+    case StartError::Refused: return 7;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void ShowRunError(const Session& session, StartError error) {
+    ShowMessage(QStringLiteral("Unexpected Error: ") + QString::number(ErrorNumber(error)) + "\n\n" + PathBlock(session) +
                "\n\n" +
                QStringLiteral("If you want to report this error to the author, send the "
                               "whole text of this message to <") +

@@ -15,7 +15,7 @@ class Session;
 bool RunAndWait(const Session& session, const QString& CommandLine, WindowStyle Style,
                 const QString& folder = QString());
 // The "Unexpected Error: " message of a run that could not be started.
-void ShowRunError(const Session& session, int errorNumber);
+void ShowRunError(const Session& session, StartError error);
 
 // The paths a run message ends with, as they are right now: the work
 // directory and both databases, and with the converter in front.

@@ -210,7 +210,7 @@ struct Extraction::ImageRuns {
     End end = End::Done;
     int ended = 0;          // runs ended: those of images 1 to `ended`
     QList<int> damaged;     // of those, the sketches with no picture, ascending
-    int startError = 0;     // CannotStart: the error number
+    StartError startError = StartError::None;  // CannotStart: why
 };
 
 Extraction::Extraction(Session& session, QWidget* window, QObject* parent)
@@ -359,7 +359,8 @@ Extraction::ImageRuns Extraction::runEachSketch(BusyWork& busy) {
     if (!starting) result.end = ImageRuns::End::Stopped;
     for (int next = 1;;) {
         while (starting && next <= last && runs.Running() < jobs) {
-            if (const int error = runs.Start(PerImageCommandLine(s, next), next)) {
+            if (const StartError error = runs.Start(PerImageCommandLine(s, next), next);
+                error != StartError::None) {
                 // No run starts in a work directory that has gone; telling
                 // so is the loading's, as for the runs already started there.
                 if (CheckWorkDir(s.workDir()) != WorkDirCheck::Usable) {

@@ -8,7 +8,7 @@
 #include "gallery/gallery_host.h"
 #include "platform/busy.h"
 #include "platform/checked_file.h"
-#include "platform/forms.h"
+#include <QMdiArea>
 #include "platform/msgbox.h"
 #include "platform/seam.h"
 
@@ -346,11 +346,11 @@ std::vector<QString> ExportFileNames(const QStringList& sketchNames, int count,
 
 void Gallery::ExportAllSketches() {
     // The folder: the user's pictures the first time, then the last one.
-    const QString folder = seam().ChooseFolder(frame_, QStringLiteral("Export All Sketches"),
-                                               LastExportFolder.isEmpty() ? PicturesOrHome() : LastExportFolder);
+    const QString folder = seam().ChooseFolder(area_->window(), QStringLiteral("Export All Sketches"),
+                                               lastExportFolder_.isEmpty() ? PicturesOrHome() : lastExportFolder_);
     emit dialogClosed();
     if (folder.isEmpty()) return;
-    LastExportFolder = folder;
+    lastExportFolder_ = folder;
 
     const std::optional<ExportPlan> plan =
         ExportTargets(folder, session_.sketchNames(), session_.imageCount());
@@ -360,7 +360,7 @@ void Gallery::ExportAllSketches() {
     ExportResult result;
     {
         // Input meanwhile is dropped; Esc stops after the picture in hand.
-        BusyWork busy(frame_);
+        BusyWork busy(area_->window());
         result = WriteSketches(*this, *plan, busy);
         if (busy.ExitRequested()) return;  // the program ends: nothing more to say
     }

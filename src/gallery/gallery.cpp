@@ -6,17 +6,25 @@
 #include "gallery/details_window.h"
 #include "gallery/image_window.h"
 #include "gallery/gallery_host.h"
-#include "platform/forms.h"
 #include "platform/plain_text.h"
 #include "platform/workdir.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
-Gallery::Gallery(MdiFrame* frame, const Session& session, GalleryHost& host)
-    : frame_(frame), session_(session), host_(host) {}
+Gallery::Gallery(QMdiArea* area, const Session& session, GalleryHost& host)
+    : area_(area), session_(session), host_(host) {}
 
 Gallery::~Gallery() = default;
+
+std::vector<ImageWindow*> Gallery::imageWindows() const {
+    std::vector<ImageWindow*> out;
+    for (QMdiSubWindow* s : area_->subWindowList(QMdiArea::CreationOrder))
+        if (auto* f = qobject_cast<ImageWindow*>(s); f && !f->isClosing()) out.push_back(f);
+    return out;
+}
 
 QString Gallery::DragFolder() {
     if (!dragFolder_) {
@@ -31,8 +39,7 @@ void Gallery::ShowImageSet(int First, int Last) {
     const int count = session_.imageCount();
     const QStringList& names = session_.sketchNames();
     const QString& workDir = session_.workDir();
-    CurColumn = 1;
-    CurRow = 1;
+    int column = 1, row = 1;
     for (int n = First; n <= Last; ++n) {
         if (n > count) break;
         const QString name = QString::number(n) + ".bmp";
@@ -51,22 +58,20 @@ void Gallery::ShowImageSet(int First, int Last) {
         f->SetImageNumber(n);
         if (picture.isNull()) f->ShowDamagedSketch(n);
         else f->SetPicture(picture);
-        f->SetCaption("Image " + QString::number(n) + "/" + QString::number(count));
+        f->setCaption("Image " + QString::number(n) + "/" + QString::number(count));
         // The sketch's name from the listing and its category, on the picture.
         if (n <= names.size())
-            f->Sketch->setToolTip(PlainToolTip(SketchToolTipText(names[n - 1], session_.details(), n)));
-        const int top = (CurRow - 1) * CellHeight;
-        const int left = (CurColumn - 1) * CellWidth;
-        f->Move(left, top);
-        f->ShowChild();
-        f->Refresh();
+            f->view()->setToolTip(PlainToolTip(SketchToolTipText(names[n - 1], session_.details(), n)));
+        f->move((column - 1) * cellSize_.width(), (row - 1) * cellSize_.height());
+        f->showInArea();
+        f->repaint();
 
-        ++CurColumn;
-        if (CurColumn > Columns) {
-            CurColumn = 1;
-            ++CurRow;
+        ++column;
+        if (column > columns_) {
+            column = 1;
+            ++row;
         }
     }
-    LastShown = Last;
-    emit setShown(First > SetSize, Last < count);
+    lastShown_ = Last;
+    emit setShown(First > setSize_, Last < count);
 }

@@ -1,23 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The gallery: the image windows of the database in use, laid out in a
-// grid that fills the main window's inner area, one set at a time, with
-// paging between the sets and the export of every sketch. It works in the
-// frame it is given and tells its host what happened; the host sets the
-// command states. Sizes and positions are in twips.
+// grid that fills the main window's multiple-document area, one set at a
+// time, with paging between the sets and the export of every sketch. It
+// works in the area it is given and tells what happened through its
+// signals; the main window sets the command states.
 #pragma once
 #include "app/session.h"
+#include "gallery/image_window.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
 
+#include <QSize>
+
 #include <memory>
+#include <vector>
 
 class GalleryHost;
-class MdiChildForm;
-class MdiFrame;
 class QAction;
+class QMdiArea;
 class QMenu;
 
 // The shared commands a picture runs itself: its right-click menu, a
@@ -32,10 +35,12 @@ class Gallery : public QObject {
     Q_OBJECT
 public:
     // The images and names it shows are the session's.
-    Gallery(MdiFrame* frame, const Session& session, GalleryHost& host);
+    Gallery(QMdiArea* area, const Session& session, GalleryHost& host);
     ~Gallery() override;
 
-    MdiFrame* Frame() const { return frame_; }
+    QMdiArea* area() const { return area_; }
+    // The image windows in the order they were opened; those closing are gone.
+    std::vector<ImageWindow*> imageWindows() const;
     GalleryHost& Host() const { return host_; }
     const PictureCommands& Commands() const { return commands_; }
     void SetCommands(const PictureCommands& commands) { commands_ = commands; }
@@ -69,13 +74,19 @@ public:
     QString DragFolder();
 
     // --- The state of the sets -------------------------------------------
-    int CellWidth = 0, CellHeight = 0;
-    float Columns = 0, Rows = 0;
-    int SetSize = 0, CurColumn = 0, CurRow = 0, LastShown = 0;
+    // One cell of the grid, the columns and rows of cells the area holds
+    // (from 100 on with their fraction), and the images of a set.
+    QSize cellSize() const { return cellSize_; }
+    float columns() const { return columns_; }
+    float rows() const { return rows_; }
+    int setSize() const { return setSize_; }
+    // The last image number of the set shown last, 0 before the first.
+    int lastShown() const { return lastShown_; }
     // The set that paging goes to next, once the presses that came in are
     // counted; 0 for none.
-    int PendingSet = 0;
-    QString LastExportFolder;  // where Export All Sketches wrote last
+    int pendingSet() const { return pendingSet_; }
+    // Where Export All Sketches wrote last.
+    const QString& lastExportFolder() const { return lastExportFolder_; }
 
     // The sets, numbered from 1: the last one, and the one open.
     int LastSet() const;
@@ -84,12 +95,13 @@ public:
 signals:
     // An image window is loaded, and a window loaded alone (outside the
     // grid) is about to show.
-    void imageWindowLoaded(MdiChildForm* window);
-    void singleImageLoaded(MdiChildForm* window);
+    void imageWindowLoaded(ImageWindow* window);
+    void singleImageLoaded(ImageWindow* window);
     // A window shows a damaged sketch in place of its picture.
-    void sketchDamaged(MdiChildForm* window);
-    // The last image window closes.
+    void sketchDamaged(ImageWindow* window);
+    // The last image window is about to close; an image window has closed.
     void lastImageWindowClosing();
+    void imageWindowClosed();
     // A file dialog of the gallery has closed.
     void dialogClosed();
     // The open set closed for another; a set is shown, with or without a
@@ -111,9 +123,15 @@ private:
     void GoToPendingSet();
     void OpenSetAfresh(int set);
 
-    MdiFrame* frame_;
+    QMdiArea* area_;
     const Session& session_;
     GalleryHost& host_;
     PictureCommands commands_;
     std::unique_ptr<QTemporaryDir> dragFolder_;
+    QSize cellSize_;
+    float columns_ = 0, rows_ = 0;
+    int setSize_ = 0;
+    int lastShown_ = 0;
+    int pendingSet_ = 0;
+    QString lastExportFolder_;
 };

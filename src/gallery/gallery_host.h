@@ -7,8 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-class MdiChildForm;
-
 class GalleryHost {
 public:
     // --- What the gallery asks ------------------------------------------

@@ -184,7 +184,7 @@ QString ImageWindow::WriteTempCopy() {
         const QString name = QString::number(number) + ".bmp";
         switch (copy.PlaceAs(name, false)) {
         case CheckedFile::Placed::Done:
-            TempImagePath = workDir + "/" + name;
+            tempImagePath_ = workDir + "/" + name;
             return QString();
         case CheckedFile::Placed::Taken:
             continue;
@@ -201,7 +201,7 @@ void ImageWindow::HandToDesktop(const char* verb) {
         ShowMessage(CopyFailedText(WorkDir(), failed), QMessageBox::Warning, QMessageBox::Ok, AppTitle);
         return;
     }
-    OpenWithDesktop(this, verb, TempImagePath);
+    OpenWithDesktop(this, verb, tempImagePath_);
 }
 
 void ImageWindow::viewImage() { HandToDesktop("View"); }
@@ -216,7 +216,7 @@ void ImageWindow::printImage() {
     QPrinter printer(QPrinter::HighResolution);
     // The document's name proposes the PDF file's name: "Image 3-8",
     // for "/" would name a folder.
-    printer.setDocName(Caption().replace(QLatin1Char('/'), QLatin1Char('-')));
+    printer.setDocName(QString(caption()).replace(QLatin1Char('/'), QLatin1Char('-')));
     if (!PrintDialog(&printer, this)) return;
     if (!PrintPicture(printer, Picture())) {
         ShowMessage(QString("The image could not be printed on:") + "\n\"" +
@@ -235,10 +235,10 @@ void ImageWindow::saveImageAs() {
     if (const int n = ImageNumber(); n > 0) {
         const QStringList names = gallery_ ? gallery_->session().sketchNames() : QStringList();
         const QString name = n <= names.size() ? names[n - 1] : QString();
-        SuggestedName = name.trimmed().isEmpty() ? QString::number(n) + ".bmp" : SketchFileName(name, n) + ".png";
+        suggestedName_ = name.trimmed().isEmpty() ? QString::number(n) + ".bmp" : SketchFileName(name, n) + ".png";
     }
     // The user's Pictures folder, else home, in place of the drive root.
-    const QString chosen = ShowSaveDialog(QString(), SaveAsFolder(), SaveAsFilters(), SuggestedName);
+    const QString chosen = ShowSaveDialog(QString(), SaveAsFolder(), SaveAsFilters(), suggestedName_);
     if (chosen.isEmpty()) return;
     // A save that did not happen must not pass for one: the user may
     // rely on the file being there. Nor may a bitmap pass for a GIF.

@@ -1,20 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gallery/image_view.h"
 
-#include "platform/twips.h"
-
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
-
-int ToPixelsX(float twips) { return TwipsToPixelsX(static_cast<int>(std::lround(twips))); }
-int ToPixelsY(float twips) { return TwipsToPixelsY(static_cast<int>(std::lround(twips))); }
 
 // Each block of k x k pixels to one grey, as dark as the block is black on
 // average: a line one pixel thin stays (a lighter grey), where taking one
@@ -32,18 +26,11 @@ ImageView::ImageView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
-int ImageView::BorderTwipsX() { return 2 * TwipsPerPixelX(); }
-int ImageView::BorderTwipsY() { return 2 * TwipsPerPixelY(); }
-
 void ImageView::SetPicture(const QImage& picture, int reduction) {
     picture_ = picture;
     reduction_ = std::max(1, reduction);
     shown_ = Reduced(picture_, reduction_);
-    if (!stretch_ && !shown_.isNull()) {
-        width_ = static_cast<float>(PixelsToTwipsX(shown_.width()) + BorderTwipsX());
-        height_ = static_cast<float>(PixelsToTwipsY(shown_.height()) + BorderTwipsY());
-        applyGeometry();
-    }
+    if (!stretch_ && !shown_.isNull()) resize(shown_.size() + QSize(kBorder, kBorder));
     update();
 }
 
@@ -55,29 +42,6 @@ void ImageView::SetPlaceholderText(const QString& text) {
 void ImageView::SetStretch(bool stretch) {
     stretch_ = stretch;
     update();
-}
-
-void ImageView::Move(float Left, float Top, float Width, float Height) {
-    left_ = Left;
-    top_ = Top;
-    width_ = Width;
-    height_ = Height;
-    applyGeometry();
-}
-
-void ImageView::SetWidth(float Width) {
-    width_ = Width;
-    applyGeometry();
-}
-
-void ImageView::SetHeight(float Height) {
-    height_ = Height;
-    applyGeometry();
-}
-
-void ImageView::applyGeometry() {
-    setGeometry(ToPixelsX(left_), ToPixelsY(top_), std::max(0, ToPixelsX(width_)),
-                std::max(0, ToPixelsY(height_)));
 }
 
 void ImageView::paintEvent(QPaintEvent*) {

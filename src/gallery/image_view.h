@@ -3,8 +3,6 @@
 // border. Not stretched, the control takes the picture's own size (plus
 // its border), or a whole part of it for a picture too large to show
 // whole; stretched, the picture fills whatever size the control is given.
-// Sizes are twips, kept in single precision as the zoom steps multiply
-// them.
 #pragma once
 #include <QImage>
 #include <QPoint>
@@ -33,17 +31,8 @@ public:
     bool Stretch() const { return stretch_; }
     void SetStretch(bool stretch);
 
-    float Left() const { return left_; }
-    float Top() const { return top_; }
-    float Width() const { return width_; }
-    float Height() const { return height_; }
-    void Move(float Left, float Top, float Width, float Height);
-    void SetWidth(float Width);
-    void SetHeight(float Height);
-
-    // Room the single-line border takes, in twips, across and down.
-    static int BorderTwipsX();
-    static int BorderTwipsY();
+    // Room the single-line border takes, across and down.
+    static constexpr int kBorder = 2;
 
 signals:
     void DblClick();
@@ -63,13 +52,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void applyGeometry();
-
     QImage picture_;
     QImage shown_;
     int reduction_ = 1;
     QString placeholder_;
     bool stretch_ = false;
-    float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     std::optional<QPoint> pressedAt_;  // while the left button is down
 };

@@ -8,11 +8,13 @@
 #include "gallery/gallery.h"
 #include "gallery/gallery_host.h"
 #include "platform/msgbox.h"
-#include "platform/twips.h"
+#include "platform/designed_sizes.h"
+#include "platform/plain_text.h"
 #include "recent/recent_list.h"
 #include "services/file_dialogs.h"
 
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QFileInfo>
@@ -34,51 +36,68 @@
 
 namespace {
 
-// Designed image area; one grid cell adds the window's frame to it.
-constexpr int kSketchSize = 2430;
-constexpr int kLoadFrameX = 120;
-constexpr int kLoadFrameY = 405;
-// The frame a zoom step leaves around the picture.
-constexpr int kZoomFrameX = 90;
-constexpr int kZoomFrameY = 375;
 constexpr double kZoomFactor = 1.2;
-constexpr float kZoomInLimit = 12000;
-constexpr float kZoomOutLimit = 1200;
 
-int ToTwips(double v) { return static_cast<int>(std::nearbyint(v)); }
+QSize Sum(const DesignedSize& a, const DesignedSize& b) {
+    return DesignedSize{a.width + b.width, a.height + b.height}.pixels();
+}
+
+QSize Rounded(const QSizeF& size) {
+    return QSize(static_cast<int>(std::lround(size.width())), static_cast<int>(std::lround(size.height())));
+}
 
 }  // namespace
 
-ImageWindow::ImageWindow(Gallery& gallery) : MdiChildForm(gallery.Frame()), gallery_(&gallery) {
+QSize ImageWindow::LoadedSize() { return Sum(Designed::kSketchArea, Designed::kLoadFrame); }
+
+ImageWindow::ImageWindow(Gallery& gallery) : gallery_(&gallery) {
     setObjectName("ImageWindow");
-    SetFixedBorder(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(255, 255, 255));
-    setPalette(pal);
-    setAutoFillBackground(true);
-    SubWindow()->setWindowIcon(Frame()->windowIcon());
+    setAttribute(Qt::WA_DeleteOnClose);
     // A database dropped on the picture opens as on the main window.
     setAcceptDrops(true);
+    auto* content = new QWidget;
+    QPalette pal = content->palette();
+    pal.setColor(QPalette::Window, QColor(255, 255, 255));
+    content->setPalette(pal);
+    content->setAutoFillBackground(true);
+    setWidget(content);
+    gallery.area()->addSubWindow(this);
+    // A fixed single border: no maximize button, and the frame cannot be
+    // dragged to another size.
+    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    hide();
+    setWindowIcon(gallery.area()->window()->windowIcon());
 
-    Sketch = new ImageView(this);
-    Sketch->setObjectName("Sketch");
-    Sketch->Move(0, 0, kSketchSize, kSketchSize);
+    view_ = new ImageView(content);
+    view_->setObjectName("Sketch");
+    view_->setGeometry(QRect(QPoint(0, 0), Designed::kSketchArea.pixels()));
     // A double-click opens the picture as Image > Open does, where this
     // window may; Ctrl with the wheel zooms as Zoom In and Zoom Out do.
-    connect(Sketch, &ImageView::DblClick, this, [this] { if (gallery_) RunCommand(gallery_->Commands().open); });
-    connect(Sketch, &ImageView::ZoomWheel, this, [this](bool in) {
+    connect(view_, &ImageView::DblClick, this, [this] { if (gallery_) RunCommand(gallery_->Commands().open); });
+    connect(view_, &ImageView::ZoomWheel, this, [this](bool in) {
         if (gallery_) RunCommand(in ? gallery_->Commands().zoomIn : gallery_->Commands().zoomOut);
     });
-    connect(Sketch, &ImageView::MouseUp, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint at) {
+    connect(view_, &ImageView::MouseUp, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint at) {
         if (button == Qt::RightButton) ShowPictureMenu(at);
     });
-    connect(Sketch, &ImageView::DragOut, this, &ImageWindow::DragPicture);
+    connect(view_, &ImageView::DragOut, this, &ImageWindow::DragPicture);
 
     if (gallery_) emit gallery_->imageWindowLoaded(this);
-    SetOuterSize(kSketchSize + kLoadFrameX, kSketchSize + kLoadFrameY);
+    resize(LoadedSize());
 }
 
 ImageWindow::~ImageWindow() = default;
+
+void ImageWindow::setCaption(const QString& caption) {
+    caption_ = caption;
+    setWindowTitle(PlainTitle(caption));
+}
+
+void ImageWindow::showInArea() {
+    show();
+    if (QMdiArea* area = mdiArea()) area->setActiveSubWindow(this);
+}
 
 GalleryHost* ImageWindow::Host() const { return gallery_ ? &gallery_->Host() : nullptr; }
 QString ImageWindow::WorkDir() const { return gallery_ ? gallery_->session().workDir() : QString(); }
@@ -92,12 +111,13 @@ QImage ImageWindow::LoadPicture(const QString& path) {
 
 void ImageWindow::SetPicture(const QImage& picture) {
     // The room inside the control's border.
-    const int roomX = TwipsToPixelsX(kSketchSize - ImageView::BorderTwipsX());
-    const int roomY = TwipsToPixelsY(kSketchSize - ImageView::BorderTwipsY());
+    const QSize area = Designed::kSketchArea.pixels();
+    const int roomX = area.width() - ImageView::kBorder;
+    const int roomY = area.height() - ImageView::kBorder;
     int reduction = 1;
     if (roomX > 0 && roomY > 0)
         reduction = std::max({1, (picture.width() + roomX - 1) / roomX, (picture.height() + roomY - 1) / roomY});
-    Sketch->SetPicture(picture, reduction);
+    view_->SetPicture(picture, reduction);
 }
 
 void ImageWindow::copyImage() {
@@ -106,7 +126,7 @@ void ImageWindow::copyImage() {
 }
 
 QString ImageWindow::PictureFileName() const {
-    if (ImageNumber() == 0) return QFileInfo(Caption()).completeBaseName() + ".png";
+    if (ImageNumber() == 0) return QFileInfo(caption_).completeBaseName() + ".png";
     const QStringList names = gallery_ ? gallery_->session().sketchNames() : QStringList();
     const int n = ImageNumber();
     return SketchFileName(n <= names.size() ? names[n - 1] : QString(), n) + ".png";
@@ -131,19 +151,26 @@ void ImageWindow::DragPicture() {
     if (Picture().isNull()) return;
     auto* drag = new QDrag(this);
     drag->setMimeData(PictureData());
-    drag->setPixmap(QPixmap::fromImage(Sketch->ShownPicture()));
+    drag->setPixmap(QPixmap::fromImage(view_->ShownPicture()));
     drag->exec(Qt::CopyAction);
 }
 
 void ImageWindow::ShowDamagedSketch(int n) {
-    Sketch->SetPlaceholderText("Sketch " + QString::number(n) + " is damaged");
+    view_->SetPlaceholderText("Sketch " + QString::number(n) + " is damaged");
     if (gallery_) emit gallery_->sketchDamaged(this);
 }
 
-bool ImageWindow::MayClose() {
+void ImageWindow::closeEvent(QCloseEvent* event) {
+    if (closing_ || !gallery_) {
+        QMdiSubWindow::closeEvent(event);
+        return;
+    }
     // This window still counts while it closes.
-    if (gallery_ && Frame()->ChildForms().size() == 1) emit gallery_->lastImageWindowClosing();
-    return true;
+    if (gallery_->imageWindows().size() == 1) emit gallery_->lastImageWindowClosing();
+    closing_ = true;
+    QMdiSubWindow::closeEvent(event);
+    // The menus must not go on showing what a closed window allows.
+    emit gallery_->imageWindowClosed();
 }
 
 void ImageWindow::loadSingleImage() {
@@ -164,24 +191,25 @@ void ImageWindow::loadSingleImage() {
 
     auto* f = new ImageWindow(*gallery_);
     f->SetPicture(picture);
-    f->SetCaption(QFileInfo(chosen).fileName());
+    f->setCaption(QFileInfo(chosen).fileName());
     // A window outside the grid gets the state of the set that is open.
     emit gallery_->singleImageLoaded(f);
-    f->Move(ToTwips(Frame()->ScaleWidth() / 2.0 - f->Width() / 2.0),
-            ToTwips(Frame()->ScaleHeight() / 2.0 - f->Height() / 2.0));
-    f->ShowChild();
-    f->Refresh();
+    const QSize room = gallery_->area()->viewport()->size();
+    f->move((room.width() - f->width()) / 2, (room.height() - f->height()) / 2);
+    f->showInArea();
+    f->repaint();
 }
 
 void ImageWindow::Zoom(bool in) {
-    if (WindowState() != Qt::WindowNoState) return;
-    if (in && Sketch->Width() > kZoomInLimit) return;
-    if (!in && Sketch->Width() < kZoomOutLimit) return;
-    Sketch->SetStretch(true);
-    const double factor = in ? kZoomFactor : 1.0 / kZoomFactor;
-    Sketch->SetWidth(static_cast<float>(static_cast<double>(Sketch->Width()) * factor));
-    Sketch->SetHeight(static_cast<float>(static_cast<double>(Sketch->Height()) * factor));
-    SetOuterSize(ToTwips(Sketch->Width() + kZoomFrameX), ToTwips(Sketch->Height() + kZoomFrameY));
+    if (isMinimized() || isMaximized()) return;
+    // Each step multiplies the exact size, not the whole pixels of the one before.
+    const QSizeF size = view_->Stretch() ? zoomedSize_ : QSizeF(view_->size());
+    if (in && size.width() > Designed::kZoomInLimit.pixels()) return;
+    if (!in && size.width() < Designed::kZoomOutLimit.pixels()) return;
+    view_->SetStretch(true);
+    zoomedSize_ = size * (in ? kZoomFactor : 1.0 / kZoomFactor);
+    view_->resize(Rounded(zoomedSize_));
+    resize(Rounded(zoomedSize_ + QSizeF(Designed::kZoomFrame.pixels())));
 }
 
 void ImageWindow::zoomIn() { Zoom(true); }
@@ -190,15 +218,15 @@ void ImageWindow::zoomOut() { Zoom(false); }
 void ImageWindow::RunCommand(QAction* action) {
     if (!action) return;
     // The shared commands run on the active window.
-    Frame()->mdiArea()->setActiveSubWindow(SubWindow());
+    if (QMdiArea* area = mdiArea()) area->setActiveSubWindow(this);
     action->trigger();
 }
 
 void ImageWindow::ShowPictureMenu(QPoint at) {
     QMenu* menu = gallery_ ? gallery_->Commands().menu.data() : nullptr;
     if (!menu) return;
-    Frame()->mdiArea()->setActiveSubWindow(SubWindow());
-    menu->popup(Sketch->mapToGlobal(at));
+    if (QMdiArea* area = mdiArea()) area->setActiveSubWindow(this);
+    menu->popup(view_->mapToGlobal(at));
 }
 
 void ImageWindow::dragEnterEvent(QDragEnterEvent* event) {

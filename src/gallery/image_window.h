@@ -5,28 +5,40 @@
 // picture opens the shared Image menu.
 #pragma once
 #include "gallery/image_view.h"
-#include "platform/forms.h"
 
 #include <QImage>
+#include <QMdiSubWindow>
 #include <QPointer>
+#include <QSizeF>
 #include <QString>
 
 class Gallery;
 class QMimeData;
 class GalleryHost;
 
-class ImageWindow : public MdiChildForm {
+class ImageWindow : public QMdiSubWindow {
     Q_OBJECT
 public:
-    // Loads the window inside the gallery's frame (hidden, one grid cell in
-    // size, the recent items copied); ShowChild() shows it.
+    // Loads the window into the gallery's area, hidden and one grid cell in
+    // size; showInArea() shows it.
     explicit ImageWindow(Gallery& gallery);
     ~ImageWindow() override;
+
+    // The size of a window as loaded, one cell of the grid.
+    static QSize LoadedSize();
+
+    // The caption as given; the title shows a file name's "[*]" as it is.
+    const QString& caption() const { return caption_; }
+    void setCaption(const QString& caption);
+    // Shows the window and makes it the area's active one.
+    void showInArea();
+    // Once its close has begun the window no longer counts as open.
+    bool isClosing() const { return closing_; }
 
     // Reads a picture file; a null image when it cannot be read as one.
     static QImage LoadPicture(const QString& path);
     // The picture as it was loaded, whatever the zoom.
-    const QImage& Picture() const { return Sketch->Picture(); }
+    const QImage& Picture() const { return view_->Picture(); }
     // Shown whole: a picture larger than the image area (a high-resolution
     // sketch, 320 x 320) at the whole part of its size that fits (160 x 160).
     void SetPicture(const QImage& picture);
@@ -42,13 +54,14 @@ public:
     void ShowDamagedSketch(int n);
 
     // Whether the window shows a picture (not a damaged sketch's text).
-    bool HasPicture() const { return !Picture().isNull() && Sketch->PlaceholderText().isEmpty(); }
+    bool HasPicture() const { return !Picture().isNull() && view_->PlaceholderText().isEmpty(); }
 
-    ImageView* Sketch = nullptr;
-
-    // --- Used by the image actions --------------------------------------
-    QString TempImagePath;  // the latest random-named copy for the shell
-    QString SuggestedName;  // the name Save As proposes
+    // The picture's control.
+    ImageView* view() const { return view_; }
+    // The latest copy handed to the desktop, "" before the first.
+    const QString& tempImagePath() const { return tempImagePath_; }
+    // The name Save As proposed last.
+    const QString& suggestedName() const { return suggestedName_; }
 
 public slots:
     // The image commands (image_actions.cpp): View and Open hand a copy to
@@ -66,8 +79,8 @@ public slots:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    // Runs on every close: the last window's close changes the commands.
-    bool MayClose() override;
+    // The last window's close changes the commands.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     GalleryHost* Host() const;  // nullptr once the main window is going away
@@ -88,5 +101,13 @@ private:
     void HandToDesktop(const char* verb);
 
     QPointer<Gallery> gallery_;
+    ImageView* view_;
+    QString caption_;
     int imageNumber_ = 0;
+    bool closing_ = false;
+    // The picture's size as the zoom steps made it, before it is rounded
+    // to whole pixels.
+    QSizeF zoomedSize_;
+    QString tempImagePath_;
+    QString suggestedName_;
 };

@@ -6,9 +6,8 @@
 
 #include "app/session.h"
 #include "gallery/gallery_host.h"
-#include "platform/forms.h"
+#include "gallery/image_window.h"
 #include "platform/seam.h"
-#include "platform/twips.h"
 
 #include <QMdiArea>
 
@@ -22,9 +21,9 @@ constexpr int kWholeCellsBelow = 100;
 
 }  // namespace
 
-float CutToWholeCells(int twips, int cell) {
-    if (twips >= 0 && twips / cell < kWholeCellsBelow) return static_cast<float>(twips / cell);
-    return static_cast<float>(static_cast<double>(twips) / cell);
+float CutToWholeCells(int length, int cell) {
+    if (length >= 0 && length / cell < kWholeCellsBelow) return static_cast<float>(length / cell);
+    return static_cast<float>(static_cast<double>(length) / cell);
 }
 
 int ImagesInGrid(float columns, float rows) {
@@ -34,29 +33,28 @@ int ImagesInGrid(float columns, float rows) {
 
 void Gallery::FollowInnerSize() {
     // Only a set that is open follows; the failure states keep what they show.
-    if (SetSize <= 0 || LastShown <= 0 || session_.imageCount() <= 0 || !host_.SetCommandsOn()) return;
-    const int first = (OpenSet() - 1) * SetSize + 1;
-    const float columns = Columns, rows = Rows;
-    const int size = SetSize;
+    if (setSize_ <= 0 || lastShown_ <= 0 || session_.imageCount() <= 0 || !host_.SetCommandsOn()) return;
+    const int first = (OpenSet() - 1) * setSize_ + 1;
+    const float columns = columns_, rows = rows_;
+    const int size = setSize_;
     ComputeSetLayout();
-    if (Columns == columns && Rows == rows && SetSize == size) return;
-    OpenSetAfresh((first - 1) / SetSize + 1);
+    if (columns_ == columns && rows_ == rows && setSize_ == size) return;
+    OpenSetAfresh((first - 1) / setSize_ + 1);
 }
 
 void Gallery::ComputeSetLayout() {
     // Paging asked for under the old layout means nothing under the new.
-    PendingSet = 0;
-    CellWidth = 2430 + 120;
-    CellHeight = 2430 + 405;
+    pendingSet_ = 0;
+    cellSize_ = ImageWindow::LoadedSize();
     // The whole inner area, whether or not the windows of the set before
     // left scroll bars in it: they are closed, but the bars go only once
     // the area is laid out again, and the new grid must not shrink by them.
-    const QSize inner = frame_->mdiArea()->contentsRect().size();
-    Columns = CutToWholeCells(PixelsToTwipsX(inner.width()), CellWidth);
-    Rows = CutToWholeCells(PixelsToTwipsY(inner.height()), CellHeight);
-    if (Columns <= 0) Columns = 1;
-    if (Rows <= 0) Rows = 1;
-    SetSize = ImagesInGrid(Columns, Rows);
+    const QSize inner = area_->contentsRect().size();
+    columns_ = CutToWholeCells(inner.width(), cellSize_.width());
+    rows_ = CutToWholeCells(inner.height(), cellSize_.height());
+    if (columns_ <= 0) columns_ = 1;
+    if (rows_ <= 0) rows_ = 1;
+    setSize_ = ImagesInGrid(columns_, rows_);
 
     // The whole command line, as given: "/3 " is no multiplier; nor is a
     // "/3" that is followed by anything but the database to open.
@@ -65,6 +63,6 @@ void Gallery::ComputeSetLayout() {
     for (int k = 2; k <= 5; ++k) {
         const QString form = "/" + QString::number(k);
         if (line == form || (args.size() == 2 && args[0] == form))
-            SetSize *= k;
+            setSize_ *= k;
     }
 }

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMdiArea>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QWidget>
@@ -44,35 +45,47 @@ void EmptyAndRemoveWorkDir(const QString& workDir) {
     QDir().rmdir(workDir);
 }
 
-// A signal only writes a byte; the application quits on the event loop.
-int signalPipe[2] = {-1, -1};
+// The end signals (SIGTERM, SIGHUP, SIGINT) as bytes in a pipe, read on
+// the event loop: a signal handler may do little more than write a byte.
+class EndSignals : public QSocketNotifier {
+public:
+    // Watches them from now on, for the whole process; once.
+    static void Watch() {
+        if (writeEnd_ >= 0) return;
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return;
+        new EndSignals(ends[0]);
+        writeEnd_ = ends[1];
+        struct sigaction action {};
+        action.sa_handler = OnSignal;
+        sigemptyset(&action.sa_mask);
+        // A second signal ends the process the ordinary way.
+        action.sa_flags = SA_RESTART | SA_RESETHAND;
+        for (int sig : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(sig, &action, nullptr);
+    }
 
-extern "C" void OnEndSignal(int) {
-    const char byte = 1;
-    const ssize_t written = ::write(signalPipe[1], &byte, 1);
-    (void)written;
-}
+private:
+    explicit EndSignals(int readEnd) : QSocketNotifier(readEnd, QSocketNotifier::Read, qApp) {
+        connect(this, &QSocketNotifier::activated, this, [this] { Arrived(); });
+    }
 
-void WatchEndSignals() {
-    static bool watching = false;
-    if (watching) return;
-    watching = true;
-    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
-    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+    void Arrived() {
         char buffer[16];
-        while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {
+        while (::read(int(socket()), buffer, sizeof buffer) > 0) {
         }
         // Long work stops first; the program then ends as here.
         if (!BusyWork::RequestExit()) QCoreApplication::quit();  // closes the windows first
-    });
-    struct sigaction action {};
-    action.sa_handler = OnEndSignal;
-    sigemptyset(&action.sa_mask);
-    // A second signal ends the process the ordinary way.
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
-    for (int sig : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(sig, &action, nullptr);
-}
+    }
+
+    static void OnSignal(int) {
+        const char byte = 1;
+        const ssize_t written = ::write(writeEnd_, &byte, 1);
+        (void)written;
+    }
+
+    // The handler reaches nothing but what is global: the pipe's write end.
+    static inline int writeEnd_ = -1;
+};
 
 }  // namespace
 
@@ -80,19 +93,19 @@ void UnloadOnSessionEnd(MainWindow* form) {
     if (!qApp) return;
     // An exit that closes no window still cleans up.
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, form, [form] { form->unload(); });
-    WatchEndSignals();
+    EndSignals::Watch();
 }
 
 void MainWindow::unload() {
     if (property(kUnloadedProperty).toBool()) return;
     setProperty(kUnloadedProperty, true);
     // A later start from now on waits for this one to end and runs itself.
-    StopListeningForLaterStarts();
+    if (runningInstance_) runningInstance_->StopListening();
 
     EmptyAndRemoveWorkDir(session_.workDir());
-    UnlockWorkFolder();
+    if (runningInstance_) runningInstance_->WorkFolder().Unlock();
 
-    UnloadChildForms();
+    mdiArea()->closeAllSubWindows();
     std::vector<QPointer<QWidget>> others;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (IsOtherWindow(w, this)) others.emplace_back(w);

@@ -77,7 +77,7 @@ void MainWindow::findPrevious() { FindAgain(-1); }
 void MainWindow::goToSketch() {
     const int count = session_.imageCount();
     if (count <= 0) return;
-    const int open = (Gallery()->OpenSet() - 1) * Gallery()->SetSize + 1;
+    const int open = (Gallery()->OpenSet() - 1) * Gallery()->setSize() + 1;
     bool ok = false;
     const int n = QInputDialog::getInt(this, QStringLiteral("Go to Sketch"),
                                        "Sketch number (1 to " + QString::number(count) + "):",

@@ -25,6 +25,7 @@ void MainWindow::connectGallery() {
     connect(g, &Gallery::singleImageLoaded, this, &MainWindow::SingleImageLoaded);
     connect(g, &Gallery::sketchDamaged, this, &MainWindow::SketchDamaged);
     connect(g, &Gallery::lastImageWindowClosing, this, &MainWindow::LastImageWindowClosing);
+    connect(g, &Gallery::imageWindowClosed, this, &MainWindow::updateActions);
     connect(g, &Gallery::dialogClosed, this, &MainWindow::DialogClosed);
     connect(g, &Gallery::setChangeBegun, this, &MainWindow::SetChangeBegun);
     connect(g, &Gallery::setShown, this, &MainWindow::SetShown);
@@ -40,12 +41,12 @@ void MainWindow::OpenDroppedDatabase(const QString& path) {
     CommandScope::AfterCommand(this, [this, path] { OpenDatabaseFile(path); });
 }
 
-void MainWindow::ImageWindowLoaded(MdiChildForm*) {
+void MainWindow::ImageWindowLoaded(ImageWindow*) {
     state_.imageWindowsShown = true;
     updateActions();
 }
-void MainWindow::SingleImageLoaded(MdiChildForm*) {}
-void MainWindow::SketchDamaged(MdiChildForm*) { updateActions(); }
+void MainWindow::SingleImageLoaded(ImageWindow*) {}
+void MainWindow::SketchDamaged(ImageWindow*) { updateActions(); }
 void MainWindow::LastImageWindowClosing() { updateActions(); }
 // The toolbar repaints under the closed dialog at once.
 void MainWindow::DialogClosed() { toolBar_->repaint(); }

@@ -21,7 +21,8 @@
 #include "platform/seam.h"
 #include "platform/single_instance.h"
 #include "platform/statusbar.h"
-#include "platform/twips.h"
+#include "platform/designed_sizes.h"
+#include "platform/window_arrangements.h"
 #include "platform/workdir.h"
 #include "resources/pictures.h"
 #include "services/file_dialogs.h"
@@ -48,6 +49,7 @@
 #include <QResizeEvent>
 #include <QStyleOptionMenuItem>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
@@ -55,11 +57,6 @@
 #include <utility>
 
 namespace {
-
-QPointer<MainWindow> theMainWindow;
-
-// A later start's file that came before the main window was up.
-QString handedBeforeShow;
 
 // How long a file waits for its window to be shown at most: a window that
 // stays hidden must not keep it from opening.
@@ -153,18 +150,26 @@ QString DatabaseFolder(const QString& lastDatabase) {
     return QDir::homePath();
 }
 
-// Designed sizes of the main window.
-constexpr int kDesignedLeft = 3675, kDesignedTop = 1680;
-constexpr int kDesignedWidth = 7920, kDesignedHeight = 4215;
-constexpr int kToolbarHeight = 510;
-
 // How long a size must hold before the sets follow it.
 constexpr int kSizeSettleMs = 200;
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : MdiFrame(parent) {
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName("MainWindow");
+    auto* central = new QWidget(this);
+    central->setObjectName("MdiClient");
+    centralLayout_ = new QVBoxLayout(central);
+    centralLayout_->setContentsMargins(0, 0, 0, 0);
+    centralLayout_->setSpacing(0);
+    mdiArea_ = new QMdiArea(central);
+    mdiArea_->setObjectName("MdiArea");
+    mdiArea_->setBackground(palette().brush(QPalette::Dark));
+    // Windows placed beyond the visible area can be scrolled to.
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    centralLayout_->addWidget(mdiArea_, 1);
+    setCentralWidget(central);
     setAttribute(Qt::WA_DeleteOnClose);
     setAcceptDrops(true);
     setWindowTitle(kTitle);
@@ -172,9 +177,9 @@ MainWindow::MainWindow(QWidget* parent) : MdiFrame(parent) {
     // The frame shows the system's application-workspace colour.
     QPalette pal = palette();
     pal.setBrush(QPalette::Window, pal.brush(QPalette::Dark));
-    mdiArea()->setPalette(pal);
+    mdiArea_->setPalette(pal);
 
-    gallery_ = std::make_unique<::Gallery>(this, session_, static_cast<GalleryHost&>(*this));
+    gallery_ = std::make_unique<::Gallery>(mdiArea_, session_, static_cast<GalleryHost&>(*this));
     createActions();
     createMenus();
     createToolbar();
@@ -184,9 +189,9 @@ MainWindow::MainWindow(QWidget* parent) : MdiFrame(parent) {
     gallery_->SetCommands({imageMenu_, action(Command::OpenImage), action(Command::ZoomIn),
                            action(Command::ZoomOut)});
     // The menus and the picture commands follow the image window that is active.
-    connect(mdiArea(), &QMdiArea::subWindowActivated, this, [this] { updateActions(); });
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { updateActions(); });
     // The Details window, while open, follows it too.
-    connect(mdiArea(), &QMdiArea::subWindowActivated, this, &MainWindow::updateSketchDetails);
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, &MainWindow::updateSketchDetails);
 
     // A drag or a maximise sends many sizes; the grid follows the last.
     sizeSettled_ = new QTimer(this);
@@ -198,13 +203,18 @@ MainWindow::MainWindow(QWidget* parent) : MdiFrame(parent) {
         else if (!working_) Gallery()->FollowInnerSize();
     });
 
-    Move(kDesignedLeft, kDesignedTop, kDesignedWidth, kDesignedHeight);
+    setOuterGeometry(Designed::kMainWindow.pixels());
     layOutStatusBar();  // nothing runs yet
     // However the program ends, the unload runs.
     UnloadOnSessionEnd(this);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // Qt closes the window only after this body, when the menus are gone:
+    // nothing may reach them from here on.
+    disconnect(mdiArea_, nullptr, this, nullptr);
+    qDeleteAll(mdiArea_->subWindowList());
+}
 
 void MainWindow::createActions() {
     actions_.assign(static_cast<size_t>(Command::ShowAbout) + 1, nullptr);
@@ -371,7 +381,12 @@ QMenu* MainWindow::menu(MenuKind kind) const {
     return nullptr;
 }
 
-ImageWindow* MainWindow::activeImageWindow() const { return qobject_cast<ImageWindow*>(ActiveForm()); }
+ImageWindow* MainWindow::activeImageWindow() const {
+    // currentSubWindow, not activeSubWindow: the active window stays the
+    // active one while a message box or another program has the focus.
+    auto* w = qobject_cast<ImageWindow*>(mdiArea_->currentSubWindow());
+    return w && !w->isClosing() ? w : nullptr;
+}
 
 void MainWindow::updateActions() {
     ImageWindow* active = activeImageWindow();
@@ -448,7 +463,7 @@ void MainWindow::createToolbar() {
         toolBar_->addAction(action(row->command));
     }
     toolBar_->setIconSize(QSize(ToolbarPictureSize, ToolbarPictureSize));
-    toolBar_->setFixedHeight(TwipsToPixelsY(kToolbarHeight));
+    toolBar_->setFixedHeight(Designed::kToolbarHeight.pixels());
     addToolBar(Qt::TopToolBarArea, toolBar_);
 }
 
@@ -462,7 +477,7 @@ void MainWindow::createStatusBar() {
 void MainWindow::createExtraction() {
     extraction_ = new Extraction(session_, this, this);
     connect(extraction_, &Extraction::begun, this, [this] {
-        if (ActiveForm() || !ChildForms().empty()) UnloadChildForms();
+        mdiArea_->closeAllSubWindows();
         setWindowTitle(PlainTitle(kTitle + " - [" + ShownPath(session_.database()) + "]"));
         extractionBegun();
         statusBar_->setText(QString());
@@ -497,7 +512,7 @@ void MainWindow::createExtraction() {
     connect(extraction_, &Extraction::finished, this, [this] {
         Gallery()->ComputeSetLayout();
         extractionDone();
-        Gallery()->ShowImageSet(1, Gallery()->SetSize);
+        Gallery()->ShowImageSet(1, Gallery()->setSize());
     });
 }
 
@@ -566,22 +581,21 @@ void MainWindow::showProgress(bool working) {
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
-    MdiFrame::resizeEvent(event);
+    QMainWindow::resizeEvent(event);
+    applyPendingOnceFramed();
     layOutStatusBar();
     if (sizeSettled_) sizeSettled_->start();
 }
 
 void MainWindow::changeEvent(QEvent* event) {
-    MdiFrame::changeEvent(event);
+    QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) layOutStatusBar();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     unload();
-    MdiFrame::closeEvent(event);
+    QMainWindow::closeEvent(event);
 }
-
-void MainWindow::ChildFormClosed() { updateActions(); }
 
 // --- Menus and toolbar -------------------------------------------------------
 
@@ -613,7 +627,7 @@ void MainWindow::OpenFromOutside(const QString& path) {
 
 void MainWindow::OpenHandedFile() {
     // Later starts that queued up while a long command ran: the latest counts.
-    TakeArrivedHandOvers();
+    if (runningInstance_) runningInstance_->TakeArrived();
     const QString path = std::exchange(handedFile_, QString());
     if (!path.isEmpty()) OpenDatabaseFile(path);
 }
@@ -657,7 +671,7 @@ void MainWindow::toggleFullScreen() {
         beforeFullScreen_.reset();
         return;
     }
-    beforeFullScreen_ = Placement{WindowState() == Qt::WindowMaximized, QRect(Left(), Top(), Width(), Height())};
+    beforeFullScreen_ = Placement{isMaximized(), frameGeometry()};
     setWindowState(windowState() | Qt::WindowFullScreen);
 }
 
@@ -686,8 +700,7 @@ void MainWindow::showSketchDetails() {
     }
     details_->show();
     updateSketchDetails();
-    const QMdiSubWindow* frame = image->SubWindow();
-    details_->placeBeside(QRect(frame->mapToGlobal(QPoint(0, 0)), frame->size()));
+    details_->placeBeside(QRect(image->mapToGlobal(QPoint(0, 0)), image->size()));
     details_->raise();
 }
 
@@ -697,8 +710,8 @@ void MainWindow::updateSketchDetails() {
     // no child of the area is active, yet that one is still the user's.
     ImageWindow* image = activeImageWindow();
     if (!image) details_->showNoSketch();
-    else if (image->ImageNumber() == 0) details_->showPictureAlone(image->Caption());
-    else details_->showSketch(image->Caption(), session_.details(), image->ImageNumber());
+    else if (image->ImageNumber() == 0) details_->showPictureAlone(image->caption());
+    else details_->showSketch(image->caption(), session_.details(), image->ImageNumber());
 }
 void MainWindow::loadSingleImage() { if (ImageWindow* w = activeImageWindow()) w->loadSingleImage(); }
 void MainWindow::zoomIn() { if (ImageWindow* w = activeImageWindow()) w->zoomIn(); }
@@ -711,18 +724,17 @@ void MainWindow::nextSet() { Gallery()->PageSets(::Gallery::Page::Next); }
 void MainWindow::firstSet() { Gallery()->PageSets(::Gallery::Page::First); }
 void MainWindow::lastSet() { Gallery()->PageSets(::Gallery::Page::Last); }
 
-void MainWindow::cascade() { CascadeKeepingSizes(mdiArea()); }
+void MainWindow::cascade() { CascadeKeepingSizes(mdiArea_); }
 
 void MainWindow::tile() {
     // More than fit side by side: the set's own grid.
-    TileSideBySide(mdiArea(), QSize(TwipsToPixelsX(Gallery()->CellWidth), TwipsToPixelsY(Gallery()->CellHeight)),
-                   static_cast<int>(Gallery()->Columns));
+    TileSideBySide(mdiArea_, Gallery()->cellSize(), static_cast<int>(Gallery()->columns()));
 }
 
-void MainWindow::arrangeIcons() { ArrangeIcons(mdiArea()); }
+void MainWindow::arrangeIcons() { ArrangeIcons(mdiArea_); }
 
-// Each closing window runs its unload; the last sets the state.
-void MainWindow::closeAll() { UnloadChildForms(); }
+// Each closing window tells the gallery; the last sets the state.
+void MainWindow::closeAll() { mdiArea_->closeAllSubWindows(); }
 
 // --- Accessors -----------------------------------------------------------------
 
@@ -730,37 +742,17 @@ void MainWindow::setStatusText(const QString& text) { statusBar_->setText(text);
 QString MainWindow::statusText() const { return statusBar_->text(); }
 const QProgressBar* MainWindow::progressBar() const { return statusBar_->progressBar(); }
 
-// --- The one main window ----------------------------------------------------------
+// --- The first show ---------------------------------------------------------------
 
-MainWindow* TheMainWindow() {
-    if (!theMainWindow) theMainWindow = new MainWindow;
-    return theMainWindow;
-}
-
-void ShowMainWindow(const Session& start) {
-    MainWindow* f = TheMainWindow();
-    if (f->loaded_) {
-        f->show();
+void MainWindow::loadAndShow(const Session& start, const QString& file) {
+    if (loaded_) {
+        show();
         return;
     }
-    f->loaded_ = true;
-    f->session_ = start;
-    f->load();
-    f->show();
-    // "skribbon FILE", or the file of a later start before the window was
-    // up, the later one first: opened as Open would.
-    f->handedFile_ = std::exchange(handedBeforeShow, QString());
-    if (f->handedFile_.isEmpty()) f->handedFile_ = StartDatabase(seam().Arguments());
-    if (!f->handedFile_.isEmpty()) WhenPainted(f, [f] { f->OpenHandedFile(); });
-}
-
-void TakeHandOver(const QString& path) {
-    if (theMainWindow && theMainWindow->loaded_) {
-        theMainWindow->OpenFromOutside(path);
-        return;
-    }
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
-            BringToFront(w);
-    if (!path.isEmpty()) handedBeforeShow = path;
+    loaded_ = true;
+    session_ = start;
+    load();
+    show();
+    handedFile_ = file;
+    if (!handedFile_.isEmpty()) WhenPainted(this, [this] { OpenHandedFile(); });
 }

@@ -11,13 +11,13 @@
 #include "gallery/gallery.h"
 #include "gallery/gallery_host.h"
 #include "mainwindow/command_states.h"
-#include "platform/forms.h"
 #include "recent/recent_list.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <QList>
+#include <QMainWindow>
 #include <QPointer>
 #include <QRect>
 
@@ -35,7 +35,9 @@ class QTimer;
 class QWidget;
 class QAction;
 class QActionGroup;
+class QMdiArea;
 class QMenu;
+class QVBoxLayout;
 class QToolBar;
 class ImageWindow;
 class StatusBar;
@@ -43,12 +45,22 @@ class ProgressPainter;
 class PropertiesDialog;
 class DetailsWindow;
 class Extraction;
+class RunningInstance;
 
-class MainWindow : public MdiFrame, private GalleryHost {
+class MainWindow : public QMainWindow, private GalleryHost {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
+
+    // The area of the image windows.
+    QMdiArea* mdiArea() const { return mdiArea_; }
+    // The image window that the image commands run on, or nullptr.
+    ImageWindow* activeImageWindow() const;
+    // The outer placement, frame included, in pixels. Given before the
+    // window is shown, it is applied once the window manager has framed it.
+    QRect outerGeometry() const { return frameGeometry(); }
+    void setOuterGeometry(const QRect& outer);
 
     // The action of a command, shared by the menus and the toolbar.
     QAction* action(Command command) const;
@@ -65,7 +77,16 @@ public:
     void updateActions();
     const ProgramState& state() const { return state_; }
 
-    void load();              // the load sequence; ShowMainWindow runs it once
+    void load();              // the load sequence; loadAndShow runs it once
+    // The first time, takes the tools and the work folder of start, runs the
+    // load, shows the window and opens file ("" for none) as Open would once
+    // the window is painted; later it only shows the window.
+    void loadAndShow(const Session& start, const QString& file);
+    bool isLoaded() const { return loaded_; }
+    // What the running instance holds, which the end gives back and a
+    // handed file asks for the later starts queued meanwhile; nullptr for
+    // none (a window made without a start).
+    void setRunningInstance(RunningInstance* instance) { runningInstance_ = instance; }
     // The clean-up however the program ends, once (mainwindow/cleanup.cpp).
     void unload();
 
@@ -156,10 +177,11 @@ protected:
     // A file dropped on the window opens as Open would.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void ChildFormClosed() override;
 
 private:
     // --- The gallery's host (gallery_host.cpp) ------------------------------
@@ -167,9 +189,9 @@ private:
     // --- What the gallery tells (gallery_host.cpp) ------------------------
     void connectGallery();
     void OpenDroppedDatabase(const QString& path);
-    void ImageWindowLoaded(MdiChildForm* window);
-    void SingleImageLoaded(MdiChildForm* window);
-    void SketchDamaged(MdiChildForm* window);
+    void ImageWindowLoaded(ImageWindow* window);
+    void SingleImageLoaded(ImageWindow* window);
+    void SketchDamaged(ImageWindow* window);
     void LastImageWindowClosing();
     void DialogClosed();
     void SetChangeBegun();
@@ -179,11 +201,14 @@ private:
     void ExportProgress(int n, int count);
     void ExportDone(const QString& status);
 
+    // Placement (placement.cpp): the outer geometry asked for, with Qt's
+    // least size; applied again once the window is framed.
+    void applyOuterGeometry(const QRect& outer);
+    void applyPendingOnceFramed();
+
     void createActions();
     void createMenus();
     void createToolbar();
-    // The image window that the image commands run on, or nullptr.
-    ImageWindow* activeImageWindow() const;
     void updateWindowList();
     // The Details window shows the sketch of the active image window.
     void updateSketchDetails();
@@ -205,6 +230,10 @@ private:
     void OpenHandedFile();
     void ShowRecentList();
 
+    QMdiArea* mdiArea_ = nullptr;
+    QVBoxLayout* centralLayout_ = nullptr;
+    // An outer placement asked for before the frame's size was known.
+    std::optional<QRect> pendingGeometry_;
     Session session_;
     RecentList recentList_;
     ProgramState state_;
@@ -242,26 +271,13 @@ private:
     // Where the window was before it took the whole screen: what Exit saves.
     struct Placement {
         bool maximized;
-        QRect twips;
+        QRect outer;
     };
     std::optional<Placement> beforeFullScreen_;
     QString handedFile_;  // to open once the window is free
-    friend void ShowMainWindow(const Session& start);
-    friend void TakeHandOver(const QString& path);
+    RunningInstance* runningInstance_ = nullptr;
 };
 
 // The database the command line names ("skribbon FILE", "skribbon /N
 // FILE"), made absolute; "" for none. A lone "/N" is the set multiplier.
 QString StartDatabase(const QStringList& arguments);
-
-// The one main window, created on first use. After it is destroyed the
-// next call makes a fresh one.
-MainWindow* TheMainWindow();
-// Creates the main window when needed and shows it. The first time it
-// takes the tools and the work folder of start and runs its load; the
-// file of the command line opens once the window is painted.
-void ShowMainWindow(const Session& start);
-// A later start's file ("" for none) for the main window, also before the
-// window is up: the location dialog then comes to the front, and the main
-// window opens the file when it shows.
-void TakeHandOver(const QString& path);

@@ -17,8 +17,6 @@ namespace {
 // Esc and the end signals need.
 constexpr qint64 kLookIntervalMs = 16;
 
-BusyWork* current = nullptr;
-
 bool IsInput(QEvent::Type type) {
     switch (type) {
     case QEvent::KeyPress:
@@ -58,6 +56,26 @@ void LetEventLoopIn(QWidget*) {
     QCoreApplication::processEvents();
 }
 
+// Which busy work is the innermost, asked of the application's event
+// filters: the one installed last, the innermost work's, sees it first.
+class InnermostQuestion : public QEvent {
+public:
+    InnermostQuestion() : QEvent(Type()) {}
+    static QEvent::Type Type() {
+        static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+    BusyWork* work = nullptr;
+};
+
+BusyWork* Innermost() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return nullptr;
+    InnermostQuestion question;
+    QCoreApplication::sendEvent(app, &question);
+    return question.work;
+}
+
 }  // namespace
 
 class BusyWork::InputFilter : public QObject {
@@ -66,6 +84,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == InnermostQuestion::Type()) {
+            static_cast<InnermostQuestion*>(event)->work = work_;
+            return true;
+        }
         // A box of the work's own is answered as always; it is modal, so
         // nothing else gets input meanwhile.
         if (QApplication::activeModalWidget()) return false;
@@ -86,8 +108,7 @@ private:
     BusyWork* work_;
 };
 
-BusyWork::BusyWork(QWidget* window) : window_(window), outer_(current) {
-    current = this;
+BusyWork::BusyWork(QWidget* window) : window_(window), outer_(Innermost()) {
     if (QCoreApplication* app = QCoreApplication::instance()) {
         filter_ = new InputFilter(this);
         app->installEventFilter(filter_);
@@ -99,7 +120,6 @@ BusyWork::~BusyWork() {
     // What the loop holds from the busy time goes the same way.
     if (filter_) LetEventLoopIn(window_);
     delete filter_;
-    current = outer_;
     if (!exit_) return;
     if (outer_) {
         outer_->exit_ = true;
@@ -126,11 +146,12 @@ void BusyWork::LookNow() {
     sinceLook_.restart();
 }
 
-bool BusyWork::Active() { return current != nullptr; }
+bool BusyWork::Active() { return Innermost() != nullptr; }
 
 bool BusyWork::RequestExit() {
-    if (!current) return false;
-    current->exit_ = true;
-    current->signalled_ = true;
+    BusyWork* innermost = Innermost();
+    if (!innermost) return false;
+    innermost->exit_ = true;
+    innermost->signalled_ = true;
     return true;
 }

@@ -16,25 +16,25 @@
 
 namespace {
 
-int ErrorFromErrno(int error) {
+StartError ErrorFromErrno(int error) {
     switch (error) {
     case ENOENT:
-    case ENOTDIR: return ErrFileNotFound;
+    case ENOTDIR: return StartError::ProgramNotFound;
     case EACCES:
-    case EPERM: return ErrPermissionDenied;
-    default: return ErrCannotStart;
+    case EPERM: return StartError::NotExecutable;
+    default: return StartError::Refused;
     }
 }
 
 // The program and the arguments of a command line, found in the
-// executable's folder, then on PATH (never in the current folder); an
-// error number when the line is empty or names no program.
-int Resolve(const QString& commandLine, sk::cmdline::Resolved* resolved) {
-    if (commandLine.trimmed().isEmpty()) return ErrInvalidCall;
+// executable's folder, then on PATH (never in the current folder); why
+// not when the line is empty or names no program.
+StartError Resolve(const QString& commandLine, sk::cmdline::Resolved* resolved) {
+    if (commandLine.trimmed().isEmpty()) return StartError::EmptyCommandLine;
     const std::string exeDir = seam().ExecutableDir().toStdString();
     return sk::cmdline::ResolveCommandLine(commandLine.toStdString(), exeDir, *resolved)
-               ? 0
-               : ErrFileNotFound;
+               ? StartError::None
+               : StartError::ProgramNotFound;
 }
 
 QStringList ToQt(std::vector<std::string>::const_iterator from,
@@ -50,7 +50,7 @@ QString QuotePath(const QString& path) {
     return QString::fromStdString(sk::cmdline::QuoteAlways(path.toStdString()));
 }
 
-int RunProcess(const QString& commandLine, WindowStyle style, const QString& folder) {
+StartError RunProcess(const QString& commandLine, WindowStyle style, const QString& folder) {
     return seam().RunProcess(commandLine, style, folder);
 }
 
@@ -58,20 +58,20 @@ bool StartInTerminal(const QString& commandLine) { return seam().StartInTerminal
 
 // A program waited for shows whatever windows it has of its own; a console
 // program has none here, hidden or not.
-int RunProcessReal(const QString& commandLine, WindowStyle /*style*/, const QString& folder) {
+StartError RunProcessReal(const QString& commandLine, WindowStyle /*style*/, const QString& folder) {
     sk::cmdline::Resolved resolved;
-    if (const int error = Resolve(commandLine, &resolved)) return error;
+    if (const StartError error = Resolve(commandLine, &resolved); error != StartError::None) return error;
     int error = 0;
     const pid_t pid = sk::spawn::Start(resolved.program, resolved.argv, nullptr, &error,
                                        QFile::encodeName(folder).toStdString());
     if (pid <= 0) return ErrorFromErrno(error);
     sk::spawn::Wait(pid);
-    return 0;
+    return StartError::None;
 }
 
 bool StartInTerminalReal(const QString& commandLine) {
     sk::cmdline::Resolved resolved;
-    if (Resolve(commandLine, &resolved) != 0) return false;
+    if (Resolve(commandLine, &resolved) != StartError::None) return false;
     const QString program = QString::fromStdString(resolved.program);
     const QStringList arguments = ToQt(resolved.argv.begin() + 1, resolved.argv.end());
     const std::string terminal =
@@ -81,9 +81,9 @@ bool StartInTerminalReal(const QString& commandLine) {
                                    QStringList{QStringLiteral("-e"), program} + arguments);
 }
 
-qint64 StartProcessReal(const QString& commandLine, const QString& folder, int* error) {
+qint64 StartProcessReal(const QString& commandLine, const QString& folder, StartError* error) {
     sk::cmdline::Resolved resolved;
-    if ((*error = Resolve(commandLine, &resolved)) != 0) return -1;
+    if ((*error = Resolve(commandLine, &resolved)) != StartError::None) return -1;
     int startError = 0;
     const pid_t pid = sk::spawn::Start(resolved.program, resolved.argv, nullptr, &startError,
                                        QFile::encodeName(folder).toStdString());
@@ -109,17 +109,17 @@ ParallelRuns::~ParallelRuns() {
     while (!children_.empty()) WaitForOne(-1, &tag, &code);
 }
 
-int ParallelRuns::Start(const QString& commandLine, int tag) {
-    int error = 0;
+StartError ParallelRuns::Start(const QString& commandLine, int tag) {
+    StartError error = StartError::None;
     const qint64 pid = seam().StartProcess(commandLine, folder_, &error);
-    if (pid < 0) return error != 0 ? error : ErrCannotStart;
+    if (pid < 0) return error != StartError::None ? error : StartError::Refused;
     if (pid == 0) {
         ended_.push_back(tag);
-        return 0;
+        return StartError::None;
     }
     children_.push_back(sk::spawn::Watch(static_cast<pid_t>(pid)));
     tags_.push_back(tag);
-    return 0;
+    return StartError::None;
 }
 
 bool ParallelRuns::WaitForOne(int timeoutMs, int* tag, int* exitCode) {

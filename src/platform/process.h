@@ -15,20 +15,23 @@
 // gets a window of its own here, a terminal.
 enum class WindowStyle { Hidden, Visible };
 
-// Error numbers a start can end in (shown after "Unexpected Error: ").
-constexpr int ErrFileNotFound = 53;     // the program of the command line was not found
-constexpr int ErrPermissionDenied = 70; // found but not executable
-constexpr int ErrInvalidCall = 5;       // empty command line
-constexpr int ErrCannotStart = 7;       // the system refused to start it (out of resources)
+// Why a start failed; None when it started.
+enum class StartError {
+    None,
+    ProgramNotFound,   // the program of the command line was not found
+    NotExecutable,     // found, but it may not be run
+    EmptyCommandLine,
+    Refused,           // the system refused to start it (out of resources)
+};
 
 // A path in quote marks by the Windows quoting (cmdline.h): the form for
 // every path in a command line, whatever characters it holds.
 QString QuotePath(const QString& path);
 
 // Runs commandLine through the seam in folder ("": the program's current
-// one) and returns once it has ended: 0, or the error number of a start
-// that failed.
-int RunProcess(const QString& commandLine, WindowStyle style, const QString& folder = QString());
+// one) and returns once it has ended: StartError::None, or why it could
+// not be started.
+StartError RunProcess(const QString& commandLine, WindowStyle style, const QString& folder = QString());
 
 // Starts the console program of commandLine through the seam in a
 // terminal window (x-terminal-emulator -e) when the desktop has one, else
@@ -36,9 +39,9 @@ int RunProcess(const QString& commandLine, WindowStyle style, const QString& fol
 bool StartInTerminal(const QString& commandLine);
 
 // What the real seam does for the three.
-int RunProcessReal(const QString& commandLine, WindowStyle style, const QString& folder);
+StartError RunProcessReal(const QString& commandLine, WindowStyle style, const QString& folder);
 bool StartInTerminalReal(const QString& commandLine);
-qint64 StartProcessReal(const QString& commandLine, const QString& folder, int* error);
+qint64 StartProcessReal(const QString& commandLine, const QString& folder, StartError* error);
 
 // How many runs of a long job go side by side: SKRIBBON_JOBS when it is a
 // whole number from 1 on (at most kMaxJobsAsked), else the CPUs this process
@@ -58,9 +61,9 @@ public:
     ParallelRuns(const ParallelRuns&) = delete;
     ParallelRuns& operator=(const ParallelRuns&) = delete;
 
-    // Starts commandLine as the run `tag`: 0, or the error number of a
-    // start that failed (then nothing runs for it).
-    int Start(const QString& commandLine, int tag);
+    // Starts commandLine as the run `tag`: StartError::None, or why it
+    // could not be started (then nothing runs for it).
+    StartError Start(const QString& commandLine, int tag);
     // Runs started and not yet reported ended.
     int Running() const { return static_cast<int>(children_.size() + ended_.size()); }
     // Waits up to timeoutMs for a run to end: true with its tag and exit

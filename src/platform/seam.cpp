@@ -67,13 +67,13 @@ QString Seam::ShowSaveDialog(const QString& title, const QString& folder,
     return QtSaveDialog(title, folder, filters, proposedName);
 }
 
-int Seam::RunProcess(const QString& commandLine, WindowStyle style, const QString& folder) {
+StartError Seam::RunProcess(const QString& commandLine, WindowStyle style, const QString& folder) {
     return RunProcessReal(commandLine, style, folder);
 }
 
 bool Seam::StartInTerminal(const QString& commandLine) { return StartInTerminalReal(commandLine); }
 
-qint64 Seam::StartProcess(const QString& commandLine, const QString& folder, int* error) {
+qint64 Seam::StartProcess(const QString& commandLine, const QString& folder, StartError* error) {
     return StartProcessReal(commandLine, folder, error);
 }
 
@@ -134,21 +134,7 @@ QRect Seam::AvailableScreen() {
     return screen->availableGeometry();
 }
 
-namespace {
-QLockFile* instanceLock = nullptr;
-
-void ReleaseInstanceLock() {
-    // The socket goes while the lock is still held: the start that takes
-    // the lock next listens there itself.
-    StopListeningForLaterStarts();
-    delete instanceLock;
-    instanceLock = nullptr;
-}
-}  // namespace
-
-bool Seam::AcquireInstanceLock() {
-    if (instanceLock) return true;
-
+std::unique_ptr<InstanceLock> Seam::AcquireInstanceLock() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     const QString path =
         folder.isEmpty() ? QDir::tempPath() + QStringLiteral("/skribbon-%1.lock").arg(::getuid())
@@ -156,24 +142,21 @@ bool Seam::AcquireInstanceLock() {
     auto lock = std::make_unique<QLockFile>(path);
     // Only a lock whose owner has died is stale, however old it is.
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) return false;
-    instanceLock = lock.release();
-    // Held while the program runs; given back when the application object
-    // goes, while the runtime folder surely still exists.
-    if (QCoreApplication::instance())
-        qAddPostRoutine(ReleaseInstanceLock);
-    else
-        std::atexit(ReleaseInstanceLock);
-    return true;
+    if (!lock->tryLock(0)) return nullptr;
+    return std::make_unique<InstanceLock>(std::move(lock));
 }
 
 bool Seam::HandOverToRunningInstance(const QString& path) {
     return ::HandOverToRunningInstance(InstanceSocketPath(), path);
 }
 
-void Seam::ListenForLaterStarts(const std::function<void(const QString& path)>& take) {
+std::unique_ptr<LaterStartsServer> Seam::ListenForLaterStarts(
+    const InstanceLock* held, const std::function<void(const QString& path)>& take) {
     // Only the holder of the lock may clear the socket and listen there.
-    if (instanceLock) ::ListenForLaterStarts(take);
+    if (!held) return nullptr;
+    auto listener = std::make_unique<LaterStartsServer>(take);
+    listener->Listen(InstanceSocketPath());
+    return listener;
 }
 
 QSize Seam::ScreenSize() {
@@ -183,14 +166,10 @@ QSize Seam::ScreenSize() {
     return screen ? screen->geometry().size() : QSize(1024, 768);
 }
 
-namespace {
-Seam& realSeam() {
+Seam& seam() {
+    // The real seam keeps no state: one serves every caller.
     static Seam real;
-    return real;
+    return Seam::installed_ ? *Seam::installed_ : real;
 }
-Seam* current = nullptr;
-}  // namespace
 
-Seam& seam() { return current ? *current : realSeam(); }
-
-void setSeam(Seam* replacement) { current = replacement; }
+void setSeam(Seam* replacement) { Seam::installed_ = replacement; }

@@ -2,8 +2,8 @@
 #include "platform/single_instance.h"
 
 #include "platform/native_path.h"
+#include "platform/seam.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -31,11 +31,6 @@ bool PathOfMessage(const QByteArray& message, QString* path) {
     *path = PathFromNative(bytes);
     return !path->isEmpty();
 }
-
-LaterStartsServer* processListener = nullptr;
-
-std::unique_ptr<QLockFile> workFolderLock;
-QString workFolderLockPath;
 
 }  // namespace
 
@@ -159,49 +154,57 @@ void LaterStartsServer::Drop(QLocalSocket* socket) {
     socket->deleteLater();
 }
 
-void ListenForLaterStarts(LaterStartsServer::Take take) {
-    if (processListener) return;
-    processListener = new LaterStartsServer(std::move(take));
-    // Without a socket later starts find no one to answer them, and say
-    // that Skribbon is running, as they always did.
-    processListener->Listen(InstanceSocketPath());
-}
+InstanceLock::InstanceLock() = default;
+InstanceLock::InstanceLock(std::unique_ptr<QLockFile> file) : file_(std::move(file)) {}
+InstanceLock::~InstanceLock() = default;
 
-void TakeArrivedHandOvers() {
-    if (processListener) processListener->TakeArrived();
-}
+WorkFolderLock::WorkFolderLock() = default;
+WorkFolderLock::~WorkFolderLock() = default;
 
-void StopListeningForLaterStarts() {
-    // Later starts waiting for an answer see their connection close.
-    delete processListener;
-    processListener = nullptr;
-}
-
-WorkFolderLock LockWorkFolder(const QString& workDir) {
+WorkFolderLock::Result WorkFolderLock::Lock(const QString& workDir) {
     const QString path = workDir + QStringLiteral(".lock");
-    if (workFolderLock && workFolderLock->isLocked() && workFolderLockPath == path)
-        return WorkFolderLock::Taken;
-    UnlockWorkFolder();
+    if (lock_ && lock_->isLocked() && path_ == path) return Taken;
+    Unlock();
     auto lock = std::make_unique<QLockFile>(path);
     // Only a lock whose owner has died is stale, however long it has run.
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) {
-        return lock->error() == QLockFile::LockFailedError ? WorkFolderLock::HeldByAnother
-                                                           : WorkFolderLock::Unavailable;
-    }
-    workFolderLock = std::move(lock);
-    workFolderLockPath = path;
-    // An end without the exit's clean-up (the location dialog closed) gives
-    // it back with the application, while TEMP surely still exists.
-    static bool givenBackAtTheEnd = false;
-    if (!givenBackAtTheEnd && QCoreApplication::instance()) {
-        qAddPostRoutine(UnlockWorkFolder);
-        givenBackAtTheEnd = true;
-    }
-    return WorkFolderLock::Taken;
+    if (!lock->tryLock(0))
+        return lock->error() == QLockFile::LockFailedError ? HeldByAnother : Unavailable;
+    lock_ = std::move(lock);
+    path_ = path;
+    return Taken;
 }
 
-void UnlockWorkFolder() {
-    workFolderLock.reset();
-    workFolderLockPath.clear();
+void WorkFolderLock::Unlock() {
+    lock_.reset();
+    path_.clear();
 }
+
+RunningInstance::RunningInstance() = default;
+
+RunningInstance::~RunningInstance() {
+    // Also an end without the main window's clean-up (the location dialog
+    // closed): later starts waiting for an answer see their connection
+    // close, then the work folder and the lock come free.
+    StopListening();
+    workFolder_.Unlock();
+    lock_.reset();
+}
+
+bool RunningInstance::AcquireLock() {
+    if (!lock_) lock_ = seam().AcquireInstanceLock();
+    return lock_ != nullptr;
+}
+
+void RunningInstance::ListenForLaterStarts(LaterStartsServer::Take take) {
+    if (!lock_ || listener_) return;
+    // Without a socket later starts find no one to answer them, and say
+    // that Skribbon is running, as they always did.
+    listener_ = seam().ListenForLaterStarts(lock_.get(), std::move(take));
+}
+
+void RunningInstance::TakeArrived() {
+    if (listener_) listener_->TakeArrived();
+}
+
+void RunningInstance::StopListening() { listener_.reset(); }

@@ -19,9 +19,11 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 class QLocalServer;
 class QLocalSocket;
+class QLockFile;
 
 // The longest path a message carries, in bytes: the platform's path limit.
 inline constexpr int kHandOverPathLimit = 4096;
@@ -79,21 +81,73 @@ private:
     quint64 newestTaken_ = 0;
 };
 
-// The process's own listener, for the holder of the instance lock: started
-// once, stopped as soon as the program begins to end (later starts then
-// wait for the lock), at the latest before the lock is given back.
-void ListenForLaterStarts(LaterStartsServer::Take take);
-void TakeArrivedHandOvers();  // nothing when not listening
-void StopListeningForLaterStarts();
+// The per-user instance lock, held while it lives. Made by the seam; a
+// test's seam makes one that holds no file.
+class InstanceLock {
+public:
+    InstanceLock();
+    explicit InstanceLock(std::unique_ptr<QLockFile> file);
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+private:
+    std::unique_ptr<QLockFile> file_;
+};
 
 // The work folder's lock: workDir + ".lock". Only a dead owner's lock is
-// stale, however old. Taken again by the process that holds it, it stays
-// held; a lock of another work folder is given back first.
-enum class WorkFolderLock {
-    Taken,
-    HeldByAnother,  // a live process uses the folder
-    Unavailable,    // the lock cannot be made there (no such folder, no right)
+// stale, however old. Taken again for the folder it holds, it stays held;
+// a lock of another work folder is given back first.
+class WorkFolderLock {
+public:
+    enum Result {
+        Taken,
+        HeldByAnother,  // a live process uses the folder
+        Unavailable,    // the lock cannot be made there (no such folder, no right)
+    };
+    WorkFolderLock();
+    ~WorkFolderLock();
+    WorkFolderLock(const WorkFolderLock&) = delete;
+    WorkFolderLock& operator=(const WorkFolderLock&) = delete;
+
+    Result Lock(const QString& workDir);
+    // Gives it back: once the folder has been emptied and removed at the end.
+    void Unlock();
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+    QString path_;
 };
-WorkFolderLock LockWorkFolder(const QString& workDir);
-// Gives it back: once the folder has been emptied and removed at the end.
-void UnlockWorkFolder();
+
+// What this start holds while it is Skribbon's running instance: the
+// instance lock, the listener for later starts and the lock of its work
+// folder. Given back when it goes, the listener before the lock: the start
+// that takes the lock next listens there itself.
+class RunningInstance {
+public:
+    RunningInstance();
+    ~RunningInstance();
+    RunningInstance(const RunningInstance&) = delete;
+    RunningInstance& operator=(const RunningInstance&) = delete;
+
+    // Takes the instance lock through the seam; false when another
+    // instance holds it. Held from then on.
+    bool AcquireLock();
+    // The holder of the lock listens for later starts through the seam,
+    // each one's file going to take; nothing without the lock, or while it
+    // listens.
+    void ListenForLaterStarts(LaterStartsServer::Take take);
+    // Takes now every later start that has arrived; nothing when not
+    // listening.
+    void TakeArrived();
+    // The end begins: later starts from now on wait for the lock and run
+    // on their own.
+    void StopListening();
+
+    WorkFolderLock& WorkFolder() { return workFolder_; }
+
+private:
+    std::unique_ptr<InstanceLock> lock_;
+    std::unique_ptr<LaterStartsServer> listener_;
+    WorkFolderLock workFolder_;
+};

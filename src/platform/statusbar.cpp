@@ -39,7 +39,7 @@ StatusBar::StatusBar(QWidget* parent)
       progressWidth_(0) {
     // The grip is placed by the resize rule, not at the end of the row.
     setSizeGripEnabled(false);
-    setFixedHeight(Y(Designed::kBottomStripHeight));
+    setFixedHeight(Designed::kBottomStripHeight.pixels());
     // The row is put where the bar was drawn with contents margins below
     // zero (layOut()); Qt keeps those only without the safe-area rule, which
     // means nothing inside a window anyway.
@@ -118,13 +118,16 @@ void StatusBar::followWindow(const QWidget* window) {
     // Maximised the grip is not drawn, and the bar reaches further. Qt
     // hides the grip of a full screen too: no edge to drag there.
     grip_->setVisible(!(state & (Qt::WindowMaximized | Qt::WindowFullScreen)));
-    grip_->move(outerWidth_ - X(Designed::kSizeGripFromRight), Y(Designed::kSizeGrip.top));
-    const int width = outerWidth_ - X(Designed::kStatusText.width) -
-                      X(maximized_ ? Designed::kProgressRestMaximized : Designed::kProgressRest);
+    grip_->move(outerWidth_ - Designed::kSizeGripFromRight.pixels(), Y(Designed::kSizeGrip.top));
+    const int width = outerWidth_ - X(Designed::kStatusText.width) - progressRest();
     // Too narrow (or minimised): the bar keeps its width; a negative width
     // must never reach the control.
     if (width >= 0) progressWidth_ = width;
     layOut();
+}
+
+int StatusBar::progressRest() const {
+    return (maximized_ ? Designed::kProgressRestMaximized : Designed::kProgressRest).pixels();
 }
 
 void StatusBar::layOut() {
@@ -132,8 +135,7 @@ void StatusBar::layOut() {
     const int textWidth = X(Designed::kStatusText.width);
     // Where the bar would end at this width: without work the text reaches
     // as far, the open set at its right.
-    const int reach = X(bar.left) + outerWidth_ - textWidth -
-                      X(maximized_ ? Designed::kProgressRestMaximized : Designed::kProgressRest);
+    const int reach = X(bar.left) + outerWidth_ - textWidth - progressRest();
     const int room = working_ ? textWidth : std::max(textWidth, reach);
     progress_->setVisible(working_);
     openSet_->setVisible(!working_ && !openSet_->text().isEmpty());

@@ -59,6 +59,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What the rule keeps of the outer width beside the text and the bar.
+    int progressRest() const;
     void layOut();
 
     QLabel* text_;

@@ -7,11 +7,14 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPolygonF>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOption>
 
 #include <functional>
+#include <optional>
 #include <initializer_list>
 
 namespace {
@@ -83,6 +86,62 @@ private:
     int grid_;
     QList<QSize> sizes_;
     QHash<qint64, QPixmap> drawn_;
+};
+
+// An icon that is made when it is first measured or drawn.
+class OnDemandIconEngine : public QIconEngine {
+public:
+    explicit OnDemandIconEngine(std::function<QIcon()> make) : make_(std::move(make)) {}
+    QIconEngine* clone() const override {
+        auto* copy = new OnDemandIconEngine(make_);
+        copy->made_ = made_;
+        return copy;
+    }
+    bool isNull() override { return false; }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return icon().availableSizes(mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().pixmap(size, 1.0, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        return icon().pixmap(size / scale, scale, mode, state);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+
+private:
+    const QIcon& icon() {
+        if (!made_) made_ = make_();
+        return *made_;
+    }
+
+    std::function<QIcon()> make_;
+    std::optional<QIcon> made_;
+};
+
+// The style's own pictures, the overflow arrows made on first use.
+class ArrowsOnDemandStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    QIcon standardIcon(StandardPixmap picture, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (picture != SP_ToolBarHorizontalExtensionButton && picture != SP_ToolBarVerticalExtensionButton)
+            return QProxyStyle::standardIcon(picture, option, widget);
+        // The arrow points by the option's direction; what else the option
+        // names (the widget, its state) does not outlive the call.
+        QStyleOption direction;
+        if (option) direction.direction = option->direction;
+        else direction.direction = QGuiApplication::layoutDirection();
+        const QPointer<const QStyle> style(baseStyle());
+        return QIcon(new OnDemandIconEngine([style, picture, direction] {
+            return style ? style->standardIcon(picture, &direction) : QIcon();
+        }));
+    }
 };
 
 QPen Pen(const QColor& c, double width = 1.0) {
@@ -348,4 +407,10 @@ QList<QIcon> ToolbarPictures() {
         icons << (hiDpi ? MakeIcon(d, 24, {ToolbarPictureSize, 2 * ToolbarPictureSize})
                         : MakeIcon(d, 24, {ToolbarPictureSize}));
     return icons;
+}
+
+void UseStyleWithArrowsOnDemand() {
+    if (dynamic_cast<ArrowsOnDemandStyle*>(QApplication::style())) return;
+    // Over the style Qt picked, by platform, -style or QT_STYLE_OVERRIDE.
+    QApplication::setStyle(new ArrowsOnDemandStyle(QApplication::style()->name()));
 }

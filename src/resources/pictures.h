@@ -15,3 +15,10 @@ QIcon SkribbonIcon();
 // ToolsLoad, ToolsZoomIn, ToolsZoomOut, ToolsPrevSet, ToolsNextSet,
 // WindCasc, WindTile, WindIcon, WindCloseAll.
 QList<QIcon> ToolbarPictures();
+
+// Makes the application's style, over the style Qt chose, one that reads
+// the arrow of a bar's overflow button only when the button first shows
+// it. Qt's own reads it as each menu bar and toolbar is made, and that
+// first image read loads every image-format plug-in, a large share of the
+// start-up. Call it once, before the first widget is made.
+void UseStyleWithArrowsOnDemand();

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/setup_dialog.h"
-#include "startup/startup.h"
+#include "startup/program.h"
 #include "mainwindow/main_window.h"
 #include "platform/environment.h"
 #include "platform/designed_sizes.h"
@@ -38,7 +38,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(dir.path() + QStringLiteral("/Tools")));
         ASSERT_TRUE(WriteFile(converter));
         test.screenSize = QSize(960, 720);
-        dialog = AskForConverter(start);
+        dialog = program.askForConverter(start);
         dialog->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
         path = dialog->findChild<QLineEdit*>(QStringLiteral("pathEdit"));
@@ -55,6 +55,7 @@ protected:
     QString converter;
     TestSeam test;
     SeamGuard guard{&test};
+    Program program;
     QPointer<SetupDialog> dialog;
     QLineEdit* path = nullptr;
     QPushButton* browse = nullptr;

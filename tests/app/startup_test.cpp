@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/setup_dialog.h"
-#include "startup/startup.h"
+#include "startup/program.h"
 #include "mainwindow/main_window.h"
 #include "platform/environment.h"
 #include "support/test_seam.h"
@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
+#include <vector>
 
 #include <QLockFile>
 #include <QTemporaryDir>
@@ -56,10 +58,15 @@ protected:
     QString RegFile() const { return exeDir + QStringLiteral("/SkribbonButton.reg"); }
     void PutConverterBeside() { ASSERT_TRUE(WriteFile(exeDir + QStringLiteral("/bugbmp.exe"))); }
 
+    // A start of the program, as main() makes it; each start a Program of
+    // its own, kept to the end of the test.
+    bool Start() { return programs.emplace_back(std::make_unique<Program>())->start(); }
+
     QTemporaryDir dir;
     QString exeDir;
     StartupSeam test;
     SeamGuard guard{&test};
+    std::vector<std::unique_ptr<Program>> programs;
 };
 
 struct LaterStartCase {
@@ -83,7 +90,7 @@ TEST_P(LaterStart, HandsItsFileOverAndTouchesNothing) {
     test.handOverTaken = c.taken;
     test.arguments = c.arguments;
 
-    const bool ran = Main();
+    const bool ran = Start();
 
     const QString handed = *c.handed ? QDir::current().absoluteFilePath(c.handed) : QString();
     if (c.taken) {
@@ -128,7 +135,7 @@ TEST_F(StartupTest, AStartThatGetsNoAnswerRunsOnItsOwnOnceTheLockIsFree) {
     test.handOverTaken = false;
     test.onHandOver = [this] { test.instanceLockFree = test.handOvers.size() >= 2; };
 
-    Main();
+    Start();
 
     EXPECT_EQ(test.handOvers.size(), 3u);
     EXPECT_TRUE(test.messages.empty());
@@ -148,7 +155,7 @@ TEST_F(StartupTest, AWorkFolderInUseByALiveInstanceRefusesTheStart) {
     QLockFile theirs(temp + QStringLiteral("/~skribbon.lock"));
     ASSERT_TRUE(theirs.tryLock(0));
 
-    Main();
+    Start();
 
     ASSERT_EQ(test.messages.size(), 1u);
     EXPECT_EQ(test.messages[0].prompt, QStringLiteral("Skribbon is already running."));
@@ -164,7 +171,7 @@ TEST_F(StartupTest, AWorkFolderInUseByALiveInstanceRefusesTheStart) {
     theirs.unlock();
     test.messages.clear();
     Store(QStringLiteral("_ExePath"), OwnKey());
-    Main();
+    Start();
     EXPECT_TRUE(test.messages.empty());
     EXPECT_NE(VisibleWindow<MainWindow>(), nullptr);
     QLockFile another(temp + QStringLiteral("/~skribbon.lock"));
@@ -174,13 +181,34 @@ TEST_F(StartupTest, AWorkFolderInUseByALiveInstanceRefusesTheStart) {
     EXPECT_FALSE(QFileInfo::exists(temp + QStringLiteral("/~skribbon")));
 }
 
+// The location dialog closed, the program ends without the main window's
+// clean-up: the work folder and the instance lock come free with the
+// program all the same.
+TEST_F(StartupTest, AnEndWithoutTheMainWindowGivesTheWorkFolderBack) {
+    const QString temp = dir.path() + QStringLiteral("/temp");
+    ASSERT_TRUE(QDir().mkpath(temp));
+    test.env[QStringLiteral("TEMP")] = temp;
+    Store(QStringLiteral("_ExePath"), OwnKey());
+
+    ASSERT_TRUE(Start());
+    ASSERT_NE(VisibleWindow<SetupDialog>(), nullptr) << "no converter: the location dialog";
+    ASSERT_TRUE(test.laterStarts);
+    QLockFile another(temp + QStringLiteral("/~skribbon.lock"));
+    EXPECT_FALSE(another.tryLock(0)) << "held while the dialog asks";
+
+    CloseAllWindows();
+    EXPECT_FALSE(another.tryLock(0)) << "held until the program goes";
+    programs.clear();
+    EXPECT_TRUE(another.tryLock(0));
+}
+
 // The start that runs listens, and a file handed over reaches its main
 // window, which says what it says of a FILE argument.
 TEST_F(StartupTest, TheFirstStartListensAndItsWindowTakesLaterStarts) {
     PutConverterBeside();
     Store(QStringLiteral("_ExePath"), OwnKey());
 
-    Main();
+    Start();
 
     ASSERT_TRUE(test.laterStarts);
     ASSERT_NE(VisibleWindow<MainWindow>(), nullptr);
@@ -198,7 +226,7 @@ TEST_F(StartupTest, FirstRunStoresThePathBeforeAskingAndTheNextStartAsksNothing)
     };
     test.answers = {QMessageBox::No};
 
-    Main();
+    Start();
 
     EXPECT_EQ(storedWhileAsking, OwnKey());
     ASSERT_EQ(test.messages.size(), 1u);  // No: no note, no Registry Editor
@@ -212,7 +240,7 @@ TEST_F(StartupTest, FirstRunStoresThePathBeforeAskingAndTheNextStartAsksNothing)
     CloseAllWindows();
     ASSERT_TRUE(WriteFile(RegFile(), "kept"));
     test.messages.clear();
-    Main();
+    Start();
     EXPECT_TRUE(test.messages.empty());
     EXPECT_EQ(ReadFile(RegFile()), QByteArray("kept"));
     EXPECT_EQ(Setting(QStringLiteral("_ExePath")), OwnKey());
@@ -224,7 +252,7 @@ TEST_F(StartupTest, NoRegistryEditorMeansNoOffer) {
     PutConverterBeside();
     test.env[QStringLiteral("PATH")] = QStringLiteral("/usr/bin:/bin");
 
-    Main();
+    Start();
 
     EXPECT_TRUE(test.messages.empty());
     EXPECT_FALSE(QFile::exists(RegFile()));
@@ -245,7 +273,7 @@ TEST_F(StartupTest, TheRegistryEditorIsLookedForBesideSkribbonThenOnPath) {
     ASSERT_TRUE(QDir::setCurrent(here));
     test.env[QStringLiteral("PATH")] = QStringLiteral(".::/usr/bin:/bin");
     PutConverterBeside();
-    Main();
+    Start();
     QDir::setCurrent(before);
     EXPECT_TRUE(test.messages.empty());
     EXPECT_FALSE(QFile::exists(RegFile()));
@@ -254,7 +282,7 @@ TEST_F(StartupTest, TheRegistryEditorIsLookedForBesideSkribbonThenOnPath) {
     ClearSettings();
     ASSERT_TRUE(QFile::rename(here + QStringLiteral("/regedit.exe"), exeDir + QStringLiteral("/regedit")));
     test.answers = {QMessageBox::No};
-    Main();
+    Start();
     ASSERT_EQ(test.messages.size(), 1u);
     EXPECT_TRUE(test.messages[0].prompt.startsWith(kQuestionStart));
 }
@@ -264,7 +292,7 @@ TEST_F(StartupTest, MovedDirectoryMakesTheOfferAgain) {
     Store(QStringLiteral("_ExePath"), dir.path() + QStringLiteral("/old place/skribbon.exe"));
     test.answers = {QMessageBox::No};
 
-    Main();
+    Start();
 
     ASSERT_EQ(test.messages.size(), 1u);
     EXPECT_TRUE(test.messages[0].prompt.startsWith(kQuestionStart));
@@ -280,7 +308,7 @@ TEST_F(StartupTest, YesMergesBeforeAnyWindowOpens) {
     };
     test.answers = {QMessageBox::Yes};
 
-    Main();
+    Start();
 
     ASSERT_EQ(test.messages.size(), 2u);
     EXPECT_EQ(test.messages[1].prompt,
@@ -300,7 +328,7 @@ TEST_F(StartupTest, UnwritableRegistryFileIsReportedAndTheStartGoesOn) {
     Store(QStringLiteral("BugBmpPath"), converter);
     test.exeDir = dir.path() + QStringLiteral("/no such folder");
 
-    const bool ran = Main();
+    const bool ran = Start();
 
     ASSERT_EQ(test.messages.size(), 1u);
     EXPECT_EQ(test.messages[0].icon, QMessageBox::Warning);
@@ -322,7 +350,7 @@ TEST_F(StartupTest, UnwritableSettingsStoreEndsTheStartWithAMessage) {
     QFile::remove(file);
     ASSERT_TRUE(QDir().mkpath(file));  // a folder where the file should be
 
-    const bool ran = Main();
+    const bool ran = Start();
 
     QDir(file).removeRecursively();
     ASSERT_EQ(test.messages.size(), 1u);
@@ -363,7 +391,7 @@ TEST_P(ConverterLookup, ChoosesTheFirstWindow) {
     }
     if (!stored.isEmpty()) Store(QStringLiteral("BugBmpPath"), stored);
 
-    Main();
+    Start();
 
     EXPECT_TRUE(test.messages.empty());
     EXPECT_EQ(VisibleWindow<MainWindow>() != nullptr, c.expectMainWindow);
@@ -392,7 +420,7 @@ TEST_F(StartupTest, TheInterpreterIsComspecAndTheWorkDirIsInTemp) {
     test.env[QStringLiteral("COMSPEC")] = QStringLiteral("/usr/local/bin/Command Shell");
     test.env[QStringLiteral("TEMP")] = QStringLiteral("/var/Temp");
 
-    Main();
+    Start();
 
     EXPECT_EQ(ShownSession().commandInterpreter(), QStringLiteral("/usr/local/bin/Command Shell"));
     EXPECT_EQ(ShownSession().workDir(), QStringLiteral("/var/Temp/~skribbon"));
@@ -403,7 +431,7 @@ TEST_F(StartupTest, WithoutComspecTheInterpreterBesideTheProgramIsUsed) {
     PutConverterBeside();
     test.env[QStringLiteral("COMSPEC")] = std::nullopt;
 
-    Main();
+    Start();
 
     EXPECT_EQ(ShownSession().commandInterpreter(), exeDir + QStringLiteral("/skribbon-cmd"));
     EXPECT_EQ(ShownSession().workDir(), TempFolder() + QStringLiteral("/~skribbon"));

@@ -55,7 +55,7 @@ TEST_P(DamagedSketches, AreCountedAndShownAsPlaceholders) {
     for (int n = 1; n <= last; ++n) {
         ImageWindow* f = Images()[n - 1];
         const bool damaged = c.damaged.contains(n);
-        EXPECT_EQ(f->Sketch->PlaceholderText(),
+        EXPECT_EQ(f->view()->PlaceholderText(),
                   damaged ? "Sketch " + QString::number(n) + " is damaged" : QString()) << n;
         EXPECT_EQ(f->Picture().isNull(), damaged) << n;
         EXPECT_EQ(On(f, "actionOpenImage"), !damaged) << n;

@@ -9,6 +9,8 @@
 #include "support/text_windows.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 
 #include <functional>
@@ -128,10 +130,12 @@ TEST_F(ExtractDatabaseTest, ViewExtractsAgainAndClosesTheChildForms) {
     session().setDatabase(db);
     form->ExtractDatabase();
     ASSERT_EQ(form->session().imageCount(), 1);
-    auto* extra = new MdiChildForm(form);
-    extra->ShowChild();
-    std::vector<QPointer<MdiChildForm>> before;
-    for (MdiChildForm* f : form->ChildForms()) before.emplace_back(f);
+    auto* extra = new QMdiSubWindow;  // a window that shows no sketch
+    extra->setAttribute(Qt::WA_DeleteOnClose);
+    form->mdiArea()->addSubWindow(extra);
+    extra->show();
+    std::vector<QPointer<QMdiSubWindow>> before = {extra};
+    for (ImageWindow* f : form->Gallery()->imageWindows()) before.emplace_back(f);
     QFile::remove(session().workDir() + "/1.bmp");
 
     Press(form, "actionViewDatabase");
@@ -478,12 +482,14 @@ TEST_F(ExtractDatabaseTest, FailureKeepsWorkFilesUntilTheNextExtraction) {
     // and the copy: no later run starts, those started end first.
     session().setConverter(WriteStandIn(Report({TotalLine("Compressed", "5")})));
     session().setDatabase(Database("diddlebugdb.pdb", 1));
-    seam.refuseStart = [](const QString& line) { return line.endsWith(" 3") ? ErrFileNotFound : 0; };
+    seam.refuseStart = [](const QString& line) {
+        return line.endsWith(" 3") ? StartError::ProgramNotFound : StartError::None;
+    };
     form->ExtractDatabase();
     seam.refuseStart = nullptr;
     ASSERT_EQ(StatusText(form), "Error while extracting images from database.");
     ASSERT_EQ(seam.messages.size(), 1u);
-    EXPECT_TRUE(seam.messages[0].prompt.startsWith("Unexpected Error: " + QString::number(ErrFileNotFound)));
+    EXPECT_TRUE(seam.messages[0].prompt.startsWith("Unexpected Error: 53\n\n")) << seam.messages[0].prompt.toStdString();
     EXPECT_EQ(WorkDirFiles(), QStringList({"1.bmp", "2.bmp", "diddlebugdb.pdb"}));
     EXPECT_EQ(seam.starts.size(), 4u) << "the listing and the runs of images 1 to 3";
 

@@ -2,6 +2,7 @@
 #include "extraction/bugbmp_invocation.h"
 
 #include "app/build_info.h"
+#include "app/outside_run.h"
 #include "app/session.h"
 #include "pdbwriter/pdb_writer.h"
 #include "platform/files.h"
@@ -15,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <utility>
 
 namespace {
 
@@ -159,11 +162,30 @@ TEST_F(Invocation, MissingProgramsGiveTheUnexpectedError) {
         }
         EXPECT_FALSE(ran);
         ASSERT_EQ(s.messages.size(), 1u);
-        EXPECT_EQ(s.messages[0].prompt, expectedError(ErrFileNotFound));
+        EXPECT_EQ(s.messages[0].prompt, expectedError(53));
         EXPECT_EQ(s.messages[0].icon, QMessageBox::Critical);
         EXPECT_EQ(s.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         EXPECT_EQ(s.messages[0].title, "Skribbon");
         EXPECT_FALSE(QFile::exists(session.workDir() + "/1.bmp"));
+    }
+}
+
+// Each reason a start fails for keeps the number its message has always
+// shown.
+TEST_F(Invocation, TheUnexpectedErrorNamesEachReasonByItsNumber) {
+    const std::pair<StartError, int> cases[] = {
+        {StartError::ProgramNotFound, 53},
+        {StartError::NotExecutable, 70},
+        {StartError::EmptyCommandLine, 5},
+        {StartError::Refused, 7},
+    };
+    for (const auto& [reason, number] : cases) {
+        TestSeam s;
+        SeamGuard guard(&s);
+        ShowRunError(session, reason);
+        ASSERT_EQ(s.messages.size(), 1u) << number;
+        EXPECT_EQ(s.messages[0].prompt, expectedError(number));
+        EXPECT_EQ(s.messages[0].icon, QMessageBox::Critical);
     }
 }
 
@@ -179,7 +201,7 @@ TEST_F(Invocation, RunAndWaitReturnsWhetherTheRunEnded) {
     EXPECT_FALSE(RunAndWait(session, "no-regedit-of-skribbon.exe \"/x/SkribbonButton.reg\"",
                             WindowStyle::Visible));
     ASSERT_EQ(s.messages.size(), 1u);
-    EXPECT_EQ(s.messages[0].prompt, expectedError(ErrFileNotFound));
+    EXPECT_EQ(s.messages[0].prompt, expectedError(53));
     EXPECT_TRUE(s.messages[0].prompt.contains("Path to BugBMP: \nPath to dir ~skribbon: \n"));
 }
 

@@ -71,12 +71,12 @@ TEST_P(RunFaultTest, TheExtractionGoesOnAndTheMissingImageShowsAsDamaged) {
     EXPECT_EQ(WorkDirFiles(), expected);
 
     // The whole first set is shown, the bad image as a placeholder.
-    const int shown = std::min<int>(form->Gallery()->SetSize, 5);
+    const int shown = std::min<int>(form->Gallery()->setSize(), 5);
     ASSERT_GE(shown, c.badImage) << "the first set must reach the bad image";
     ASSERT_EQ(ImageCaptions(form), SetCaptions(1, shown, 5));
     for (ImageWindow* f : ImageWindows(form)) {
-        const bool bad = f->Caption() == SetCaptions(c.badImage, c.badImage, 5).front();
-        EXPECT_EQ(f->Sketch->PlaceholderText(),
+        const bool bad = f->caption() == SetCaptions(c.badImage, c.badImage, 5).front();
+        EXPECT_EQ(f->view()->PlaceholderText(),
                   bad ? "Sketch " + QString::number(c.badImage) + " is damaged" : QString());
     }
     EXPECT_TRUE(On(form, "actionViewDatabase"));
@@ -137,13 +137,13 @@ TEST_F(FaultsTest, ImagesLeftByAKilledSessionNeverPassForTheNextDatabase) {
     EXPECT_EQ(StatusText(form), "149 image(s) extracted from database, 1 damaged (120).");
 
     // The set that holds image 120 shows it as damaged.
-    const int first = (119 / form->Gallery()->SetSize) * form->Gallery()->SetSize + 1;
-    form->UnloadChildForms();
-    form->Gallery()->ShowImageSet(first, first + form->Gallery()->SetSize - 1);
+    const int first = (119 / form->Gallery()->setSize()) * form->Gallery()->setSize() + 1;
+    form->mdiArea()->closeAllSubWindows();
+    form->Gallery()->ShowImageSet(first, first + form->Gallery()->setSize() - 1);
     const QStringList captions = ImageCaptions(form);
     const qsizetype at = captions.indexOf("Image 120/150");
     ASSERT_GE(at, 0) << captions.join(", ").toStdString();
-    EXPECT_EQ(ImageWindows(form)[at]->Sketch->PlaceholderText(), "Sketch 120 is damaged");
+    EXPECT_EQ(ImageWindows(form)[at]->view()->PlaceholderText(), "Sketch 120 is damaged");
     EXPECT_TRUE(ImageWindows(form)[at]->Picture().isNull()) << "never the old picture";
 }
 

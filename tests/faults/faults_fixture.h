@@ -4,7 +4,7 @@
 // way it really starts (Main, or the main window's load), with the real
 // converter and interpreter or a stand-in that misbehaves on purpose.
 #pragma once
-#include "startup/startup.h"
+#include "startup/program.h"
 #include "support/main_window_test.h"
 
 #include <QDir>
@@ -100,10 +100,10 @@ private:
 
 class FaultsTest : public MainWindowTest {
 public:
-    // The whole start: Main with the settings and environment arranged;
-    // whether it went through.
+    // The whole start, with the settings and environment arranged; whether
+    // it went through.
     bool Start() {
-        const bool ran = Main();
+        const bool ran = program.start();
         TakeForm();
         return ran;
     }

@@ -116,7 +116,7 @@ TEST_P(HostilePathTest, ExtractionSucceedsAndRunsNothingElse) {
     EXPECT_EQ(WorkDirFiles(), QStringList({"1.bmp", "2.bmp", "3.bmp"}));
     ExpectImages(sketches);
     ExpectLoadedState();
-    EXPECT_EQ(form->ChildForms().size(), std::min<size_t>(3, size_t(form->Gallery()->SetSize)));
+    EXPECT_EQ(form->Gallery()->imageWindows().size(), std::min<size_t>(3, size_t(form->Gallery()->setSize())));
     EXPECT_EQ(QDir::currentPath(), folderBefore);
 
     // Each started line reads back as exactly the paths it was made of.
@@ -348,7 +348,7 @@ TEST_P(HostileTextTest, ShowsAsWrittenAndReadsNothing) {
     ASSERT_EQ(Images().size(), 3u);
 
     EXPECT_EQ(form->windowHandle()->title(), "Skribbon - [" + db + "]") << "the caption";
-    for (ImageWindow* image : Images()) EXPECT_EQ(ShownToolTip(image->Sketch), text) << "a picture's tool tip";
+    for (ImageWindow* image : Images()) EXPECT_EQ(ShownToolTip(image->view()), text) << "a picture's tool tip";
     EXPECT_EQ(Action(form, RecentAction(1))->iconText(), "1 " + db) << "the recent list";
 
     // A picture loaded alone, under the text as its file name.
@@ -359,7 +359,7 @@ TEST_P(HostileTextTest, ShowsAsWrittenAndReadsNothing) {
     Press(Images()[0], "actionLoadSingleImage");
     ASSERT_EQ(Images().size(), 4u);
     ImageWindow* alone = Images()[3];
-    EXPECT_EQ(alone->Caption(), QFileInfo(single).fileName());
+    EXPECT_EQ(alone->caption(), QFileInfo(single).fileName());
     QMenu* windows = MenuOf(alone, MenuKind::Window);
     windows->popup(QPoint(0, 0));
     QStringList listed;

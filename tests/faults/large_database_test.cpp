@@ -4,7 +4,6 @@
 // and show the first set. It takes a while, so it is the one such test.
 #include "faults/faults_fixture.h"
 
-#include "platform/forms.h"
 
 #include <QRegularExpression>
 
@@ -46,11 +45,11 @@ TEST_F(FaultsTest, TenThousandSketchesAreAllExtracted) {
 
     // The first set: as many windows as the grid holds, numbered from 1.
     ExpectLoadedState();
-    ASSERT_GT(form->Gallery()->SetSize, 0);
-    const auto children = form->ChildForms();
-    ASSERT_EQ(children.size(), size_t(std::min<int>(form->Gallery()->SetSize, kCount)));
+    ASSERT_GT(form->Gallery()->setSize(), 0);
+    const auto children = form->Gallery()->imageWindows();
+    ASSERT_EQ(children.size(), size_t(std::min<int>(form->Gallery()->setSize(), kCount)));
     QStringList captions;
-    for (MdiChildForm* child : children) captions << child->Caption();
+    for (ImageWindow* child : children) captions << child->caption();
     EXPECT_TRUE(captions.contains("Image 1/10000"));
     EXPECT_TRUE(captions.contains("Image " + QString::number(children.size()) + "/10000"));
     EXPECT_TRUE(ButtonOn(form, "actionNextSet"));

@@ -119,7 +119,7 @@ TEST_P(SettingsGarbageTest, StartsOnTheScreenAndStillExtracts) {
             << m.prompt.left(200).toStdString();
 
     // The window: on the screen, at least the smallest size.
-    const int left = form->Left(), top = form->Top(), width = form->Width(), height = form->Height();
+    const int left = Twips(form).left(), top = Twips(form).top(), width = Twips(form).width(), height = Twips(form).height();
     EXPECT_GE(left, 0);
     EXPECT_GE(top, 0);
     EXPECT_LE(left + width, kScreenWidth);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The gallery in a frame of its own, with a host that records what it is
+// The gallery in an area of its own, with a host that records what it is
 // told and answers what it is asked: no main window. What the gallery
 // reports, and the shared commands its pictures run, are all a host
 // learns of it.
@@ -8,7 +8,6 @@
 #include "gallery/image_window.h"
 #include "gallery/gallery.h"
 #include "gallery/gallery_host.h"
-#include "platform/forms.h"
 #include "platform/workdir.h"
 #include "support/main_window_test.h"
 
@@ -16,6 +15,7 @@
 #include <QDir>
 #include <QAction>
 #include <QImage>
+#include <QMdiArea>
 #include <QMenu>
 #include <QTest>
 #include <QWheelEvent>
@@ -31,9 +31,9 @@ public:
 
     void OpenDroppedDatabase(const QString& path) { log << "Drop " + path; }
 
-    void ImageWindowLoaded(MdiChildForm*) { log << "loaded"; }
-    void SingleImageLoaded(MdiChildForm*) { log << "single"; }
-    void SketchDamaged(MdiChildForm* w) {
+    void ImageWindowLoaded(ImageWindow*) { log << "loaded"; }
+    void SingleImageLoaded(ImageWindow*) { log << "single"; }
+    void SketchDamaged(ImageWindow* w) {
         log << "damaged " + QString::number(qobject_cast<ImageWindow*>(w)->ImageNumber());
     }
     void LastImageWindowClosing() { log << "last closing"; }
@@ -57,14 +57,14 @@ protected:
         ASSERT_NO_FATAL_FAILURE(MainWindowTest::SetUp());
         QString reason;
         ASSERT_TRUE(EnsureWorkDir(session().workDir(), &reason)) << reason.toStdString();
-        frame = std::make_unique<MdiFrame>();
-        gallery = std::make_unique<Gallery>(frame.get(), session(), host);
+        area = std::make_unique<QMdiArea>();
+        gallery = std::make_unique<Gallery>(area.get(), session(), host);
         Gallery* g = gallery.get();
         RecordingHost* h = &host;
         QObject::connect(g, &Gallery::openDroppedDatabase, [h](const QString& p) { h->OpenDroppedDatabase(p); });
-        QObject::connect(g, &Gallery::imageWindowLoaded, [h](MdiChildForm* w) { h->ImageWindowLoaded(w); });
-        QObject::connect(g, &Gallery::singleImageLoaded, [h](MdiChildForm* w) { h->SingleImageLoaded(w); });
-        QObject::connect(g, &Gallery::sketchDamaged, [h](MdiChildForm* w) { h->SketchDamaged(w); });
+        QObject::connect(g, &Gallery::imageWindowLoaded, [h](ImageWindow* w) { h->ImageWindowLoaded(w); });
+        QObject::connect(g, &Gallery::singleImageLoaded, [h](ImageWindow* w) { h->SingleImageLoaded(w); });
+        QObject::connect(g, &Gallery::sketchDamaged, [h](ImageWindow* w) { h->SketchDamaged(w); });
         QObject::connect(g, &Gallery::lastImageWindowClosing, [h] { h->LastImageWindowClosing(); });
         QObject::connect(g, &Gallery::dialogClosed, [h] { h->DialogClosed(); });
         QObject::connect(g, &Gallery::setChangeBegun, [h] { h->SetChangeBegun(); });
@@ -77,7 +77,7 @@ protected:
 
     void TearDown() override {
         gallery.reset();
-        frame.reset();
+        area.reset();
         MainWindowTest::TearDown();
     }
 
@@ -90,30 +90,32 @@ protected:
         session().setImageCount(n);
     }
 
-    std::vector<ImageWindow*> Windows() const {
-        std::vector<ImageWindow*> out;
-        for (MdiChildForm* f : frame->ChildForms())
-            if (auto* w = qobject_cast<ImageWindow*>(f)) out.push_back(w);
-        return out;
+    std::vector<ImageWindow*> Windows() const { return gallery->imageWindows(); }
+
+    // An area of columns x 1 cells, and the grid the gallery computes for it.
+    void Grid(int columns) {
+        const QSize cell = ImageWindow::LoadedSize();
+        const QSize frame = area->size() - area->contentsRect().size();
+        area->resize(columns * cell.width() + frame.width(), cell.height() + frame.height());
+        gallery->ComputeSetLayout();
+        ASSERT_EQ(gallery->setSize(), columns);
+        ASSERT_EQ(gallery->cellSize(), cell);
     }
 
     RecordingHost host;
-    std::unique_ptr<MdiFrame> frame;
+    std::unique_ptr<QMdiArea> area;
     std::unique_ptr<Gallery> gallery;
 };
 
 TEST_F(GalleryHostTest, ASetReportsEachWindowThenTheSetShown) {
     Extracted(5);
     session().setSketchNames({"One", "Two"});
-    gallery->CellWidth = 2550;
-    gallery->CellHeight = 2835;
-    gallery->Columns = 2;
-    gallery->SetSize = 2;
+    ASSERT_NO_FATAL_FAILURE(Grid(2));
     gallery->ShowImageSet(3, 4);
     EXPECT_EQ(host.log, QStringList({"loaded", "loaded", "set shown 1 1"}));
     ASSERT_EQ(Windows().size(), 2u);
-    EXPECT_EQ(Windows()[0]->Caption(), "Image 3/5");
-    EXPECT_EQ(gallery->LastShown, 4);
+    EXPECT_EQ(Windows()[0]->caption(), "Image 3/5");
+    EXPECT_EQ(gallery->lastShown(), 4);
 
     host.log.clear();
     gallery->ShowImageSet(5, 6);
@@ -122,24 +124,22 @@ TEST_F(GalleryHostTest, ASetReportsEachWindowThenTheSetShown) {
 
 TEST_F(GalleryHostTest, AMissingImageIsADamagedSketchAndALostWorkDirStopsTheSet) {
     Extracted(3);
-    gallery->SetSize = 3;
-    gallery->Columns = 3;
+    ASSERT_NO_FATAL_FAILURE(Grid(3));
     ASSERT_TRUE(QFile::remove(session().workDir() + "/2.bmp"));
     gallery->ShowImageSet(1, 3);
     EXPECT_EQ(host.log, QStringList({"loaded", "loaded", "damaged 2", "loaded", "set shown 0 0"}));
 
-    for (MdiChildForm* f : frame->ChildForms()) f->Unload();
+    for (ImageWindow* f : Windows()) f->close();
     host.log.clear();
     ASSERT_TRUE(QDir(session().workDir()).removeRecursively());
     gallery->ShowImageSet(1, 3);
     EXPECT_EQ(host.log, QStringList({"load failed 1"}));
-    EXPECT_TRUE(frame->ChildForms().empty());
+    EXPECT_TRUE(Windows().empty());
 }
 
 TEST_F(GalleryHostTest, PagingClosesTheSetReportsTheChangeAndAsksWhetherSetsMayChange) {
     Extracted(4);
-    gallery->SetSize = 2;
-    gallery->Columns = 2;
+    ASSERT_NO_FATAL_FAILURE(Grid(2));
     gallery->ShowImageSet(1, 2);
     host.log.clear();
     gallery->PageSets(Gallery::Page::Next);
@@ -147,7 +147,7 @@ TEST_F(GalleryHostTest, PagingClosesTheSetReportsTheChangeAndAsksWhetherSetsMayC
     RunPostedCommands();
     // The old set's last window closes before the change begins.
     EXPECT_EQ(host.log, QStringList({"last closing", "set change", "loaded", "loaded", "set shown 1 0"}));
-    EXPECT_EQ(gallery->LastShown, 4);
+    EXPECT_EQ(gallery->lastShown(), 4);
 
     // A failure state in between: the press means nothing.
     host.log.clear();
@@ -155,16 +155,15 @@ TEST_F(GalleryHostTest, PagingClosesTheSetReportsTheChangeAndAsksWhetherSetsMayC
     gallery->PageSets(Gallery::Page::Previous);
     RunPostedCommands();
     EXPECT_TRUE(host.log.isEmpty());
-    EXPECT_EQ(gallery->LastShown, 4);
-    EXPECT_EQ(gallery->PendingSet, 0);
+    EXPECT_EQ(gallery->lastShown(), 4);
+    EXPECT_EQ(gallery->pendingSet(), 0);
 }
 
 // A picture runs the commands it is given: a double-click Open, Ctrl with
 // the wheel the zooms, a right-click pops up the menu; without them nothing.
 TEST_F(GalleryHostTest, APictureRunsTheCommandsItIsGiven) {
     Extracted(1);
-    gallery->SetSize = 1;
-    gallery->Columns = 1;
+    ASSERT_NO_FATAL_FAILURE(Grid(1));
     gallery->ShowImageSet(1, 1);
     ImageWindow* f = Windows().front();
     QStringList ran;
@@ -173,27 +172,27 @@ TEST_F(GalleryHostTest, APictureRunsTheCommandsItIsGiven) {
     for (QAction* a : {&open, &zoomIn, &zoomOut})
         QObject::connect(a, &QAction::triggered, [&ran, a] { ran << a->text(); });
     auto wheel = [f](int delta) {
-        QWheelEvent e(QPointF(5, 5), f->Sketch->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta),
+        QWheelEvent e(QPointF(5, 5), f->view()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta),
                       Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(f->Sketch, &e);
+        QCoreApplication::sendEvent(f->view(), &e);
     };
-    QTest::mouseDClick(f->Sketch, Qt::LeftButton);
+    QTest::mouseDClick(f->view(), Qt::LeftButton);
     wheel(120);
     EXPECT_TRUE(ran.isEmpty()) << "no commands given";
 
     gallery->SetCommands({&menu, &open, &zoomIn, &zoomOut});
-    QTest::mouseDClick(f->Sketch, Qt::LeftButton);
+    QTest::mouseDClick(f->view(), Qt::LeftButton);
     wheel(120);
     wheel(-120);
     zoomOut.setEnabled(false);
     wheel(-120);
     EXPECT_EQ(ran, QStringList({"Open", "In", "Out"}));
-    QTest::mouseClick(f->Sketch, Qt::RightButton);
+    QTest::mouseClick(f->view(), Qt::RightButton);
     EXPECT_TRUE(menu.isVisible()) << "the menu at the picture";
     menu.close();
 
     host.log.clear();
-    f->Unload();
+    f->close();
     EXPECT_EQ(host.log, QStringList({"last closing"}));
 }
 
@@ -207,7 +206,7 @@ TEST_F(GalleryHostTest, ExportReportsItsBeginningEverySketchAndItsEnd) {
     EXPECT_EQ(host.log, QStringList({"dialog closed", "export 3", "sketch 1/3", "sketch 2/3", "sketch 3/3",
                                      "done 3 sketch(es) exported to " + folder + "."}));
     EXPECT_EQ(Entries(folder), QStringList({"Moon.png", "Sketch 3.png", "Star.png", "index.csv", "index.html"}));
-    EXPECT_EQ(gallery->LastExportFolder, folder);
+    EXPECT_EQ(gallery->lastExportFolder(), folder);
 
     // Cancelled: the dialog closes and nothing else happens.
     host.log.clear();

@@ -47,14 +47,14 @@ void ExpectSaveAsFilters(const QStringList& filters) {
 TEST_F(ImageActions, ViewAndOpenHandFreshCopiesToTheDesktopAndPrintWritesOneToo) {
     Extract(3);
     ImageWindow* f = Images()[1];
-    ASSERT_EQ(f->Caption(), "Image 2/3");
+    ASSERT_EQ(f->caption(), "Image 2/3");
     const auto extracted = Pixels(session().workDir() + "/2.bmp");
     Press(f, "actionZoomIn");  // zoomed: the copies keep the loaded size
     Press(f, "actionZoomIn");
 
     Press(f, "actionViewImage");
     Press(f, "actionOpenImage");
-    const QString beforePrint = f->TempImagePath;
+    const QString beforePrint = f->tempImagePath();
     Press(f, "actionPrintImage");  // the print dialog is cancelled
     EXPECT_EQ(seam.printDialogs, 1);
 
@@ -68,8 +68,8 @@ TEST_F(ImageActions, ViewAndOpenHandFreshCopiesToTheDesktopAndPrintWritesOneToo)
         files << call.file;
     }
     // Print writes its copy first, as the other two do.
-    ASSERT_NE(f->TempImagePath, beforePrint);
-    files << f->TempImagePath;
+    ASSERT_NE(f->tempImagePath(), beforePrint);
+    files << f->tempImagePath();
     for (const QString& file : files) {
         EXPECT_EQ(QFileInfo(file).path(), session().workDir());
         EXPECT_TRUE(name.match(QFileInfo(file).fileName()).hasMatch()) << file.toStdString();
@@ -194,7 +194,7 @@ TEST_P(ProposedName, ComesFromTheSketch) {
     const TestSeam::Dialog& request = seam.dialogs[0];
     EXPECT_TRUE(request.save);
     EXPECT_EQ(request.proposedName, QString::fromUtf8(GetParam().proposed));
-    EXPECT_EQ(f->SuggestedName, QString::fromUtf8(GetParam().proposed));
+    EXPECT_EQ(f->suggestedName(), QString::fromUtf8(GetParam().proposed));
     ExpectSaveAsFilters(request.filters);
     EXPECT_TRUE(request.title.isEmpty());
     // No Pictures folder in the test's home: the home itself.
@@ -312,7 +312,7 @@ TEST_F(ImageActions, SaveAsWritesTheFormatItsNameAsksFor) {
         if (c.exact) EXPECT_EQ(off, 0);
         else EXPECT_LT(off, grey.width() * grey.height() / 50);
         if (c.format == "bmp") {
-            QFile a(target), b(f->TempImagePath);
+            QFile a(target), b(f->tempImagePath());
             ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
             EXPECT_EQ(a.readAll(), b.readAll()) << "the copy itself";
         }
@@ -345,7 +345,7 @@ TEST_F(ImageActions, SaveAsCopiesTheLoadedPictureAsTyped) {
     EXPECT_EQ(Pixels(existing), extracted);
 
     EXPECT_TRUE(seam.messages.empty()) << "no questions of its own";
-    EXPECT_TRUE(QFileInfo::exists(f->TempImagePath)) << "the copy stays in the work directory";
+    EXPECT_TRUE(QFileInfo::exists(f->tempImagePath())) << "the copy stays in the work directory";
 }
 
 TEST_F(ImageActions, SaveAsThatCannotWriteSaysSo) {
@@ -369,7 +369,7 @@ TEST_F(ImageActions, CancelledSaveAsCopiesNothing) {
     Extract(1);
     ImageWindow* f = Images().front();
     Press(f, "actionSaveImageAs");
-    EXPECT_TRUE(QFileInfo::exists(f->TempImagePath));
+    EXPECT_TRUE(QFileInfo::exists(f->tempImagePath()));
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
 }
 

@@ -146,10 +146,10 @@ TEST_F(ImageWindowTest, HidesEmptyRecentEntriesOnly) {
         Settings().setText("RecDiddleBase_03", path);
         form->LoadRecentList();
         auto* f = new ImageWindow(*form->Gallery());
-        f->ShowChild();
+        f->showInArea();
         EXPECT_EQ(Caption(f, RecentAction(3)), "&3 " + path);
         EXPECT_EQ(Shown(f, RecentAction(3)), visible) << path.toStdString();
-        f->Unload();
+        f->close();
     }
 }
 
@@ -169,20 +169,20 @@ TEST_F(ImageWindowTest, RunsTheMainWindowsDatabaseCommands) {
 // Zoom steps until one does nothing; the widths before each step.
 struct ZoomRun {
     int steps = 0;
-    std::vector<float> widths;
+    std::vector<int> widths;
 };
 
 ZoomRun ZoomUntilStuck(ImageWindow* f, const char* zoom) {
     ZoomRun run;
     for (int i = 0; i < 20; ++i) {
-        const float before = f->Sketch->Width();
+        const int before = f->view()->width();
         run.widths.push_back(before);
         Press(f, zoom);
-        if (f->Sketch->Width() == before) break;
+        if (f->view()->width() == before) break;
         ++run.steps;
-        // The frame a zoomed window keeps around its picture.
-        EXPECT_NEAR(f->Width(), f->Sketch->Width() + 90, TwipsPerPixelX());
-        EXPECT_NEAR(f->Height(), f->Sketch->Height() + 375, TwipsPerPixelY());
+        // The frame a zoomed window keeps around its picture: 90 x 375 twips.
+        EXPECT_NEAR(f->width(), f->view()->width() + TwipsToPixelsX(90), 1);
+        EXPECT_NEAR(f->height(), f->view()->height() + TwipsToPixelsY(375), 1);
     }
     return run;
 }
@@ -190,33 +190,34 @@ ZoomRun ZoomUntilStuck(ImageWindow* f, const char* zoom) {
 class Zoom : public ImageWindowTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(Zoom, StopsAtTheLimits) {
-    // Pictures whose image control starts at 2400 (the picture plus its
-    // border) and at 2430 twips wide.
+    // Pictures whose image control starts at 160 (the picture plus its
+    // border) and at 162 pixels wide, the whole image area (2430 twips).
     Extract(1);
     ImageWindow* sketch = LoadSingle(Images().front(), WritePicture("pics/p.bmp", GetParam(), GetParam()));
     ASSERT_NE(sketch, nullptr);
-    const float start = sketch->Sketch->Width();
-    EXPECT_EQ(start, PixelsToTwipsX(GetParam() + 2));
-    EXPECT_FALSE(sketch->Sketch->Stretch());
-    EXPECT_EQ(sketch->Width(), 2550) << "one grid cell whatever the picture";
-    EXPECT_EQ(sketch->Height(), 2835);
+    const int start = sketch->view()->width();
+    EXPECT_EQ(start, GetParam() + 2);
+    EXPECT_FALSE(sketch->view()->Stretch());
+    EXPECT_EQ(sketch->size(), QSize(TwipsToPixelsX(2550), TwipsToPixelsY(2835))) << "one grid cell whatever the picture";
 
+    // The zoom stops past 12000 twips and below 1200.
+    const int widest = TwipsToPixelsX(12000), narrowest = TwipsToPixelsX(1200);
     const ZoomRun in = ZoomUntilStuck(sketch, "actionZoomIn");
     EXPECT_EQ(in.steps, 9);
-    EXPECT_TRUE(sketch->Sketch->Stretch());
+    EXPECT_TRUE(sketch->view()->Stretch());
     EXPECT_NEAR(in.widths[8], start * std::pow(1.2, 8), 1);
-    EXPECT_LE(in.widths[8], 12000);
-    EXPECT_GT(in.widths[9], 12000);
+    EXPECT_LE(in.widths[8], widest);
+    EXPECT_GT(in.widths[9], widest);
     EXPECT_NEAR(in.widths[9], start * std::pow(1.2, 9), 1);
-    EXPECT_NEAR(sketch->Sketch->Height(), sketch->Sketch->Width(), 0.5);
+    EXPECT_EQ(sketch->view()->height(), sketch->view()->width());
 
     for (int i = 0; i < 9; ++i) Press(sketch, "actionZoomOut");
-    EXPECT_NEAR(sketch->Sketch->Width(), start, 0.5) << "back to the size before, up to rounding";
+    EXPECT_EQ(sketch->view()->width(), start) << "back to the size before: the steps do not add up rounding";
 
     const ZoomRun out = ZoomUntilStuck(sketch, "actionZoomOut");
     EXPECT_EQ(out.steps, 4);
-    EXPECT_GE(out.widths[3], 1200);
-    EXPECT_LT(out.widths[4], 1200);
+    EXPECT_GE(out.widths[3], narrowest);
+    EXPECT_LT(out.widths[4], narrowest);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, Zoom, ::testing::Values(158, 160));
@@ -225,16 +226,16 @@ TEST_F(ImageWindowTest, ZoomDoesNothingUnlessTheWindowIsNormal) {
     Extract(2);
     ImageWindow* f = Images().front();
     for (Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowMaximized}) {
-        f->SetWindowState(state);
-        const float width = f->Sketch->Width();
+        f->setWindowState(state);
+        const int width = f->view()->width();
         Press(f, "actionZoomIn");
         Press(f, "actionZoomOut");
-        EXPECT_EQ(f->Sketch->Width(), width) << state;
-        EXPECT_FALSE(f->Sketch->Stretch()) << state;
+        EXPECT_EQ(f->view()->width(), width) << state;
+        EXPECT_FALSE(f->view()->Stretch()) << state;
     }
-    f->SetWindowState(Qt::WindowNoState);
+    f->setWindowState(Qt::WindowNoState);
     Press(f, "actionZoomIn");
-    EXPECT_GT(f->Sketch->Width(), 2430);
+    EXPECT_GT(f->view()->width(), TwipsToPixelsX(2430));
 }
 
 TEST_F(ImageWindowTest, LoadSingleImageOpensAnyBitmapCentred) {
@@ -250,14 +251,14 @@ TEST_F(ImageWindowTest, LoadSingleImageOpensAnyBitmapCentred) {
     EXPECT_EQ(request.filters, QStringList{"Bitmaps (*.bmp) (*.bmp)"});
     EXPECT_TRUE(request.title.isEmpty());
 
-    EXPECT_EQ(single->Caption(), "Sketch Of.BMP") << "the name as it is stored";
+    EXPECT_EQ(single->caption(), "Sketch Of.BMP") << "the name as it is stored";
     EXPECT_EQ(single->Picture().size(), QSize(100, 60));
-    EXPECT_EQ(single->Width(), 2550);
-    EXPECT_EQ(single->Height(), 2835);
-    EXPECT_NEAR(single->Left(), form->ScaleWidth() / 2.0 - 2550 / 2.0, TwipsPerPixelX());
-    EXPECT_NEAR(single->Top(), form->ScaleHeight() / 2.0 - 2835 / 2.0, TwipsPerPixelY());
+    EXPECT_EQ(single->size(), ImageWindow::LoadedSize());
+    const QSize room = form->mdiArea()->viewport()->size();
+    EXPECT_NEAR(single->x(), room.width() / 2.0 - single->width() / 2.0, 1);
+    EXPECT_NEAR(single->y(), room.height() / 2.0 - single->height() / 2.0, 1);
     EXPECT_TRUE(single->isVisible());
-    EXPECT_EQ(form->ActiveForm(), single);
+    EXPECT_EQ(form->activeImageWindow(), single);
     EXPECT_TRUE(seam.messages.empty());
 }
 
@@ -291,7 +292,7 @@ TEST_F(ImageWindowTest, SingleImageTakesTheStateOfTheOpenSet) {
     Extract(14);  // first of three sets: Previous off, Next on
     ImageWindow* single = LoadSingle(Images().front(), session().workDir() + "/9.bmp");
     ASSERT_NE(single, nullptr);
-    EXPECT_EQ(single->Caption(), "9.bmp");
+    EXPECT_EQ(single->caption(), "9.bmp");
     EXPECT_FALSE(On(single, "actionPreviousSet"));
     EXPECT_TRUE(On(single, "actionNextSet"));
     Press(single, "actionPreviousSet");  // nothing to page back to
@@ -306,16 +307,16 @@ TEST_F(ImageWindowTest, RightButtonOpensTheImageMenuAndDoubleClickOpens) {
     QMenu* popup = MenuOf(f, MenuKind::Image);
     ASSERT_FALSE(popup->isVisible());
 
-    QTest::mouseRelease(f->Sketch, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseRelease(f->view(), Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_FALSE(popup->isVisible());
-    QTest::mouseRelease(f->Sketch, Qt::MiddleButton, {}, QPoint(20, 20));
+    QTest::mouseRelease(f->view(), Qt::MiddleButton, {}, QPoint(20, 20));
     EXPECT_FALSE(popup->isVisible());
-    QTest::mouseRelease(f->Sketch, Qt::RightButton, {}, QPoint(20, 20));
+    QTest::mouseRelease(f->view(), Qt::RightButton, {}, QPoint(20, 20));
     EXPECT_TRUE(popup->isVisible());
     popup->hide();
     EXPECT_TRUE(seam.shellCalls.empty());
 
-    QTest::mouseDClick(f->Sketch, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseDClick(f->view(), Qt::LeftButton, {}, QPoint(20, 20));
     RunPostedCommands();
     ASSERT_EQ(seam.shellCalls.size(), 1u);
     EXPECT_EQ(seam.shellCalls[0].verb, "Open");
@@ -327,9 +328,9 @@ TEST_F(ImageWindowTest, DoubleClickOpensNothingWhereOpenIsOff) {
     ImageWindow* damaged = Images()[0];
     damaged->ShowDamagedSketch(1);
     ImageWindow* failed = Images()[1];
-    QTest::mouseDClick(damaged->Sketch, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseDClick(damaged->view(), Qt::LeftButton, {}, QPoint(20, 20));
     emit form->Gallery()->imageLoadFailed(3);  // as a set that stops there leaves it
-    QTest::mouseDClick(failed->Sketch, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseDClick(failed->view(), Qt::LeftButton, {}, QPoint(20, 20));
     RunPostedCommands();
     EXPECT_TRUE(seam.shellCalls.empty());
     EXPECT_EQ(WorkDirFiles(), QStringList({"1.bmp", "2.bmp"})) << "no copy written for the shell";
@@ -346,35 +347,35 @@ TEST_F(ImageWindowTest, WindowMenuArrangesTheChildren) {
     // One window zoomed: each keeps its own size.
     Press(Images()[1], "actionZoomIn");
     std::vector<QSize> sizes;
-    for (ImageWindow* w : Images()) sizes.push_back(w->SubWindow()->size());
+    for (ImageWindow* w : Images()) sizes.push_back(w->size());
 
     Press(f, "actionCascade");  // each one further down and right
     const QRect area = form->mdiArea()->viewport()->rect();
     for (size_t i = 0; i < Images().size(); ++i) {
-        EXPECT_EQ(Images()[i]->SubWindow()->size(), sizes[i]) << Images()[i]->Caption().toStdString();
+        EXPECT_EQ(Images()[i]->size(), sizes[i]) << Images()[i]->caption().toStdString();
         if (i == 0) continue;
-        EXPECT_GT(Images()[i]->Top(), Images()[i - 1]->Top());
-        EXPECT_GT(Images()[i]->Left(), Images()[i - 1]->Left());
+        EXPECT_GT(Images()[i]->y(), Images()[i - 1]->y());
+        EXPECT_GT(Images()[i]->x(), Images()[i - 1]->x());
     }
-    EXPECT_EQ(form->ActiveForm(), f);
-    EXPECT_EQ(form->mdiArea()->subWindowList(QMdiArea::StackingOrder).back(), f->SubWindow())
+    EXPECT_EQ(form->activeImageWindow(), f);
+    EXPECT_EQ(form->mdiArea()->subWindowList(QMdiArea::StackingOrder).back(), f)
         << "the active window in front";
-    EXPECT_TRUE(area.contains(f->SubWindow()->geometry())) << "and whole";
+    EXPECT_TRUE(area.contains(f->geometry())) << "and whole";
 
     // Four do not fit side by side in three cells: the set's grid.
     Press(f, "actionTile");
     for (size_t i = 0; i < Images().size(); ++i) {
-        EXPECT_EQ(Images()[i]->SubWindow()->pos(),
+        EXPECT_EQ(Images()[i]->pos(),
                   QPoint(TwipsToPixelsX(2550) * static_cast<int>(i % 3), TwipsToPixelsY(2835) * static_cast<int>(i / 3)))
-            << Images()[i]->Caption().toStdString();
+            << Images()[i]->caption().toStdString();
     }
 
-    Images()[0]->SetWindowState(Qt::WindowMinimized);
-    Images()[1]->SetWindowState(Qt::WindowMinimized);
+    Images()[0]->showMinimized();
+    Images()[1]->showMinimized();
     Press(f, "actionArrangeIcons");  // the icons line up along the bottom
-    EXPECT_EQ(Images()[0]->Top(), Images()[1]->Top());
-    EXPECT_GT(Images()[0]->Top(), form->ScaleHeight() / 2);
-    EXPECT_NE(Images()[0]->Left(), Images()[1]->Left());
+    EXPECT_EQ(Images()[0]->y(), Images()[1]->y());
+    EXPECT_GT(Images()[0]->y(), form->mdiArea()->viewport()->height() / 2);
+    EXPECT_NE(Images()[0]->x(), Images()[1]->x());
 }
 
 }  // namespace
@@ -399,9 +400,9 @@ TEST_F(ImageWindowTest, ThePictureNamesItsSketch) {
     form->ExtractDatabase();
     ASSERT_EQ(Images().size(), 3u);
     EXPECT_EQ(Captions(), SetCaptions(1, 3, 3));
-    EXPECT_EQ(ShownToolTip(Images()[0]->Sketch), QString::fromUtf8("Einkauf: Brot & K\xC3\xA4se \"frisch\" (Erledigt <bald>)"));
-    EXPECT_EQ(ShownToolTip(Images()[1]->Sketch), QString());
-    EXPECT_EQ(ShownToolTip(Images()[2]->Sketch), "Sketch 3");
+    EXPECT_EQ(ShownToolTip(Images()[0]->view()), QString::fromUtf8("Einkauf: Brot & K\xC3\xA4se \"frisch\" (Erledigt <bald>)"));
+    EXPECT_EQ(ShownToolTip(Images()[1]->view()), QString());
+    EXPECT_EQ(ShownToolTip(Images()[2]->view()), "Sketch 3");
 }
 
 // A high-resolution sketch (320 x 320) shows whole, at half its size, in a
@@ -418,14 +419,13 @@ TEST_F(ImageWindowTest, HighResolutionSketchShowsWholeAtHalfSize) {
     for (size_t i = 0; i < 3; ++i) {
         ImageWindow* f = Images()[i];
         EXPECT_EQ(f->Picture().size(), QSize(320, 320));
-        EXPECT_EQ(f->Width(), 2550);
-        EXPECT_EQ(f->Height(), 2835);
-        EXPECT_EQ(f->Left(), 2550 * static_cast<int>(i));
-        EXPECT_EQ(f->Sketch->rect().adjusted(1, 1, -1, -1).size(), QSize(160, 160));
+        EXPECT_EQ(f->size(), ImageWindow::LoadedSize());
+        EXPECT_EQ(f->x(), ImageWindow::LoadedSize().width() * static_cast<int>(i));
+        EXPECT_EQ(f->view()->rect().adjusted(1, 1, -1, -1).size(), QSize(160, 160));
     }
 
     ImageWindow* f = Images()[0];
-    const QImage shown = f->Sketch->grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+    const QImage shown = f->view()->grab().toImage().convertToFormat(QImage::Format_Grayscale8);
     const std::vector<uint8_t>& bits = sketches[0].bitmap;
     auto black = [&](int x, int y) { return (bits[static_cast<size_t>(y) * 40 + x / 8] >> (7 - x % 8)) & 1; };
     int wrong = 0, greys = 0;
@@ -442,10 +442,10 @@ TEST_F(ImageWindowTest, HighResolutionSketchShowsWholeAtHalfSize) {
     EXPECT_GT(greys, 100) << "the pattern has thin lines";
 
     // Zoom In goes on by 1.2 from the half size.
-    const float before = f->Sketch->Width();
+    const int before = f->view()->width();
     Press(f, "actionZoomIn");
-    EXPECT_NEAR(f->Sketch->Width(), before * 1.2, 1);
-    EXPECT_NEAR(f->Width(), f->Sketch->Width() + 90, 15);
+    EXPECT_NEAR(f->view()->width(), before * 1.2, 1);
+    EXPECT_NEAR(f->width(), f->view()->width() + TwipsToPixelsX(90), 1);
 
     // View hands over the picture at its own size.
     Press(f, "actionViewImage");
@@ -469,7 +469,7 @@ TEST_P(ImageNumber, IsKeptAndProposedBySaveAs) {
     // The database as large as the number needs; its picture n is 1's.
     form->session().setImageCount(Gallery::kMaxImageNumber);
     if (n > 1) ASSERT_TRUE(QFile::copy(session().workDir() + "/1.bmp", session().workDir() + "/" + QString::number(n) + ".bmp"));
-    form->UnloadChildForms();
+    form->mdiArea()->closeAllSubWindows();
     form->Gallery()->ShowImageSet(n, n);
     ASSERT_EQ(Captions(), SetCaptions(n, n, Gallery::kMaxImageNumber));
     ImageWindow* f = Images().front();

@@ -29,9 +29,9 @@ protected:
 
 TEST_F(Paging, FourteenImagesInSetsOfSix) {
     Extract(14);
-    ASSERT_EQ(form->Gallery()->SetSize, 6);
+    ASSERT_EQ(form->Gallery()->setSize(), 6);
     EXPECT_EQ(Captions(), SetCaptions(1, 6, 14));
-    EXPECT_EQ(form->Gallery()->LastShown, 6);
+    EXPECT_EQ(form->Gallery()->lastShown(), 6);
     ExpectSetState(false, true);
 
     // Next from the toolbar.
@@ -45,13 +45,13 @@ TEST_F(Paging, FourteenImagesInSetsOfSix) {
     Press(Images().front(), "actionNextSet");
     RunPostedCommands();
     EXPECT_EQ(Captions(), SetCaptions(13, 14, 14));
-    EXPECT_EQ(form->Gallery()->LastShown, 18) << "the set's last number, not the last image";
+    EXPECT_EQ(form->Gallery()->lastShown(), 18) << "the set's last number, not the last image";
     ExpectSetState(true, false);
     // The last set fills its cells from the first one again.
     ASSERT_EQ(Images().size(), 2u);
-    EXPECT_EQ(Images()[0]->Left(), 0);
-    EXPECT_EQ(Images()[1]->Left(), 2550);
-    EXPECT_EQ(Images()[1]->Top(), 0);
+    EXPECT_EQ(Twips(Images()[0]).left(), 0);
+    EXPECT_EQ(Twips(Images()[1]).left(), 2550);
+    EXPECT_EQ(Twips(Images()[1]).top(), 0);
 
     // Previous from the main window's Tools menu (visible since the first
     // window closed).
@@ -75,10 +75,10 @@ TEST_F(Paging, LastImageWindowClosedLeavesPagingToTheMainWindow) {
     ASSERT_EQ(Images().size(), 6u);
 
     // Closing all but one changes nothing yet.
-    for (size_t i = 0; i + 1 < 6; ++i) Images().front()->Unload();
+    for (size_t i = 0; i + 1 < 6; ++i) Images().front()->close();
     ExpectImageCommands(true);
 
-    Images().front()->Unload();
+    Images().front()->close();
     EXPECT_TRUE(Images().empty());
     EXPECT_TRUE(MenuVisible(form, MenuKind::Tools));
     ExpectImageCommands(false);
@@ -140,7 +140,7 @@ TEST_P(PressesAddUp, AndTheViewerGoesStraightToTheirSetWithinTheFirstAndTheLast)
     RunPostedCommands();
 
     EXPECT_EQ(Captions(), target);
-    EXPECT_EQ(form->Gallery()->LastShown, burst.first + 5);
+    EXPECT_EQ(form->Gallery()->lastShown(), burst.first + 5);
     ExpectSetState(burst.first > 1, burst.last < 14);
     EXPECT_EQ(StatusText(form), "14 image(s) extracted from database.");
     for (const QString& caption : activated)
@@ -171,11 +171,12 @@ TEST_F(Paging, TheLastSetOfTheWholeSixteenBitRangeEndsAtItsLastNumber) {
     for (int n = 32749; n <= 32767; ++n)
         ASSERT_TRUE(QFile::copy(session().workDir() + "/1.bmp", session().workDir() + "/" + QString::number(n) + ".bmp"));
     form->session().setImageCount(32767);
-    form->Gallery()->LastShown = 32754;  // 32749-32754 open
+    form->Gallery()->ShowSketch(32754);  // 32749-32754 open
+    ASSERT_EQ(form->Gallery()->lastShown(), 32754);
     for (int i = 0; i < 3; ++i) form->nextSet();
     RunPostedCommands();
     EXPECT_EQ(Captions(), QStringList({"Image 32767/32767"}));
-    EXPECT_EQ(form->Gallery()->LastShown, 32767);
+    EXPECT_EQ(form->Gallery()->lastShown(), 32767);
     ExpectSetState(true, false);
 
     Press(form, "actionNextSet");
@@ -230,19 +231,19 @@ TEST_P(BrokenFifth, GetsAPlaceholderInItsCellAndTheSetGoesOn) {
 
     ASSERT_EQ(Captions(), SetCaptions(1, 6, 14));
     ImageWindow* fifth = Images()[4];
-    EXPECT_EQ(fifth->Sketch->PlaceholderText(), "Sketch 5 is damaged");
+    EXPECT_EQ(fifth->view()->PlaceholderText(), "Sketch 5 is damaged");
     EXPECT_TRUE(fifth->Picture().isNull());
-    EXPECT_EQ(ShownToolTip(fifth->Sketch), "Sketch 5") << "the sketch's name, as on the others";
-    EXPECT_EQ(fifth->Left(), 2550);
-    EXPECT_EQ(fifth->Top(), 2835);
-    EXPECT_EQ(fifth->Width(), 2550);
-    EXPECT_EQ(fifth->Height(), 2835);
+    EXPECT_EQ(ShownToolTip(fifth->view()), "Sketch 5") << "the sketch's name, as on the others";
+    EXPECT_EQ(Twips(fifth).left(), 2550);
+    EXPECT_EQ(Twips(fifth).top(), 2835);
+    EXPECT_EQ(Twips(fifth).width(), 2550);
+    EXPECT_EQ(Twips(fifth).height(), 2835);
     for (ImageWindow* f : Images()) {
         const bool damaged = f == fifth;
-        EXPECT_EQ(f->Picture().isNull(), damaged) << f->Caption().toStdString();
-        EXPECT_EQ(f->Sketch->PlaceholderText().isEmpty(), !damaged);
+        EXPECT_EQ(f->Picture().isNull(), damaged) << f->caption().toStdString();
+        EXPECT_EQ(f->view()->PlaceholderText().isEmpty(), !damaged);
         // The commands on the picture are off in that window alone.
-        const std::string caption = f->Caption().toStdString();
+        const std::string caption = f->caption().toStdString();
         for (const char* item : {"actionViewImage", "actionOpenImage", "actionPrintImage", "actionSaveImageAs",
                                  "actionZoomIn", "actionZoomOut"})
             EXPECT_EQ(On(f, item), !damaged) << caption << ", " << item;
@@ -257,17 +258,17 @@ TEST_P(BrokenFifth, GetsAPlaceholderInItsCellAndTheSetGoesOn) {
     EXPECT_TRUE(ButtonOn(form, "actionViewDatabase"));
     EXPECT_TRUE(On(form, "actionViewDatabase"));
     EXPECT_TRUE(MenuOn(form, MenuKind::Tools));
-    EXPECT_EQ(form->Gallery()->LastShown, 6);
+    EXPECT_EQ(form->Gallery()->lastShown(), 6);
 
     // The picture buttons follow the window that is active.
     const QStringList pictureButtons = {"actionViewImage", "actionOpenImage", "actionPrintImage", "actionSaveImageAs", "actionZoomIn",
                                         "actionZoomOut"};
-    ASSERT_EQ(form->ActiveForm(), Images()[5]);
+    ASSERT_EQ(form->activeImageWindow(), Images()[5]);
     ExpectImageCommands(true);
-    form->mdiArea()->setActiveSubWindow(fifth->SubWindow());
+    form->mdiArea()->setActiveSubWindow(fifth);
     for (const QString& key : kImageCommands)
         EXPECT_EQ(ButtonOn(form, key), !pictureButtons.contains(key)) << key.toStdString();
-    form->mdiArea()->setActiveSubWindow(Images()[3]->SubWindow());
+    form->mdiArea()->setActiveSubWindow(Images()[3]);
     ExpectImageCommands(true);
 
     // Paging on and back shows the sets around it as always.
@@ -326,9 +327,9 @@ TEST_P(UnusableWorkDir, EntersTheImageLoadFailureState) {
     // Off with the Tools menu that holds them, whatever the set before allowed.
     EXPECT_FALSE(On(form, "actionPreviousSet"));
     EXPECT_FALSE(On(form, "actionNextSet"));
-    EXPECT_EQ(form->Gallery()->LastShown, 12);
+    EXPECT_EQ(form->Gallery()->lastShown(), 12);
     for (ImageWindow* f : Images()) {
-        EXPECT_FALSE(On(f, "actionViewDatabase")) << f->Caption().toStdString();
+        EXPECT_FALSE(On(f, "actionViewDatabase")) << f->caption().toStdString();
         EXPECT_TRUE(On(f, "actionOpenDatabase"));
         EXPECT_FALSE(MenuOn(f, MenuKind::Image));
         EXPECT_FALSE(MenuOn(f, MenuKind::Tools));
@@ -337,7 +338,7 @@ TEST_P(UnusableWorkDir, EntersTheImageLoadFailureState) {
         EXPECT_TRUE(MenuOn(f, MenuKind::Help));
     }
     // Another window becoming active brings no button back.
-    if (Images().size() > 1) form->mdiArea()->setActiveSubWindow(Images()[0]->SubWindow());
+    if (Images().size() > 1) form->mdiArea()->setActiveSubWindow(Images()[0]);
     ExpectImageCommands(false);
 }
 

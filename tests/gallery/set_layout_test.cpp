@@ -80,11 +80,10 @@ TEST_P(GridCut, CutsFractionsUnderEitherDecimalSeparator) {
     ASSERT_EQ(QLocale().decimalPoint(), comma ? QString(",") : QString("."));
     SetInnerSize(c.innerWidth, c.innerHeight);
     form->Gallery()->ComputeSetLayout();
-    EXPECT_EQ(form->Gallery()->CellWidth, 2550);
-    EXPECT_EQ(form->Gallery()->CellHeight, 2835);
-    EXPECT_EQ(form->Gallery()->Columns, c.columns);
-    EXPECT_EQ(form->Gallery()->Rows, c.rows);
-    EXPECT_EQ(form->Gallery()->SetSize, c.setSize);
+    EXPECT_EQ(form->Gallery()->cellSize(), QSize(TwipsToPixelsX(2550), TwipsToPixelsY(2835)));
+    EXPECT_EQ(form->Gallery()->columns(), c.columns);
+    EXPECT_EQ(form->Gallery()->rows(), c.rows);
+    EXPECT_EQ(form->Gallery()->setSize(), c.setSize);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,8 +111,8 @@ TEST_P(Multiplier, OnlyTheWholeCommandLineCounts) {
     seam.commandLine = GetParam().commandLine;
     SetInnerSize(7700, 5700);
     form->Gallery()->ComputeSetLayout();
-    EXPECT_EQ(form->Gallery()->SetSize, GetParam().setSize);
-    EXPECT_EQ(form->Gallery()->Columns, 3) << "a multiplied set adds rows, not columns";
+    EXPECT_EQ(form->Gallery()->setSize(), GetParam().setSize);
+    EXPECT_EQ(form->Gallery()->columns(), 3) << "a multiplied set adds rows, not columns";
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, Multiplier,
@@ -133,25 +132,25 @@ class SetLayout : public GalleryTest {};
 // Left and top of every open window, in twips.
 std::vector<std::pair<int, int>> Positions(const std::vector<ImageWindow*>& images) {
     std::vector<std::pair<int, int>> out;
-    for (ImageWindow* f : images) out.push_back({f->Left(), f->Top()});
+    for (ImageWindow* f : images) out.push_back({Twips(f).left(), Twips(f).top()});
     return out;
 }
 
 TEST_F(SetLayout, FirstSetFillsTheGridEdgeToEdge) {
     SetInnerSize(7700, 5700);
     Extract(6);
-    EXPECT_EQ(form->Gallery()->SetSize, 6);
+    EXPECT_EQ(form->Gallery()->setSize(), 6);
     EXPECT_EQ(Captions(), SetCaptions(1, 6, 6));
     const std::vector<std::pair<int, int>> cells = {{0, 0},    {2550, 0},    {5100, 0},
                                                     {0, 2835}, {2550, 2835}, {5100, 2835}};
     EXPECT_EQ(Positions(Images()), cells);
     for (ImageWindow* f : Images()) {
-        EXPECT_EQ(f->Width(), 2550) << f->Caption().toStdString();
-        EXPECT_EQ(f->Height(), 2835) << f->Caption().toStdString();
+        EXPECT_EQ(Twips(f).width(), 2550) << f->caption().toStdString();
+        EXPECT_EQ(Twips(f).height(), 2835) << f->caption().toStdString();
         EXPECT_TRUE(f->isVisible());
     }
     // The last one opened is the active child.
-    EXPECT_EQ(form->ActiveForm(), Images().back());
+    EXPECT_EQ(form->activeImageWindow(), Images().back());
     ExpectSetState(false, false);  // all six images in one set
 }
 
@@ -159,7 +158,7 @@ TEST_F(SetLayout, MultipliedSetContinuesInRowsBelowTheVisibleArea) {
     seam.commandLine = "/3";
     SetInnerSize(7700, 5700);
     Extract(18);
-    ASSERT_EQ(form->Gallery()->SetSize, 18);
+    ASSERT_EQ(form->Gallery()->setSize(), 18);
     ASSERT_EQ(Images().size(), 18u);
     std::vector<std::pair<int, int>> cells;
     for (int row = 0; row < 6; ++row)
@@ -172,12 +171,12 @@ TEST_F(SetLayout, ScrollBarsOfTheSetBeforeDoNotShrinkTheNextGrid) {
     SetInnerSize(7700, 5700);
     Extract(18);
     QApplication::processEvents();  // rows below the visible area: scroll bars
-    ASSERT_LT(form->ScaleWidth(), 7650) << "the bars take room from the visible area";
+    ASSERT_LT(InnerTwips(form).width(), 7650) << "the bars take room from the visible area";
 
     Press(form, "actionViewDatabase");  // the same database again
-    EXPECT_EQ(form->Gallery()->Columns, 3);
-    EXPECT_EQ(form->Gallery()->Rows, 2);
-    EXPECT_EQ(form->Gallery()->SetSize, 18);
+    EXPECT_EQ(form->Gallery()->columns(), 3);
+    EXPECT_EQ(form->Gallery()->rows(), 2);
+    EXPECT_EQ(form->Gallery()->setSize(), 18);
     EXPECT_EQ(Captions(), SetCaptions(1, 18, 18));
 }
 
@@ -187,13 +186,13 @@ TEST_F(SetLayout, RowsBeyondSixteenBitProductsGoWhereTheGridSays) {
     seam.commandLine = "/5";
     SetInnerSize(3000, 3 * 2835 + 100);
     Extract(15);
-    ASSERT_EQ(form->Gallery()->Columns, 1);
-    ASSERT_EQ(form->Gallery()->SetSize, 15);
+    ASSERT_EQ(form->Gallery()->columns(), 1);
+    ASSERT_EQ(form->Gallery()->setSize(), 15);
     ASSERT_EQ(Images().size(), 15u);
     for (int row = 1; row <= 15; ++row) {
         const ImageWindow* f = Images()[row - 1];
-        EXPECT_EQ(f->Left(), 0) << "row " << row;
-        EXPECT_EQ(f->Top(), (row - 1) * 2835) << "row " << row;
+        EXPECT_EQ(Twips(f).left(), 0) << "row " << row;
+        EXPECT_EQ(Twips(f).top(), (row - 1) * 2835) << "row " << row;
     }
 }
 

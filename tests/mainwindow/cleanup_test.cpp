@@ -135,15 +135,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, CleanupForeignTest, ::testing::ValuesIn(kForeign
 TEST_F(CleanupTest, UnloadClosesEveryOtherWindow) {
     Load();
     QPointer<ImageWindow> image = new ImageWindow(*form->Gallery());
-    image->ShowChild();
+    image->showInArea();
     QPointer<QDialog> box = new QDialog;
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->show();
-    ASSERT_EQ(form->ChildForms().size(), 1u);
+    ASSERT_EQ(form->Gallery()->imageWindows().size(), 1u);
 
     CloseBox();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(!image || image->IsUnloading());
+    EXPECT_TRUE(!image || image->isClosing());
     EXPECT_TRUE(box.isNull());
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
@@ -153,7 +153,7 @@ TEST_F(CleanupTest, ExitFromAnImageWindowIsTheMainWindowsExit) {
     Load();
     FillWorkDir(session().workDir());
     auto* image = new ImageWindow(*form->Gallery());
-    image->ShowChild();
+    image->showInArea();
     Press(image, "actionExit");
     EXPECT_FALSE(QFileInfo::exists(session().workDir()));
     EXPECT_EQ(seam.writtenKeys(), QStringList({"WindowState", "WindowWidth", "WindowHeight",

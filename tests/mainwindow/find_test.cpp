@@ -74,7 +74,7 @@ protected:
     }
 
     int ActiveNumber() const {
-        auto* f = qobject_cast<ImageWindow*>(form->ActiveForm());
+        auto* f = qobject_cast<ImageWindow*>(form->activeImageWindow());
         return f ? f->ImageNumber() : 0;
     }
 
@@ -141,7 +141,7 @@ TEST_F(FindTest, GoToSketchOpensItsSetAndActivatesIt) {
     EXPECT_EQ(Captions(), SetCaptions(13, 18, 20));
     EXPECT_EQ(ActiveNumber(), 17);
     // In the open set, a closed window opens again.
-    Images()[1]->Unload();  // 14
+    Images()[1]->close();  // 14
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     AnswerInput("14");
     Press(form, "actionGoToSketch");

@@ -5,7 +5,7 @@
 #include "mainwindow/main_window_fixture.h"
 
 #include "platform/settings.h"
-#include "platform/twips.h"
+#include "platform/designed_sizes.h"
 #include "resources/pictures.h"
 
 #include <QIcon>
@@ -23,10 +23,7 @@ TEST_F(MainWindowFixture, ControlsHaveTheirDesignedPlacement) {
         MainWindow designed;
         EXPECT_EQ(designed.windowTitle(), "Skribbon");
         EXPECT_FALSE(designed.windowIcon().isNull());
-        EXPECT_EQ(designed.Left(), 3675);
-        EXPECT_EQ(designed.Top(), 1680);
-        EXPECT_EQ(designed.Width(), 7920);
-        EXPECT_EQ(designed.Height(), 4215);
+        EXPECT_EQ(Twips(&designed), QRect(3675, 1680, 7920, 4215));
     }
     EXPECT_EQ(PixelsToTwipsY(form->toolBar()->height()), 510);
     // The strip is the window's status bar, the full width along its bottom edge.
@@ -42,9 +39,9 @@ TEST_F(MainWindowFixture, ControlsHaveTheirDesignedPlacement) {
     EXPECT_EQ(strip->sizeGrip()->y(), TwipsToPixelsY(60));
     EXPECT_EQ(strip->sizeGrip()->size(), QSize(TwipsToPixelsX(210), TwipsToPixelsY(210)));
     // The inner area lies between the toolbar and the bottom strip.
-    EXPECT_GT(form->ScaleWidth(), 0);
+    EXPECT_GT(InnerTwips(form).width(), 0);
     const QMdiArea* area = form->mdiArea();
-    EXPECT_EQ(form->ScaleHeight(),
+    EXPECT_EQ(InnerTwips(form).height(),
               PixelsToTwipsY(strip->y() - area->mapTo(form, QPoint(0, 0)).y()) -
                   PixelsToTwipsY(area->height() - area->viewport()->height()));
 }
@@ -102,30 +99,31 @@ TEST(MainWindowLoad, AWorkDirThatCannotBeUsedIsToldOnce) {
     QFile f(start.workDir());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    ShowMainWindow(start);
+    Program program;
+    program.showMainWindow(start);
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0].title, "Skribbon");
     EXPECT_EQ(seam.messages[0].icon, QMessageBox::Warning);
     EXPECT_EQ(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_FALSE(seam.messages[0].prompt.isEmpty());
-    EXPECT_TRUE(TheMainWindow()->isVisible());
-    delete TheMainWindow();
+    EXPECT_TRUE(program.mainWindow()->isVisible());
+    delete program.mainWindow();
 }
 
 TEST_F(MainWindowFixture, TheOneMainWindowStartsOverOnceDestroyed) {
-    EXPECT_EQ(TheMainWindow(), form);
-    ShowMainWindow(start);  // the load runs once
-    EXPECT_EQ(TheMainWindow(), form);
+    EXPECT_EQ(program.mainWindow(), form);
+    program.showMainWindow(start);  // the load runs once
+    EXPECT_EQ(program.mainWindow(), form);
     const QString workDir = session().workDir();
     ASSERT_FALSE(workDir.isEmpty());
     delete form;
-    MainWindow* fresh = TheMainWindow();
+    MainWindow* fresh = program.mainWindow();
     EXPECT_NE(fresh, nullptr);
     form = fresh;
     // Not loaded yet: the next show runs the load again, which makes the
     // work directory.
     ASSERT_TRUE(QDir(workDir).removeRecursively());
-    ShowMainWindow(start);
+    program.showMainWindow(start);
     EXPECT_TRUE(QFileInfo(workDir).isDir()) << "the load did not run again";
 }
 
@@ -234,10 +232,10 @@ TEST_F(MainWindowFixture, ImageAndWindowButtonsRunOnTheActiveImageWindow) {
     ImageWindow* first = Images()[0];
     ImageWindow* active = Images()[1];
     MakeActive(active);
-    const QSize firstSize = first->SubWindow()->size(), activeSize = active->SubWindow()->size();
+    const QSize firstSize = first->size(), activeSize = active->size();
     QTest::mouseClick(form->toolBar()->widgetForAction(Action(form, "actionZoomIn")), Qt::LeftButton);
-    EXPECT_EQ(first->SubWindow()->size(), firstSize);
-    EXPECT_GT(active->SubWindow()->width(), activeSize.width());
+    EXPECT_EQ(first->size(), firstSize);
+    EXPECT_GT(active->width(), activeSize.width());
     QTest::mouseClick(form->toolBar()->widgetForAction(Action(form, "actionSaveImageAs")), Qt::LeftButton);
     ASSERT_EQ(seam.dialogs.size(), 2u);
     EXPECT_TRUE(seam.dialogs[1].save);
@@ -329,8 +327,8 @@ TEST_F(MainWindowFixture, ExitClosesTheMainWindowFromMenuAndToolbar) {
         EXPECT_FALSE(f && f->isVisible()) << how;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(f.isNull()) << how;
-        ShowMainWindow(start);
-        form = TheMainWindow();
+        program.showMainWindow(start);
+        form = program.mainWindow();
     }
 }
 
@@ -342,7 +340,7 @@ TEST_F(MainWindowFixture, ExitWorksInTheFailureState) {
     Press(form, "actionExit");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(f.isNull());
-    form = TheMainWindow();
+    form = program.mainWindow();
 }
 
 TEST_F(MainWindowFixture, ResizeRuleForNormalAndMaximizedWindows) {
@@ -356,7 +354,7 @@ TEST_F(MainWindowFixture, ResizeRuleForNormalAndMaximizedWindows) {
         EXPECT_EQ(ProgressBarWidth(form), W - text - TwipsToPixelsX(405)) << widthTwips;
     }
     form->showMaximized();
-    ASSERT_EQ(form->WindowState(), Qt::WindowMaximized);
+    ASSERT_EQ(ShownState(form), Qt::WindowMaximized);
     const int W = OuterWidth(form);
     EXPECT_FALSE(SizeGripVisible(form));
     EXPECT_EQ(SizeGripLeft(form), W - TwipsToPixelsX(330));
@@ -418,7 +416,7 @@ TEST_F(MainWindowFixture, StatusTextTakesTheProgressBarsRoomWhenNothingRuns) {
 
     // Maximised, up to where the wider bar would end.
     form->showMaximized();
-    ASSERT_EQ(form->WindowState(), Qt::WindowMaximized);
+    ASSERT_EQ(ShownState(form), Qt::WindowMaximized);
     EXPECT_EQ(StatusRoom(form), barLeft + OuterWidth(form) - text - TwipsToPixelsX(150));
     form->showNormal();
 }

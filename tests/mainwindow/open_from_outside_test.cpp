@@ -59,8 +59,8 @@ public:
     void Restart(const QStringList& arguments) {
         DeleteMainWindow(form);
         seam.arguments = arguments;
-        ShowMainWindow(start);
-        form = TheMainWindow();
+        program.showMainWindow(start);
+        form = program.mainWindow();
     }
     // Runs the event loop until done, as the program idles.
     static bool Until(const std::function<bool()>& done) { return QTest::qWaitFor(done, 20000); }
@@ -96,12 +96,12 @@ TEST_F(OpenFromOutsideTest, TheCommandLineFileOpensOnceTheWindowIsUp) {
 TEST_F(OpenFromOutsideTest, TheCommandLineMultiplierStillCountsBeforeAFile) {
     const QString db = Database("palm/diddlebugdb.pdb", 3);
     Restart({db});
-    ASSERT_TRUE(Until([&] { return form->Gallery()->SetSize > 0; }));
-    const int single = form->Gallery()->SetSize;
+    ASSERT_TRUE(Until([&] { return form->Gallery()->setSize() > 0; }));
+    const int single = form->Gallery()->setSize();
     Restart({"/3", db});
     seam.commandLine = "/3 " + db;
-    ASSERT_TRUE(Until([&] { return form->Gallery()->SetSize > 0; }));
-    EXPECT_EQ(form->Gallery()->SetSize, 3 * single);
+    ASSERT_TRUE(Until([&] { return form->Gallery()->setSize() > 0; }));
+    EXPECT_EQ(form->Gallery()->setSize(), 3 * single);
 }
 
 struct RefusalCase {
@@ -224,7 +224,7 @@ TEST_F(OpenFromOutsideTest, AFileHandedOverBringsTheWindowToTheFrontAndOpens) {
     RunPostedCommands();
     ASSERT_TRUE(form->isMinimized());
 
-    TakeHandOver(db);
+    program.takeHandOver(db);
     EXPECT_FALSE(form->isMinimized());
     ASSERT_TRUE(Until([&] { return form->session().imageCount() == 3; }));
     EXPECT_EQ(ImageCaptions(form), SetCaptions(1, 3, 3));
@@ -241,7 +241,7 @@ TEST_F(OpenFromOutsideTest, ALaterStartWithoutAFileOnlyBringsTheWindowToTheFront
     form->showMinimized();
     RunPostedCommands();
 
-    TakeHandOver(QString());
+    program.takeHandOver(QString());
     EXPECT_FALSE(form->isMinimized());
     RunPostedCommands();
     EXPECT_EQ(ImageCaptions(form), SetCaptions(1, 2, 2)) << "nothing is opened again";
@@ -261,7 +261,7 @@ TEST_F(OpenFromOutsideTest, AFileHandedOverIsRefusedAsTheCommandLineFileIs) {
 
         Restart({});
         seam.messages.clear();
-        TakeHandOver(file);
+        program.takeHandOver(file);
         ASSERT_TRUE(Until([&] { return !seam.messages.empty(); })) << file.toStdString();
         RunPostedCommands();
         EXPECT_EQ(seam.prompts(), asArgument) << file.toStdString();
@@ -280,8 +280,8 @@ TEST_F(OpenFromOutsideTest, FilesHandedOverDuringAnExtractionWaitAndOnlyTheLates
     seam.fakeStart = [&](const QString&) {
         captionsAtRuns << form->windowTitle();
         if (captionsAtRuns.size() == 2) {
-            TakeHandOver(second);
-            TakeHandOver(third);
+            program.takeHandOver(second);
+            program.takeHandOver(third);
             QCoreApplication::processEvents();  // as a message box would
         }
         return false;
@@ -304,7 +304,7 @@ TEST_F(OpenFromOutsideTest, AFileHandedOverBeforeTheWindowIsUpOpensWhenItShows) 
     const QString handed = Database("palm/diddlebugdb.pdb", 2);
     const QString argument = Database("other/diddlebugdb.pdb", 3);
     DeleteMainWindow(form);
-    TakeHandOver(handed);
+    program.takeHandOver(handed);
     Restart({argument});
     ASSERT_TRUE(Until([&] { return form->session().imageCount() > 0; }));
     RunPostedCommands();

@@ -3,8 +3,7 @@
 // clamps, saved on Exit only.
 #include "support/settings_fixture.h"
 
-#include "platform/forms.h"
-#include "platform/twips.h"
+#include "platform/designed_sizes.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -80,11 +79,11 @@ TEST_P(RestorePlacementTest, OpensWhereTheStoreSays) {
     Arrange(c.stored);
     Load();
     if (c.maximized) {
-        EXPECT_EQ(form->WindowState(), Qt::WindowMaximized);
+        EXPECT_EQ(ShownState(form), Qt::WindowMaximized);
         return;
     }
-    EXPECT_EQ(form->WindowState(), Qt::WindowNoState);
-    EXPECT_EQ(QRect(form->Left(), form->Top(), form->Width(), form->Height()), c.expected);
+    EXPECT_EQ(ShownState(form), Qt::WindowNoState);
+    EXPECT_EQ(Twips(form), c.expected);
     // Reading never writes.
     EXPECT_TRUE(seam.writes.empty());
 }
@@ -111,12 +110,12 @@ TEST_F(SettingsTest, TheFirstWindowTakesTwoThirdsOfTheAvailableScreen) {
                                      TwipsToPixelsX(c.available.width()),
                                      TwipsToPixelsY(c.available.height()));
         Restart();
-        EXPECT_EQ(form->WindowState(), Qt::WindowNoState);
+        EXPECT_EQ(ShownState(form), Qt::WindowNoState);
         // To the pixel.
-        EXPECT_NEAR(form->Left(), c.expected.left(), 15);
-        EXPECT_NEAR(form->Top(), c.expected.top(), 15);
-        EXPECT_NEAR(form->Width(), c.expected.width(), 15);
-        EXPECT_NEAR(form->Height(), c.expected.height(), 15);
+        EXPECT_NEAR(Twips(form).left(), c.expected.left(), 15);
+        EXPECT_NEAR(Twips(form).top(), c.expected.top(), 15);
+        EXPECT_NEAR(Twips(form).width(), c.expected.width(), 15);
+        EXPECT_NEAR(Twips(form).height(), c.expected.height(), 15);
     }
     EXPECT_TRUE(seam.writes.empty());
 }
@@ -135,7 +134,7 @@ TEST_F(SettingsTest, NearTheBottomRightCornerTheWindowMovesInsideTheScreen) {
     const QRect frame = form->frameGeometry();
     EXPECT_EQ(frame.bottom() + 1, 1024) << "moved up just enough";
     EXPECT_EQ(frame.right() + 1, 1280) << "the width fits the screen";
-    EXPECT_NEAR(form->Left(), 16000, 15) << "wide enough: it keeps its left";
+    EXPECT_NEAR(Twips(form).left(), 16000, 15) << "wide enough: it keeps its left";
 }
 
 // Started maximised, the window restores to its designed outer size, and
@@ -144,11 +143,11 @@ TEST_F(SettingsTest, RestoredAfterAMaximisedStartTheWindowHasItsDesignedSize) {
     Arrange({{"WindowState", "Maximized"}});
     Load();
     QApplication::processEvents();
-    ASSERT_EQ(form->WindowState(), Qt::WindowMaximized);
-    form->SetWindowState(Qt::WindowNoState);
+    ASSERT_EQ(ShownState(form), Qt::WindowMaximized);
+    form->setWindowState(Qt::WindowNoState);
     QApplication::processEvents();
-    EXPECT_EQ(form->Width(), 7920);
-    EXPECT_EQ(form->Height(), 4215);
+    EXPECT_EQ(Twips(form).width(), 7920);
+    EXPECT_EQ(Twips(form).height(), 4215);
     EXPECT_EQ(form->frameGeometry().size(), QSize(TwipsToPixelsX(7920), TwipsToPixelsY(4215)));
     Exit();
     EXPECT_EQ(Stored("WindowWidth"), "7920");
@@ -163,7 +162,7 @@ const std::map<QString, QString> kEarlierPlacement = {
 
 TEST_F(SavePlacementTest, ExitWritesStateAndPlainNumbersInOrder) {
     Load();
-    form->Move(2010, 1215, 10500, 7500);
+    PlaceTwips(form, 2010, 1215, 10500, 7500);
     Exit();
     std::vector<std::pair<QString, QString>> placement;
     for (const auto& w : seam.writes)
@@ -178,8 +177,8 @@ TEST_F(SavePlacementTest, ExitWritesStateAndPlainNumbersInOrder) {
 TEST_F(SavePlacementTest, ExitWhileMaximizedWritesOnlyTheState) {
     Arrange(kEarlierPlacement);
     Load();
-    form->SetWindowState(Qt::WindowMaximized);
-    ASSERT_EQ(form->WindowState(), Qt::WindowMaximized);
+    form->setWindowState(Qt::WindowMaximized);
+    ASSERT_EQ(ShownState(form), Qt::WindowMaximized);
     Exit();
     EXPECT_EQ(seam.writtenKeys(), QStringList{"WindowState"});
     EXPECT_EQ(Stored("WindowState"), "Maximized");
@@ -192,7 +191,7 @@ TEST_F(SavePlacementTest, ExitWhileMaximizedWritesOnlyTheState) {
 TEST_F(SavePlacementTest, CloseBoxWritesNothing) {
     Arrange(kEarlierPlacement);
     Load();
-    form->Move(0, 0, 12000, 9000);
+    PlaceTwips(form, 0, 0, 12000, 9000);
     CloseBox();
     EXPECT_TRUE(seam.writes.empty()) << seam.writes.front().first.toStdString();
     for (const auto& [key, value] : kEarlierPlacement) EXPECT_EQ(Stored(key), value);
@@ -201,16 +200,16 @@ TEST_F(SavePlacementTest, CloseBoxWritesNothing) {
 // What Exit writes is what the next load restores, maximized or not.
 TEST_F(SavePlacementTest, ExitThenLoadRoundTrips) {
     Load();
-    form->Move(3000, 1500, 9000, 7005);
+    PlaceTwips(form, 3000, 1500, 9000, 7005);
     Exit();
     Restart();
-    EXPECT_EQ(QRect(form->Left(), form->Top(), form->Width(), form->Height()),
+    EXPECT_EQ(Twips(form),
               QRect(3000, 1500, 9000, 7005));
 
-    form->SetWindowState(Qt::WindowMaximized);
+    form->setWindowState(Qt::WindowMaximized);
     Exit();
     Restart();
-    EXPECT_EQ(form->WindowState(), Qt::WindowMaximized);
+    EXPECT_EQ(ShownState(form), Qt::WindowMaximized);
 }
 
 // At another scale factor the window is larger on the screen, but its
@@ -247,7 +246,7 @@ TEST_F(SavePlacementTest, AtScaleFactorTwoTheStoredSizeIsTheShownOne) {
     EXPECT_EQ(form->frameGeometry(), QRect(100, 60, 600, 467)) << "restored in logical pixels";
     EXPECT_EQ(form->windowHandle()->devicePixelRatio(), 2.0) << "shown twice as large";
 
-    form->Move(2010, 1215, 10500, 7500);
+    PlaceTwips(form, 2010, 1215, 10500, 7500);
     QApplication::processEvents();
     EXPECT_EQ(form->frameGeometry(), QRect(134, 81, 700, 500));
     Exit();

@@ -32,7 +32,7 @@ protected:
         SetInnerSize(7700, 5700);
         seam.dialogAnswers = {Database("palm/diddlebugdb.pdb", 40)};
         Press(form, "actionOpenDatabase");
-        ASSERT_EQ(form->Gallery()->SetSize, 6 * multiplier);
+        ASSERT_EQ(form->Gallery()->setSize(), 6 * multiplier);
         for (int i = 0; i < 2; ++i) {
             Press(form, "actionNextSet");
             RunPostedCommands();
@@ -52,9 +52,9 @@ protected:
 TEST_F(RelayoutTest, MaximisingOpensTheSetOfTheFirstSketchInTheNewGrid) {
     OpenThirdSet();
     form->showMaximized();
-    ASSERT_TRUE(Until([&] { return form->Gallery()->SetSize != 6; })) << "the grid stays 3 x 2";
+    ASSERT_TRUE(Until([&] { return form->Gallery()->setSize() != 6; })) << "the grid stays 3 x 2";
 
-    const int size = form->Gallery()->SetSize;
+    const int size = form->Gallery()->setSize();
     EXPECT_EQ(size, CellsNow());
     // Sketch 13 under the new set size, counted from sketch 1.
     const int first = (12 / size) * size + 1;
@@ -62,10 +62,10 @@ TEST_F(RelayoutTest, MaximisingOpensTheSetOfTheFirstSketchInTheNewGrid) {
     EXPECT_TRUE(Captions().contains("Image 13/40"));
     // Every window in its cell of the new grid.
     const std::vector<ImageWindow*> windows = Images();
-    const int columns = static_cast<int>(form->Gallery()->Columns);
+    const int columns = static_cast<int>(form->Gallery()->columns());
     for (size_t i = 0; i < windows.size(); ++i) {
-        EXPECT_EQ(windows[i]->Left(), PixelsToTwipsX(TwipsToPixelsX(static_cast<int>(i % columns) * 2550))) << i;
-        EXPECT_EQ(windows[i]->Top(), PixelsToTwipsY(TwipsToPixelsY(static_cast<int>(i / columns) * 2835))) << i;
+        EXPECT_EQ(Twips(windows[i]).left(), PixelsToTwipsX(TwipsToPixelsX(static_cast<int>(i % columns) * 2550))) << i;
+        EXPECT_EQ(Twips(windows[i]).top(), PixelsToTwipsY(TwipsToPixelsY(static_cast<int>(i / columns) * 2835))) << i;
     }
     // Paging goes on from there.
     Press(form, "actionNextSet");
@@ -78,7 +78,7 @@ TEST_F(RelayoutTest, TheMultiplierOfTheCommandLineStays) {
     multiplier = 2;
     OpenThirdSet();  // 12 a set: 25 to 36
     SetInnerSize(10300, 5700);  // 4 x 2, 16 a set
-    ASSERT_TRUE(Until([&] { return form->Gallery()->SetSize == 16; }));
+    ASSERT_TRUE(Until([&] { return form->Gallery()->setSize() == 16; }));
     EXPECT_EQ(Captions(), SetCaptions(17, 32, 40));
 }
 
@@ -93,12 +93,12 @@ TEST_F(RelayoutTest, OnlyASettledNewGridOpensTheSetAgain) {
     }
     EXPECT_EQ(Images(), before) << "reopened while the size still changed";
     ASSERT_TRUE(Until([&] { return Images() != before; }));
-    EXPECT_EQ(form->Gallery()->SetSize, CellsNow());
+    EXPECT_EQ(form->Gallery()->setSize(), CellsNow());
 
     const std::vector<ImageWindow*> settled = Images();
     form->resize(form->width() + 2, form->height());
     Wait(400);
-    if (form->Gallery()->SetSize == CellsNow()) EXPECT_EQ(Images(), settled) << "the same grid opened again";
+    if (form->Gallery()->setSize() == CellsNow()) EXPECT_EQ(Images(), settled) << "the same grid opened again";
 }
 
 // Tile: side by side while each window keeps a cell's width, else the set's
@@ -111,24 +111,24 @@ TEST_F(RelayoutTest, TileLaysOutInWholeCellsWhenTheWindowsDoNotFitSideBySide) {
     Press(form, "actionOpenDatabase");
     ASSERT_EQ(Images().size(), 18u);
     std::vector<QPoint> grid;
-    for (ImageWindow* w : Images()) grid.push_back(w->SubWindow()->pos());
+    for (ImageWindow* w : Images()) grid.push_back(w->pos());
 
     Press(Images().back(), "actionCascade");
     Press(Images().back(), "actionTile");
     const QSize cell(TwipsToPixelsX(2550), TwipsToPixelsY(2835));
     for (size_t i = 0; i < Images().size(); ++i) {
-        EXPECT_EQ(Images()[i]->SubWindow()->pos(), grid[i]) << i;
-        EXPECT_EQ(Images()[i]->SubWindow()->size(), cell) << i;
+        EXPECT_EQ(Images()[i]->pos(), grid[i]) << i;
+        EXPECT_EQ(Images()[i]->size(), cell) << i;
     }
 
     // Two windows fit side by side: each half the width, the full height.
     const std::vector<ImageWindow*> all = Images();
-    for (size_t i = 2; i < all.size(); ++i) all[i]->Unload();
+    for (size_t i = 2; i < all.size(); ++i) all[i]->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(Images().size(), 2u);
     Press(Images().front(), "actionTile");
     const QSize space = form->mdiArea()->viewport()->size();
-    EXPECT_EQ(Images()[0]->SubWindow()->geometry(), QRect(0, 0, space.width() / 2, space.height()));
+    EXPECT_EQ(Images()[0]->geometry(), QRect(0, 0, space.width() / 2, space.height()));
 }
 
 }  // namespace

@@ -21,12 +21,12 @@ TEST_F(RestartTest, SecondRunReopensWhereTheFirstEnded) {
     seam.dialogAnswers = {db};
     Press(form, "actionOpenDatabase");
     ASSERT_EQ(StatusText(form), "3 image(s) extracted from database.");
-    form->Move(1500, 750, 9600, 7200);
+    PlaceTwips(form, 1500, 750, 9600, 7200);
     Exit();
     ASSERT_FALSE(QFileInfo::exists(session().workDir()));
 
     Restart();
-    EXPECT_EQ(QRect(form->Left(), form->Top(), form->Width(), form->Height()),
+    EXPECT_EQ(Twips(form),
               QRect(1500, 750, 9600, 7200));
     EXPECT_EQ(Caption(form, RecentAction(1)), "&1 " + db);
     EXPECT_EQ(session().database(), db);

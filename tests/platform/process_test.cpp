@@ -53,7 +53,7 @@ TEST_F(Processes, StartedProcessIsWaitedForAndReaped) {
     ASSERT_EQ(RunProcess("sh -c \"echo $$ > '" + pidFile + "'; sleep 0.2; echo done > '" + done +
                              "'\"",
                          WindowStyle::Hidden),
-              0);
+              StartError::None);
     EXPECT_EQ(scratch::Read(done), "done\n");
     // Waited for means gone, not a zombie.
     const pid_t pid = scratch::Read(pidFile).trimmed().toInt();
@@ -67,7 +67,7 @@ TEST_F(Processes, ArgumentsWithBlanksAndNonAsciiLetters) {
     QDir().mkpath(at(QString::fromUtf8("T\xC3\xABmp dir")));
     const QString script = at(QString::fromUtf8("T\xC3\xABmp dir/show args"));
     ASSERT_TRUE(scratch::Script(script, "for a in \"$@\"; do printf '[%s]' \"$a\"; done > \"$1\"\n"));
-    EXPECT_EQ(RunProcess("\"" + script + "\" \"" + out + "\" two\\ \"x y\"", WindowStyle::Hidden), 0);
+    EXPECT_EQ(RunProcess("\"" + script + "\" \"" + out + "\" two\\ \"x y\"", WindowStyle::Hidden), StartError::None);
     EXPECT_EQ(QString::fromUtf8(scratch::Read(out)), "[" + out + "][two\\][x y]");
 }
 
@@ -77,11 +77,11 @@ TEST_F(Processes, ARunWorksInItsOwnFolderAndLeavesTheProgramsAlone) {
     const QString before = QDir::currentPath();
     // Written by a relative name, as the converter writes its pictures.
     const QString line = "sh -c \"pwd -P > here.txt\"";
-    ASSERT_EQ(RunProcess(line, WindowStyle::Hidden, folder), 0);
+    ASSERT_EQ(RunProcess(line, WindowStyle::Hidden, folder), StartError::None);
     EXPECT_EQ(QString::fromUtf8(scratch::Read(folder + "/here.txt")).trimmed(),
               QDir(folder).canonicalPath());
     ParallelRuns runs(folder);
-    ASSERT_EQ(runs.Start("sh -c \"echo side > beside.txt\"", 7), 0);
+    ASSERT_EQ(runs.Start("sh -c \"echo side > beside.txt\"", 7), StartError::None);
     int tag = 0, code = -1;
     while (!runs.WaitForOne(-1, &tag, &code)) {
     }
@@ -90,12 +90,12 @@ TEST_F(Processes, ARunWorksInItsOwnFolderAndLeavesTheProgramsAlone) {
     EXPECT_EQ(scratch::Read(folder + "/beside.txt"), "side\n");
     EXPECT_EQ(QDir::currentPath(), before);
     // A folder that is gone: no start, in neither form.
-    EXPECT_EQ(RunProcess(line, WindowStyle::Hidden, at("gone")), ErrFileNotFound);
+    EXPECT_EQ(RunProcess(line, WindowStyle::Hidden, at("gone")), StartError::ProgramNotFound);
     ParallelRuns nowhere(at("gone"));
-    EXPECT_EQ(nowhere.Start(line, 1), ErrFileNotFound);
+    EXPECT_EQ(nowhere.Start(line, 1), StartError::ProgramNotFound);
 }
 
-TEST_F(Processes, StartErrorNumbers) {
+TEST_F(Processes, WhyAStartFails) {
     ASSERT_TRUE(scratch::Write(at("not-an-interpreter"), "plain text"));
     ASSERT_TRUE(scratch::Script(at("bad-interpreter"), ""));
     ASSERT_TRUE(scratch::Write(at("bad-interpreter"), "#!" + at("not-an-interpreter").toUtf8() + "\n"));
@@ -104,15 +104,15 @@ TEST_F(Processes, StartErrorNumbers) {
 
     struct Case {
         QString line;
-        int error;
+        StartError error;
     };
     const Case cases[] = {
-        {"", ErrInvalidCall},
-        {"   ", ErrInvalidCall},
-        {"no-such-program-of-skribbon /c x", ErrFileNotFound},
-        {at("missing dir/bugbmp.exe") + " db 1", ErrFileNotFound},
-        {"\"" + at("bad-interpreter") + "\"", ErrPermissionDenied},
-        {"\"" + at("garbage") + "\"", ErrCannotStart},
+        {"", StartError::EmptyCommandLine},
+        {"   ", StartError::EmptyCommandLine},
+        {"no-such-program-of-skribbon /c x", StartError::ProgramNotFound},
+        {at("missing dir/bugbmp.exe") + " db 1", StartError::ProgramNotFound},
+        {"\"" + at("bad-interpreter") + "\"", StartError::NotExecutable},
+        {"\"" + at("garbage") + "\"", StartError::Refused},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RunProcess(c.line, WindowStyle::Hidden), c.error) << c.line.toStdString();
@@ -142,7 +142,7 @@ TEST_F(Processes, ShownConsoleProgramGetsATerminalWindow) {
     // A run waited for is started directly, hidden or shown.
     QFile::remove(log);
     for (const WindowStyle style : {WindowStyle::Hidden, WindowStyle::Visible}) {
-        EXPECT_EQ(RunProcess("console-tool /c x", style), 0);
+        EXPECT_EQ(RunProcess("console-tool /c x", style), StartError::None);
         EXPECT_EQ(scratch::Read(ran), "[/c][x]");
         QFile::remove(ran);
     }
@@ -174,7 +174,7 @@ TEST_F(Processes, ProgramsInTheCurrentFolderAreNotRun) {
 
     EXPECT_TRUE(StartInTerminal("console-tool"));
     const bool appeared = AppearsSoon(ran);
-    EXPECT_EQ(RunProcess("regedit.exe x.reg", WindowStyle::Visible), ErrFileNotFound);
+    EXPECT_EQ(RunProcess("regedit.exe x.reg", WindowStyle::Visible), StartError::ProgramNotFound);
     QDir::setCurrent(before);
     EXPECT_TRUE(appeared) << "the tool on PATH, started directly";
     for (const char* name : {"x-terminal-emulator", "console-tool", "regedit"})
@@ -199,7 +199,7 @@ TEST_F(Processes, StartsGoThroughTheSeam) {
     TestSeam s;
     SeamGuard guard(&s);
     s.fakeStart = [](const QString&) { return true; };
-    EXPECT_EQ(RunProcess("regedit.exe \"/x/SkribbonButton.reg\"", WindowStyle::Visible), 0);
+    EXPECT_EQ(RunProcess("regedit.exe \"/x/SkribbonButton.reg\"", WindowStyle::Visible), StartError::None);
     EXPECT_TRUE(StartInTerminal("skribbon-cmd /c \"/x/~sk_temp.bat\""));
     ASSERT_EQ(s.starts.size(), 2u);
     EXPECT_EQ(s.starts[0].commandLine, "regedit.exe \"/x/SkribbonButton.reg\"");

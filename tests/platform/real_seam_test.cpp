@@ -3,6 +3,7 @@
 #include "platform/seam.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
+#include "platform/single_instance.h"
 
 #include "scratch.h"
 
@@ -177,13 +178,17 @@ TEST(RealSeam, InstanceLockOfACrashedOwnerIsTakenOver) {
     EXPECT_TRUE(seam().AcquireInstanceLock());
 }
 
-TEST(RealSeam, InstanceLockIsHeldForTheProcess) {
-    ASSERT_TRUE(seam().AcquireInstanceLock());
-    EXPECT_TRUE(seam().AcquireInstanceLock());  // asking again in the same process
+TEST(RealSeam, InstanceLockIsHeldWhileItsHolderLives) {
+    auto held = seam().AcquireInstanceLock();
+    ASSERT_TRUE(held);
+    EXPECT_FALSE(seam().AcquireInstanceLock()) << "asking again in the same process";
     QLockFile other(LockPath());
     other.setStaleLockTime(0);
     EXPECT_FALSE(other.tryLock(0));
     EXPECT_EQ(other.error(), QLockFile::LockFailedError);
+
+    held.reset();
+    EXPECT_TRUE(other.tryLock(0)) << "given back when its holder goes";
 }
 
 TEST(RealSeam, ShellRefusesWhatItCannotHandOver) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -242,11 +243,14 @@ TEST(InstanceSocket, TheHolderOfTheLockListensInTheRuntimeFolder) {
 
     QStringList taken;
     const auto take = [&taken](const QString& path) { taken << path; };
-    seam().ListenForLaterStarts(take);
+    auto instance = std::make_unique<RunningInstance>();
+    instance->ListenForLaterStarts(take);
+    EXPECT_FALSE(QFile::exists(InstanceSocketPath())) << "not without the lock";
+    EXPECT_EQ(seam().ListenForLaterStarts(nullptr, take), nullptr);
     EXPECT_FALSE(QFile::exists(InstanceSocketPath())) << "not without the lock";
 
-    ASSERT_TRUE(seam().AcquireInstanceLock());
-    seam().ListenForLaterStarts(take);
+    ASSERT_TRUE(instance->AcquireLock());
+    instance->ListenForLaterStarts(take);
     EXPECT_TRUE(S_ISSOCK(Lstat(InstanceSocketPath()).st_mode));
     auto done = std::async(std::launch::async,
                            [] { return seam().HandOverToRunningInstance("/palm/diddlebugdb.pdb"); });
@@ -255,9 +259,14 @@ TEST(InstanceSocket, TheHolderOfTheLockListensInTheRuntimeFolder) {
     EXPECT_EQ(taken, QStringList({"/palm/diddlebugdb.pdb"}));
 
     // The end begins: no one listens any more, the lock is still held.
-    StopListeningForLaterStarts();
+    instance->StopListening();
     EXPECT_FALSE(QFile::exists(InstanceSocketPath()));
     EXPECT_FALSE(seam().HandOverToRunningInstance("/palm/diddlebugdb.pdb"));
+    EXPECT_FALSE(seam().AcquireInstanceLock());
+
+    // The end: the lock comes free.
+    instance.reset();
+    EXPECT_TRUE(seam().AcquireInstanceLock());
 }
 
 // The work folder's lock beside it: held by a live process it is refused,
@@ -272,7 +281,7 @@ TEST(WorkFolderLockTest, OneLiveInstancePerWorkFolder) {
     {
         QLockFile other(lockPath);  // another instance, alive
         ASSERT_TRUE(other.tryLock(0));
-        EXPECT_EQ(LockWorkFolder(workDir), WorkFolderLock::HeldByAnother);
+        EXPECT_EQ(WorkFolderLock().Lock(workDir), WorkFolderLock::HeldByAnother);
     }
 
     // Left by an instance that was killed a moment ago.
@@ -292,17 +301,31 @@ TEST(WorkFolderLockTest, OneLiveInstancePerWorkFolder) {
         ASSERT_TRUE(left.open(QIODevice::WriteOnly));
         left.write(content);
     }
-    EXPECT_EQ(LockWorkFolder(workDir), WorkFolderLock::Taken);
-    EXPECT_EQ(LockWorkFolder(workDir), WorkFolderLock::Taken) << "asking again in the same process";
+    WorkFolderLock lock;
+    EXPECT_EQ(lock.Lock(workDir), WorkFolderLock::Taken);
+    EXPECT_EQ(lock.Lock(workDir), WorkFolderLock::Taken) << "asking again for the folder it holds";
     {
         QLockFile later(lockPath);
         EXPECT_FALSE(later.tryLock(0)) << "held while the instance runs";
     }
-    UnlockWorkFolder();
+    lock.Unlock();
     EXPECT_FALSE(QFile::exists(lockPath));
 
-    EXPECT_EQ(LockWorkFolder(temp.path() + "/no such folder/~skribbon"), WorkFolderLock::Unavailable);
-    UnlockWorkFolder();
+    EXPECT_EQ(lock.Lock(temp.path() + "/no such folder/~skribbon"), WorkFolderLock::Unavailable);
+    lock.Unlock();
+
+    // Another folder: the lock of the first is given back first; the one
+    // held goes with its holder.
+    {
+        WorkFolderLock moving;
+        ASSERT_EQ(moving.Lock(workDir), WorkFolderLock::Taken);
+        ASSERT_EQ(moving.Lock(temp.path() + "/other/~skribbon"), WorkFolderLock::Unavailable);
+        EXPECT_FALSE(QFile::exists(lockPath)) << "the first folder's lock was kept";
+        ASSERT_TRUE(QDir().mkpath(temp.path() + "/other"));
+        ASSERT_EQ(moving.Lock(temp.path() + "/other/~skribbon"), WorkFolderLock::Taken);
+        EXPECT_TRUE(QFile::exists(temp.path() + "/other/~skribbon.lock"));
+    }
+    EXPECT_FALSE(QFile::exists(temp.path() + "/other/~skribbon.lock")) << "kept after its holder went";
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_P(StripLayout, PlacesEachPartWhereTheRuleSays) {
     QApplication::processEvents();
     const int W = window.frameGeometry().width();
     const StatusBar* strip = window.strip;
-    const int height = Y(Designed::kBottomStripHeight);
+    const int height = Designed::kBottomStripHeight.pixels();
     ASSERT_EQ(strip->geometry(), QRect(0, window.height() - height, window.width(), height));
 
     const QLabel* text = strip->textLabel();
@@ -85,8 +85,9 @@ TEST_P(StripLayout, PlacesEachPartWhereTheRuleSays) {
         EXPECT_EQ(set->contentsRect().height(), text->contentsRect().height());
     }
     ASSERT_EQ(bar->isHidden(), c.barRest == 0);
-    if (c.barRest > 0)
+    if (c.barRest > 0) {
         EXPECT_EQ(bar->geometry(), QRect(X(4155), Y(30), W - X(4125) - X(c.barRest), Y(240)));
+    }
     EXPECT_EQ(!strip->sizeGrip()->isHidden(), c.grip);
     EXPECT_EQ(strip->sizeGrip()->geometry(), QRect(W - X(330), Y(60), X(210), Y(210)));
 }

@@ -225,7 +225,7 @@ TEST_F(RecentListTest, NewImageWindowShowsTheListAsItStands) {
     form->UpdateRecentList();
 
     auto* image = new ImageWindow(*form->Gallery());
-    image->ShowChild();
+    image->showInArea();
     ASSERT_EQ(MenuOf(image, MenuKind::Data), MenuOf(form, MenuKind::Data)) << "one Database menu";
     for (int n = 1; n <= 5; ++n) {
         EXPECT_EQ(Shown(image, RecentAction(n)), n <= 2) << n;
@@ -233,7 +233,7 @@ TEST_F(RecentListTest, NewImageWindowShowsTheListAsItStands) {
     }
     EXPECT_EQ(Caption(image, RecentAction(1)), "&1 " + db);
     EXPECT_EQ(Caption(image, RecentAction(2)), "&2 /palm/a&b/diddlebugdb.pdb");
-    image->Unload();
+    image->close();
 }
 
 // The last database at start: offered for View when its file is there.

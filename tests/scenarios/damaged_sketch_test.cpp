@@ -33,7 +33,7 @@ class DamagedSketchScenario : public ScenarioTest {
 protected:
     ImageWindow* Window(const QString& caption) const {
         for (ImageWindow* f : Images())
-            if (f->Caption() == caption) return f;
+            if (f->caption() == caption) return f;
         return nullptr;
     }
 
@@ -43,14 +43,14 @@ protected:
             ImageWindow* f = Window(caption);
             if (!f) return;
             // Halfway between the window's top and its picture.
-            const int title = f->Sketch->mapTo(f->SubWindow(), QPoint()).y() / 2;
-            QTest::mouseClick(f->SubWindow(), Qt::LeftButton, Qt::NoModifier,
-                              QPoint(f->SubWindow()->width() / 2, title));
+            const int title = f->view()->mapTo(f, QPoint()).y() / 2;
+            QTest::mouseClick(f, Qt::LeftButton, Qt::NoModifier,
+                              QPoint(f->width() / 2, title));
         });
     }
 
     std::function<bool()> IsActive(const QString& caption) const {
-        return [this, caption] { return form->ActiveForm() && form->ActiveForm()->Caption() == caption; };
+        return [this, caption] { return form->activeImageWindow() && form->activeImageWindow()->caption() == caption; };
     }
 
     bool PictureButtons(bool enabled) const { return ButtonsEnabled(kPictureButtons, enabled); }
@@ -73,11 +73,11 @@ TEST_F(DamagedSketchScenario, APlaceholderStandsInForTheSketchAndEverySetShows) 
         .WaitUntil("picture buttons off", [&] { return PictureButtons(false); })
         // Open by its key, by a double-click and by the toolbar: nothing.
         .Press(form, Qt::Key_F3)
-        .Click([&]() -> QWidget* { return fourth ? fourth->Sketch : nullptr; }, "the placeholder", true)
+        .Click([&]() -> QWidget* { return fourth ? fourth->view() : nullptr; }, "the placeholder", true)
         .Click(ToolbarButton(form, "actionOpenImage"), "Open Image")
         .Press(form, Qt::Key_Plus, Qt::ControlModifier)
         // The popup menu offers nothing to do with the picture.
-        .Click([&]() -> QWidget* { return fourth ? fourth->Sketch : nullptr; }, "the placeholder", false,
+        .Click([&]() -> QWidget* { return fourth ? fourth->view() : nullptr; }, "the placeholder", false,
                Qt::RightButton)
         .PressInMenu(Qt::Key_Escape);
     ClickTitle(p, "Image 2/20")
@@ -104,14 +104,14 @@ TEST_F(DamagedSketchScenario, APlaceholderStandsInForTheSketchAndEverySetShows) 
     EXPECT_TRUE(ButtonOn(form, "actionNextSet"));
     ImageWindow* damaged = Window("Image 14/20");
     ASSERT_NE(damaged, nullptr);
-    EXPECT_EQ(damaged->Sketch->PlaceholderText(), "Sketch 14 is damaged");
-    EXPECT_EQ(ShownToolTip(damaged->Sketch), "Sketch 14");
-    EXPECT_EQ(damaged->Left(), 2550);
-    EXPECT_EQ(damaged->Top(), 0);
+    EXPECT_EQ(damaged->view()->PlaceholderText(), "Sketch 14 is damaged");
+    EXPECT_EQ(ShownToolTip(damaged->view()), "Sketch 14");
+    EXPECT_EQ(Twips(damaged).left(), 2550);
+    EXPECT_EQ(Twips(damaged).top(), 0);
     for (ImageWindow* f : Images()) {
         if (f == damaged) continue;
-        EXPECT_FALSE(f->Picture().isNull()) << f->Caption().toStdString();
-        EXPECT_TRUE(On(f, "actionOpenImage")) << f->Caption().toStdString();
+        EXPECT_FALSE(f->Picture().isNull()) << f->caption().toStdString();
+        EXPECT_TRUE(On(f, "actionOpenImage")) << f->caption().toStdString();
     }
     for (const char* item : {"actionViewImage", "actionOpenImage", "actionPrintImage", "actionSaveImageAs",
                              "actionCopyImage", "actionZoomIn", "actionZoomOut"})
@@ -129,12 +129,12 @@ TEST_F(ScenarioTest, CascadeKeepsEachWindowsSize) {
     std::vector<QSize> sizes;
     auto noteSizes = [&] {
         sizes.clear();
-        for (ImageWindow* f : Images()) sizes.push_back(f->SubWindow()->size());
+        for (ImageWindow* f : Images()) sizes.push_back(f->size());
     };
     auto cascaded = [&] {
         const std::vector<ImageWindow*> windows = Images();
         for (size_t i = 1; i < windows.size(); ++i)
-            if (windows[i]->Top() <= windows[i - 1]->Top() || windows[i]->Left() <= windows[i - 1]->Left())
+            if (Twips(windows[i]).top() <= Twips(windows[i - 1]).top() || Twips(windows[i]).left() <= Twips(windows[i - 1]).left())
                 return false;
         return windows.size() == 6;
     };
@@ -143,10 +143,10 @@ TEST_F(ScenarioTest, CascadeKeepsEachWindowsSize) {
         return [&, way] {
             const std::vector<ImageWindow*> windows = Images();
             for (size_t i = 0; i < windows.size() && i < sizes.size(); ++i)
-                if (windows[i]->SubWindow()->size() != sizes[i])
-                    problems.push_back(way + ": the size of " + windows[i]->Caption());
+                if (windows[i]->size() != sizes[i])
+                    problems.push_back(way + ": the size of " + windows[i]->caption());
             QMdiSubWindow* front = form->mdiArea()->subWindowList(QMdiArea::StackingOrder).back();
-            if (!form->ActiveForm() || front != form->ActiveForm()->SubWindow())
+            if (!form->activeImageWindow() || front != form->activeImageWindow())
                 problems.push_back(way + ": the active window is not in front");
             if (!form->mdiArea()->viewport()->rect().contains(front->geometry()))
                 problems.push_back(way + ": the front window is not whole");
@@ -155,7 +155,7 @@ TEST_F(ScenarioTest, CascadeKeepsEachWindowsSize) {
     Person p;
     ViewFirstSet(p, 8)
         .Press(form, Qt::Key_Plus, Qt::ControlModifier)  // image 6 a step larger
-        .WaitUntil("image 6 zoomed", [&] { return Images().back()->Sketch->Stretch(); })
+        .WaitUntil("image 6 zoomed", [&] { return Images().back()->view()->Stretch(); })
         .Do("note the sizes", noteSizes)
         .Click(ToolbarButton(form, "actionCascade"), "Cascade Windows")
         .WaitUntil("cascaded from the toolbar", cascaded)

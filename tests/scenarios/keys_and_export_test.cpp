@@ -33,19 +33,19 @@ TEST_F(ScenarioTest, CtrlPlusCtrlMinusAndCtrlWheelZoomTheActivePicture) {
     QPointer<ImageWindow> active;
     float designed = 0;
     std::vector<float> widths;
-    auto note = [&] { widths.push_back(active ? active->Sketch->Width() : -1); };
-    auto grew = [&](size_t from) { return [&, from] { return active && active->Sketch->Width() > widths[from] + 1; }; };
-    auto shrank = [&](size_t from) { return [&, from] { return active && active->Sketch->Width() < widths[from] - 1; }; };
+    auto note = [&] { widths.push_back(active ? active->view()->width() : -1); };
+    auto grew = [&](size_t from) { return [&, from] { return active && active->view()->width() > widths[from] + 1; }; };
+    auto shrank = [&](size_t from) { return [&, from] { return active && active->view()->width() < widths[from] - 1; }; };
     auto wheel = [&](int delta) {
-        QWheelEvent e(QPointF(20, 20), active->Sketch->mapToGlobal(QPointF(20, 20)), QPoint(),
+        QWheelEvent e(QPointF(20, 20), active->view()->mapToGlobal(QPointF(20, 20)), QPoint(),
                       QPoint(0, delta), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(active->Sketch, &e);
+        QCoreApplication::sendEvent(active->view(), &e);
     };
     Person p;
     ViewFirstSet(p, 8)
         .Do("the active picture", [&] {
-            active = qobject_cast<ImageWindow*>(form->ActiveForm());
-            designed = active->Sketch->Width();
+            active = qobject_cast<ImageWindow*>(form->activeImageWindow());
+            designed = active->view()->width();
             note();
         })
         .Press(form, Qt::Key_Plus, Qt::ControlModifier)
@@ -65,7 +65,7 @@ TEST_F(ScenarioTest, CtrlPlusCtrlMinusAndCtrlWheelZoomTheActivePicture) {
     ASSERT_TRUE(p.Play()) << p.Failure().toStdString();
     EXPECT_GT(designed, 0);
     ASSERT_TRUE(active);
-    EXPECT_EQ(active, qobject_cast<ImageWindow*>(form->ActiveForm())) << "the same window throughout";
+    EXPECT_EQ(active, qobject_cast<ImageWindow*>(form->activeImageWindow())) << "the same window throughout";
 }
 
 TEST_F(ScenarioTest, TheKeysDoNothingWhileTheirCommandsAreDisabled) {
@@ -86,8 +86,8 @@ TEST_F(ScenarioTest, TheKeysDoNothingWhileTheirCommandsAreDisabled) {
             return StatusText(form) == "Error while loading extracted image 9.";
         })
         .Do("the active picture", [&] {
-            active = qobject_cast<ImageWindow*>(form->ActiveForm());
-            before = active ? active->Sketch->Width() : -1;
+            active = qobject_cast<ImageWindow*>(form->activeImageWindow());
+            before = active ? active->view()->width() : -1;
         })
         // Its Tools menu is disabled now: zoom and paging keys do nothing.
         .Press(form, Qt::Key_Plus, Qt::ControlModifier)
@@ -97,8 +97,8 @@ TEST_F(ScenarioTest, TheKeysDoNothingWhileTheirCommandsAreDisabled) {
     ASSERT_TRUE(p.Play()) << p.Failure().toStdString();
     RunPostedCommands();
     ASSERT_TRUE(active);
-    EXPECT_EQ(active->Caption(), "Image 8/12");
-    EXPECT_EQ(active->Sketch->Width(), before);
+    EXPECT_EQ(active->caption(), "Image 8/12");
+    EXPECT_EQ(active->view()->width(), before);
     EXPECT_EQ(Captions(), SetCaptions(7, 8, 12));
     EXPECT_EQ(StatusText(form), "Error while loading extracted image 9.");
 }

@@ -71,7 +71,7 @@ TEST_F(PagingBurst, TwentyPageDownsGoToTheLastSetAndOnePageUpLeavesIt) {
         .WaitUntil("images 4 to 6 after one Page Up", Set(4, 6));
     ASSERT_TRUE(p.Play()) << p.Failure().toStdString();
     ExpectSetShown(4, 6, 9);
-    EXPECT_EQ(form->Gallery()->LastShown, 6);
+    EXPECT_EQ(form->Gallery()->lastShown(), 6);
     EXPECT_TRUE(ButtonOn(form, "actionNextSet"));
     EXPECT_TRUE(ButtonOn(form, "actionPreviousSet"));
 }

@@ -17,7 +17,7 @@ namespace {
 
 QImage Grey(const QImage& image) { return image.convertToFormat(QImage::Format_Grayscale8); }
 
-ImageWindow* Active(MainWindow* form) { return qobject_cast<ImageWindow*>(form->ActiveForm()); }
+ImageWindow* Active(MainWindow* form) { return qobject_cast<ImageWindow*>(form->activeImageWindow()); }
 
 // A high-resolution sketch: what is shown is half its size, what goes out
 // is all of it.
@@ -37,7 +37,7 @@ TEST_F(ScenarioTest, CtrlCCopiesTheActivePictureAtItsOwnSize) {
     p.Press(form, Qt::Key_V, Qt::ControlModifier)
         .WaitUntil("the first set", SetIsShown(1, 3, 3))
         .Do("the second picture is made the active one",
-            [&] { form->mdiArea()->setActiveSubWindow(Images()[1]->SubWindow()); })
+            [&] { form->mdiArea()->setActiveSubWindow(Images()[1]); })
         .WaitUntil("it is active", [&] { return Active(form) == Images()[1]; })
         .Press(form, Qt::Key_C, Qt::ControlModifier)
         .WaitUntil("a picture on the clipboard", [&] {
@@ -63,7 +63,7 @@ TEST_F(ScenarioTest, DraggingAPictureOutCarriesItAndItsPng) {
     Person p;
     ViewFirstSet(p, 2)
         .Do("press on the second picture and move", [&] {
-            ImageView* sketch = Images()[1]->Sketch;
+            ImageView* sketch = Images()[1]->view();
             const QPoint at = sketch->rect().center();
             QTest::mousePress(sketch, Qt::LeftButton, Qt::NoModifier, at);
             QTest::mouseMove(sketch, at + QPoint(40, 30));

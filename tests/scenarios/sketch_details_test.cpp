@@ -49,12 +49,12 @@ protected:
     }
 
     std::function<QWidget*()> Picture(int i) const {
-        return [this, i]() -> QWidget* { return Images().size() > static_cast<size_t>(i) ? Images()[i]->Sketch : nullptr; };
+        return [this, i]() -> QWidget* { return Images().size() > static_cast<size_t>(i) ? Images()[i]->view() : nullptr; };
     }
 
     // The picture's window in global coordinates, frame and title included.
     QRect FrameOf(int i) const {
-        const QMdiSubWindow* frame = Images()[i]->SubWindow();
+        const QMdiSubWindow* frame = Images()[i];
         return QRect(frame->mapToGlobal(QPoint(0, 0)), frame->size());
     }
 };
@@ -67,7 +67,7 @@ TEST_F(SketchDetailsScenario, CtrlIOpensBesideThePictureAndFollowsTheActiveOne) 
     Person p;
     ViewFirstSet(p, 3)
         .Click(Picture(0), "the first picture")
-        .WaitUntil("image 1 active", [&] { return form->ActiveForm() == Images()[0]; })
+        .WaitUntil("image 1 active", [&] { return form->activeImageWindow() == Images()[0]; })
         .Press(form, Qt::Key_I, Qt::ControlModifier)
         .WaitUntil("the details of image 1", Shows("Details of Image 1/3", "Harbour view"))
         .Do("where it stands", [&] {

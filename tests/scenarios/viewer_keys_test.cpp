@@ -59,7 +59,7 @@ TEST_F(ScenarioTest, HomeAndEndOpenTheFirstAndTheLastSet) {
 TEST_F(ScenarioTest, F11SwitchesFullScreenAndBack) {
     const QString db = Database("palm/diddlebugdb.pdb", 3);
     Start({db}, db);
-    const QRect before(form->Left(), form->Top(), form->Width(), form->Height());
+    const QRect before = Twips(form);
     Person p;
     p.Press(form, Qt::Key_F11)
         .WaitUntil("full screen, no image window", [&] { return form->isFullScreen(); })
@@ -73,7 +73,7 @@ TEST_F(ScenarioTest, F11SwitchesFullScreenAndBack) {
         .WaitUntil("back again", [&] { return !form->isFullScreen(); });
     ASSERT_TRUE(p.Play()) << p.Failure().toStdString();
     EXPECT_FALSE(form->isMaximized());
-    EXPECT_EQ(QRect(form->Left(), form->Top(), form->Width(), form->Height()), before);
+    EXPECT_EQ(Twips(form), before);
     EXPECT_EQ(OpenSetOf(form), "Set 1 of 1");
 }
 
@@ -82,9 +82,9 @@ TEST_F(ScenarioTest, F11SwitchesFullScreenAndBack) {
 TEST_F(ScenarioTest, CtrlQInFullScreenSavesThePlacementBeforeIt) {
     const QString db = Database("palm/diddlebugdb.pdb", 3);
     Start({db}, db);
-    form->Move(1500, 750, 9600, 7200);
+    PlaceTwips(form, 1500, 750, 9600, 7200);
     RunPostedCommands();
-    const QRect before(form->Left(), form->Top(), form->Width(), form->Height());
+    const QRect before = Twips(form);
     Person p;
     p.Press(form, Qt::Key_F11)
         .WaitUntil("full screen", [&] { return form->isFullScreen(); })
@@ -120,7 +120,7 @@ TEST_F(ScenarioTest, FindAndGoToByTheirKeys) {
     const QString db = WriteDatabase("palm/diddlebugdb.pdb", fixtures::MakeDiddleBugDB(sketches));
     Start({db}, db);
     auto active = [this] {
-        auto* f = qobject_cast<ImageWindow*>(form->ActiveForm());
+        auto* f = qobject_cast<ImageWindow*>(form->activeImageWindow());
         return f ? f->ImageNumber() : 0;
     };
     Person p;

@@ -106,8 +106,8 @@ TEST_F(ScenarioTest, PagingFromTheToolsMenuTheKeyboardAndTheToolbar) {
     EXPECT_FALSE(ButtonOn(form, "actionPreviousSet"));
     EXPECT_TRUE(ButtonOn(form, "actionNextSet"));
     for (ImageWindow* f : Images()) {
-        EXPECT_FALSE(On(f, "actionPreviousSet")) << f->Caption().toStdString();
-        EXPECT_TRUE(On(f, "actionNextSet")) << f->Caption().toStdString();
+        EXPECT_FALSE(On(f, "actionPreviousSet")) << f->caption().toStdString();
+        EXPECT_TRUE(On(f, "actionNextSet")) << f->caption().toStdString();
     }
 }
 
@@ -118,9 +118,9 @@ TEST_F(ScenarioTest, ThePictureOpensOnADoubleClickAndViewsFromItsPopupMenu) {
     Person p;
     ViewFirstSet(p, 8)
         .Do("find image 3", [&] { third = Images().at(2); })
-        .Click([&]() -> QWidget* { return third ? third->Sketch : nullptr; }, "image 3", true)
+        .Click([&]() -> QWidget* { return third ? third->view() : nullptr; }, "image 3", true)
         .WaitUntil("the picture handed on", [&] { return seam.shellCalls.size() == 1; })
-        .Click([&]() -> QWidget* { return third ? third->Sketch : nullptr; }, "image 3", false,
+        .Click([&]() -> QWidget* { return third ? third->view() : nullptr; }, "image 3", false,
                Qt::RightButton)
         .PressInMenu(Qt::Key_V)
         .WaitUntil("the picture handed on again", [&] { return seam.shellCalls.size() == 2; });

@@ -36,7 +36,7 @@ inline MainWindow* MainOf(const QWidget* w) {
 inline void MakeActive(const QWidget* w) {
     auto* image = qobject_cast<const ImageWindow*>(w);
     if (!image) return;
-    image->Frame()->mdiArea()->setActiveSubWindow(image->SubWindow());
+    if (QMdiArea* area = image->mdiArea()) area->setActiveSubWindow(const_cast<ImageWindow*>(image));
 }
 
 // The action of that name; a failure when the main window has none.

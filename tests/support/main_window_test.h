@@ -11,7 +11,8 @@
 #include "pdbwriter/pdb_writer.h"
 #include "platform/files.h"
 #include "platform/statusbar.h"
-#include "platform/twips.h"
+#include "platform/designed_sizes.h"
+#include "startup/program.h"
 #include "support/bottom_strip.h"
 #include "support/actions.h"
 #include "support/image_windows.h"
@@ -77,7 +78,7 @@ public:
     // The main window's load, as the start-up runs it, with the session
     // the test prepared.
     void Load() {
-        ShowMainWindow(start);
+        program.showMainWindow(start);
         TakeForm();
     }
 
@@ -89,7 +90,7 @@ public:
     // The main window as a test holds it, once the event loop has run what
     // the load left for it, with every status text it shows from then on.
     void TakeForm() {
-        form = TheMainWindow();
+        form = program.mainWindow();
         QCoreApplication::processEvents();  // as the event loop would before a command
         QObject::connect(Strip(form), &StatusBar::textSet, form.data(),
                          [this](const QString& t) { statuses << t; });
@@ -184,6 +185,8 @@ public:
     Session start;
     TestSeam seam;
     std::unique_ptr<SeamGuard> guard;
+    // What main() makes: it owns the main window.
+    Program program;
     QPointer<MainWindow> form;
     QStringList statuses;
 };

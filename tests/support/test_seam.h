@@ -7,6 +7,7 @@
 #include "platform/msgbox.h"
 #include "platform/process.h"
 #include "platform/seam.h"
+#include "platform/single_instance.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -70,9 +72,9 @@ public:
     // returns true is not run and reports that it ran.
     std::vector<Start> starts;
     std::function<bool(const QString& commandLine)> fakeStart;
-    // Runs started side by side for which refuseStart gives an error number
+    // Runs started side by side for which refuseStart gives a StartError
     // fail to start with it, as a program that has gone would.
-    std::function<int(const QString& commandLine)> refuseStart;
+    std::function<StartError(const QString& commandLine)> refuseStart;
 
     std::vector<ShellCall> shellCalls;
 
@@ -131,18 +133,18 @@ public:
         return dialog({true, title, folder, filters, proposedName});
     }
 
-    int RunProcess(const QString& line, WindowStyle style, const QString& folder) override {
+    StartError RunProcess(const QString& line, WindowStyle style, const QString& folder) override {
         starts.push_back({line, style, false, folder});
-        if (fakeStart && fakeStart(line)) return 0;
+        if (fakeStart && fakeStart(line)) return StartError::None;
         return Seam::RunProcess(line, style, folder);
     }
-    qint64 StartProcess(const QString& line, const QString& folder, int* error) override {
+    qint64 StartProcess(const QString& line, const QString& folder, StartError* error) override {
         starts.push_back({line, WindowStyle::Hidden, false, folder});
         if (refuseStart) {
-            if ((*error = refuseStart(line)) != 0) return -1;
+            if ((*error = refuseStart(line)) != StartError::None) return -1;
         }
         if (fakeStart && fakeStart(line)) {
-            *error = 0;
+            *error = StartError::None;
             return 0;
         }
         return Seam::StartProcess(line, folder, error);
@@ -189,13 +191,20 @@ public:
     QString ExecutableDir() override { return exeDir.value_or(QString(SK_BIN_DIR)); }
     QString CommandLine() override { return commandLine; }
     QStringList Arguments() override { return arguments; }
-    bool AcquireInstanceLock() override { return instanceLockFree; }
+    // A lock held while it lives, of no file.
+    std::unique_ptr<InstanceLock> AcquireInstanceLock() override {
+        return instanceLockFree ? std::make_unique<InstanceLock>() : nullptr;
+    }
     bool HandOverToRunningInstance(const QString& path) override {
         handOvers.push_back(path);
         return handOverTaken;
     }
-    void ListenForLaterStarts(const std::function<void(const QString&)>& take) override {
+    // Listens without a socket: a test hands files over through laterStarts.
+    std::unique_ptr<LaterStartsServer> ListenForLaterStarts(
+        const InstanceLock* held, const std::function<void(const QString&)>& take) override {
+        EXPECT_NE(held, nullptr) << "only the holder of the lock listens";
         laterStarts = take;
+        return nullptr;
     }
     QSize ScreenSize() override { return screenSize ? *screenSize : Seam::ScreenSize(); }
     // The whole of a scripted screen, less the panel of availableScreen.

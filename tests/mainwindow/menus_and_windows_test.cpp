@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window half of the platform layer as the main window uses it: the
-// one menu bar whose menus follow the active image window, the shared
-// actions' keys and states, the window list, arrangements and child
-// placement in twips.
+// The main window's menus and image windows: the one menu bar whose menus
+// follow the active image window, the shared actions' keys and states, the
+// window list, the arrangements and the image window's fixed border.
 #include "mainwindow/main_window_fixture.h"
 
 #include "platform/settings.h"
-#include "platform/twips.h"
+#include "platform/window_arrangements.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -20,18 +20,26 @@
 
 namespace {
 
-// A plain child form, with the image window's designed size.
-class MenuChild : public MdiChildForm {
+// A plain window of the area, an image window's size, shown; it may
+// refuse to close.
+class PlainWindow : public QMdiSubWindow {
 public:
-    explicit MenuChild(MdiFrame* frame, const QString& caption) : MdiChildForm(frame) {
-        SetCaption(caption);
-        SetOuterSize(2550, 2835);
+    PlainWindow(QMdiArea* area, const QString& title) {
+        setAttribute(Qt::WA_DeleteOnClose);
+        setWidget(new QWidget);
+        setWindowTitle(title);
+        area->addSubWindow(this);
+        resize(ImageWindow::LoadedSize());
+        show();
     }
-    bool MayClose() override {
-        unloads++;
-        return !refuse;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (refuse) event->ignore();
+        else QMdiSubWindow::closeEvent(event);
     }
-    int unloads = 0;
+
+public:
     bool refuse = false;
 };
 
@@ -40,13 +48,13 @@ const QStringList kImageMenus = {"&Database", "&Image", "&Tools", "&Window", "&H
 
 }  // namespace
 
-using FormsTest = MainWindowFixture;
+using MenusAndWindowsTest = MainWindowFixture;
 
 // Two images in windows of their own, the second active.
-class ImageWindowsTest : public FormsTest {
+class ImageWindowsTest : public MenusAndWindowsTest {
 public:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(FormsTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(MenusAndWindowsTest::SetUp());
         seam.dialogAnswers = {Database("palm/diddlebugdb.pdb", 2)};
         Press(form, "actionOpenDatabase");
         ASSERT_EQ(Images().size(), 2u);
@@ -63,13 +71,13 @@ TEST_F(ImageWindowsTest, TheActiveImageWindowsMenusShowInTheOneBar) {
     auto* loaded = new ImageWindow(*form->Gallery());
     MakeActive(a);
     EXPECT_EQ(MenusInBar(form), kImageMenus) << "a loaded, hidden window does not change the bar";
-    loaded->Unload();
+    loaded->close();
 
     // Closing: the next window's menus, then the main window's.
-    ASSERT_TRUE(a->Unload());
+    ASSERT_TRUE(a->close());
     EXPECT_EQ(MenusInBar(form), kImageMenus);
-    EXPECT_EQ(form->ActiveForm(), b);
-    ASSERT_TRUE(b->Unload());
+    EXPECT_EQ(form->activeImageWindow(), b);
+    ASSERT_TRUE(b->close());
     EXPECT_EQ(MenusInBar(form), kMainMenus);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(MenusInBar(form), kMainMenus);
@@ -87,7 +95,7 @@ TEST_F(ImageWindowsTest, KeysRunTheCommandsOfTheBar) {
     QTest::keyClick(form, Qt::Key_F2);
     ASSERT_EQ(seam.shellCalls.size(), 1u) << "the active window's View";
 
-    form->UnloadChildForms();
+    form->mdiArea()->closeAllSubWindows();
     QTest::keyClick(form, Qt::Key_F2);
     EXPECT_EQ(seam.shellCalls.size(), 1u) << "no image window: no View";
     QTest::keyClick(form, Qt::Key_O, Qt::ControlModifier);
@@ -95,7 +103,7 @@ TEST_F(ImageWindowsTest, KeysRunTheCommandsOfTheBar) {
 }
 
 // A command that is off runs neither by its action, its key nor its button.
-TEST_F(FormsTest, CommandsThatAreOffDoNotRun) {
+TEST_F(MenusAndWindowsTest, CommandsThatAreOffDoNotRun) {
     struct Case {
         const char* name;
         const char* action;
@@ -123,7 +131,7 @@ TEST_F(FormsTest, CommandsThatAreOffDoNotRun) {
     }
 }
 
-TEST_F(FormsTest, OnlyTheFirstAmpersandOfACaptionIsTheAccessKey) {
+TEST_F(MenusAndWindowsTest, OnlyTheFirstAmpersandOfACaptionIsTheAccessKey) {
     const std::vector<std::pair<QString, QString>> cases = {
         {"/palm/diddledb.pdb", "&1 /palm/diddledb.pdb"},
         {"/palm/R&D/a & b/diddledb.pdb", "&1 /palm/R&&D/a && b/diddledb.pdb"},
@@ -151,8 +159,8 @@ TEST_F(ImageWindowsTest, WindowListNamesTheOpenWindowsAndChecksTheActiveOne) {
 
     // Choosing an entry makes its window the active one.
     entries[1]->trigger();
-    EXPECT_EQ(form->ActiveForm(), Images()[0]);
-    Images()[1]->Unload();
+    EXPECT_EQ(form->activeImageWindow(), Images()[0]);
+    Images()[1]->close();
     EXPECT_EQ(WindowListCaptions(form), QStringList({"&1 Image 1/2"}));
 }
 
@@ -171,28 +179,27 @@ TEST_F(ImageWindowsTest, PictureCommandsFollowTheActiveWindow) {
 
 TEST_F(ImageWindowsTest, AWindowIsNeverDeletedUnderItsOwnCommand) {
     // A window that refuses to close stays; a closed one goes later.
-    auto* c = new MenuChild(form, "C");
-    c->ShowChild();
-    QPointer<QMdiSubWindow> subA = Images()[0]->SubWindow(), subC = c->SubWindow();
+    auto* c = new PlainWindow(form->mdiArea(), "C");
+    QPointer<QMdiSubWindow> subA = Images()[0], subC = c;
     c->refuse = true;
-    ASSERT_TRUE(Images()[0]->Unload());
-    ASSERT_FALSE(c->Unload());
+    ASSERT_TRUE(Images()[0]->close());
+    ASSERT_FALSE(c->close());
     ASSERT_FALSE(subA.isNull()) << "Qt deletes a closed window only later";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(subA.isNull());
     EXPECT_FALSE(subC.isNull()) << "a window that refused to close stays";
     c->refuse = false;
-    c->Unload();
+    c->close();
 
     // While the window's own dialog is open, a later start hands over a
     // database and Next is pressed: neither closes the window under its
     // command; the database opens once the command has returned.
     const QString other = Database("other/diddlebugdb.pdb", 3);
     ImageWindow* b = Images()[0];
-    QPointer<QMdiSubWindow> subB = b->SubWindow();
+    QPointer<QMdiSubWindow> subB = b;
     bool aliveInItsCommand = false;
     seam.onDialog = [&](const TestSeam::Dialog&) {
-        TakeHandOver(other);
+        program.takeHandOver(other);
         form->nextSet();
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -206,57 +213,27 @@ TEST_F(ImageWindowsTest, AWindowIsNeverDeletedUnderItsOwnCommand) {
     EXPECT_TRUE(subB.isNull());
 }
 
-TEST_F(FormsTest, ChildPlacementIsInTwipsOfTheInnerArea) {
-    auto* child = new MenuChild(form, "A");
-    child->Move(2550, 2835);
-    child->ShowChild();
-    EXPECT_EQ(child->Left(), 2550);
-    EXPECT_EQ(child->Top(), 2835);
-    EXPECT_EQ(child->Width(), 2550);
-    EXPECT_EQ(child->Height(), 2835);
-    EXPECT_EQ(child->SubWindow()->pos(), QPoint(TwipsToPixelsX(2550), TwipsToPixelsY(2835)));
-    EXPECT_LT(child->ScaleWidth(), child->Width());
-    EXPECT_LT(child->ScaleHeight(), child->Height());
-}
-
-TEST_F(FormsTest, UnloadRunsFormUnloadWhichMayRefuse) {
-    auto* child = new MenuChild(form, "A");
-    child->ShowChild();
-    child->refuse = true;
-    EXPECT_FALSE(child->Unload());
-    EXPECT_EQ(child->unloads, 1);
-    EXPECT_EQ(form->ChildForms().size(), 1u);
-    child->refuse = false;
-    EXPECT_TRUE(form->UnloadChildForms());
-    EXPECT_EQ(child->unloads, 2);
-    EXPECT_TRUE(form->ChildForms().empty());
-    EXPECT_EQ(form->ActiveForm(), nullptr);
-}
-
-TEST_F(FormsTest, ArrangementsOfTheChildren) {
-    std::vector<MenuChild*> kids;
-    for (const char* name : {"A", "B", "C"}) {
-        kids.push_back(new MenuChild(form, name));
-        kids.back()->ShowChild();
-    }
+TEST_F(MenusAndWindowsTest, ArrangementsOfTheChildren) {
+    std::vector<PlainWindow*> kids;
+    for (const char* name : {"A", "B", "C"}) kids.push_back(new PlainWindow(form->mdiArea(), name));
     const QSize space = form->mdiArea()->viewport()->size();
 
     TileSideBySide(form->mdiArea());  // side by side, full height
     int x = 0;
-    for (MenuChild* k : kids) {
-        EXPECT_EQ(k->SubWindow()->x(), x);
-        EXPECT_EQ(k->SubWindow()->y(), 0);
-        EXPECT_EQ(k->SubWindow()->height(), space.height());
-        x += k->SubWindow()->width();
+    for (PlainWindow* k : kids) {
+        EXPECT_EQ(k->x(), x);
+        EXPECT_EQ(k->y(), 0);
+        EXPECT_EQ(k->height(), space.height());
+        x += k->width();
     }
     EXPECT_EQ(x, space.width());
 
-    kids[0]->SetWindowState(Qt::WindowMinimized);
-    kids[2]->SetWindowState(Qt::WindowMinimized);
-    kids[0]->SubWindow()->move(40, 10);
+    kids[0]->showMinimized();
+    kids[2]->showMinimized();
+    kids[0]->move(40, 10);
     ArrangeIcons(form->mdiArea());
-    QMdiSubWindow* s0 = kids[0]->SubWindow();
-    QMdiSubWindow* s2 = kids[2]->SubWindow();
+    QMdiSubWindow* s0 = kids[0];
+    QMdiSubWindow* s2 = kids[2];
     EXPECT_EQ(s0->geometry().bottom(), space.height() - 1);
     EXPECT_EQ(s0->x(), 0);
     EXPECT_EQ(s2->x(), s0->width());
@@ -267,33 +244,32 @@ TEST_F(FormsTest, ArrangementsOfTheChildren) {
 // each, the active one in front. A window that would reach past the area
 // starts the cascade again at the top left, so each that fits lies whole
 // in the area; one larger than the area stays at the top left.
-TEST_F(FormsTest, CascadeKeepsEachSizeAndTheFrontWindowWhole) {
+TEST_F(MenusAndWindowsTest, CascadeKeepsEachSizeAndTheFrontWindowWhole) {
     SetInnerSize(7700, 5700);
-    std::vector<MenuChild*> kids;
+    std::vector<PlainWindow*> kids;
     for (int i = 0; i < 12; ++i) {
-        kids.push_back(new MenuChild(form, QString::number(i)));
-        kids.back()->ShowChild();
-        kids.back()->Move(0, 0);
+        kids.push_back(new PlainWindow(form->mdiArea(), QString::number(i)));
+        kids.back()->move(0, 0);
     }
-    kids[3]->SetOuterSize(3400, 3800);
-    kids[7]->SetOuterSize(20000, 20000);  // larger than the area
-    form->mdiArea()->setActiveSubWindow(kids[5]->SubWindow());
+    kids[3]->resize(227, 253);
+    kids[7]->resize(1333, 1333);  // larger than the area
+    form->mdiArea()->setActiveSubWindow(kids[5]);
     std::vector<QSize> sizes;
-    for (MenuChild* k : kids) sizes.push_back(k->SubWindow()->size());
+    for (PlainWindow* k : kids) sizes.push_back(k->size());
 
     CascadeKeepingSizes(form->mdiArea());
 
     const QRect area = form->mdiArea()->viewport()->rect();
     std::vector<QMdiSubWindow*> order;  // as cascaded: the active one last
     for (size_t i = 0; i < kids.size(); ++i) {
-        EXPECT_EQ(kids[i]->SubWindow()->size(), sizes[i]) << i;
-        if (i != 5) order.push_back(kids[i]->SubWindow());
+        EXPECT_EQ(kids[i]->size(), sizes[i]) << i;
+        if (i != 5) order.push_back(kids[i]);
     }
-    order.push_back(kids[5]->SubWindow());
+    order.push_back(kids[5]);
     int restarts = 0;
     for (size_t i = 0; i < order.size(); ++i) {
         QMdiSubWindow* s = order[i];
-        if (s == kids[7]->SubWindow()) {
+        if (s == kids[7]) {
             EXPECT_EQ(s->pos(), QPoint(0, 0));
         } else {
             EXPECT_TRUE(area.contains(s->geometry())) << s->windowTitle().toStdString();
@@ -308,19 +284,17 @@ TEST_F(FormsTest, CascadeKeepsEachSizeAndTheFrontWindowWhole) {
         EXPECT_EQ(step.y(), s->widget()->y()) << "one title bar";
     }
     EXPECT_GE(restarts, 2) << "twelve windows do not fit in one cascade here";
-    EXPECT_EQ(form->ActiveForm(), kids[5]);
+    EXPECT_EQ(form->mdiArea()->currentSubWindow(), kids[5]);
     EXPECT_EQ(form->mdiArea()->subWindowList(QMdiArea::StackingOrder),
               QList<QMdiSubWindow*>(order.begin(), order.end()));
 }
 
-TEST_F(FormsTest, FixedBorderHasNoMaximizeButton) {
-    auto* child = new MenuChild(form, "A");
-    child->SetFixedBorder(true);
-    child->ShowChild();
-    EXPECT_FALSE(child->SubWindow()->windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_TRUE(child->SubWindow()->windowFlags() & Qt::WindowMinimizeButtonHint);
+TEST_F(MenusAndWindowsTest, AnImageWindowHasAFixedBorderWithoutMaximizeButton) {
+    auto* s = new ImageWindow(*form->Gallery());
+    s->showInArea();
+    EXPECT_FALSE(s->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(s->windowFlags() & Qt::WindowMinimizeButtonHint);
     // Dragging the right edge does not change the size.
-    QMdiSubWindow* s = child->SubWindow();
     const QSize before = s->size();
     const QPoint edge(s->width() - 2, s->height() / 2);
     auto send = [s](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
