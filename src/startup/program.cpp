@@ -78,7 +78,8 @@ QString FindConverter(const QString& skribbonDir) {
 Program::Program() = default;
 
 Program::~Program() {
-    // The window's end may still need what the instance holds.
+    // The window first: its clean-up gives the work folder back through the
+    // instance, which goes after it.
     delete mainWindow_.data();
 }
 
