@@ -10,9 +10,12 @@
 #include "platform/workdir.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRegion>
+#include <QScreen>
 
 Gallery::Gallery(QMdiArea* area, const Session& session, GalleryHost& host)
     : area_(area), session_(session), host_(host) {}
@@ -40,6 +43,19 @@ void Gallery::ShowImageSet(int First, int Last) {
     const QStringList& names = session_.sketchNames();
     const QString& workDir = session_.workDir();
     int column = 1, row = 1;
+    // The windows appear one after another while the set opens, painted
+    // together as often as the screen shows a frame: painting each on its
+    // own costs more than making it.
+    QScreen* screen = area_->screen();
+    const double frameMs = 1000.0 / (screen && screen->refreshRate() > 0 ? screen->refreshRate() : 60.0);
+    QElapsedTimer sincePaint;
+    sincePaint.start();
+    QRegion unpainted;
+    auto paint = [&] {
+        area_->viewport()->repaint(unpainted);
+        unpainted = QRegion();
+        sincePaint.restart();
+    };
     for (int n = First; n <= Last; ++n) {
         if (n > count) break;
         const QString name = QString::number(n) + ".bmp";
@@ -50,6 +66,7 @@ void Gallery::ShowImageSet(int First, int Last) {
         // One sketch the converter could not write is that sketch's
         // trouble; a work directory that is gone is everyone's.
         if (picture.isNull() && CheckWorkDir(workDir) != WorkDirCheck::Usable) {
+            if (!unpainted.isEmpty()) paint();
             emit imageLoadFailed(n);
             return;
         }
@@ -64,7 +81,8 @@ void Gallery::ShowImageSet(int First, int Last) {
             f->view()->setToolTip(PlainToolTip(SketchToolTipText(names[n - 1], session_.details(), n)));
         f->move((column - 1) * cellSize_.width(), (row - 1) * cellSize_.height());
         f->showInArea();
-        f->repaint();
+        unpainted += f->geometry();
+        if (sincePaint.elapsed() >= frameMs) paint();
 
         ++column;
         if (column > columns_) {
@@ -72,6 +90,7 @@ void Gallery::ShowImageSet(int First, int Last) {
             ++row;
         }
     }
+    if (!unpainted.isEmpty()) paint();
     lastShown_ = Last;
     emit setShown(First > setSize_, Last < count);
 }

@@ -79,16 +79,16 @@ void ImageView::mouseMoveEvent(QMouseEvent* event) {
         return;
     // One drag a press.
     pressedAt_.reset();
-    emit DragOut();
+    emit dragStarted();
 }
 
 void ImageView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) pressedAt_.reset();
-    emit MouseUp(event->button(), event->modifiers(), event->position().toPoint());
+    emit released(event->button(), event->modifiers(), event->position().toPoint());
 }
 
 void ImageView::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) emit DblClick();
+    if (event->button() == Qt::LeftButton) emit doubleClicked();
 }
 
 void ImageView::wheelEvent(QWheelEvent* event) {
@@ -98,5 +98,5 @@ void ImageView::wheelEvent(QWheelEvent* event) {
         return;
     }
     event->accept();
-    emit ZoomWheel(steps > 0);
+    emit zoomWheeled(steps > 0);
 }

@@ -35,13 +35,13 @@ public:
     static constexpr int kBorder = 2;
 
 signals:
-    void DblClick();
+    void doubleClicked();
     // The button released, the keys held and where, in the control's pixels.
-    void MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint At);
+    void released(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at);
     // Ctrl with the wheel: towards the screen zooms in.
-    void ZoomWheel(bool in);
+    void zoomWheeled(bool in);
     // The left button held down and moved far enough to drag the picture out.
-    void DragOut();
+    void dragStarted();
 
 protected:
     void wheelEvent(QWheelEvent* event) override;

@@ -74,14 +74,14 @@ ImageWindow::ImageWindow(Gallery& gallery) : gallery_(&gallery) {
     view_->setGeometry(QRect(QPoint(0, 0), Designed::kSketchArea.pixels()));
     // A double-click opens the picture as Image > Open does, where this
     // window may; Ctrl with the wheel zooms as Zoom In and Zoom Out do.
-    connect(view_, &ImageView::DblClick, this, [this] { if (gallery_) RunCommand(gallery_->Commands().open); });
-    connect(view_, &ImageView::ZoomWheel, this, [this](bool in) {
+    connect(view_, &ImageView::doubleClicked, this, [this] { if (gallery_) RunCommand(gallery_->Commands().open); });
+    connect(view_, &ImageView::zoomWheeled, this, [this](bool in) {
         if (gallery_) RunCommand(in ? gallery_->Commands().zoomIn : gallery_->Commands().zoomOut);
     });
-    connect(view_, &ImageView::MouseUp, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint at) {
+    connect(view_, &ImageView::released, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint at) {
         if (button == Qt::RightButton) ShowPictureMenu(at);
     });
-    connect(view_, &ImageView::DragOut, this, &ImageWindow::DragPicture);
+    connect(view_, &ImageView::dragStarted, this, &ImageWindow::DragPicture);
 
     if (gallery_) emit gallery_->imageWindowLoaded(this);
     resize(LoadedSize());

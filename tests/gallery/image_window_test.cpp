@@ -14,7 +14,10 @@
 #include <QTest>
 
 #include <algorithm>
+#include <QPointer>
+
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -403,6 +406,41 @@ TEST_F(ImageWindowTest, ThePictureNamesItsSketch) {
     EXPECT_EQ(ShownToolTip(Images()[0]->view()), QString::fromUtf8("Einkauf: Brot & K\xC3\xA4se \"frisch\" (Erledigt <bald>)"));
     EXPECT_EQ(ShownToolTip(Images()[1]->view()), QString());
     EXPECT_EQ(ShownToolTip(Images()[2]->view()), "Sketch 3");
+}
+
+// The thread is busy until the set is open: every window of it is painted
+// before that, not left for the event loop (a long extraction or a burst of
+// Next would show empty frames until it returns).
+TEST_F(ImageWindowTest, EveryWindowOfASetIsPaintedBeforeTheSetIsOpen) {
+    // From the second set to the third of four: the toolbar keeps its
+    // states, so no repaint of it paints the windows along with it.
+    Extract(24);
+    ASSERT_EQ(form->Gallery()->setSize(), 6);
+    form->Gallery()->ShowSketch(7);
+    QCoreApplication::processEvents();
+    struct PaintCounter : QObject {
+        std::map<const QObject*, int> paints;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++paints[watched];
+            return false;
+        }
+    } counter;
+    std::vector<QPointer<ImageView>> views;
+    const QMetaObject::Connection watch =
+        QObject::connect(form->Gallery(), &Gallery::imageWindowLoaded, [&](ImageWindow* w) {
+            w->view()->installEventFilter(&counter);
+            views.emplace_back(w->view());
+        });
+    form->Gallery()->ShowSketch(13);  // the third set, opened at once
+    QObject::disconnect(watch);
+    ASSERT_EQ(Captions(), SetCaptions(13, 18, 24));
+    ASSERT_EQ(views.size(), 6u);
+    for (const QPointer<ImageView>& v : views) {
+        ASSERT_FALSE(v.isNull());
+        EXPECT_GE(counter.paints[v.data()], 1) << "a window of the set was not painted";
+    }
+    for (const QPointer<ImageView>& v : views)
+        if (v) v->removeEventFilter(&counter);
 }
 
 // A high-resolution sketch (320 x 320) shows whole, at half its size, in a
