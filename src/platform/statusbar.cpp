@@ -25,9 +25,6 @@ constexpr int kOpenSetGap = 6;
 constexpr int kRowAbove = 3;
 constexpr int kRowBelow = 2;
 
-int X(int twips) { return TwipsToPixelsX(twips); }
-int Y(int twips) { return TwipsToPixelsY(twips); }
-
 }  // namespace
 
 StatusBar::StatusBar(QWidget* parent)
@@ -63,15 +60,15 @@ StatusBar::StatusBar(QWidget* parent)
     openSet_->setTextFormat(Qt::PlainText);
     // Level with the status text, whatever height the row has.
     openSet_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
-    const DesignedRect bar = Designed::kProgressBar;
-    openSet_->setContentsMargins(0, kTextMargins.top() - Y(bar.top), 0,
-                                 kTextMargins.bottom() - (height() - Y(bar.top) - Y(bar.height)));
+    const QRect bar = Designed::kProgressBar.pixels();
+    openSet_->setContentsMargins(0, kTextMargins.top() - bar.top(), 0,
+                                 kTextMargins.bottom() - (height() - bar.top() - bar.height()));
 
     progress_->setObjectName("ProgressBar");
     progress_->setTextVisible(false);
     progress_->setRange(0, 100);
     progress_->setValue(0);
-    progress_->setFixedHeight(Y(bar.height));
+    progress_->setFixedHeight(bar.height());
     // It takes the row up to the rule's width (its maximum) and never holds
     // the window wider.
     progress_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -118,8 +115,8 @@ void StatusBar::followWindow(const QWidget* window) {
     // Maximised the grip is not drawn, and the bar reaches further. Qt
     // hides the grip of a full screen too: no edge to drag there.
     grip_->setVisible(!(state & (Qt::WindowMaximized | Qt::WindowFullScreen)));
-    grip_->move(outerWidth_ - Designed::kSizeGripFromRight.pixels(), Y(Designed::kSizeGrip.top));
-    const int width = outerWidth_ - X(Designed::kStatusText.width) - progressRest();
+    grip_->move(outerWidth_ - Designed::kSizeGripFromRight.pixels(), Designed::kSizeGrip.pixels().top());
+    const int width = outerWidth_ - Designed::kStatusText.pixels().width() - progressRest();
     // Too narrow (or minimised): the bar keeps its width; a negative width
     // must never reach the control.
     if (width >= 0) progressWidth_ = width;
@@ -131,11 +128,11 @@ int StatusBar::progressRest() const {
 }
 
 void StatusBar::layOut() {
-    const DesignedRect bar = Designed::kProgressBar;
-    const int textWidth = X(Designed::kStatusText.width);
+    const QRect bar = Designed::kProgressBar.pixels();
+    const int textWidth = Designed::kStatusText.pixels().width();
     // Where the bar would end at this width: without work the text reaches
     // as far, the open set at its right.
-    const int reach = X(bar.left) + outerWidth_ - textWidth - progressRest();
+    const int reach = bar.left() + outerWidth_ - textWidth - progressRest();
     const int room = working_ ? textWidth : std::max(textWidth, reach);
     progress_->setVisible(working_);
     openSet_->setVisible(!working_ && !openSet_->text().isEmpty());
@@ -144,9 +141,9 @@ void StatusBar::layOut() {
     // The row of the permanent widgets is where the bar was drawn: from 2
     // pixels below the top to the bottom edge, ending where the bar ends
     // (or the room does), beyond the window where that is narrower.
-    const int rowEnd = working_ ? X(bar.left) + progressWidth_ : room;
-    setContentsMargins(0, Y(bar.top) - kRowAbove, windowWidth_ - rowEnd,
-                       height() - Y(bar.top) - Y(bar.height) - kRowBelow);
+    const int rowEnd = working_ ? bar.left() + progressWidth_ : room;
+    setContentsMargins(0, bar.top() - kRowAbove, windowWidth_ - rowEnd,
+                       height() - bar.top() - bar.height() - kRowBelow);
     layout()->invalidate();
     layout()->activate();
 
