@@ -230,7 +230,7 @@ int main(int argc, char** argv) {
         form->ExtractDatabase();
         const double ms = bench::MillisSince(start);
         if (session.imageCount() != 99 ||
-            form->StatusBar->SimpleText() != "99 image(s) extracted from database." ||
+            form->statusText() != "99 image(s) extracted from database." ||
             !seam.messages.empty())
             extractOk = false;
         windowsOpened = form->Gallery()->imageWindows().size();

@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     form->ExtractDatabase();
     if (session.imageCount() != 99 || form->Gallery()->imageWindows().empty()) {
         std::printf("extraction failed: %d images, status \"%s\"\n", session.imageCount(),
-                    qPrintable(form->StatusBar->SimpleText()));
+                    qPrintable(form->statusText()));
         return 2;
     }
     const int sets = (session.imageCount() + form->Gallery()->setSize() - 1) / form->Gallery()->setSize();
@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
     form->ExtractDatabase();
     if (session.imageCount() != burstImages) {
         std::printf("extraction failed: %d images, status \"%s\"\n", session.imageCount(),
-                    qPrintable(form->StatusBar->SimpleText()));
+                    qPrintable(form->statusText()));
         return 2;
     }
     const int burstSets = (burstImages + form->Gallery()->setSize() - 1) / form->Gallery()->setSize();

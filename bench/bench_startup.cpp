@@ -17,8 +17,10 @@
 #include <string>
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -29,6 +31,8 @@ struct Side {
     std::string program;
     std::string root;
     std::vector<std::string> args;
+    // XDG_RUNTIME_DIR, when not the root's own.
+    std::string runtime;
     std::string lastLine;
     bool ok = true;
     std::vector<double> toExit;
@@ -42,6 +46,7 @@ struct Side {
 // Runs the probe; the time until it says "idle" (its stdout line).
 double RunProbe(Side& side) {
     bench::PointUserFoldersAt(side.root);
+    if (!side.runtime.empty()) setenv("XDG_RUNTIME_DIR", side.runtime.c_str(), 1);
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) std::exit(2);
     sk::spawn::Redirect redirect;
@@ -103,6 +108,19 @@ double RunProbe(Side& side) {
     return idleMs;
 }
 
+// A login's runtime folder is a tmpfs (/run/user/UID): Skribbon's
+// instance lock and socket are made there. A folder on a disk file system
+// would add the disk's file creation to every start; /dev/shm, where it is
+// a tmpfs, stands in for it. "" when there is none.
+std::string MakeTmpfsRuntimeFolder() {
+    struct statfs fs {};
+    if (statfs("/dev/shm", &fs) != 0 || fs.f_type != TMPFS_MAGIC) return {};
+    std::string pattern = "/dev/shm/skribbon-bench-runtime-XXXXXX";
+    if (!mkdtemp(pattern.data())) return {};
+    chmod(pattern.c_str(), 0700);
+    return pattern;
+}
+
 void PrintPhases(const char* name, const Side& side) {
     double m[5];
     for (int i = 0; i < 5; ++i) m[i] = bench::Median(side.phases[i]);
@@ -130,6 +148,9 @@ int main() {
     // The settings of a program that has run from here before: no Palm
     // Desktop question. The key holds the program's folder as start-up
     // writes it.
+    skribbon.runtime = MakeTmpfsRuntimeFolder();
+    std::printf("Skribbon's runtime folder: %s\n",
+                skribbon.runtime.empty() ? "no tmpfs at /dev/shm, in the benchmark's folder" : "a tmpfs (/dev/shm)");
     std::filesystem::create_directories(skribbon.root + "/config/Skribbon");
     std::ofstream(skribbon.root + "/config/Skribbon/Skribbon.conf")
         << "[Settings]\n_ExePath=" << bin << "/skribbon.exe\n";
@@ -171,5 +192,6 @@ int main() {
                   "<= 1.50",
                   skribbon.ok && minimal.ok && mainWindowShown && vsMinimal.Ratio() <= 1.5);
     bench::RemoveTree(root);
+    if (!skribbon.runtime.empty()) bench::RemoveTree(skribbon.runtime);
     return 0;
 }

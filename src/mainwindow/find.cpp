@@ -42,8 +42,8 @@ void MainWindow::findSketch() {
     const QList<int> found = MatchingSketches(query, count, names, notes);
     if (found.isEmpty()) {
         // The sets, the windows and the last search stay as they are.
-        StatusBar->SetSimpleText("No sketch's name or note holds \"" + query + "\".");
-        StatusBar->Refresh();
+        statusBar_->setText("No sketch's name or note holds \"" + query + "\".");
+        statusBar_->repaintNow();
         return;
     }
     findQuery_ = query;
@@ -66,9 +66,9 @@ void MainWindow::FindAgain(int step) {
 void MainWindow::ShowMatch() {
     const int n = matches_.value(matchAt_);
     Gallery()->ShowSketch(n);
-    StatusBar->SetSimpleText("Sketch " + QString::number(n) + " holds \"" + findQuery_ + "\" (" +
+    statusBar_->setText("Sketch " + QString::number(n) + " holds \"" + findQuery_ + "\" (" +
                              QString::number(matchAt_ + 1) + " of " + QString::number(matches_.size()) + ").");
-    StatusBar->Refresh();
+    statusBar_->repaintNow();
 }
 
 void MainWindow::findNext() { FindAgain(1); }

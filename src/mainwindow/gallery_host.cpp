@@ -55,51 +55,51 @@ void MainWindow::SetShown(bool previous, bool next) {
     state_.setBefore = previous;
     state_.setAfter = next;
     updateActions();
-    ShowOpenSet(Gallery()->OpenSet(), Gallery()->LastSet());
+    showOpenSet(Gallery()->OpenSet(), Gallery()->LastSet());
 }
 
 void MainWindow::ImageLoadFailed(int n) {
-    ShowOpenSet(0, 0);
+    showOpenSet(0, 0);
     state_.imageLoadFailed = true;
     updateActions();
-    SetStatusText("Error while loading extracted image " + QString::number(n) + ".");
-    StatusBar->Refresh();
+    setStatusText("Error while loading extracted image " + QString::number(n) + ".");
+    statusBar_->repaintNow();
 }
 
 void MainWindow::ExportBegun(int count) {
     state_.exporting = true;
-    ShowProgress(true);
+    showProgress(true);
     updateActions();
-    ProgressBar->setMaximum(count);
-    ProgressBar->setValue(ProgressBar->minimum());
-    exportProgress_ = std::make_unique<ProgressPainter>(this);
+    QProgressBar* bar = statusBar_->progressBar();
+    bar->setMaximum(count);
+    bar->setValue(bar->minimum());
+    exportProgress_ = std::make_unique<ProgressPainter>(statusBar_);
 }
 
 void MainWindow::ExportProgress(int n, int count) {
     // The bar and the text change only when they are painted: nobody sees
     // them between, and every value set makes the bar measure its text.
     if (exportProgress_ && (exportProgress_->Due() || n == count)) {
-        ProgressBar->setValue(n - 1);
-        StatusBar->SetSimpleText("Exporting sketch " + QString::number(n) + " of " + QString::number(count) +
-                                 ".");
+        statusBar_->progressBar()->setValue(n - 1);
+        statusBar_->setText("Exporting sketch " + QString::number(n) + " of " + QString::number(count) + ".");
         exportProgress_->Paint();
     }
 }
 
 void MainWindow::ExportDone(const QString& status) {
-    ProgressBar->setValue(ProgressBar->maximum());
+    statusBar_->progressBar()->setValue(statusBar_->progressBar()->maximum());
     exportProgress_.reset();  // painted once more
-    ShowProgress(false);
+    showProgress(false);
     state_.exporting = false;
     updateActions();
-    SetStatusText(status);
-    StatusBar->Refresh();
+    setStatusText(status);
+    statusBar_->repaintNow();
 }
 
 // --- What the extraction reports ------------------------------------------------
 
 void MainWindow::extractionBegun() {
-    ShowProgress(true);
+    showProgress(true);
     state_.extraction = ProgramState::Extraction::Running;
     state_.imageLoadFailed = false;
     state_.setBefore = state_.setAfter = false;
@@ -107,17 +107,17 @@ void MainWindow::extractionBegun() {
 }
 
 void MainWindow::extractionFailed(const QString& statusText) {
-    ShowOpenSet(0, 0);
-    ShowProgress(false);
+    showOpenSet(0, 0);
+    showProgress(false);
     state_.extraction = ProgramState::Extraction::Failed;
     updateActions();
-    SetStatusText(statusText);
-    StatusBar->Refresh();
+    setStatusText(statusText);
+    statusBar_->repaintNow();
 }
 
 void MainWindow::extractionDone() {
-    ShowOpenSet(0, 0);  // until the first set is shown
-    ShowProgress(false);
+    showOpenSet(0, 0);  // until the first set is shown
+    showProgress(false);
     state_.extraction = ProgramState::Extraction::Loaded;
     updateActions();
 }

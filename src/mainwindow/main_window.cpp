@@ -150,12 +150,6 @@ QString DatabaseFolder(const QString& lastDatabase) {
     return QDir::homePath();
 }
 
-// Designed sizes of the bottom strip.
-constexpr int kBoxBottomHeight = 270;
-constexpr int kStatusBarWidth = 4125, kStatusBarHeight = 270;
-constexpr int kProgressLeft = 4155, kProgressTop = 30, kProgressHeight = 240;
-constexpr int kEdgeSize = 210, kEdgeTop = 60;
-
 // How long a size must hold before the sets follow it.
 constexpr int kSizeSettleMs = 200;
 
@@ -189,7 +183,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     createActions();
     createMenus();
     createToolbar();
-    createBottomStrip();
+    createStatusBar();
     createExtraction();
     connectGallery();
     gallery_->SetCommands({imageMenu_, action(Command::OpenImage), action(Command::ZoomIn),
@@ -210,7 +204,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     });
 
     setOuterGeometry(Designed::kMainWindow.pixels());
-    ShowStatusRoom();  // nothing runs yet
+    layOutStatusBar();  // nothing runs yet
     // However the program ends, the unload runs.
     UnloadOnSessionEnd(this);
 }
@@ -473,36 +467,10 @@ void MainWindow::createToolbar() {
     addToolBar(Qt::TopToolBarArea, toolBar_);
 }
 
-void MainWindow::createBottomStrip() {
-    BoxBottom = new QWidget(this);
-    BoxBottom->setObjectName("BoxBottom");
-    BoxBottom->setFixedHeight(TwipsToPixelsY(kBoxBottomHeight));
-
-    StatusBar = new SimpleStatusBar(BoxBottom);
-    StatusBar->setObjectName("StatusBar");
-    StatusBar->setGeometry(0, 0, TwipsToPixelsX(kStatusBarWidth), TwipsToPixelsY(kStatusBarHeight));
-
-    ProgressBar = new QProgressBar(BoxBottom);
-    ProgressBar->setObjectName("ProgressBar");
-    ProgressBar->setTextVisible(false);
-    ProgressBar->setRange(0, 100);
-    ProgressBar->setValue(0);
-    ProgressBar->setGeometry(TwipsToPixelsX(kProgressLeft), TwipsToPixelsY(kProgressTop),
-                             TwipsToPixelsX(100), TwipsToPixelsY(kProgressHeight));
-
-    SetField = new QLabel(StatusBar);
-    SetField->setObjectName("SetField");
-    SetField->setTextFormat(Qt::PlainText);
-    SetField->setVisible(false);
-    StatusBar->addPermanentWidget(SetField);
-
-    WindowEdge = new QLabel(BoxBottom);
-    WindowEdge->setObjectName("WindowEdge");
-    const QSize edge(TwipsToPixelsX(kEdgeSize), TwipsToPixelsY(kEdgeSize));
-    WindowEdge->setPixmap(SizeGripPicture(edge));
-    WindowEdge->setGeometry(0, TwipsToPixelsY(kEdgeTop), edge.width(), edge.height());
-
-    centralLayout_->addWidget(BoxBottom, 0);
+void MainWindow::createStatusBar() {
+    statusBar_ = new StatusBar(this);
+    statusBar_->setObjectName("StatusBar");
+    setStatusBar(statusBar_);
 }
 
 // What the window shows of an extraction, and the command states it sets.
@@ -512,30 +480,32 @@ void MainWindow::createExtraction() {
         mdiArea_->closeAllSubWindows();
         setWindowTitle(PlainTitle(kTitle + " - [" + ShownPath(session_.database()) + "]"));
         extractionBegun();
-        StatusBar->SetSimpleText(QString());
-        StatusBar->Refresh();
-        ProgressBar->setValue(ProgressBar->minimum());
+        statusBar_->setText(QString());
+        statusBar_->repaintNow();
+        QProgressBar* bar = statusBar_->progressBar();
+        bar->setValue(bar->minimum());
     });
     connect(extraction_, &Extraction::databaseAccepted, this, &MainWindow::UpdateRecentList);
     connect(extraction_, &Extraction::statusChanged, this, [this](const QString& text, const QString& toolTip) {
-        StatusBar->SetSimpleText(text, toolTip);
-        StatusBar->Refresh();
+        statusBar_->setText(text, toolTip);
+        statusBar_->repaintNow();
     });
     connect(extraction_, &Extraction::runsBegun, this, [this](int count, const QString& status) {
-        ProgressBar->setMaximum(count);
-        ProgressBar->setFormat(QStringLiteral("Esc stops"));
-        ProgressBar->setTextVisible(true);
-        StatusBar->SetSimpleText(status);
-        extractionProgress_ = std::make_unique<ProgressPainter>(this);
+        QProgressBar* bar = statusBar_->progressBar();
+        bar->setMaximum(count);
+        bar->setFormat(QStringLiteral("Esc stops"));
+        bar->setTextVisible(true);
+        statusBar_->setText(status);
+        extractionProgress_ = std::make_unique<ProgressPainter>(statusBar_);
         extractionProgress_->Paint();
     });
     connect(extraction_, &Extraction::runsProgressed, this, [this](int ended, const QString& status) {
-        ProgressBar->setValue(ended);
-        if (!status.isEmpty()) StatusBar->SetSimpleText(status);
+        statusBar_->progressBar()->setValue(ended);
+        if (!status.isEmpty()) statusBar_->setText(status);
         if (extractionProgress_ && extractionProgress_->Due()) extractionProgress_->Paint();
     });
     connect(extraction_, &Extraction::runsEnded, this, [this] {
-        ProgressBar->setTextVisible(false);
+        statusBar_->progressBar()->setTextVisible(false);
         extractionProgress_.reset();  // painted once more
     });
     connect(extraction_, &Extraction::failed, this, &MainWindow::extractionFailed);
@@ -586,12 +556,11 @@ void MainWindow::RestoreLastDatabase() {
     if (state_.lastDatabaseThere) {
         setWindowTitle(PlainTitle(kTitle + " - [" + database + "]"));
         // Nothing is extracted before View: the empty window says how.
-        StatusBar->SetSimpleText("Database > View (Ctrl+V) shows " + QFileInfo(database).fileName() +
-                                 ".");
+        statusBar_->setText("Database > View (Ctrl+V) shows " + QFileInfo(database).fileName() + ".");
         return;
     }
     // The stored value stays as it is. The window is not shown yet: no repaint.
-    SetStatusText(QStringLiteral("Please choose a Diddle or DiddleBug database."));
+    setStatusText(QStringLiteral("Please choose a Diddle or DiddleBug database."));
 }
 
 void MainWindow::UpdateRecentList() {
@@ -604,46 +573,23 @@ void MainWindow::UpdateRecentList() {
     StoreLastDatabase(database);
 }
 
-void MainWindow::layOutBottomStrip() {
-    const int W = PixelsToTwipsX(frameGeometry().width());
-    const bool maximized = isMaximized();
-    // Maximised, the size grip is not drawn and the bar reaches further.
-    WindowEdge->setVisible(!maximized);
-    WindowEdge->move(TwipsToPixelsX(W - 330), WindowEdge->y());
-    ShowStatusRoom();
-    const int width = W - kStatusBarWidth - (maximized ? 150 : 405);
-    // Too narrow (or minimised): the bar keeps its width; a negative width
-    // must never reach the control.
-    if (width < 0) return;
-    ProgressBar->resize(TwipsToPixelsX(width), ProgressBar->height());
-}
+void MainWindow::layOutStatusBar() { statusBar_->followWindow(this); }
 
-void MainWindow::ShowProgress(bool working) {
+void MainWindow::showProgress(bool working) {
     working_ = working;
-    layOutBottomStrip();
-}
-
-// While work runs the status text has its designed width and the progress
-// bar the rest; otherwise the text has the bar's room too, so that a long
-// closing text ("...exported to /home/...") can be read.
-void MainWindow::ShowStatusRoom() {
-    ProgressBar->setVisible(working_);
-    SetField->setVisible(!working_ && !SetField->text().isEmpty());
-    const int barEnd = PixelsToTwipsX(frameGeometry().width()) - (isMaximized() ? 120 : 375);
-    const int width = working_ ? kStatusBarWidth : std::max(kStatusBarWidth, barEnd);
-    StatusBar->resize(TwipsToPixelsX(width), StatusBar->height());
+    statusBar_->setWorking(working);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     applyPendingOnceFramed();
-    layOutBottomStrip();
+    layOutStatusBar();
     if (sizeSettled_) sizeSettled_->start();
 }
 
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange) layOutBottomStrip();
+    if (event->type() == QEvent::WindowStateChange) layOutStatusBar();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -729,9 +675,8 @@ void MainWindow::toggleFullScreen() {
     setWindowState(windowState() | Qt::WindowFullScreen);
 }
 
-void MainWindow::ShowOpenSet(int set, int sets) {
-    SetField->setText(set > 0 ? "Set " + QString::number(set) + " of " + QString::number(sets) : QString());
-    ShowStatusRoom();
+void MainWindow::showOpenSet(int set, int sets) {
+    statusBar_->showOpenSet(set > 0 ? "Set " + QString::number(set) + " of " + QString::number(sets) : QString());
 }
 
 void MainWindow::showDocumentation() { ShowDocumentation(); }
@@ -793,8 +738,9 @@ void MainWindow::closeAll() { mdiArea_->closeAllSubWindows(); }
 
 // --- Accessors -----------------------------------------------------------------
 
-void MainWindow::SetStatusText(const QString& text) { StatusBar->SetSimpleText(text); }
-int MainWindow::StatusBarWidth() const { return PixelsToTwipsX(StatusBar->width()); }
+void MainWindow::setStatusText(const QString& text) { statusBar_->setText(text); }
+QString MainWindow::statusText() const { return statusBar_->text(); }
+const QProgressBar* MainWindow::progressBar() const { return statusBar_->progressBar(); }
 
 // --- The first show ---------------------------------------------------------------
 

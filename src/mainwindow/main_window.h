@@ -30,7 +30,6 @@ class QCloseEvent;
 class QDragEnterEvent;
 class QDropEvent;
 class QMimeData;
-class QLabel;
 class QProgressBar;
 class QTimer;
 class QWidget;
@@ -41,7 +40,7 @@ class QMenu;
 class QVBoxLayout;
 class QToolBar;
 class ImageWindow;
-class SimpleStatusBar;
+class StatusBar;
 class ProgressPainter;
 class PropertiesDialog;
 class DetailsWindow;
@@ -88,12 +87,6 @@ public:
     // handed file asks for the later starts queued meanwhile; nullptr for
     // none (a window made without a start).
     void setRunningInstance(RunningInstance* instance) { runningInstance_ = instance; }
-    void layOutBottomStrip();  // the resize rule of the bottom strip
-    // An extraction or an export runs: the progress bar is shown; else
-    // the status text takes its room.
-    void ShowProgress(bool working);
-    // Which set is open, 0 for none: the field at the right of the status bar.
-    void ShowOpenSet(int set, int sets);
     // The clean-up however the program ends, once (mainwindow/cleanup.cpp).
     void unload();
 
@@ -169,17 +162,14 @@ public:
     const Session& session() const { return session_; }
     static constexpr int kMaxImageNumber = ::Gallery::kMaxImageNumber;
 
-    // --- Controls -------------------------------------------------------
-    QWidget* BoxBottom = nullptr;
-    SimpleStatusBar* StatusBar = nullptr;
-    QProgressBar* ProgressBar = nullptr;
-    QLabel* WindowEdge = nullptr;
-    QLabel* SetField = nullptr;  // "Set 3 of 5", at the right of the status bar
+    // --- The bottom strip -------------------------------------------------
+    QString statusText() const;
+    const QProgressBar* progressBar() const;
+    // The status bar: the status text, the open set, the progress bar and
+    // the size grip.
+    const StatusBar* bottomStrip() const { return statusBar_; }
 
     // --- Accessors --------------------------------------------------------
-    void SetStatusText(const QString& text);  // no repaint
-    // Bottom strip in twips.
-    int StatusBarWidth() const;
     // The five slots of the recent list, "" for an empty one.
     const QStringList& RecentDatabases() const { return recentList_.Paths(); }
 
@@ -223,10 +213,17 @@ private:
     // The Details window shows the sketch of the active image window.
     void updateSketchDetails();
     void runCommand(Command command);
-    void createBottomStrip();
+    void createStatusBar();
     void createExtraction();
 
-    void ShowStatusRoom();
+    // The resize rule of the bottom strip.
+    void layOutStatusBar();
+    // An extraction or an export runs: the progress bar is shown; else
+    // the status text takes its room.
+    void showProgress(bool working);
+    // Which set is open, 0 for none: at the right of the status text.
+    void showOpenSet(int set, int sets);
+    void setStatusText(const QString& text);  // no repaint
     // Find Next and Previous (find.cpp).
     void FindAgain(int step);
     void ShowMatch();
@@ -252,6 +249,7 @@ private:
     QMenu* helpMenu_ = nullptr;
     QActionGroup* windowList_ = nullptr;
     QToolBar* toolBar_ = nullptr;
+    StatusBar* statusBar_ = nullptr;
 
     std::unique_ptr<::Gallery> gallery_;
     // While Export All Sketches runs: its painter.

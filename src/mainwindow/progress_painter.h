@@ -4,31 +4,31 @@
 // more than a step, and the bar would repaint itself for every pixel it
 // grows. The eye cannot tell the difference.
 //
-//   ProgressPainter progress(this);
+//   ProgressPainter progress(statusBar);
 //   for (int n = 1; n <= last; ++n) {
-//       if (progress.Due()) { SetStatusText(...); progress.Paint(); }
+//       if (progress.Due()) { statusBar->setText(...); progress.Paint(); }
 //       ...
-//       ProgressBar->setValue(n);
+//       statusBar->progressBar()->setValue(n);
 //   }                                  // painted once more at the end
 #pragma once
 #include <QElapsedTimer>
 
-class MainWindow;
+class StatusBar;
 
 class ProgressPainter {
 public:
-    explicit ProgressPainter(MainWindow* form);
+    explicit ProgressPainter(StatusBar* strip);
     ~ProgressPainter();
     ProgressPainter(const ProgressPainter&) = delete;
     ProgressPainter& operator=(const ProgressPainter&) = delete;
 
     // True the first time and then once the last paint is old enough.
     bool Due();
-    // Paints the status bar and the progress bar now.
+    // Paints the status text and the progress bar now.
     void Paint();
 
 private:
-    MainWindow* form_;
+    StatusBar* strip_;
     QElapsedTimer sincePaint_;
     bool painted_ = false;
 };

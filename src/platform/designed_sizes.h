@@ -101,6 +101,20 @@ inline QMargins RoomAround(const DesignedRect& inside, const DesignedSize& paren
 
 namespace Designed {
 
+// The main window's bottom strip, the full width along its bottom edge:
+// the status text at the left, the progress bar beside it, the size grip
+// near the right. The resize rule measures from the window's outer width
+// W: the grip's left is W - kSizeGripFromRight, and the bar is W less the
+// text's width less kProgressRest wide (kProgressRestMaximized maximised,
+// where there is no grip).
+inline constexpr DesignedHeight kBottomStripHeight{270};
+inline constexpr DesignedRect kStatusText{0, 0, 4125, 270};
+inline constexpr DesignedRect kProgressBar{4155, 30, 0, 240};  // the rule gives its width
+inline constexpr DesignedRect kSizeGrip{0, 60, 210, 210};      // the rule gives its left
+inline constexpr DesignedWidth kSizeGripFromRight{330};
+inline constexpr DesignedWidth kProgressRest{405};
+inline constexpr DesignedWidth kProgressRestMaximized{150};
+
 // SetupDialog, the BugBMP location dialog. The frame holds the label, the
 // path and the browse button; the places of those three are inside it.
 inline constexpr DesignedSize kSetupDialog{4005, 1365};

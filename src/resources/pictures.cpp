@@ -409,23 +409,6 @@ QList<QIcon> ToolbarPictures() {
     return icons;
 }
 
-QPixmap SizeGripPicture(const QSize& size) {
-    QPixmap pm(size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    const int w = size.width(), h = size.height();
-    // Three ridges across the corner, light over dark as a raised edge.
-    for (int i = 0; i < 3; ++i) {
-        const int d = 3 + i * 4;
-        p.setPen(QColor(255, 255, 255));
-        p.drawLine(w - d - 1, h - 1, w - 1, h - d - 1);
-        p.setPen(QColor(128, 128, 128));
-        p.drawLine(w - d, h - 1, w - 1, h - d);
-        p.drawLine(w - d + 1, h - 1, w - 1, h - d + 1);
-    }
-    return pm;
-}
-
 void UseStyleWithArrowsOnDemand() {
     if (dynamic_cast<ArrowsOnDemandStyle*>(QApplication::style())) return;
     // Over the style Qt picked, by platform, -style or QT_STYLE_OVERRIDE.

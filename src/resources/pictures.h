@@ -15,7 +15,6 @@ QIcon SkribbonIcon();
 // ToolsLoad, ToolsZoomIn, ToolsZoomOut, ToolsPrevSet, ToolsNextSet,
 // WindCasc, WindTile, WindIcon, WindCloseAll.
 QList<QIcon> ToolbarPictures();
-QPixmap SizeGripPicture(const QSize& size);
 
 // Makes the application's style, over the style Qt chose, one that reads
 // the arrow of a bar's overflow button only when the button first shows

@@ -76,13 +76,13 @@ TEST_F(BusyExtractionTest, EscStopsTheRunsAndShowsWhatWasExtracted) {
     EXPECT_EQ(Captions(), SetCaptions(1, 6, n));
     EXPECT_TRUE(On(form, "actionViewDatabase"));
     EXPECT_TRUE(ButtonOn(form, "actionViewDatabase"));
-    EXPECT_FALSE(form->ProgressBar->isTextVisible()) << "the hint goes with the runs";
+    EXPECT_FALSE(form->progressBar()->isTextVisible()) << "the hint goes with the runs";
 }
 
 TEST_F(BusyExtractionTest, EscBeforeTheFirstRunEndsInTheFailureState) {
     SlowConverter(5);
     // Pressed while the listing runs: seen before any image run starts.
-    QObject::connect(form->StatusBar, &SimpleStatusBar::SimpleTextSet, form, [this](const QString& t) {
+    QObject::connect(Strip(form), &StatusBar::textSet, form, [this](const QString& t) {
         if (t == "Detecting number of images in database.")
             QCoreApplication::postEvent(form, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     });
@@ -97,7 +97,7 @@ TEST_F(BusyExtractionTest, TheHintSaysEscStops) {
     SlowConverter(30);
     QString hint;
     WhenDuring([this] { return Written(2); }, [&] {
-        if (form->ProgressBar->isTextVisible()) hint = form->ProgressBar->text();
+        if (form->progressBar()->isTextVisible()) hint = form->progressBar()->text();
     });
     form->ExtractDatabase();
     EXPECT_EQ(hint, "Esc stops");

@@ -44,7 +44,7 @@ TEST_P(DamagedSketches, AreCountedAndShownAsPlaceholders) {
     EXPECT_EQ(form->session().imageCount(), c.count);
     EXPECT_EQ(StatusText(form), c.status);
     EXPECT_EQ(statuses.last(), c.status) << "the set shown after it leaves the count";
-    EXPECT_EQ(form->StatusBar->ToolTipText(), c.status + "\n" + c.tip);
+    EXPECT_EQ(Strip(form)->toolTipText(), c.status + "\n" + c.tip);
 
     // Loaded, the first set whole: a placeholder for each damaged sketch.
     EXPECT_TRUE(On(form, "actionViewDatabase"));

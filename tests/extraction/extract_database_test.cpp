@@ -56,14 +56,14 @@ TEST_F(ExtractDatabaseTest, OpenExtractsEveryImageAndEndsLoaded) {
     }
 
     std::vector<bool> busyWhileDetecting;
-    QObject::connect(form->StatusBar, &SimpleStatusBar::SimpleTextSet, form, [&](const QString& t) {
+    QObject::connect(Strip(form), &StatusBar::textSet, form, [&](const QString& t) {
         if (t != "Detecting number of images in database.") return;
         bool busy = ButtonOn(form, "actionExit");
         for (const QString& key : kAllButDataExit) busy = busy && !ButtonOn(form, key);
         busyWhileDetecting.push_back(busy);
     });
     std::vector<int> progress;
-    QObject::connect(form->ProgressBar, &QProgressBar::valueChanged, form,
+    QObject::connect(form->progressBar(), &QProgressBar::valueChanged, form,
                      [&](int v) { progress.push_back(v); });
 
     const QString folderBefore = QDir::currentPath();

@@ -376,10 +376,10 @@ TEST_P(HostileTextTest, ShowsAsWrittenAndReadsNothing) {
     Press(form, "actionExportAllSketches");
     const QString status = StatusText(form);
     EXPECT_EQ(status, "3 sketch(es) exported to " + folder + ".");
-    auto* label = form->StatusBar->findChild<QLabel*>("SimpleText");
+    auto* label = Strip(form)->findChild<QLabel*>("StatusText");
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(ShownText(label->text(), label->textFormat()), status) << "the status bar";
-    ASSERT_EQ(form->StatusBar->ToolTipText(), status) << "the status text is not cut";
+    ASSERT_EQ(Strip(form)->toolTipText(), status) << "the status text is not cut";
     EXPECT_EQ(ShownToolTip(label, QPoint(4, label->height() / 2)), status) << "the status bar's tool tip";
 
     EXPECT_EQ(watch.Events(), 0) << "a file named in the text was opened or read";

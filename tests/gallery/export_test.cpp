@@ -78,7 +78,7 @@ TEST_F(ExportTest, EverySketchIsWrittenUnderItsNameAndTheDamagedOneIsCounted) {
     const QString out = Path("export");
     QDir().mkpath(out);
     QStringList seen;
-    QObject::connect(form->StatusBar, &SimpleStatusBar::SimpleTextSet, form,
+    QObject::connect(Strip(form), &StatusBar::textSet, form,
                      [&](const QString& t) { seen << t; });
     const auto buttonsBefore = ButtonOn(form, "actionPrintImage");
     seam.folderAnswers = {out};
@@ -540,7 +540,7 @@ TEST_F(ExportTest, EscStopsTheExportAfterThePictureInHand) {
     const QString out = Path("export");
     QDir().mkpath(out);
     bool pressed = false;
-    QObject::connect(form->StatusBar, &SimpleStatusBar::SimpleTextSet, form, [&](const QString& t) {
+    QObject::connect(Strip(form), &StatusBar::textSet, form, [&](const QString& t) {
         if (pressed || !t.startsWith("Exporting sketch ")) return;
         pressed = true;
         QCoreApplication::postEvent(form, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));

@@ -26,23 +26,24 @@ TEST_F(MainWindowFixture, ControlsHaveTheirDesignedPlacement) {
         EXPECT_EQ(Twips(&designed), QRect(3675, 1680, 7920, 4215));
     }
     EXPECT_EQ(PixelsToTwipsY(form->toolBar()->height()), 510);
-    EXPECT_EQ(PixelsToTwipsY(form->BoxBottom->height()), 270);
-    EXPECT_EQ(form->BoxBottom->width(), form->width());
-    EXPECT_EQ(form->BoxBottom->mapTo(form, QPoint(0, form->BoxBottom->height())).y(), form->height());
+    // The strip is the window's status bar, the full width along its bottom edge.
+    const StatusBar* strip = Strip(form);
+    EXPECT_EQ(form->statusBar(), strip);
+    const int stripHeight = TwipsToPixelsY(270);
+    EXPECT_EQ(strip->geometry(), QRect(0, form->height() - stripHeight, form->width(), stripHeight));
     // Nothing runs: the status text has the progress bar's room as well.
-    EXPECT_EQ(form->StatusBar->geometry(),
-              QRect(0, 0, TwipsToPixelsX(Twips(form).width() - 375), TwipsToPixelsY(270)));
-    EXPECT_TRUE(form->ProgressBar->isHidden());
-    EXPECT_EQ(ProgressBarLeft(form), 4155);
-    EXPECT_EQ(PixelsToTwipsY(form->ProgressBar->y()), 30);
-    EXPECT_EQ(PixelsToTwipsY(form->ProgressBar->height()), 240);
-    EXPECT_EQ(PixelsToTwipsY(form->WindowEdge->y()), 60);
-    EXPECT_EQ(form->WindowEdge->size(), QSize(TwipsToPixelsX(210), TwipsToPixelsY(210)));
+    const int barEnd = TwipsToPixelsX(4155) + OuterWidth(form) - TwipsToPixelsX(4125) - TwipsToPixelsX(405);
+    EXPECT_EQ(strip->textLabel()->geometry(), QRect(0, 0, barEnd, stripHeight));
+    EXPECT_TRUE(form->progressBar()->isHidden());
+    EXPECT_EQ(form->progressBar()->height(), TwipsToPixelsY(240));
+    EXPECT_EQ(strip->sizeGrip()->y(), TwipsToPixelsY(60));
+    EXPECT_EQ(strip->sizeGrip()->size(), QSize(TwipsToPixelsX(210), TwipsToPixelsY(210)));
     // The inner area lies between the toolbar and the bottom strip.
     EXPECT_GT(InnerTwips(form).width(), 0);
+    const QMdiArea* area = form->mdiArea();
     EXPECT_EQ(InnerTwips(form).height(),
-              PixelsToTwipsY(form->BoxBottom->y() - form->mdiArea()->y()) -
-                  PixelsToTwipsY(form->mdiArea()->height() - form->mdiArea()->viewport()->height()));
+              PixelsToTwipsY(strip->y() - area->mapTo(form, QPoint(0, 0)).y()) -
+                  PixelsToTwipsY(area->height() - area->viewport()->height()));
 }
 
 // The window icon is drawn at the size it is asked for, the five sizes it
@@ -343,22 +344,23 @@ TEST_F(MainWindowFixture, ExitWorksInTheFailureState) {
 }
 
 TEST_F(MainWindowFixture, ResizeRuleForNormalAndMaximizedWindows) {
+    const int text = TwipsToPixelsX(4125);
     form->showNormal();
     for (int widthTwips : {7920, 12000, 6000}) {
         form->resize(TwipsToPixelsX(widthTwips), form->height());
-        const int W = Twips(form).width();
-        EXPECT_TRUE(WindowEdgeVisible(form));
-        EXPECT_EQ(WindowEdgeLeft(form), W - 330);
-        EXPECT_EQ(ProgressBarWidth(form), W - 4125 - 405) << widthTwips;
+        const int W = OuterWidth(form);
+        EXPECT_TRUE(SizeGripVisible(form));
+        EXPECT_EQ(SizeGripLeft(form), W - TwipsToPixelsX(330));
+        EXPECT_EQ(ProgressBarWidth(form), W - text - TwipsToPixelsX(405)) << widthTwips;
     }
     form->showMaximized();
     ASSERT_EQ(ShownState(form), Qt::WindowMaximized);
-    const int W = Twips(form).width();
-    EXPECT_FALSE(WindowEdgeVisible(form));
-    EXPECT_EQ(WindowEdgeLeft(form), W - 330);
-    EXPECT_EQ(ProgressBarWidth(form), W - 4125 - 150);
+    const int W = OuterWidth(form);
+    EXPECT_FALSE(SizeGripVisible(form));
+    EXPECT_EQ(SizeGripLeft(form), W - TwipsToPixelsX(330));
+    EXPECT_EQ(ProgressBarWidth(form), W - text - TwipsToPixelsX(150));
     form->showNormal();
-    EXPECT_TRUE(WindowEdgeVisible(form));
+    EXPECT_TRUE(SizeGripVisible(form));
 }
 
 // The progress bar shows while an extraction or an export runs; before
@@ -368,26 +370,37 @@ TEST_F(MainWindowFixture, StatusTextTakesTheProgressBarsRoomWhenNothingRuns) {
     form->showNormal();
     form->resize(TwipsToPixelsX(20000), form->height());
     QApplication::processEvents();
+    const int text = TwipsToPixelsX(4125), barLeft = TwipsToPixelsX(4155);
     struct Seen {
         bool progressShown;
-        int statusWidth;
+        int statusRoom;
+        QRect bar;
     };
     std::map<QString, Seen> seen;
-    QObject::connect(form->StatusBar, &SimpleStatusBar::SimpleTextSet, form.data(), [&](const QString& t) {
-        seen[t] = {!form->ProgressBar->isHidden(), PixelsToTwipsX(form->StatusBar->width())};
+    QObject::connect(Strip(form), &StatusBar::textSet, form.data(), [&](const QString& t) {
+        seen[t] = {!form->progressBar()->isHidden(), StatusRoom(form), form->progressBar()->geometry()};
     });
+    // As far as the progress bar would reach.
     auto idle = [&] {
-        EXPECT_TRUE(form->ProgressBar->isHidden());
-        EXPECT_EQ(PixelsToTwipsX(form->StatusBar->width()), PixelsToTwipsX(TwipsToPixelsX(Twips(form).width() - 375)));
+        EXPECT_TRUE(form->progressBar()->isHidden());
+        EXPECT_EQ(StatusRoom(form), barLeft + OuterWidth(form) - text - TwipsToPixelsX(405));
     };
     idle();
+    // The text has its designed room, the bar the rest up to the size grip.
+    auto working = [&](const QString& status) {
+        ASSERT_EQ(seen.count(status), 1u) << status.toStdString();
+        const Seen& s = seen[status];
+        EXPECT_TRUE(s.progressShown);
+        EXPECT_EQ(s.statusRoom, text);
+        EXPECT_EQ(s.bar, QRect(barLeft, TwipsToPixelsY(30), OuterWidth(form) - text - TwipsToPixelsX(405),
+                               TwipsToPixelsY(240)));
+    };
 
     seam.dialogAnswers = {Database("palm/diddlebugdb.pdb", 3)};
     Press(form, "actionOpenDatabase");
     ASSERT_EQ(StatusText(form), "3 image(s) extracted from database.");
-    ASSERT_EQ(seen.count("Extracting image 2 from database."), 1u);
-    EXPECT_TRUE(seen["Extracting image 2 from database."].progressShown);
-    EXPECT_EQ(seen["Extracting image 2 from database."].statusWidth, 4125);
+    working("Extracting image 2 from database.");
+    EXPECT_EQ(OpenSetText(form), "Set 1 of 1");
     idle();
 
     const QString folder = Path("exports/the pictures of every sketch, kept for later");
@@ -396,30 +409,29 @@ TEST_F(MainWindowFixture, StatusTextTakesTheProgressBarsRoomWhenNothingRuns) {
     Press(form, "actionExportAllSketches");
     const QString done = "3 sketch(es) exported to " + folder + ".";
     ASSERT_EQ(StatusText(form), done);
-    ASSERT_EQ(seen.count("Exporting sketch 3 of 3."), 1u);
-    EXPECT_TRUE(seen["Exporting sketch 3 of 3."].progressShown);
-    EXPECT_EQ(seen["Exporting sketch 3 of 3."].statusWidth, 4125);
+    working("Exporting sketch 3 of 3.");
     idle();
     QApplication::processEvents();
-    EXPECT_EQ(form->StatusBar->ToolTipText(), "") << "the text is cut";
+    EXPECT_EQ(Strip(form)->toolTipText(), "") << "the text is cut";
 
     // Maximised, up to where the wider bar would end.
     form->showMaximized();
     ASSERT_EQ(ShownState(form), Qt::WindowMaximized);
-    EXPECT_EQ(PixelsToTwipsX(form->StatusBar->width()), PixelsToTwipsX(TwipsToPixelsX(Twips(form).width() - 120)));
+    EXPECT_EQ(StatusRoom(form), barLeft + OuterWidth(form) - text - TwipsToPixelsX(150));
     form->showNormal();
 }
 
 TEST_F(MainWindowFixture, WindowTooNarrowForTheProgressBarKeepsItsWidth) {
     form->showNormal();
     form->resize(TwipsToPixelsX(7920), form->height());
+    const int rest = TwipsToPixelsX(4125) + TwipsToPixelsX(405);
     const int before = ProgressBarWidth(form);
-    ASSERT_EQ(before, Twips(form).width() - 4530);
+    ASSERT_EQ(before, OuterWidth(form) - rest);
     form->resize(TwipsToPixelsX(4200), form->height());
-    ASSERT_LT(Twips(form).width() - 4530, 0);
+    ASSERT_LT(OuterWidth(form) - rest, 0);
     EXPECT_EQ(ProgressBarWidth(form), before);
     EXPECT_TRUE(seam.messages.empty());
     // Wide enough again: the rule applies again.
     form->resize(TwipsToPixelsX(9000), form->height());
-    EXPECT_EQ(ProgressBarWidth(form), Twips(form).width() - 4530);
+    EXPECT_EQ(ProgressBarWidth(form), OuterWidth(form) - rest);
 }

@@ -199,14 +199,14 @@ TEST_F(OpenFromOutsideTest, TheWindowIsPaintedBeforeTheCommandLineFileExtractsAn
         exposed = form->windowHandle() && form->windowHandle()->isExposed();
         before = {{"menu bar", paints.Of(form->menuBar())},
                   {"toolbar", paints.Of(form->toolBar())},
-                  {"status bar", paints.Of(form->StatusBar)}};
+                  {"status bar", paints.Of(Strip(form))}};
         // The progress bar shows only once the work begins.
-        EXPECT_TRUE(form->ProgressBar->isHidden());
+        EXPECT_TRUE(form->progressBar()->isHidden());
     });
     // The progress bar as each run of the converter starts.
     std::vector<int> progressAtRuns;
     seam.fakeStart = [&](const QString&) {
-        progressAtRuns.push_back(paints.Of(form->ProgressBar));
+        progressAtRuns.push_back(paints.Of(form->progressBar()));
         return false;
     };
 

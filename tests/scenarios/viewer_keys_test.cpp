@@ -11,18 +11,18 @@
 
 namespace {
 
-QString SetFieldText(MainWindow* form) {
-    return form && !form->SetField->isHidden() ? form->SetField->text() : QStringLiteral("<hidden>");
+QString OpenSetOf(MainWindow* form) {
+    return form ? OpenSetText(form) : QStringLiteral("<hidden>");
 }
 
 // 20 sketches in sets of 6: sets of 1-6, 7-12, 13-18 and 19-20.
 TEST_F(ScenarioTest, HomeAndEndOpenTheFirstAndTheLastSet) {
     const QString db = Database("palm/diddlebugdb.pdb", 20);
     Start({db}, db);
-    EXPECT_EQ(SetFieldText(form), "<hidden>") << "no set before View";
+    EXPECT_EQ(OpenSetOf(form), "<hidden>") << "no set before View";
     auto set = [this](int first, int last) { return SetIsShown(first, last, 20); };
     QStringList fields;
-    auto note = [&] { fields << SetFieldText(form); };
+    auto note = [&] { fields << OpenSetOf(form); };
     Person p;
     ViewFirstSet(p, 20)
         .Do("note", note)
@@ -74,7 +74,7 @@ TEST_F(ScenarioTest, F11SwitchesFullScreenAndBack) {
     ASSERT_TRUE(p.Play()) << p.Failure().toStdString();
     EXPECT_FALSE(form->isMaximized());
     EXPECT_EQ(Twips(form), before);
-    EXPECT_EQ(SetFieldText(form), "Set 1 of 1");
+    EXPECT_EQ(OpenSetOf(form), "Set 1 of 1");
 }
 
 // Ctrl+Q in full screen quits as Exit does, saving the placement the

@@ -1,25 +1,42 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's bottom strip as a test reads it: the status text, the
-// progress bar and the window edge, placements in twips.
+// progress bar, the open set and the size grip, places in pixels of the
+// strip (the window's left edge is its left edge).
 #pragma once
 #include "mainwindow/main_window.h"
 #include "platform/statusbar.h"
-#include "platform/designed_sizes.h"
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QSizeGrip>
 #include <QString>
 
-inline QString StatusText(const MainWindow* form) { return form->StatusBar->SimpleText(); }
+inline const StatusBar* Strip(const MainWindow* form) { return form->bottomStrip(); }
 
-inline int ProgressMax(const MainWindow* form) { return form->ProgressBar->maximum(); }
-inline int ProgressValue(const MainWindow* form) { return form->ProgressBar->value(); }
+inline QString StatusText(const MainWindow* form) { return form->statusText(); }
 
-inline int ProgressBarLeft(const MainWindow* form) { return PixelsToTwipsX(form->ProgressBar->x()); }
-inline int ProgressBarWidth(const MainWindow* form) {
-    return PixelsToTwipsX(form->ProgressBar->width());
+inline int ProgressMax(const MainWindow* form) { return form->progressBar()->maximum(); }
+inline int ProgressValue(const MainWindow* form) { return form->progressBar()->value(); }
+
+// The open set's text, "<hidden>" while it is not shown.
+inline QString OpenSetText(const MainWindow* form) {
+    const QLabel* set = Strip(form)->openSetLabel();
+    return set->isHidden() ? QStringLiteral("<hidden>") : set->text();
 }
-inline int WindowEdgeLeft(const MainWindow* form) { return PixelsToTwipsX(form->WindowEdge->x()); }
 
-// As the resize rule set it, whether or not the window is shown.
-inline bool WindowEdgeVisible(const MainWindow* form) { return !form->WindowEdge->isHidden(); }
+// Where the status text may reach: with the open set at its right, to the
+// set's end.
+inline int StatusRoom(const MainWindow* form) {
+    const QLabel* set = Strip(form)->openSetLabel();
+    const QLabel* text = Strip(form)->textLabel();
+    return set->isHidden() ? text->geometry().right() + 1 : set->geometry().right() + 1;
+}
+
+// As the resize rule set them, whether or not the bar or the window is
+// shown.
+inline int ProgressBarWidth(const MainWindow* form) { return Strip(form)->progressWidth(); }
+inline int SizeGripLeft(const MainWindow* form) { return Strip(form)->sizeGrip()->x(); }
+inline bool SizeGripVisible(const MainWindow* form) { return !Strip(form)->sizeGrip()->isHidden(); }
+
+// The window's outer width, from which the rule measures.
+inline int OuterWidth(const MainWindow* form) { return form->frameGeometry().width(); }

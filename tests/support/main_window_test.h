@@ -92,7 +92,7 @@ public:
     void TakeForm() {
         form = program.mainWindow();
         QCoreApplication::processEvents();  // as the event loop would before a command
-        QObject::connect(form->StatusBar, &SimpleStatusBar::SimpleTextSet, form.data(),
+        QObject::connect(Strip(form), &StatusBar::textSet, form.data(),
                          [this](const QString& t) { statuses << t; });
     }
 
