@@ -11,6 +11,7 @@
 #include "platform/msgbox.h"
 #include "platform/seam.h"
 #include "platform/single_instance.h"
+#include "resources/pictures.h"
 #include "startup/program.h"
 
 #include <QApplication>
@@ -59,9 +60,11 @@ inline void UsePrivateEnvironment(const std::string& root) {
     PointUserFoldersAt(root);
 }
 
+// The application's name and style as the program sets them.
 inline void NameApplication() {
     QCoreApplication::setOrganizationName(QStringLiteral("Skribbon"));
     QCoreApplication::setApplicationName(QStringLiteral("Skribbon"));
+    UseStyleWithPicturesOnDemand();
 }
 
 // The session as start-up hands it to the main window, the converter and

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     const double appMade = NowMs();
     QCoreApplication::setOrganizationName(QStringLiteral("Skribbon"));
     QCoreApplication::setApplicationName(QStringLiteral("Skribbon"));
-    UseStyleWithArrowsOnDemand();
+    UseStyleWithPicturesOnDemand();
     QApplication::setWindowIcon(SkribbonIcon());  // as the program does
     ProbeSeam seam;
     setSeam(&seam);

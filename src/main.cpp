@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     QApplication app(programArgc, programArgv.data());
     QCoreApplication::setOrganizationName(QStringLiteral("Skribbon"));
     QCoreApplication::setApplicationName(QStringLiteral("Skribbon"));
-    UseStyleWithArrowsOnDemand();
+    UseStyleWithPicturesOnDemand();
     QApplication::setWindowIcon(SkribbonIcon());
     // Ties the window to the installed desktop entry, which bears this id.
     QGuiApplication::setDesktopFileName(QStringLiteral(SKRIBBON_APP_ID));

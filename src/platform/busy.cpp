@@ -51,29 +51,9 @@ bool IsInput(QEvent::Type type) {
 }
 
 // As if a command ran: commands posted meanwhile wait for the work to end.
-void LetEventLoopIn(QWidget*) {
+void LetEventLoopIn() {
     CommandScope command;
     QCoreApplication::processEvents();
-}
-
-// Which busy work is the innermost, asked of the application's event
-// filters: the one installed last, the innermost work's, sees it first.
-class InnermostQuestion : public QEvent {
-public:
-    InnermostQuestion() : QEvent(Type()) {}
-    static QEvent::Type Type() {
-        static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
-        return type;
-    }
-    BusyWork* work = nullptr;
-};
-
-BusyWork* Innermost() {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app) return nullptr;
-    InnermostQuestion question;
-    QCoreApplication::sendEvent(app, &question);
-    return question.work;
 }
 
 }  // namespace
@@ -84,10 +64,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == InnermostQuestion::Type()) {
-            static_cast<InnermostQuestion*>(event)->work = work_;
-            return true;
-        }
         // A box of the work's own is answered as always; it is modal, so
         // nothing else gets input meanwhile.
         if (QApplication::activeModalWidget()) return false;
@@ -108,7 +84,10 @@ private:
     BusyWork* work_;
 };
 
-BusyWork::BusyWork(QWidget* window) : window_(window), outer_(Innermost()) {
+BusyWork* BusyWork::innermost_ = nullptr;
+
+BusyWork::BusyWork(QWidget* window) : window_(window), outer_(innermost_) {
+    innermost_ = this;
     if (QCoreApplication* app = QCoreApplication::instance()) {
         filter_ = new InputFilter(this);
         app->installEventFilter(filter_);
@@ -118,8 +97,9 @@ BusyWork::BusyWork(QWidget* window) : window_(window), outer_(Innermost()) {
 
 BusyWork::~BusyWork() {
     // What the loop holds from the busy time goes the same way.
-    if (filter_) LetEventLoopIn(window_);
+    if (filter_) LetEventLoopIn();
     delete filter_;
+    innermost_ = outer_;
     if (!exit_) return;
     if (outer_) {
         outer_->exit_ = true;
@@ -142,16 +122,15 @@ bool BusyWork::StopRequested() {
 }
 
 void BusyWork::LookNow() {
-    if (filter_) LetEventLoopIn(window_);
+    if (filter_) LetEventLoopIn();
     sinceLook_.restart();
 }
 
-bool BusyWork::Active() { return Innermost() != nullptr; }
+bool BusyWork::Active() { return innermost_ != nullptr; }
 
 bool BusyWork::RequestExit() {
-    BusyWork* innermost = Innermost();
-    if (!innermost) return false;
-    innermost->exit_ = true;
-    innermost->signalled_ = true;
+    if (!innermost_) return false;
+    innermost_->exit_ = true;
+    innermost_->signalled_ = true;
     return true;
 }

@@ -50,6 +50,8 @@ private:
     class InputFilter;
     friend class InputFilter;
 
+    // The innermost work of the one thread, and the one it runs inside.
+    static BusyWork* innermost_;
     QPointer<QWidget> window_;
     QObject* filter_ = nullptr;
     BusyWork* outer_ = nullptr;

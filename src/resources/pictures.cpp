@@ -124,15 +124,32 @@ private:
     std::optional<QIcon> made_;
 };
 
-// The style's own pictures, the overflow arrows made on first use.
-class ArrowsOnDemandStyle : public QProxyStyle {
+// Pictures every bar or window asks for as it is made, and that few are
+// ever shown: the bars' overflow arrows, an image window's own picture
+// before it is given the program's, and the pictures of its system menu.
+bool MadeOnDemand(QStyle::StandardPixmap picture) {
+    switch (picture) {
+    case QStyle::SP_ToolBarHorizontalExtensionButton:
+    case QStyle::SP_ToolBarVerticalExtensionButton:
+    case QStyle::SP_TitleBarMenuButton:
+    case QStyle::SP_TitleBarNormalButton:
+    case QStyle::SP_TitleBarMinButton:
+    case QStyle::SP_TitleBarMaxButton:
+    case QStyle::SP_TitleBarCloseButton:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The style's own pictures, those above made on first use.
+class PicturesOnDemandStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
     QIcon standardIcon(StandardPixmap picture, const QStyleOption* option,
                        const QWidget* widget) const override {
-        if (picture != SP_ToolBarHorizontalExtensionButton && picture != SP_ToolBarVerticalExtensionButton)
-            return QProxyStyle::standardIcon(picture, option, widget);
-        // The arrow points by the option's direction; what else the option
+        if (!MadeOnDemand(picture)) return QProxyStyle::standardIcon(picture, option, widget);
+        // An arrow points by the option's direction; what else the option
         // names (the widget, its state) does not outlive the call.
         QStyleOption direction;
         if (option) direction.direction = option->direction;
@@ -409,8 +426,8 @@ QList<QIcon> ToolbarPictures() {
     return icons;
 }
 
-void UseStyleWithArrowsOnDemand() {
-    if (dynamic_cast<ArrowsOnDemandStyle*>(QApplication::style())) return;
+void UseStyleWithPicturesOnDemand() {
+    if (dynamic_cast<PicturesOnDemandStyle*>(QApplication::style())) return;
     // Over the style Qt picked, by platform, -style or QT_STYLE_OVERRIDE.
-    QApplication::setStyle(new ArrowsOnDemandStyle(QApplication::style()->name()));
+    QApplication::setStyle(new PicturesOnDemandStyle(QApplication::style()->name()));
 }

@@ -1,30 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Busy work and the end signals: an end asked for reaches the innermost
 // work, passes to the work around it once that one ends, and is refused
-// when nothing is busy, whatever other filters the application has.
+// when nothing is busy.
 #include "platform/busy.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QObject>
 #include <QWidget>
 
 #include <memory>
 
 namespace {
-
-// An application filter of someone else's, let in after the work began.
-class PassingFilter : public QObject {
-public:
-    int seen = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent*) override {
-        ++seen;
-        return false;
-    }
-};
 
 TEST(BusyWork, NothingBusyRefusesTheEnd) {
     EXPECT_FALSE(BusyWork::Active());
@@ -37,11 +23,7 @@ TEST(BusyWork, AnEndReachesTheInnermostWorkThenTheOneAroundIt) {
     EXPECT_TRUE(BusyWork::Active());
     {
         BusyWork inner(&window);
-        PassingFilter other;
-        QCoreApplication::instance()->installEventFilter(&other);
-
         ASSERT_TRUE(BusyWork::RequestExit());
-        EXPECT_GT(other.seen, 0) << "the question passed the other filter";
         EXPECT_TRUE(inner.ExitRequested());
         EXPECT_TRUE(inner.StopRequested());
         EXPECT_FALSE(outer->ExitRequested()) << "only the innermost is asked";

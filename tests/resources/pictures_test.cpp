@@ -11,6 +11,9 @@
 #include <QIcon>
 #include <QImage>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProxyStyle>
@@ -49,7 +52,7 @@ class StartWithoutImages : public MainWindowTest {};
 // read would load every image-format plug-in.
 TEST_F(StartWithoutImages, MainWindowLoadsNoImageFormatPlugin) {
     if (ImageFormatPluginLoaded()) GTEST_SKIP() << "an earlier test of this process read an image";
-    UseStyleWithArrowsOnDemand();
+    UseStyleWithPicturesOnDemand();
     Load();
     ASSERT_TRUE(form);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.data()));
@@ -64,7 +67,7 @@ TEST_F(StartWithoutImages, MainWindowLoadsNoImageFormatPlugin) {
 
 namespace {
 
-class ArrowsOnDemand : public ::testing::Test {
+class PicturesOnDemand : public ::testing::Test {
 protected:
     void SetUp() override {
         // The style Qt chose, seen before the wrapper is set up (unless an
@@ -73,7 +76,7 @@ protected:
             const auto* set = qobject_cast<QProxyStyle*>(QApplication::style());
             return set ? set->baseStyle()->name() : QApplication::style()->name();
         }();
-        UseStyleWithArrowsOnDemand();
+        UseStyleWithPicturesOnDemand();
         wrapper = qobject_cast<QProxyStyle*>(QApplication::style());
         ASSERT_TRUE(wrapper);
         ASSERT_FALSE(chosen.isEmpty());
@@ -89,17 +92,18 @@ protected:
 
 }  // namespace
 
-TEST_F(ArrowsOnDemand, IsTheApplicationsStyleOverTheOneQtChose) {
+TEST_F(PicturesOnDemand, IsTheApplicationsStyleOverTheOneQtChose) {
     EXPECT_EQ(wrapper->baseStyle()->name(), own->name());
     EXPECT_EQ(wrapper->baseStyle()->metaObject()->className(), own->metaObject()->className());
     // Set up twice: the same style stays, not a wrapper of the wrapper.
-    UseStyleWithArrowsOnDemand();
+    UseStyleWithPicturesOnDemand();
     EXPECT_EQ(QApplication::style(), wrapper);
 }
 
 // Each arrow, asked for with and without an option and in both directions,
-// has the sizes and pixels of the style's own.
-TEST_F(ArrowsOnDemand, ArrowsLookAsTheStylesOwn) {
+// and each picture of a window's system menu, has the sizes and pixels of
+// the style's own.
+TEST_F(PicturesOnDemand, PicturesLookAsTheStylesOwn) {
     struct Case {
         QStyle::StandardPixmap picture;
         Qt::LayoutDirection direction;
@@ -112,6 +116,11 @@ TEST_F(ArrowsOnDemand, ArrowsLookAsTheStylesOwn) {
         {QStyle::SP_ToolBarHorizontalExtensionButton, Qt::RightToLeft, true},
         {QStyle::SP_ToolBarVerticalExtensionButton, Qt::LeftToRight, false},
         {QStyle::SP_ToolBarVerticalExtensionButton, Qt::LeftToRight, true},
+        {QStyle::SP_TitleBarMenuButton, Qt::LeftToRight, false},
+        {QStyle::SP_TitleBarNormalButton, Qt::LeftToRight, false},
+        {QStyle::SP_TitleBarMinButton, Qt::LeftToRight, false},
+        {QStyle::SP_TitleBarMaxButton, Qt::LeftToRight, false},
+        {QStyle::SP_TitleBarCloseButton, Qt::RightToLeft, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "picture " << c.picture << ", right to left "
@@ -143,9 +152,9 @@ TEST_F(ArrowsOnDemand, ArrowsLookAsTheStylesOwn) {
 }
 
 // Other pictures are the style's own, at once.
-TEST_F(ArrowsOnDemand, OtherPicturesAreTheStylesOwn) {
+TEST_F(PicturesOnDemand, OtherPicturesAreTheStylesOwn) {
     for (const QStyle::StandardPixmap picture :
-         {QStyle::SP_TitleBarCloseButton, QStyle::SP_MessageBoxWarning, QStyle::SP_DialogOkButton}) {
+         {QStyle::SP_TitleBarContextHelpButton, QStyle::SP_MessageBoxWarning, QStyle::SP_DialogOkButton}) {
         SCOPED_TRACE(picture);
         const QIcon expected = own->standardIcon(picture);
         const QIcon given = QApplication::style()->standardIcon(picture);
@@ -154,8 +163,23 @@ TEST_F(ArrowsOnDemand, OtherPicturesAreTheStylesOwn) {
     }
 }
 
+// A window's system menu shows the style's own pictures, made when needed.
+TEST_F(PicturesOnDemand, SystemMenuShowsTheStylesPictures) {
+    QMdiArea area;
+    auto* window = area.addSubWindow(new QWidget);
+    ASSERT_TRUE(window->systemMenu());
+    const QList<QStyle::StandardPixmap> expected = {QStyle::SP_TitleBarNormalButton, QStyle::SP_TitleBarMinButton,
+                                                    QStyle::SP_TitleBarMaxButton, QStyle::SP_TitleBarCloseButton};
+    QList<QList<QImage>> shown;
+    for (QAction* a : window->systemMenu()->actions())
+        if (!a->icon().isNull()) shown << Looks(a->icon());
+    QList<QList<QImage>> ownLooks;
+    for (QStyle::StandardPixmap picture : expected) ownLooks << Looks(own->standardIcon(picture));
+    EXPECT_EQ(shown, ownLooks);
+}
+
 // A bar too narrow for its buttons shows the overflow arrow, read then.
-TEST_F(ArrowsOnDemand, OverflowButtonShowsTheArrow) {
+TEST_F(PicturesOnDemand, OverflowButtonShowsTheArrow) {
     QMainWindow window;
     auto* bar = window.addToolBar(QStringLiteral("bar"));
     for (int i = 0; i < 12; ++i) bar->addAction(QString::number(i));
