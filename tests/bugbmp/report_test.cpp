@@ -108,7 +108,9 @@ TEST(Report, TotalLinesAndTheirCounts) {
     for (const Case& c : cases) {
         EXPECT_EQ(report::IsTotalLine(c.line), c.total) << c.line;
         EXPECT_EQ(report::FormatOfTotalLine(c.line), c.compressed) << c.line;
-        if (c.total) EXPECT_EQ(report::CountOfTotalLine(c.line, *c.compressed), c.count) << c.line;
+        if (c.total) {
+            EXPECT_EQ(report::CountOfTotalLine(c.line, *c.compressed), c.count) << c.line;
+        }
     }
     // The count's column is the format's: read in the other, it is cut.
     EXPECT_EQ(report::CountOfTotalLine("Database format: Compressed.  Total: 12 bitmap(s).", false),

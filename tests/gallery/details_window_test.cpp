@@ -152,9 +152,10 @@ TEST(DetailsWindow, ShowsEachFieldAsTheRecordHoldsIt) {
         window.adjustSize();
         QTest::qWait(0);
         for (QLabel* label : window.findChildren<QLabel*>())
-            if (label->isVisible() && label->objectName().isEmpty())
-                EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << c.what << ": "
-                                                                                                 << label->text().toStdString();
+            if (label->isVisible() && label->objectName().isEmpty()) {
+                EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+                    << c.what << ": " << label->text().toStdString();
+            }
     }
 }
 

@@ -506,7 +506,9 @@ TEST_P(ImageNumber, IsKeptAndProposedBySaveAs) {
     ASSERT_EQ(form->session().imageCount(), 1);
     // The database as large as the number needs; its picture n is 1's.
     form->session().setImageCount(Gallery::kMaxImageNumber);
-    if (n > 1) ASSERT_TRUE(QFile::copy(session().workDir() + "/1.bmp", session().workDir() + "/" + QString::number(n) + ".bmp"));
+    if (n > 1) {
+        ASSERT_TRUE(QFile::copy(session().workDir() + "/1.bmp", session().workDir() + "/" + QString::number(n) + ".bmp"));
+    }
     form->mdiArea()->closeAllSubWindows();
     form->Gallery()->ShowImageSet(n, n);
     ASSERT_EQ(Captions(), SetCaptions(n, n, Gallery::kMaxImageNumber));

@@ -169,7 +169,9 @@ TEST_F(FindTest, PropertiesShowTheDatabaseItsCountsCategoriesAndDates) {
     EXPECT_EQ(dialog->Rows(), rows);
     // A hostile name is shown as the characters it is.
     for (QLabel* label : dialog->findChildren<QLabel*>())
-        if (label->text().contains("<b>")) EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        if (label->text().contains("<b>")) {
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        }
 
     // Another extraction closes it: it told of the database before.
     QPointer<PropertiesDialog> open = dialog;

@@ -213,7 +213,9 @@ TEST_F(MainWindowFixture, MenusHaveTheirItemsCaptionsAndShortcuts) {
         EXPECT_EQ(ItemNames(menu), list) << menu->objectName().toStdString();
         // A separator is a bare line: the style would draw any text beside it.
         for (QAction* a : menu->actions())
-            if (a->isSeparator()) EXPECT_TRUE(a->text().isEmpty());
+            if (a->isSeparator()) {
+                EXPECT_TRUE(a->text().isEmpty());
+            }
     }
     // Exit answers Ctrl+Q too, and its item says so.
     EXPECT_EQ(Action(f, "actionExit")->shortcuts(),

@@ -171,7 +171,9 @@ TEST_F(ImageWindowsTest, PictureCommandsFollowTheActiveWindow) {
     damaged->ShowDamagedSketch(1);
     for (const char* name : {"actionViewImage", "actionZoomIn", "actionCopyImage"}) {
         EXPECT_FALSE(On(damaged, name)) << name;
-        if (QString(name) != "actionCopyImage") EXPECT_FALSE(ButtonOn(form, name)) << name;
+        if (QString(name) != "actionCopyImage") {
+            EXPECT_FALSE(ButtonOn(form, name)) << name;
+        }
         EXPECT_TRUE(On(Images()[1], name)) << name;
     }
     EXPECT_TRUE(On(damaged, "actionCascade")) << "the window commands stay";

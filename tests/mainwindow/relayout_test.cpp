@@ -98,7 +98,9 @@ TEST_F(RelayoutTest, OnlyASettledNewGridOpensTheSetAgain) {
     const std::vector<ImageWindow*> settled = Images();
     form->resize(form->width() + 2, form->height());
     Wait(400);
-    if (form->Gallery()->setSize() == CellsNow()) EXPECT_EQ(Images(), settled) << "the same grid opened again";
+    if (form->Gallery()->setSize() == CellsNow()) {
+        EXPECT_EQ(Images(), settled) << "the same grid opened again";
+    }
 }
 
 // Tile: side by side while each window keeps a cell's width, else the set's

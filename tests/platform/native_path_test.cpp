@@ -64,7 +64,9 @@ protected:
         ASSERT_TRUE(WriteNative(bytes, "the sketches"));
         made.paths = {bytes, folder};
         // What Qt makes of the bytes: another name, or none.
-        if (!c.text) ASSERT_FALSE(QFile::exists(QFile::decodeName(bytes)));
+        if (!c.text) {
+            ASSERT_FALSE(QFile::exists(QFile::decodeName(bytes)));
+        }
     }
     QTemporaryDir dir;
     QByteArray bytes;
@@ -80,7 +82,9 @@ TEST_P(NativeName, OpensTheFileOfTheseBytes) {
     EXPECT_EQ(IsStandIn(path), !c.text);
     EXPECT_EQ(QFileInfo(ShownPath(path)).fileName(), QString::fromUtf8(c.shown));
     EXPECT_EQ(ShownPath(path), QFile::decodeName(bytes));
-    if (c.text) EXPECT_EQ(path, QString::fromUtf8(bytes));
+    if (c.text) {
+        EXPECT_EQ(path, QString::fromUtf8(bytes));
+    }
     // The same bytes, the same stand-in.
     EXPECT_EQ(PathFromNative(bytes), path);
 

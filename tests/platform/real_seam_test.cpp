@@ -104,7 +104,9 @@ TEST(RealSeam, MessageBoxIconsButtonsAndLineBreaks) {
                   "Unexpected Error: 53\n\nPath to BugBMP: \nsend it to <skribbon@example.org>.");
         EXPECT_EQ(seen.format, Qt::PlainText);  // "<address>" is no markup
         EXPECT_EQ(seen.buttons, c.buttons);
-        if (c.buttons.testFlag(B::Yes)) EXPECT_EQ(seen.defaultButton, B::Yes);
+        if (c.buttons.testFlag(B::Yes)) {
+            EXPECT_EQ(seen.defaultButton, B::Yes);
+        }
     }
 }
 
