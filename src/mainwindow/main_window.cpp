@@ -49,7 +49,6 @@
 #include <QResizeEvent>
 #include <QStyleOptionMenuItem>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
@@ -157,19 +156,13 @@ constexpr int kSizeSettleMs = 200;
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName("MainWindow");
-    auto* central = new QWidget(this);
-    central->setObjectName("MdiClient");
-    centralLayout_ = new QVBoxLayout(central);
-    centralLayout_->setContentsMargins(0, 0, 0, 0);
-    centralLayout_->setSpacing(0);
-    mdiArea_ = new QMdiArea(central);
+    mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName("MdiArea");
     mdiArea_->setBackground(palette().brush(QPalette::Dark));
     // Windows placed beyond the visible area can be scrolled to.
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    centralLayout_->addWidget(mdiArea_, 1);
-    setCentralWidget(central);
+    setCentralWidget(mdiArea_);
     setAttribute(Qt::WA_DeleteOnClose);
     setAcceptDrops(true);
     setWindowTitle(kTitle);

@@ -37,7 +37,6 @@ class QAction;
 class QActionGroup;
 class QMdiArea;
 class QMenu;
-class QVBoxLayout;
 class QToolBar;
 class ImageWindow;
 class StatusBar;
@@ -231,7 +230,6 @@ private:
     void ShowRecentList();
 
     QMdiArea* mdiArea_ = nullptr;
-    QVBoxLayout* centralLayout_ = nullptr;
     // An outer placement asked for before the frame's size was known.
     std::optional<QRect> pendingGeometry_;
     Session session_;

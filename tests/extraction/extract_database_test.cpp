@@ -125,7 +125,7 @@ TEST_F(ExtractDatabaseTest, UncompressedDatabaseIsCopiedUnderItsKindsName) {
     EXPECT_EQ(StatusText(form), "2 image(s) extracted from database.");
 }
 
-TEST_F(ExtractDatabaseTest, ViewExtractsAgainAndClosesTheChildForms) {
+TEST_F(ExtractDatabaseTest, ViewExtractsAgainAndClosesEveryWindow) {
     const QString db = Database("diddlebugdb.pdb", 1);
     session().setDatabase(db);
     form->ExtractDatabase();

@@ -119,7 +119,8 @@ TEST_P(SettingsGarbageTest, StartsOnTheScreenAndStillExtracts) {
             << m.prompt.left(200).toStdString();
 
     // The window: on the screen, at least the smallest size.
-    const int left = Twips(form).left(), top = Twips(form).top(), width = Twips(form).width(), height = Twips(form).height();
+    const QRect placed = Twips(form);
+    const int left = placed.left(), top = placed.top(), width = placed.width(), height = placed.height();
     EXPECT_GE(left, 0);
     EXPECT_GE(top, 0);
     EXPECT_LE(left + width, kScreenWidth);
