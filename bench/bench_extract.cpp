@@ -64,6 +64,14 @@ bool BareTrue() {
     return pid > 0 && sk::spawn::Wait(pid) == 0;
 }
 
+// The time of n bare starts in a row; ok turns false when one fails.
+double BareRuns(int n, bool& ok) {
+    const auto start = bench::Clock::now();
+    for (int i = 0; i < n; ++i)
+        if (!BareTrue()) ok = false;
+    return bench::MillisSince(start);
+}
+
 // Three sides timed in turn, reps times, the order rotating each round so
 // that drift and noise of the machine hit all of them alike.
 std::vector<std::vector<double>> InterleaveThree(int reps, int warmup,
@@ -148,12 +156,7 @@ void Parallel3000(MainWindow* form, const bench::BenchSeam& seam, const std::str
         return;
     }
     bool bareOk = true;
-    auto bare3000 = [&] {
-        const auto start = bench::Clock::now();
-        for (int i = 0; i < 3000; ++i)
-            if (!BareTrue()) bareOk = false;
-        return bench::MillisSince(start);
-    };
+    auto bare3000 = [&] { return BareRuns(3000, bareOk); };
     // The floor of the design: the same 3000 converter runs, J at once,
     // started and waited for by a loop that does nothing else.
     const std::string bareFolder = root + "/bare3000";
@@ -246,12 +249,7 @@ int main(int argc, char** argv) {
     };
 
     bool bareOk = true;
-    auto bareFloor = [&] {
-        const auto start = bench::Clock::now();
-        for (int i = 0; i < 100; ++i)
-            if (!BareTrue()) bareOk = false;
-        return bench::MillisSince(start);
-    };
+    auto bareFloor = [&] { return BareRuns(100, bareOk); };
 
     const std::function<double()> sides[3] = {extract, floor, bareFloor};
     const auto times = InterleaveThree(ownOnly ? 1 : bench::Reps(21), ownOnly ? 0 : 1, sides);
