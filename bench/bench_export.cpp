@@ -62,9 +62,12 @@ int main(int argc, char** argv) {
     // removed cost more by the chance of which side ran after the removal.
     int round = 0;
     bool exportOk = true;
+    // Each side also starts with nothing of the other's waiting to be
+    // written: the export's one sync at its end would write those too.
     auto fresh = [&] {
         const QString folder = QString::fromStdString(root) + "/out" + QString::number(++round);
         QDir().mkpath(folder);
+        ::sync();
         return folder;
     };
     auto exportAll = [&] {

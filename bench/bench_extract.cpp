@@ -72,27 +72,28 @@ double BareRuns(int n, bool& ok) {
     return bench::MillisSince(start);
 }
 
-// Three sides timed in turn, reps times, the order rotating each round so
-// that drift and noise of the machine hit all of them alike.
-std::vector<std::vector<double>> InterleaveThree(int reps, int warmup,
-                                                 const std::function<double()>* sides) {
+// Sides timed in turn, reps times, the order rotating each round so that
+// drift and noise of the machine hit all of them alike.
+std::vector<std::vector<double>> InterleaveSides(int reps, int warmup,
+                                                 const std::vector<std::function<double()>>& sides) {
+    const size_t count = sides.size();
     for (int i = 0; i < warmup; ++i)
-        for (int k = 0; k < 3; ++k) sides[k]();
-    std::vector<std::vector<double>> times(3);
+        for (const auto& side : sides) side();
+    std::vector<std::vector<double>> times(count);
     for (int i = 0; i < reps; ++i)
-        for (int k = 0; k < 3; ++k) {
-            const int side = (i + k) % 3;
+        for (size_t k = 0; k < count; ++k) {
+            const size_t side = (static_cast<size_t>(i) + k) % count;
             times[side].push_back(sides[side]());
         }
     return times;
 }
 
-// n converter runs of database, `jobs` at once, in folder, with nothing
-// around them: each started with posix_spawn, watched by its process
-// descriptor and reaped by its own pid. The milliseconds they took, or -1
-// when one could not start.
-double ConverterRunsSideBySide(const std::string& converter, const std::string& database,
-                               const std::string& folder, int n, int jobs) {
+// n runs of program (with args and the run's number), `jobs` at once, in
+// folder, with nothing around them: each started with posix_spawn, watched
+// by its process descriptor and reaped by its own pid. The milliseconds
+// they took, or -1 when one could not start.
+double RunsSideBySide(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& folder, int n, int jobs) {
     const std::string here = QDir::currentPath().toStdString();
     if (::chdir(folder.c_str()) != 0) return -1;
     const auto start = bench::Clock::now();
@@ -100,9 +101,11 @@ double ConverterRunsSideBySide(const std::string& converter, const std::string& 
     bool ok = true;
     for (int next = 1, ended = 0; ended < n;) {
         while (ok && next <= n && static_cast<int>(running.size()) < jobs) {
-            const std::vector<std::string> argv = {converter, database, std::to_string(next++)};
+            std::vector<std::string> argv = {program};
+            argv.insert(argv.end(), args.begin(), args.end());
+            argv.push_back(std::to_string(next++));
             int error = 0;
-            const pid_t pid = sk::spawn::Start(converter, argv, nullptr, &error);
+            const pid_t pid = sk::spawn::Start(program, argv, nullptr, &error);
             if (pid <= 0) ok = false;
             else running.push_back(sk::spawn::Watch(pid));
         }
@@ -164,14 +167,24 @@ void Parallel3000(MainWindow* form, const bench::BenchSeam& seam, const std::str
     bool loopOk = true;
     auto converterLoop3000 = [&] {
         for (int n = 1; n <= 3000; ++n) ::unlink((bareFolder + "/" + std::to_string(n) + ".bmp").c_str());
-        const double ms = ConverterRunsSideBySide(form->session().converter().toStdString(), bigDb, bareFolder, 3000, ParallelJobs());
+        const double ms = RunsSideBySide(form->session().converter().toStdString(), {bigDb}, bareFolder, 3000,
+                                         ParallelJobs());
         if (ms < 0 || !bench::FileExists(bareFolder + "/3000.bmp")) loopOk = false;
         return ms;
     };
-    const std::function<double()> sides[3] = {extract3000, bare3000, converterLoop3000};
-    const auto times = InterleaveThree(bench::Reps(5), 1, sides);
+    // The machine's own bound: as many starts of a program that does
+    // nothing at all (linked statically, as the converter is), J at once.
+    const std::string empty = QCoreApplication::applicationDirPath().toStdString() + "/bench-empty-program";
+    bool emptyOk = true;
+    auto emptyLoop3000 = [&] {
+        const double ms = RunsSideBySide(empty, {}, bareFolder, 3000, ParallelJobs());
+        if (ms < 0) emptyOk = false;
+        return ms;
+    };
+    const auto times = InterleaveSides(bench::Reps(5), 1, {extract3000, bare3000, converterLoop3000, emptyLoop3000});
     const bench::SideBySide big{times[0], times[1]};
     const bench::SideBySide floor{times[2], times[1]};
+    const bench::SideBySide bound{times[3], times[1]};
     cpu_set_t cpus;
     CPU_ZERO(&cpus);
     const int usable = ::sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 0;
@@ -183,9 +196,20 @@ void Parallel3000(MainWindow* form, const bench::BenchSeam& seam, const std::str
     std::printf("  the 3000 converter runs alone, J at once, from a bare loop: median %.3f ms, "
                 "ratio %.3f to the bare floor%s\n",
                 floor.MedianA(), floor.Ratio(), loopOk ? "" : " (WARNING: a run failed)");
+    std::printf("  3000 starts of a program that does nothing, J at once, from a bare loop: median %.3f ms, "
+                "ratio %.3f to the bare floor%s\n",
+                bound.MedianA(), bound.Ratio(), emptyOk ? "" : " (WARNING: a start failed)");
     if (!bigOk) std::printf("  WARNING: an extraction of 3000 did not end with 3000 images and no message\n");
     bench::Result("parallel extraction of 3000 / 3000 bare spawn + waitpid of /bin/true",
                   bench::Fixed(big.Ratio()), "<= 0.20", bigOk && bareOk && big.Ratio() <= 0.2);
+    // The best the design can reach on this machine: the runs alone, and
+    // starts that run nothing.
+    if (loopOk && bareOk)
+        bench::Figure("3000 converter runs alone, J at once / 3000 bare spawn + waitpid of /bin/true",
+                      bench::Fixed(floor.Ratio()), "bound");
+    if (emptyOk && bareOk)
+        bench::Figure("3000 starts of an empty program, J at once / 3000 bare spawn + waitpid of /bin/true",
+                      bench::Fixed(bound.Ratio()), "bound");
 }
 
 }  // namespace
@@ -251,8 +275,7 @@ int main(int argc, char** argv) {
     bool bareOk = true;
     auto bareFloor = [&] { return BareRuns(100, bareOk); };
 
-    const std::function<double()> sides[3] = {extract, floor, bareFloor};
-    const auto times = InterleaveThree(ownOnly ? 1 : bench::Reps(21), ownOnly ? 0 : 1, sides);
+    const auto times = InterleaveSides(ownOnly ? 1 : bench::Reps(21), ownOnly ? 0 : 1, {extract, floor, bareFloor});
     bench::SideBySide r{times[0], times[1]};
     bench::SideBySide bare{times[0], times[2]};
     std::printf("Extraction of a 99-sketch database vs 100 x RunAndWait(/bin/true):\n");
@@ -318,14 +341,16 @@ int main(int argc, char** argv) {
         std::vector<double> searches;
         for (int i = 0; i < bench::Reps(15); ++i) searches.push_back(search());
         setSeam(&quiet);
-        std::vector<double> own;
+        std::vector<double> own, ownCpu;
         for (int i = 0; i < bench::Reps(ownOnly ? 60 : 15); ++i) {
             form->mdiArea()->closeAllSubWindows();
             bench::Settle();
             session.setDatabase(QString::fromStdString(db));
+            const double cpuStart = bench::ThreadCpuMs();
             const auto start = bench::Clock::now();
             form->ExtractDatabase();
             own.push_back(bench::MillisSince(start));
+            ownCpu.push_back(bench::ThreadCpuMs() - cpuStart);
             if (session.imageCount() != 99) extractOk = false;
         }
         setSeam(&seam);
@@ -335,8 +360,9 @@ int main(int argc, char** argv) {
                     listing.MedianA(), listing.MedianB());
         std::printf("    99 per-image runs through RunAndWait                        %8.3f ms, 99 x /bin/true %.3f ms\n",
                     perImage.MedianA(), perImage.MedianB());
-        std::printf("    ExtractDatabase with no process started (own work)           %8.3f ms\n",
-                    ownMs);
+        std::printf("    ExtractDatabase with no process started (own work)           %8.3f ms, "
+                    "of it the program's thread on a processor %.3f ms\n",
+                    ownMs, bench::Median(ownCpu));
         std::printf("    command-line search of a per-image line (one start)          %8.3f ms\n",
                     bench::Median(searches));
         for (const QString& m : quiet.messages)

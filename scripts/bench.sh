@@ -4,7 +4,8 @@
 # side by side with a floor measured in the same run and prints ratios.
 # Ends with one table: first the figures with the targets Skribbon is held
 # to (PASS, FAIL, or missing when no benchmark printed the figure), then
-# every other figure the benchmarks printed, with their own verdict.
+# every other figure the benchmarks printed, with their own verdict (INFO
+# for a figure with no target: what the machine allows at best).
 #
 #   scripts/bench.sh [BUILD_DIR]      (default: build-bench in the checkout)
 #   scripts/bench.sh --summary FILE   only the table, from the RESULT lines
