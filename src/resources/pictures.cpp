@@ -142,7 +142,9 @@ bool MadeOnDemand(QStyle::StandardPixmap picture) {
     }
 }
 
-// The style's own pictures, those above made on first use.
+// The style's own pictures, those above made on first use, and once: every
+// image window asks for the same four, and reading them cost more than the
+// rest of making the window.
 class PicturesOnDemandStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -154,11 +156,21 @@ public:
         QStyleOption direction;
         if (option) direction.direction = option->direction;
         else direction.direction = QGuiApplication::layoutDirection();
-        const QPointer<const QStyle> style(baseStyle());
-        return QIcon(new OnDemandIconEngine([style, picture, direction] {
-            return style ? style->standardIcon(picture, &direction) : QIcon();
-        }));
+        const qint64 key = (qint64(picture) << 8) | direction.direction;
+        auto it = made_.find(key);
+        if (it == made_.end()) {
+            const QPointer<const QStyle> style(baseStyle());
+            // Copies of one QIcon share its engine, so the picture is read
+            // once for all who asked.
+            it = made_.insert(key, QIcon(new OnDemandIconEngine([style, picture, direction] {
+                return style ? style->standardIcon(picture, &direction) : QIcon();
+            })));
+        }
+        return *it;
     }
+
+private:
+    mutable QHash<qint64, QIcon> made_;
 };
 
 QPen Pen(const QColor& c, double width = 1.0) {

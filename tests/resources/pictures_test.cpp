@@ -178,6 +178,34 @@ TEST_F(PicturesOnDemand, SystemMenuShowsTheStylesPictures) {
     EXPECT_EQ(shown, ownLooks);
 }
 
+// Every window shows the one picture the style read for the first: one
+// icon, by its key, for each picture and direction, and another for the
+// other direction.
+TEST_F(PicturesOnDemand, WindowsShareThePicturesReadOnce) {
+    QMdiArea area;
+    auto* first = area.addSubWindow(new QWidget);
+    auto* second = area.addSubWindow(new QWidget);
+    auto keys = [](QMdiSubWindow* window) {
+        QList<qint64> k;
+        for (QAction* a : window->systemMenu()->actions())
+            if (!a->icon().isNull()) k << a->icon().cacheKey();
+        return k;
+    };
+    ASSERT_EQ(keys(first).size(), 4);
+    EXPECT_EQ(keys(second), keys(first));
+    EXPECT_EQ(second->windowIcon().cacheKey(), first->windowIcon().cacheKey());
+    QStyle* style = QApplication::style();
+    QStyleOption left, right;
+    left.direction = Qt::LeftToRight;
+    right.direction = Qt::RightToLeft;
+    const QIcon leftArrow = style->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &left);
+    EXPECT_EQ(style->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &left).cacheKey(),
+              leftArrow.cacheKey());
+    const QIcon rightArrow = style->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &right);
+    EXPECT_NE(rightArrow.cacheKey(), leftArrow.cacheKey());
+    EXPECT_EQ(Looks(rightArrow), Looks(own->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &right)));
+}
+
 // A bar too narrow for its buttons shows the overflow arrow, read then.
 TEST_F(PicturesOnDemand, OverflowButtonShowsTheArrow) {
     QMainWindow window;
