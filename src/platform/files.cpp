@@ -1,30 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/files.h"
 
+#include "platform/checked_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 bool CopyFileWhole(const QString& source, const QString& target) {
     QFileInfo src(source);
-    if (!src.isFile() || QFileInfo(target).isDir()) return false;
+    const QFileInfo to(target);
+    if (!src.isFile() || to.isDir()) return false;
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) return false;
 
-    // The copy is written under a temporary name beside the target and
-    // renamed at the end, so a failure never leaves half a file.
-    QSaveFile out(target);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    char buffer[64 * 1024];
+    // Written under a temporary name beside the target and renamed at the
+    // end, so a failure never leaves half a file. Not synced: the copy is
+    // a work file, read at once and removed after, and a sync would wait
+    // for the disk on every extraction.
+    CheckedFile out(to.path());
+    if (!out.Open()) return false;
     for (;;) {
-        const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0) return false;  // the unsaved file discards its temporary
-        if (n == 0) break;
-        if (out.write(buffer, n) != n) return false;
+        const QByteArray chunk = in.read(64 * 1024);
+        if (chunk.isEmpty()) {
+            if (in.error() != QFileDevice::NoError) return false;  // the temporary goes with out
+            break;
+        }
+        if (!out.Write(chunk)) return false;
     }
-    if (!out.commit()) return false;
+    if (!out.Finish(CheckedFile::Sync::None) || out.PlaceAs(to.fileName(), true) != CheckedFile::Placed::Done)
+        return false;
     // The source's rights, but the copy stays ours to replace next time.
     QFile::setPermissions(target, src.permissions() | QFileDevice::WriteOwner);
     return true;

@@ -84,6 +84,19 @@ TEST_F(Files, CopyFileWholeReplacesTargetAndKeepsMode) {
     EXPECT_EQ(scratch::Entries(at("target")), QStringList{"old.bin"});  // no temporary left
 }
 
+// A link planted under the target's name is replaced itself: what it leads
+// to stays as it was.
+TEST_F(Files, CopyFileWholeReplacesALinkNotItsTarget) {
+    file("src.bin", "copy");
+    file("outside.txt", "not yours");
+    dir("target");
+    ASSERT_TRUE(QFile::link(at("outside.txt"), at("target/copy.bin")));
+    ASSERT_TRUE(CopyFileWhole(at("src.bin"), at("target/copy.bin")));
+    EXPECT_EQ(scratch::Read(at("outside.txt")), "not yours");
+    EXPECT_FALSE(QFileInfo(at("target/copy.bin")).isSymLink());
+    EXPECT_EQ(scratch::Read(at("target/copy.bin")), "copy");
+}
+
 TEST_F(Files, CopyFileWholeFailuresLeaveNoTarget) {
     file("src.bin", "data");
     dir("target");
