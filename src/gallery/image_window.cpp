@@ -50,7 +50,18 @@ QSize Rounded(const QSizeF& size) {
 
 QSize ImageWindow::LoadedSize() { return Sum(Designed::kSketchArea, Designed::kLoadFrame); }
 
-ImageWindow::ImageWindow(Gallery& gallery) : gallery_(&gallery) {
+namespace {
+// A fixed single border: no maximize button, and the frame cannot be
+// dragged to another size.
+constexpr Qt::WindowFlags kFixedBorder = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                         Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+}  // namespace
+
+// Made in the area's viewport with its border: the area then takes it as
+// it is, with no move from a window of its own into the area.
+ImageWindow::ImageWindow(Gallery& gallery)
+    : QMdiSubWindow(gallery.area()->viewport(), kFixedBorder), gallery_(&gallery) {
     setObjectName("ImageWindow");
     setAttribute(Qt::WA_DeleteOnClose);
     // A database dropped on the picture opens as on the main window.
@@ -62,10 +73,6 @@ ImageWindow::ImageWindow(Gallery& gallery) : gallery_(&gallery) {
     content->setAutoFillBackground(true);
     setWidget(content);
     gallery.area()->addSubWindow(this);
-    // A fixed single border: no maximize button, and the frame cannot be
-    // dragged to another size.
-    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     hide();
     setWindowIcon(gallery.area()->window()->windowIcon());
 
