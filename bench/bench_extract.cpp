@@ -36,7 +36,20 @@ public:
     QString report;    // the real report
     QString imageDir;  // the real images
     QString workDir;   // where the listing leaves its report
-    StartError RunProcess(const QString& line, WindowStyle, const QString& folder) override {
+    double standInMs = 0;  // the time of the stand-ins' file work, all runs
+    StartError RunProcess(const QString& line, WindowStyle style, const QString& folder) override {
+        const auto start = bench::Clock::now();
+        const StartError error = StandIn(line, style, folder);
+        standInMs += bench::MillisSince(start);
+        return error;
+    }
+    qint64 StartProcess(const QString& line, const QString& folder, StartError* error) override {
+        *error = RunProcess(line, WindowStyle::Hidden, folder);
+        return *error == StartError::None ? 0 : -1;
+    }
+
+private:
+    StartError StandIn(const QString& line, WindowStyle, const QString& folder) {
         if (line.contains(QLatin1String("skribbon-cmd"))) {
             QFile out(workDir + "/~sk_temp.out");
             if (out.open(QIODevice::WriteOnly)) out.write(report.toUtf8());
@@ -48,10 +61,6 @@ public:
             if (::link(from.constData(), to.constData()) != 0) return StartError::Refused;
         }
         return StartError::None;
-    }
-    qint64 StartProcess(const QString& line, const QString& folder, StartError* error) override {
-        *error = RunProcess(line, WindowStyle::Hidden, folder);
-        return *error == StartError::None ? 0 : -1;
     }
 };
 
@@ -341,16 +350,18 @@ int main(int argc, char** argv) {
         std::vector<double> searches;
         for (int i = 0; i < bench::Reps(15); ++i) searches.push_back(search());
         setSeam(&quiet);
-        std::vector<double> own, ownCpu;
+        std::vector<double> own, ownCpu, standIn;
         for (int i = 0; i < bench::Reps(ownOnly ? 60 : 15); ++i) {
             form->mdiArea()->closeAllSubWindows();
             bench::Settle();
             session.setDatabase(QString::fromStdString(db));
+            quiet.standInMs = 0;
             const double cpuStart = bench::ThreadCpuMs();
             const auto start = bench::Clock::now();
             form->ExtractDatabase();
             own.push_back(bench::MillisSince(start));
             ownCpu.push_back(bench::ThreadCpuMs() - cpuStart);
+            standIn.push_back(quiet.standInMs);
             if (session.imageCount() != 99) extractOk = false;
         }
         setSeam(&seam);
@@ -363,6 +374,8 @@ int main(int argc, char** argv) {
         std::printf("    ExtractDatabase with no process started (own work)           %8.3f ms, "
                     "of it the program's thread on a processor %.3f ms\n",
                     ownMs, bench::Median(ownCpu));
+        std::printf("      of it the stand-ins for the processes (the report, 99 pictures linked) %.3f ms\n",
+                    bench::Median(standIn));
         std::printf("    command-line search of a per-image line (one start)          %8.3f ms\n",
                     bench::Median(searches));
         for (const QString& m : quiet.messages)
