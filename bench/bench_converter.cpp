@@ -32,12 +32,6 @@ double RunOnce(const std::vector<std::string>& argv, const sk::spawn::Redirect* 
     return ms;
 }
 
-// A figure shown in the summary without a target to meet.
-void Informational(const std::string& figure, const std::string& measured) {
-    std::printf("RESULT|%s|%s|-|INFO\n", figure.c_str(), measured.c_str());
-    std::fflush(stdout);
-}
-
 }  // namespace
 
 // Optional argument: another converter to measure in place of the one
@@ -125,7 +119,7 @@ int main(int argc, char** argv) {
                 report.size());
     bench::PrintSides("bugbmp.exe DB > file", "/bin/true > file", list);
     if (!listingOk) std::printf("  WARNING: the listing failed or has no total line of 5000\n");
-    Informational("listing of 5000 sketches / start of /bin/true",
+    bench::Figure("listing of 5000 sketches / start of /bin/true",
                   listingOk ? bench::Fixed(list.Ratio()) : "failed");
 
     // 4. What the viewer reads in process: the details of 3000 sketches

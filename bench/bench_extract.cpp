@@ -214,10 +214,10 @@ void Parallel3000(MainWindow* form, const bench::BenchSeam& seam, const std::str
     // The best the design can reach on this machine: the runs alone, and
     // starts that run nothing.
     if (loopOk && bareOk)
-        bench::Figure("3000 converter runs alone, J at once / 3000 bare spawn + waitpid of /bin/true",
+        bench::Figure("bound: 3000 converter runs, J at once / 3000 bare spawn + waitpid",
                       bench::Fixed(floor.Ratio()), "bound");
     if (emptyOk && bareOk)
-        bench::Figure("3000 starts of an empty program, J at once / 3000 bare spawn + waitpid of /bin/true",
+        bench::Figure("bound: 3000 starts of an empty program, J at once / 3000 bare spawns",
                       bench::Fixed(bound.Ratio()), "bound");
 }
 
