@@ -215,10 +215,10 @@ void Parallel3000(MainWindow* form, const bench::BenchSeam& seam, const std::str
     // starts that run nothing.
     if (loopOk && bareOk)
         bench::Figure("bound: 3000 converter runs, J at once / 3000 bare spawn + waitpid",
-                      bench::Fixed(floor.Ratio()), "bound");
+                      bench::Fixed(floor.Ratio()));
     if (emptyOk && bareOk)
         bench::Figure("bound: 3000 starts of an empty program, J at once / 3000 bare spawns",
-                      bench::Fixed(bound.Ratio()), "bound");
+                      bench::Fixed(bound.Ratio()));
 }
 
 }  // namespace

@@ -128,9 +128,9 @@ inline void Result(const std::string& figure, const std::string& measured,
 }
 
 // A figure shown in the summary without a target to meet, for what it
-// tells about the others (note: what it is, such as the machine's bound).
-inline void Figure(const std::string& figure, const std::string& measured, const std::string& note = "-") {
-    std::printf("RESULT|%s|%s|%s|INFO\n", figure.c_str(), measured.c_str(), note.c_str());
+// tells about the others (such as the machine's bound).
+inline void Figure(const std::string& figure, const std::string& measured) {
+    std::printf("RESULT|%s|%s|-|INFO\n", figure.c_str(), measured.c_str());
     std::fflush(stdout);
 }
 
