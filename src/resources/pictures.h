@@ -19,8 +19,9 @@ QList<QIcon> ToolbarPictures();
 // Makes the application's style, over the style Qt chose, one that reads
 // the arrow of a bar's overflow button only when the button first shows
 // it, and the pictures of an image window's system menu only when the menu
-// first opens, once for all the windows. Qt's own reads them as each bar and window is made: the
-// first image read loads every image-format plug-in, a large share of the
-// start-up, and the four pictures of every image window cost more than
-// the rest of making it. Call it once, before the first widget is made.
+// first opens, once for all the windows. Qt's own reads them as each bar
+// and window is made: the first image read loads every image-format
+// plug-in, a large share of the start-up, and the four pictures of every
+// image window cost more than the rest of making it. Call it once, before
+// the first widget is made.
 void UseStyleWithPicturesOnDemand();
