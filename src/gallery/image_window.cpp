@@ -38,6 +38,12 @@ namespace {
 
 constexpr double kZoomFactor = 1.2;
 
+// A fixed single border: no maximize button, and the frame cannot be
+// dragged to another size.
+constexpr Qt::WindowFlags kFixedBorder = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                         Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+
 QSize Sum(const DesignedSize& a, const DesignedSize& b) {
     return DesignedSize{a.width + b.width, a.height + b.height}.pixels();
 }
@@ -49,14 +55,6 @@ QSize Rounded(const QSizeF& size) {
 }  // namespace
 
 QSize ImageWindow::LoadedSize() { return Sum(Designed::kSketchArea, Designed::kLoadFrame); }
-
-namespace {
-// A fixed single border: no maximize button, and the frame cannot be
-// dragged to another size.
-constexpr Qt::WindowFlags kFixedBorder = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                         Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
-}  // namespace
 
 // Made in the area's viewport with its border: the area then takes it as
 // it is, with no move from a window of its own into the area.
