@@ -540,8 +540,10 @@ TEST_F(ExportTest, EscStopsTheExportAfterThePictureInHand) {
     const QString out = Path("export");
     QDir().mkpath(out);
     bool pressed = false;
-    QObject::connect(Strip(form), &StatusBar::textSet, form, [&](const QString& t) {
-        if (pressed || !t.startsWith("Exporting sketch ")) return;
+    // Pressed as the third picture begins, whatever the machine's speed:
+    // two are written by then.
+    QObject::connect(form->Gallery(), &Gallery::exportProgress, form, [&](int n, int) {
+        if (pressed || n != 3) return;
         pressed = true;
         QCoreApplication::postEvent(form, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     });
